@@ -1,0 +1,42 @@
+# Helpers shared by every folder's CMakeLists.
+
+# Warnings are errors in our own code; third-party headers come in as system includes through
+# their imported targets.
+function(quadrel_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# quadrel_add_library(<name> <folder-relative sources...> [LIBS <libs...>])
+# A shared library of the system. Includes are written from the repository root.
+function(quadrel_add_library name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_library(${name} SHARED ${ARG_UNPARSED_ARGUMENTS})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  quadrel_warnings(${name})
+endfunction()
+
+# quadrel_add_tests(<name> <sources...> LIBS <libs...> [LABELS <labels...>])
+# One GoogleTest executable, its cases registered with CTest one by one.
+function(quadrel_add_tests name)
+  if(NOT QUADREL_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  quadrel_warnings(${name})
+  set(props TIMEOUT 300)
+  if(ARG_LABELS)
+    list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests PROPERTIES ${props})
+endfunction()
+
+# quadrel_glob(<var> <folder>): the .cpp files of one folder (not its subfolders).
+function(quadrel_glob var folder)
+  file(GLOB files CONFIGURE_DEPENDS ${folder}/*.cpp)
+  set(${var} ${files} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs every Debian package Quadrel needs to build, test, benchmark and run.
+# Idempotent: when everything is present it only checks and returns.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake ninja-build ccache pkg-config
+  # windows, events, strings, XML, images
+  libwxgtk3.2-dev
+  # OpenGL, GLU, extensions, off-screen Mesa
+  libgl-dev libglu1-mesa-dev libglew-dev libosmesa6-dev
+  # the kit: NURBS, b-rep, booleans, meshing; dense and sparse algebra
+  libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
+  libeigen3-dev libsuperlu-dev
+  # fonts
+  libfontconfig-dev libfreetype-dev
+  # bridge plug-in
+  libboost-program-options-dev libtinyobjloader-dev
+  # devices and network, loaded at run time
+  libxi-dev libspnav-dev libcurl4-openssl-dev
+  # tests, benchmarks and their peer libraries
+  libgtest-dev libgmock-dev libbenchmark-dev libosd-dev libcgal-dev libmeshoptimizer-dev
+  # a display for window and OpenGL tests
+  xvfb xauth libgl1-mesa-dri
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "setup: installing ${missing[*]}"
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
+# and runs every test. Tests labelled gui need a display: the whole run happens under Xvfb so that
+# one CTest summary closes the output.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+
+bash tools/setup.sh
+
+build=${QUADREL_TEST_BUILD:-build-test}
+jobs=$(nproc)
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+      -DQUADREL_SANITIZE=ON -DQUADREL_TESTS=ON -DQUADREL_BENCH=ON >/dev/null
+cmake --build "$build" -j "$jobs"
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LIBGL_ALWAYS_SOFTWARE=1
+# LeakSanitizer cannot follow the leaks of the X and Mesa libraries; its suppressions live here.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tools/lsan.supp:print_suppressions=0}
+
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600
