@@ -2,6 +2,8 @@
 
 #include "kernel/KStringServer.h"
 
+#include "core/QsArray.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -444,6 +446,18 @@ int KString::findAll(const char16_t* p, int len) const {
 }
 
 int KString::findAll(const KString& p) const { return findAll(p.data(), p.length()); }
+
+int KString::findAll(const char16_t* p, int len, QsArray<int>& positions) const {
+  positions.clear();
+  const int n = lengthOf(p, len);
+  if (n == 0) return 0;
+  for (int i = findNext(p, n, 0); i != -1; i = findNext(p, n, i + n)) positions.push_back(i);
+  return positions.size();
+}
+
+int KString::findAll(const KString& p, QsArray<int>& positions) const {
+  return findAll(p.data(), p.length(), positions);
+}
 
 int KString::freq(char16_t c) const {
   const char16_t* text = data();

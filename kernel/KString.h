@@ -3,6 +3,8 @@
 #include <string>
 
 struct KStringBuffer;
+template <class T>
+class QsArray;
 
 // The kernel's string of 16-bit characters (UTF-16 code units). Copies share one
 // reference-counted buffer until one of them is modified; every modification first makes the
@@ -118,6 +120,12 @@ public:
   int findAll(const char16_t* p, int len) const;
   int findAll(const char16_t* p) const { return findAll(p, -1); }
   int findAll(const KString& p) const;
+  // The same, positions receiving where each occurrence starts (emptied first).
+  int findAll(const char16_t* p, int len, QsArray<int>& positions) const;
+  int findAll(const char16_t* p, QsArray<int>& positions) const {
+    return findAll(p, -1, positions);
+  }
+  int findAll(const KString& p, QsArray<int>& positions) const;
   bool contains(const KString& s) const { return findNext(s) != -1; }
   int freq(char16_t c) const;
   // True when the text starts with p (always for an empty p, never for a null one); rest then

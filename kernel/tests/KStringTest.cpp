@@ -1,6 +1,8 @@
 #include "kernel/KString.h"
 #include "kernel/KStringServer.h"
 
+#include "core/QsArray.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -172,6 +174,12 @@ TEST(KStringTest, FindAllCountsNonOverlappingOccurrences) {
   EXPECT_EQ(s.findAll(u"a"), 4);
   EXPECT_EQ(s.findAll(u""), 0);
   EXPECT_EQ(s.findAll(u"b"), 0);
+
+  QsArray<int> positions{7};
+  EXPECT_EQ(s.findAll(KString(u"aa"), positions), 2);
+  EXPECT_EQ(positions, (QsArray<int>{0, 2}));
+  EXPECT_EQ(s.findAll(u"", positions), 0);
+  EXPECT_TRUE(positions.empty());
 }
 
 TEST(KStringTest, ReplaceAllNonOverlapping) {
