@@ -1,9 +1,5 @@
 #include "core/Intersection.h"
 
-#include <cfloat>
-#include <cmath>
-#include <limits>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -273,6 +269,10 @@ TEST(InterLineBoundingBoxTest, EntryExitAndFace) {
                                     line(Vector3f(2, 0, 0.5f), Vector3f(0.6f, 0.8f, 0)), box));
   EXPECT_EQ(tIn, 0.0f);
   EXPECT_EQ(tOut, 0.0f);
+  // The face found before the miss was detected stays: tIn was the parameter at min.y.
+  EXPECT_EQ(fx, 0);
+  EXPECT_EQ(fy, -1);
+  EXPECT_EQ(fz, 0);
 
   // Entering through the top face, going down.
   EXPECT_TRUE(interLineBoundingBox(tIn, tOut, fx, fy, fz,
