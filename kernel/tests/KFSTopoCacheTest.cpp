@@ -203,6 +203,15 @@ TEST(KFacesAroundPointCacheTest, BorderPointHasOneEdgeMoreThanFaces) {
       EXPECT_TRUE(faceHasEdge(data, f, topo.getEdges()[fans.getEdgeIndex(c.point, next)]));
     }
   }
+  // The walk starts along the edge that leaves the point in the start face.
+  for (int p : {0, 1, 4}) {
+    const int f = fans.getFaceIndex(p, 0);
+    const int other = topo.getEdges()[fans.getEdgeIndex(p, 0)].otherIndex(p);
+    const int* corners = data.getIndices().begin() + data.getLoops()[f];
+    int at = 0;
+    while (corners[at] != p) ++at;
+    EXPECT_EQ(corners[(at + 1) % 4], other) << p;
+  }
   // A border fan runs from one border edge to the other.
   const int e0 = fans.getEdgeIndex(1, 0), e2 = fans.getEdgeIndex(1, 2);
   EXPECT_EQ(topo.getEdgeToFacesGroups()[e0 + 1] - topo.getEdgeToFacesGroups()[e0], 1);
