@@ -1,6 +1,7 @@
 #include "kernel/KConvertAlgo.h"
 
 #include "core/QsBoolArray.h"
+#include "kernel/DirIndex.h"
 
 #include <set>
 #include <utility>
@@ -40,6 +41,11 @@ void buildMap(int numA, int n, const T* a, const T* b, QsArray<int>& starts, QsA
 void KConvertAlgo::buildA2B(int numA, int /*numB*/, int n, const int* a, const int* b, QsArray<int>& starts,
                             QsArray<int>& list) {
   buildMap(numA, n, a, b, starts, list, [](const int* p, int k) { return p[k]; });
+}
+
+void KConvertAlgo::buildA2B(int numA, int /*numB*/, int n, const DirIndex* a, const DirIndex* b,
+                            QsArray<int>& starts, QsArray<int>& list) {
+  buildMap(numA, n, a, b, starts, list, [](const DirIndex* p, int k) { return p[k].getIndex(); });
 }
 
 int KConvertAlgo::validateNumElements(const QsArray<int>& values, int& num) {

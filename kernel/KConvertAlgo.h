@@ -2,6 +2,7 @@
 
 #include "core/QsArray.h"
 
+class DirIndex;
 class QsBoolArray;
 
 // Conversion between two numberings of mesh elements, A and B (points and edges, faces and
@@ -15,6 +16,10 @@ public:
   // The A-to-B map of the n pairs (a[k], b[k]); every a[k] lies in 0 .. numA - 1. numB is not
   // used. No pair gives starts [1] and an empty list.
   static void buildA2B(int numA, int numB, int n, const int* a, const int* b, QsArray<int>& starts,
+                       QsArray<int>& list);
+
+  // The same over the element numbers of directed indices (direction bits dropped).
+  static void buildA2B(int numA, int numB, int n, const DirIndex* a, const DirIndex* b, QsArray<int>& starts,
                        QsArray<int>& list);
 
   // num when it is not -1; otherwise num becomes the largest value + 1 (0 for no value).

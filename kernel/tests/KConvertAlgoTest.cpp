@@ -1,6 +1,7 @@
 #include "kernel/KConvertAlgo.h"
 
 #include "core/QsBoolArray.h"
+#include "kernel/DirIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,19 @@ TEST(ConvertAlgoTest, BuildA2BWithoutPairsIsSingleStartOfOne) {
     EXPECT_EQ(starts, (QsArray<int>{1}));
     EXPECT_TRUE(list.empty());
   }
+}
+
+TEST(ConvertAlgoTest, BuildA2BFromDirectedIndicesDropsTheDirection) {
+  // Raw values 6 and 7 both name element 3; 2 and 3 name element 1.
+  const DirIndex a[] = {DirIndex::fromRaw(2), DirIndex::fromRaw(3), DirIndex::fromRaw(0)};
+  const DirIndex b[] = {DirIndex::fromRaw(6), DirIndex::fromRaw(7), DirIndex::fromRaw(9)};
+  QsArray<int> starts, list;
+  KConvertAlgo::buildA2B(2, 5, 3, a, b, starts, list);
+  EXPECT_EQ(starts, (QsArray<int>{0, 1, 2}));
+  EXPECT_EQ(list, (QsArray<int>{4, 3}));
+  KConvertAlgo::buildA2B(2, 5, 0, a, b, starts, list);
+  EXPECT_EQ(starts, (QsArray<int>{1}));
+  EXPECT_TRUE(list.empty());
 }
 
 TEST(ConvertAlgoTest, ValidateNumElements) {
