@@ -117,8 +117,10 @@ public:
 
   int getNumLevels() const { return m_levels.size(); }
   KFaceGroup* getFaceGroups(int level) const { return m_levels[level]; }
+  // Level 0; a level must exist.
   KFaceGroup* getFirstLevelGroups() const { return m_levels[0]; }
-  KFaceGroup* getLastLevelGroups() const { return m_levels.back(); }
+  // The last level, null when there is none.
+  KFaceGroup* getLastLevelGroups() const { return m_levels.empty() ? nullptr : m_levels.back(); }
 
   // Bytes of the groups and links made, and of the blocks holding them.
   int getUsedSpace() const { return m_allocator->getUsedSpace(); }

@@ -96,6 +96,7 @@ TEST(FaceTreeTest, NoFacesMakeNoLevel) {
   KFaceTree tree;
   Mesh(0, {}).initTree(tree);
   EXPECT_EQ(tree.getNumLevels(), 0);
+  EXPECT_EQ(tree.getLastLevelGroups(), nullptr);
   EXPECT_FALSE(tree.mergeNextLevel());
   // An empty faces array whose corners are not quads has no face either.
   Mesh(3, {{0, 1, 2}}).initTree(tree, true);
