@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+// A directed index: an element number and a direction bit packed into one signed 32-bit value,
+// index * 2 + bit. Topology tables hold arrays of it (an edge and the side a corner runs along
+// it, a face and its orientation along an edge). The index is recovered with an arithmetic
+// shift, so the raw values -2 and -1 both read as index -1: callers use -2 and -4 as markers.
+class DirIndex {
+public:
+  DirIndex() = default;
+  DirIndex(int32_t index, int32_t dir) : m_value(index * 2 + dir) {}
+
+  static DirIndex fromRaw(int32_t raw) {
+    DirIndex d;
+    d.m_value = raw;
+    return d;
+  }
+
+  int32_t getIndex() const { return m_value >> 1; }
+  int32_t getDir() const { return m_value & 1; }
+  void invertDir() { m_value ^= 1; }
+  int32_t getRaw() const { return m_value; }
+
+  bool operator==(const DirIndex& other) const { return m_value == other.m_value; }
+  bool operator!=(const DirIndex& other) const { return m_value != other.m_value; }
+
+private:
+  int32_t m_value = 0;
+};
