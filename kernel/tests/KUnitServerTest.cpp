@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace {
@@ -123,6 +124,11 @@ TEST_F(KUnitServerTest, FormatScaleTruncatesTowardZero) {
   EXPECT_EQ(text(KUnitServer::formatScaleString(2.9f)), u"1:2");
   EXPECT_EQ(text(KUnitServer::formatScaleString(-2.9f)), u"1:-2");
   EXPECT_EQ(text(KUnitServer::formatScaleString(0.0f)), u"1:0");
+  // Beyond the int range (a zero scale gives an infinite ratio) the processor's lowest int.
+  EXPECT_EQ(text(KUnitServer::formatScaleString(1e20f)), u"1:-2147483648");
+  EXPECT_EQ(text(KUnitServer::formatScaleString(std::numeric_limits<float>::quiet_NaN())), u"1:-2147483648");
+  KUnitServer::setScale(0.0f);
+  EXPECT_EQ(text(KUnitServer::getPredefinedScale()), u"1:-2147483648");
 }
 
 TEST_F(KUnitServerTest, MillimetresPerUnit) {
