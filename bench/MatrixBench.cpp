@@ -81,7 +81,8 @@ void BM_Inverse_Basalt(benchmark::State& state) {
   EnhancedMathFunctions* emf = EnhancedMathFunctions::getCurrent();
   std::vector<float> out(16 * kCount);
   for (auto _ : state) {
-    for (int k = 0; k < kCount; ++k) benchmark::DoNotOptimize(emf->inverseMatrix(&out[16 * k], &d.a[16 * k]));
+    for (int k = 0; k < kCount; ++k)
+      benchmark::DoNotOptimize(emf->inverseMatrix(&out[16 * k], &d.a[16 * k]));
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -104,7 +105,8 @@ void BM_Transform_Basalt(benchmark::State& state) {
   EnhancedMathFunctions* emf = EnhancedMathFunctions::getCurrent();
   std::vector<float> out(3 * kCount);
   for (auto _ : state) {
-    for (int k = 0; k < kCount; ++k) emf->multMatrixVec3f(&out[3 * k], &d.a[16 * k], &d.points[3 * k]);
+    for (int k = 0; k < kCount; ++k)
+      emf->multMatrixVec3f(&out[3 * k], &d.a[16 * k], &d.points[3 * k]);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -143,10 +145,13 @@ float largestDifference() {
     const Eigen::Matrix4f eprod = d.ea[k] * d.eb[k], einv = d.ea[k].inverse();
     const Eigen::Vector3f ep = (d.ea[k] * d.ep[k].homogeneous()).hnormalized();
     for (int i = 0; i < 16; ++i) {
-      worst = std::max(worst, std::fabs(prod[i] - eprod.data()[i]) / (1.0f + std::fabs(eprod.data()[i])));
-      worst = std::max(worst, std::fabs(inv[i] - einv.data()[i]) / (1.0f + std::fabs(einv.data()[i])));
+      worst = std::max(worst,
+                       std::fabs(prod[i] - eprod.data()[i]) / (1.0f + std::fabs(eprod.data()[i])));
+      worst =
+          std::max(worst, std::fabs(inv[i] - einv.data()[i]) / (1.0f + std::fabs(einv.data()[i])));
     }
-    for (int i = 0; i < 3; ++i) worst = std::max(worst, std::fabs(p[i] - ep[i]) / (1.0f + std::fabs(ep[i])));
+    for (int i = 0; i < 3; ++i)
+      worst = std::max(worst, std::fabs(p[i] - ep[i]) / (1.0f + std::fabs(ep[i])));
   }
   return worst;
 }

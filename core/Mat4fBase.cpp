@@ -14,7 +14,8 @@ Mat4fBase::Mat4fBase() : Mat4fBase(m_identity) {}
 void Mat4fBase::getValue(float& m0, float& m1, float& m2, float& m3, float& m4, float& m5,
                          float& m6, float& m7, float& m8, float& m9, float& m10, float& m11,
                          float& m12, float& m13, float& m14, float& m15) const {
-  float* out[16] = {&m0, &m1, &m2, &m3, &m4, &m5, &m6, &m7, &m8, &m9, &m10, &m11, &m12, &m13, &m14, &m15};
+  float* out[16] = {&m0, &m1, &m2,  &m3,  &m4,  &m5,  &m6,  &m7,
+                    &m8, &m9, &m10, &m11, &m12, &m13, &m14, &m15};
   for (int i = 0; i < 16; ++i) *out[i] = m_m[i];
 }
 

@@ -120,8 +120,7 @@ void MatAff4f::setNormalized2Viewport(const Vector2s& size) {
   setValue(w, 0, 0, 0, 0, h, 0, 0, 0, 0, 0.5f, 0, w, h, 0.5f, 1);
 }
 
-void MatAff4f::setBase(const Vector3f& a, const Vector3f& b, const Vector3f& c,
-                       const Vector3f& o) {
+void MatAff4f::setBase(const Vector3f& a, const Vector3f& b, const Vector3f& c, const Vector3f& o) {
   setValue(a.x(), a.y(), a.z(), 0, b.x(), b.y(), b.z(), 0, c.x(), c.y(), c.z(), 0, o.x(), o.y(),
            o.z(), 1);
 }

@@ -7,9 +7,7 @@ namespace {
 EnhancedMathFunctions* emf() { return EnhancedMathFunctions::getCurrent(); }
 }  // namespace
 
-MatAff4fBase::MatAff4fBase(const MatAff4fBase& m) : Mat4fBase() {
-  emf()->copyMat4fTo(m_m, m.m_m);
-}
+MatAff4fBase::MatAff4fBase(const MatAff4fBase& m) : Mat4fBase() { emf()->copyMat4fTo(m_m, m.m_m); }
 
 bool MatAff4fBase::equalsAff(const MatAff4fBase& other, float tol) const {
   for (int c = 0; c < 4; ++c)

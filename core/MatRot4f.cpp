@@ -20,7 +20,9 @@ void setTranslation(float* m, const Vector3f& t) {
 
 }  // namespace
 
-MatRot4f::MatRot4f(const Vector3f& axis, float angle, const Vector3f& t) { setValue(axis, angle, t); }
+MatRot4f::MatRot4f(const Vector3f& axis, float angle, const Vector3f& t) {
+  setValue(axis, angle, t);
+}
 
 MatRot4f::MatRot4f(float e0, float e1, float e2, const Vector3f& t) { setValue(e0, e1, e2, t); }
 

@@ -378,7 +378,8 @@ TEST(MatrixTest, OrthonormalityTest) {
 }
 
 TEST(MatrixTest, EulerAnglesRoundTripThroughAMatrix) {
-  const float cases[][3] = {{0.1f, 0.2f, 0.3f}, {-1.0f, 0.5f, 2.5f}, {3.0f, -1.2f, -0.4f}, {0, 0, 0}};
+  const float cases[][3] = {
+      {0.1f, 0.2f, 0.3f}, {-1.0f, 0.5f, 2.5f}, {3.0f, -1.2f, -0.4f}, {0, 0, 0}};
   for (const auto& e : cases) {
     MatRot4f m(e[0], e[1], e[2], Vector3f(1, 2, 3));
     float back[3];
@@ -409,8 +410,8 @@ TEST(MatrixTest, FacingTest) {
     Vector3f n;
     bool front;
   } cases[] = {
-      {{0, 0, -1}, true}, {{0, 0, 1}, false}, {{-0.8f, 0, -0.6f}, true}, {{0.8f, 0, 0.6f}, false},
-      {{0, 0.6f, -0.8f}, true}, {{0, -0.6f, 0.8f}, false},
+      {{0, 0, -1}, true},       {{0, 0, 1}, false},       {{-0.8f, 0, -0.6f}, true},
+      {{0.8f, 0, 0.6f}, false}, {{0, 0.6f, -0.8f}, true}, {{0, -0.6f, 0.8f}, false},
   };
   const Vector3f p(0.2f, 0.1f, 0);
   for (const Case& c : cases) {

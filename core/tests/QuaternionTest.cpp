@@ -42,7 +42,8 @@ TEST(QuaternionTest, AxisAngleRotatesVectors) {
 }
 
 TEST(QuaternionTest, FromDirections) {
-  expectSame(Quaternion(Vector3f(1, 0, 0), Vector3f(0, 1, 0)), Quaternion(Vector3f(0, 0, 1), kPi / 2));
+  expectSame(Quaternion(Vector3f(1, 0, 0), Vector3f(0, 1, 0)),
+             Quaternion(Vector3f(0, 0, 1), kPi / 2));
   expectQuat(Quaternion(Vector3f(1, 0, 0), Vector3f(3, 0, 0)), 1, 0, 0, 0);
   const Vector3f a(0.3f, -0.5f, 0.8f), b(-1, 2, 0.5f);
   Vector3f unitB = b;
