@@ -3,6 +3,8 @@
 // column-major, so the same sixteen floats feed both. After the usual table, a summary prints the
 // time ratio Basalt / Eigen for each operation (above 1: Basalt is slower).
 
+#include "bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <Eigen/Dense>
@@ -156,39 +158,16 @@ float largestDifference() {
   return worst;
 }
 
-// The console table, then the Basalt / Eigen ratio of each operation.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\nBasalt / Eigen time ratio (above 1: Basalt slower)\n");
-    for (const char* op : {"Product", "Inverse", "Transform"}) {
-      const std::string ours = std::string("BM_") + op + "_Basalt";
-      const std::string peer = std::string("BM_") + op + "_Eigen";
-      if (m_times.count(ours) && m_times.count(peer) && m_times[peer] > 0.0)
-        std::printf("  %-10s %6.2f\n", op, m_times[ours] / m_times[peer]);
-    }
-    std::printf("Largest relative difference of the results: %g\n", double(largestDifference()));
-  }
-
-private:
-  std::map<std::string, double> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  if (!runBenchmarks(argc, argv, reporter)) return 1;
+  std::printf("\nBasalt / Eigen time ratio (above 1: Basalt slower)\n");
+  for (const char* op : {"Product", "Inverse", "Transform"}) {
+    const std::string name = std::string("BM_") + op;
+    reporter.printRatio(op, name + "_Basalt", name + "_Eigen");
+  }
+  std::printf("Largest relative difference of the results: %g\n", double(largestDifference()));
   return 0;
 }
