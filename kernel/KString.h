@@ -204,12 +204,17 @@ public:
 
   // True for an optional sign followed by decimal digits only (a lone sign included).
   bool isNumber() const;
-  // Recognisers that always answer false, and edits that leave the text unchanged.
+  // True when every character is below 128 (the empty string included).
   bool isAscii() const;
+  // True for a non-empty run of letters, digits and underscores.
   bool isWord() const;
+  // True, with the value, when the whole text is one number that fits the type (an optional
+  // sign, a point as separator in every locale); false leaves value unchanged.
   bool isInt(int& value) const;
   bool isFloat(double& value) const;
+  // Removes count characters from position from, both clamped to the text.
   void erase(int from, int count);
+  // Case changes character by character.
   void toUpper();
   void toLower();
   // The text becomes the decimal form of the number ("-12").
@@ -219,6 +224,10 @@ public:
   void setFloat(double value);
 
 private:
+  // Holds the buffer without taking a count: for the constant-initialised empty string, whose
+  // count the shared empty buffer carries from the start.
+  constexpr KString(KStringBuffer* buffer, bool) : m_buffer(buffer) {}
+
   void install(KStringBuffer* buffer);
   void assign(const char16_t* text, int length);
   // Replaces count characters at pos by the given text, in place when the buffer is private and
