@@ -2,7 +2,8 @@
 
 KFlagsOrIndices::KFlagsOrIndices() : m_validForms(e_both) {}
 
-KFlagsOrIndices::KFlagsOrIndices(const QsBoolArray& flags) : m_validForms(e_flags), m_flags(flags) {}
+KFlagsOrIndices::KFlagsOrIndices(const QsBoolArray& flags)
+    : m_validForms(e_flags), m_flags(flags) {}
 
 KFlagsOrIndices::KFlagsOrIndices(const QsArray<int>& indices)
     : m_validForms(e_indices), m_indices(indices) {}

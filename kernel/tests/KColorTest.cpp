@@ -50,7 +50,8 @@ TEST(KColorTest, HSLtoRGB) {
   EXPECT_EQ(KColor::HSLtoRGB(0, 100, 50), KColor(255, 0, 0, 255));
   EXPECT_EQ(KColor::HSLtoRGB(120, 100, 50), KColor(0, 255, 0, 255));
   EXPECT_EQ(KColor::HSLtoRGB(240, 100, 50), KColor(0, 0, 255, 255));
-  for (float h : {0.0f, 90.0f, 359.0f}) EXPECT_EQ(KColor::HSLtoRGB(h, 0, 50), KColor(127, 127, 127, 255));
+  for (float h : {0.0f, 90.0f, 359.0f})
+    EXPECT_EQ(KColor::HSLtoRGB(h, 0, 50), KColor(127, 127, 127, 255));
 }
 
 TEST(KColorTest, FloatColourConversion) {
