@@ -247,3 +247,17 @@ TEST(KFacesAroundPointCacheTest, CopyKeepsBuiltFans) {
   EXPECT_FALSE(copy.getFacesAroundPoint().isBuilt());
   EXPECT_EQ(swapped.getFacesAroundPoint().getFaceIndex(0, 0), 0);
 }
+
+TEST(KFacesAroundPointCacheTest, WalkOrderStopsAtTheFirstBorderCrossing) {
+  // Crossing first, the walk at a border point leaves through its start edge, a border edge:
+  // the fan keeps its start edge and start face only. Inner points get their whole fan.
+  const KFSData data = quadGrid(2);
+  KFSTopoCache topo;
+  topo.buildPointToEdges(data);
+  ASSERT_TRUE(topo.buildFacesAroundPoints(data, true));
+  const KFacesAroundPointCache& fans = topo.getFacesAroundPoint();
+  EXPECT_EQ(fans.getNumEdges(1), 1);
+  EXPECT_EQ(fans.getNumFaces(1), 1);
+  EXPECT_EQ(fans.getNumEdges(4), 4);
+  EXPECT_EQ(fans.getNumFaces(4), 4);
+}
