@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/QsArray.h"
+#include "core/Vector3f.h"
+#include "geometry/Data/Geometry/VxGeometryData.h"
+
+class BoundingBox;
+class MatAff4fBase;
+struct VxIndexesDesc;
+
+// The point set that every point-based record extends: the points (a point's index is its
+// position), normals kept beside them, integers that the mesh classes keep in step with the
+// normals, and the number of points appended by the mesh's point-append operation. Operations
+// that move points through an index list discard the normals and normal indices, which are
+// derived data rebuilt by the owner.
+class VxPolyhedricData : public VxGeometryData {
+  VX_DATA_TYPE_DECLARATIONS
+
+  VxPolyhedricData() = default;
+  VxPolyhedricData(const VxPolyhedricData&) = default;
+  VxPolyhedricData& operator=(const VxPolyhedricData&) = default;
+
+  // Empties and releases the arrays; the added-point count becomes 0.
+  void clearData();
+  void copyData(const VxPolyhedricData& other);
+  void swapData(VxPolyhedricData& other);
+
+  int getNumPoints() const { return m_points.size(); }
+  // Null when there is no point.
+  const Vector3f* getPoints() const { return m_points.begin(); }
+  Vector3f getPoint(int i) const { return m_points[i]; }
+  // (sum of |x|, sum of |y|, sum of |z|) over all points.
+  Vector3f getPointsSum() const;
+  // The box is cleared, then grown by every point.
+  void getBoundingBox(BoundingBox& box) const;
+  // Point which.indices[k] becomes values[k]; an index out of range is skipped and still takes
+  // its value. Normals and normal indices are emptied.
+  void setPoints(const VxIndexesDesc& which, const Vector3f* values);
+  // Each listed point in range becomes m applied to it (an index listed twice moves twice).
+  // Normals and normal indices are emptied.
+  void transformPoints(const VxIndexesDesc& which, const MatAff4fBase& m);
+  // The first n points (all for -1) move as points; normals still present turn as directions,
+  // not renormalised. Normals and normal indices are emptied first when n leaves points out.
+  void transformPoints(const MatAff4fBase& m, int n);
+  // Moves the points into saved and rebuilds them as m applied to saved; normals and normal
+  // indices are emptied. unTransformPoints(saved) restores them.
+  void transformPoints(const MatAff4fBase& m, QsArray<Vector3f>& saved);
+  // Empties normals and normal indices and exchanges the points with saved.
+  void unTransformPoints(QsArray<Vector3f>& saved);
+  // Every point as a point and every normal as a direction, normalised on request; normal
+  // indices stay.
+  void transformAllPointsAndNormals(const MatAff4fBase& m, bool normalize);
+
+  int32_t m_numAddedPoints = 0;
+  QsArray<Vector3f> m_points;
+  QsArray<Vector3f> m_normals;
+  QsArray<int> m_normalIndices;
+};
