@@ -2,6 +2,8 @@
 // meshoptimizer's vertex remap over the same two streams, on about a million corners of a
 // triangulated grid whose texture coordinates are cut along seams (meshoptimizer reads the
 // corners as a triangle list). Both must find the same number of unique corners.
+#include "bench/RatioReporter.h"
+
 #include "kernel/KPackingCache.h"
 
 #include <benchmark/benchmark.h>
@@ -89,40 +91,18 @@ void BM_MeshoptRemapMulti(benchmark::State& state) {
 BENCHMARK(BM_KPackingCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MeshoptRemapMulti)->Unit(benchmark::kMillisecond);
 
-// Keeps the time per iteration of each run so that main can print their ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double time(const std::string& name) const {
-    auto it = m_times.find(name);
-    return it == m_times.end() ? 0 : it->second;
-  }
-
-private:
-  std::map<std::string, double> m_times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  const double ours = reporter.time("BM_KPackingCache");
-  const double peer = reporter.time("BM_MeshoptRemapMulti");
-  if (ours <= 0 || peer <= 0) return 0;
+  if (!runBenchmarks(argc, argv, reporter)) return 1;
+  const double ratio = reporter.ratio("BM_KPackingCache", "BM_MeshoptRemapMulti");
+  if (ratio <= 0) return 0;
   if (g_ours != g_peer) {
     std::fprintf(stderr, "unique corners differ: KPackingCache %d, meshoptimizer %d\n", g_ours, g_peer);
     return 1;
   }
   std::printf("%d corners, %d unique: KPackingCache / meshopt_generateVertexRemapMulti time ratio %.2f\n",
-              static_cast<int>(grid().points.size()), g_ours, ours / peer);
+              static_cast<int>(grid().points.size()), g_ours, ratio);
   return 0;
 }

@@ -1,6 +1,8 @@
 // Topology tables of a 1000 x 1000 quad grid: our edges, edge-to-faces and point-to-edges
 // against OpenSubdiv building the same mesh's topology (TopologyRefinerFactory), in one run,
 // reported as a ratio of times.
+#include "bench/RatioReporter.h"
+
 #include "kernel/KFSData.h"
 #include "kernel/KFSTopoCache.h"
 
@@ -83,29 +85,14 @@ void BM_OpenSubdiv(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenSubdiv)->Unit(benchmark::kMillisecond);
 
-// Prints as usual and keeps each benchmark's time per iteration for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        m_seconds[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
-  }
-  std::map<std::string, double> m_seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto ours = reporter.m_seconds.find("BM_Scenekeep");
-  const auto peer = reporter.m_seconds.find("BM_OpenSubdiv");
-  if (ours != reporter.m_seconds.end() && peer != reporter.m_seconds.end() && peer->second > 0)
+  if (!runBenchmarks(argc, argv, reporter)) return 1;
+  const double ratio = reporter.ratio("BM_Scenekeep", "BM_OpenSubdiv");
+  if (ratio > 0)
     std::printf("Topology of a %dx%d quad grid, Scenekeep / OpenSubdiv time: %.2f\n", k_gridSize,
-                k_gridSize, ours->second / peer->second);
-  benchmark::Shutdown();
+                k_gridSize, ratio);
   return 0;
 }

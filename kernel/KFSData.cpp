@@ -2,7 +2,10 @@
 
 #include <utility>
 
-KFSData::KFSData(const KFSData& other) : KGeomData() { copy(other); }
+K_DEFINE_CLASS(KGeomData, "KGeomData", KClass)
+K_DEFINE_CLASS(KFSData, "KFSData", KGeomData)
+
+KFSData::KFSData(const KFSData& other) : KClass(other), KGeomData() { copy(other); }
 
 KFSData& KFSData::operator=(const KFSData& other) {
   copy(other);

@@ -2,17 +2,22 @@
 
 #include "core/QsArray.h"
 #include "core/Vector3f.h"
+#include "kernel/KClass.h"
 #include "kernel/KTexCoords.h"
 
 #include <cstdint>
 
-// Geometry data that has points.
-class KGeomData {
-public:
+// Geometry data that has points; a registered kernel class ("KGeomData").
+class KGeomData : public virtual KClass {
+  K_DECLARE_CLASS(KGeomData)
+
   KGeomData() = default;
-  KGeomData(const KGeomData& other) = default;
-  KGeomData& operator=(const KGeomData& other) = default;
-  virtual ~KGeomData() = default;
+  KGeomData(const KGeomData& other) : KClass(other), m_points(other.m_points) {}
+  KGeomData& operator=(const KGeomData& other) {
+    m_points = other.m_points;
+    return *this;
+  }
+  ~KGeomData() override = default;
 
   int getNumPoints() const { return m_points.size(); }
   QsArray<Vector3f>& getPoints() { return m_points; }
@@ -27,8 +32,10 @@ protected:
 // to loops[l+1] - 1, and every corner names a point. Texture coordinates run parallel to the
 // corners. A new face set has empty tables and so reports -1 faces and -1 loops. Face and loop
 // numbers passed to the accessors must be valid: the tables are read without checks.
+// A registered kernel class ("KFSData").
 class KFSData : public KGeomData {
-public:
+  K_DECLARE_CLASS(KFSData)
+
   KFSData() = default;
   KFSData(const KFSData& other);
   KFSData& operator=(const KFSData& other);

@@ -3,6 +3,7 @@
 #include "kernel/KFSData.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -90,14 +91,15 @@ void KFSTopoCache::build_E_F2E_E2F(const KFSData& data) {
   m_edgeToFacesIndices.clear();
   m_edges.clear();
   m_cornerEdges.resize(n);
-  m_edgeToFacesGroups.resize(n + 1);
   m_edgeToFacesIndices.resize(n);
-  m_edges.resize(n);
+  m_edgeToFacesGroups.reserve(n + 1);
+  m_edges.reserve(n);
 
-  // One half-edge per corner, numbered by its corner: the step to the next corner of the loop.
-  // The face and the direction bit are packed as a DirIndex.
-  std::vector<int32_t> lower(n), upper(n);
-  std::vector<DirIndex> faceDir(n);
+  // One half-edge per corner, numbered by its corner: the step to the next corner of the loop,
+  // as its (lower, upper) point pair and its face and direction bit packed as a raw DirIndex.
+  // Scratch arrays are left uninitialised: every entry read is written first.
+  std::unique_ptr<int32_t[]> lower(new int32_t[n]), upper(new int32_t[n]);
+  std::unique_ptr<int32_t[]> faceDir(new int32_t[n]);
   int numHalfEdges = 0;
   for (int f = 0; f < numFaces; ++f) {
     for (int l = faces[f]; l < faces[f + 1]; ++l) {
@@ -109,16 +111,17 @@ void KFSTopoCache::build_E_F2E_E2F(const KFSData& data) {
         const int bit = a < b ? 0 : 1;
         lower[c] = bit ? b : a;
         upper[c] = bit ? a : b;
-        faceDir[c] = DirIndex(f, bit);
+        faceDir[c] = DirIndex(f, bit).getRaw();
         ++numHalfEdges;
       }
     }
   }
 
   // Stable counting sort by (lower, upper): first by the upper point, then by the lower one.
-  std::vector<int32_t> byUpper(numHalfEdges), sorted(numHalfEdges);
+  std::unique_ptr<int32_t[]> byUpper(new int32_t[numHalfEdges]);
+  std::unique_ptr<int32_t[]> sorted(new int32_t[numHalfEdges]);
   std::vector<int32_t> counts(numPoints + 1);
-  auto countingPass = [&](const std::vector<int32_t>& key, const int32_t* in, int32_t* out) {
+  auto countingPass = [&](const int32_t* key, const int32_t* in, int32_t* out) {
     std::fill(counts.begin(), counts.end(), 0);
     for (int i = 0; i < numHalfEdges; ++i) ++counts[key[in ? in[i] : i] + 1];
     for (int k = 1; k <= numPoints; ++k) counts[k] += counts[k - 1];
@@ -127,25 +130,23 @@ void KFSTopoCache::build_E_F2E_E2F(const KFSData& data) {
       out[counts[key[h]]++] = h;
     }
   };
-  countingPass(upper, nullptr, byUpper.data());
-  countingPass(lower, byUpper.data(), sorted.data());
+  countingPass(upper.get(), nullptr, byUpper.get());
+  countingPass(lower.get(), byUpper.get(), sorted.get());
 
-  int numEdges = 0;
+  int lastLower = -1, lastUpper = -1;
   for (int j = 0; j < numHalfEdges; ++j) {
     const int h = sorted[j];
-    if (j == 0 || lower[h] != m_edges[numEdges - 1].getFirst() ||
-        upper[h] != m_edges[numEdges - 1].getSecond()) {
-      m_edges[numEdges].set(lower[h], upper[h]);
-      m_edgeToFacesGroups[numEdges] = j;
-      ++numEdges;
+    if (j == 0 || lower[h] != lastLower || upper[h] != lastUpper) {
+      lastLower = lower[h];
+      lastUpper = upper[h];
+      m_edges.push_back(KEdge(lastLower, lastUpper));
+      m_edgeToFacesGroups.push_back(j);
     }
-    const int bit = faceDir[h].getDir();
-    m_cornerEdges[h] = DirIndex(numEdges - 1, bit);
-    m_edgeToFacesIndices[j] = faceDir[h];
+    const DirIndex faceAndBit = DirIndex::fromRaw(faceDir[h]);
+    m_cornerEdges[h] = DirIndex(m_edges.size() - 1, faceAndBit.getDir());
+    m_edgeToFacesIndices[j] = faceAndBit;
   }
-  m_edgeToFacesGroups[numEdges] = numHalfEdges;
-  m_edges.resize(numEdges);
-  m_edgeToFacesGroups.resize(numEdges + 1);
+  m_edgeToFacesGroups.push_back(numHalfEdges);
 }
 
 void KFSTopoCache::buildPointToEdges(const KFSData& data) {

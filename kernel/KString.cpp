@@ -9,7 +9,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <cmath>
 #include <cwchar>
+#include <cwctype>
+#include <string>
 #include <new>
 
 // One block from the C heap: this header, then capacity + 1 characters.
@@ -676,13 +679,78 @@ bool KString::isNumber() const {
   return true;
 }
 
-bool KString::isAscii() const { return false; }
-bool KString::isWord() const { return false; }
-bool KString::isInt(int&) const { return false; }
-bool KString::isFloat(double&) const { return false; }
-void KString::erase(int, int) {}
-void KString::toUpper() {}
-void KString::toLower() {}
+bool KString::isAscii() const {
+  for (const char16_t* text = data(); *text; ++text) {
+    if (!KStringServer::isAscii(*text)) return false;
+  }
+  return true;
+}
+
+// A word is a non-empty run of letters, digits and underscores.
+bool KString::isWord() const {
+  if (isEmpty()) return false;
+  for (const char16_t* text = data(); *text; ++text) {
+    if (*text != u'_' && !std::iswalnum(static_cast<wint_t>(*text))) return false;
+  }
+  return true;
+}
+
+namespace {
+
+// The text as bytes for std::from_chars, which reads only the C locale's forms; false for text
+// that cannot be a number (a character beyond ASCII).
+bool toNumberText(const KString& string, std::string& out) {
+  if (string.isEmpty() || !string.isAscii()) return false;
+  out.clear();
+  for (const char16_t* text = string.data(); *text; ++text) out.push_back(static_cast<char>(*text));
+  // from_chars refuses the leading '+' that the other number tests of this class accept.
+  if (out[0] == '+') out.erase(0, 1);
+  return !out.empty();
+}
+
+}  // namespace
+
+// The whole text must be one decimal integer that fits in an int.
+bool KString::isInt(int& value) const {
+  std::string text;
+  if (!toNumberText(*this, text)) return false;
+  int parsed = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+  if (error != std::errc() || end != text.data() + text.size()) return false;
+  value = parsed;
+  return true;
+}
+
+// The whole text must be one finite decimal or scientific number, with a point in any locale.
+bool KString::isFloat(double& value) const {
+  std::string text;
+  if (!toNumberText(*this, text)) return false;
+  double parsed = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed,
+                                            std::chars_format::general);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(parsed)) return false;
+  value = parsed;
+  return true;
+}
+
+// Removes count characters from position from, both clamped to the text.
+void KString::erase(int from, int count) {
+  const int size = length();
+  if (from < 0) {
+    count += from;
+    from = 0;
+  }
+  if (from >= size || count <= 0) return;
+  splice(from, std::min(count, size - from), nullptr, 0);
+}
+
+void KString::toUpper() {
+  if (!isEmpty()) KStringServer::toUpper(data());
+}
+
+void KString::toLower() {
+  if (!isEmpty()) KStringServer::toLower(data());
+}
 
 void KString::setInt(int value) {
   char text[16];

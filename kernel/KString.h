@@ -204,12 +204,17 @@ public:
 
   // True for an optional sign followed by decimal digits only (a lone sign included).
   bool isNumber() const;
-  // Recognisers that always answer false, and edits that leave the text unchanged.
+  // True when every character is below 128 (the empty string included).
   bool isAscii() const;
+  // True for a non-empty run of letters, digits and underscores.
   bool isWord() const;
+  // True, with the value, when the whole text is one number that fits the type (an optional
+  // sign, a point as separator in every locale); false leaves value unchanged.
   bool isInt(int& value) const;
   bool isFloat(double& value) const;
+  // Removes count characters from position from, both clamped to the text.
   void erase(int from, int count);
+  // Case changes character by character.
   void toUpper();
   void toLower();
   // The text becomes the decimal form of the number ("-12").

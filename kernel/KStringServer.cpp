@@ -27,10 +27,21 @@ char KStringServer::toUpper(char c) {
   return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }
 
-void KStringServer::toLower(char16_t*) {}
-void KStringServer::toUpper(char16_t*) {}
-void KStringServer::toLower(char*) {}
-void KStringServer::toUpper(char*) {}
+void KStringServer::toLower(char16_t* text) {
+  for (; text && *text; ++text) *text = toLower(*text);
+}
+
+void KStringServer::toUpper(char16_t* text) {
+  for (; text && *text; ++text) *text = toUpper(*text);
+}
+
+void KStringServer::toLower(char* text) {
+  for (; text && *text; ++text) *text = toLower(*text);
+}
+
+void KStringServer::toUpper(char* text) {
+  for (; text && *text; ++text) *text = toUpper(*text);
+}
 
 int KStringServer::cmp(char a, char b) {
   return cmp(static_cast<char16_t>(static_cast<unsigned char>(a)),

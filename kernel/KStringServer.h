@@ -17,7 +17,7 @@ public:
   static char16_t toUpper(char16_t c);
   static char toLower(char c);
   static char toUpper(char c);
-  // Whole-string case changes leave the text as it is.
+  // Case changes of a null-terminated text in place.
   static void toLower(char16_t* text);
   static void toUpper(char16_t* text);
   static void toLower(char* text);

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
+class KFSGeom;
 class KProjectorUV;
+class KTexCoords;
 
 // How the owner of a set of texture coordinates maps them; the kernel only stores the value.
 typedef int32_t KMappingType;
@@ -24,6 +26,13 @@ public:
   // One entry per face: the index of the projector that textures it.
   virtual const QsArray<int>& getFaceProjectors() const = 0;
   virtual void reserved() const = 0;
+
+  // Textures each face with its projector (a null projector: a sphere around Z fitted to the
+  // points' box). With one projector its result goes straight into coords; with several, each
+  // face takes its projector's coordinates, shared between faces of one projector only, and a
+  // face whose entry names no projector keeps -1 corners. False, coords unchanged, without
+  // projectors.
+  bool generateUV(KTexCoords& coords, const KFSGeom& geom) const;
 };
 
 // The texture coordinates of one face set: one coordinate index per face corner (in the face

@@ -364,3 +364,70 @@ TEST(KStringServerTest, CharacterAndCStringFunctions) {
   EXPECT_EQ(wide[0], 0xE9);
   EXPECT_EQ(wide[2], 0);
 }
+
+TEST(KStringTest, RecognisersReadTheWholeText) {
+  struct Case {
+    const char16_t* text;
+    bool isInt;
+    int intValue;
+    bool isFloat;
+    double floatValue;
+  };
+  const Case cases[] = {
+      {u"42", true, 42, true, 42.0},
+      {u"-12", true, -12, true, -12.0},
+      {u"+7", true, 7, true, 7.0},
+      {u"1.5", false, 0, true, 1.5},
+      {u"2.5e3", false, 0, true, 2500.0},
+      {u"", false, 0, false, 0.0},
+      {u"-", false, 0, false, 0.0},
+      {u"12ab", false, 0, false, 0.0},
+      {u" 3", false, 0, false, 0.0},
+      {u"99999999999", false, 0, true, 99999999999.0},
+      {u"1e999", false, 0, false, 0.0},
+      {u"\u0663", false, 0, false, 0.0},  // an Arabic-Indic digit is no decimal number here
+  };
+  for (const Case& c : cases) {
+    const KString text(c.text);
+    int i = -1;
+    double d = -1.0;
+    EXPECT_EQ(text.isInt(i), c.isInt) << text.toUtf8();
+    EXPECT_EQ(i, c.isInt ? c.intValue : -1) << text.toUtf8();
+    EXPECT_EQ(text.isFloat(d), c.isFloat) << text.toUtf8();
+    EXPECT_EQ(d, c.isFloat ? c.floatValue : -1.0) << text.toUtf8();
+  }
+  EXPECT_TRUE(KString(u"abc_12").isWord());
+  EXPECT_FALSE(KString(u"ab c").isWord());
+  EXPECT_FALSE(KString().isWord());
+  EXPECT_TRUE(KString(u"plain").isAscii());
+  EXPECT_TRUE(KString().isAscii());
+  EXPECT_FALSE(KString(u"caf\u00e9").isAscii());
+}
+
+TEST(KStringTest, EraseAndCaseChangesEditOnlyTheirCopy) {
+  KString original(u"Hello World");
+  KString copy = original;
+  copy.erase(5, 6);
+  EXPECT_EQ(copy.toUtf8(), "Hello");
+  EXPECT_EQ(original.toUtf8(), "Hello World");
+
+  copy = original;
+  copy.erase(-3, 5);  // clamped: removes the first two characters
+  EXPECT_EQ(copy.toUtf8(), "llo World");
+  copy.erase(7, 100);
+  EXPECT_EQ(copy.toUtf8(), "llo Wor");
+  copy.erase(50, 2);
+  EXPECT_EQ(copy.toUtf8(), "llo Wor");
+
+  KString shared = original;
+  shared.toUpper();
+  EXPECT_EQ(shared.toUtf8(), "HELLO WORLD");
+  shared.toLower();
+  EXPECT_EQ(shared.toUtf8(), "hello world");
+  EXPECT_EQ(original.toUtf8(), "Hello World");
+
+  char narrow[] = "MiXeD";
+  KStringServer::toLower(narrow);
+  EXPECT_STREQ(narrow, "mixed");
+  KStringServer::toUpper(static_cast<char*>(nullptr));
+}

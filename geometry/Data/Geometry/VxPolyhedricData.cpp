@@ -1,6 +1,7 @@
 #include "geometry/Data/Geometry/VxPolyhedricData.h"
 
 #include "core/BoundingBox.h"
+#include "core/MatAff4fBase.h"
 #include "geometry/Data/Geometry/VxGeomDataType.h"
 #include "geometry/Data/Geometry/VxIndexesDesc.h"
 
@@ -52,5 +53,53 @@ void VxPolyhedricData::setPoints(const VxIndexesDesc& which, const Vector3f* val
   for (int k = 0; k < which.m_numIndices; ++k) {
     const int i = which.m_indices[k];
     if (i >= 0 && i < n) m_points[i] = values[k];
+  }
+}
+
+void VxPolyhedricData::transformPoints(const VxIndexesDesc& which, const MatAff4fBase& m) {
+  m_normals.clear();
+  m_normalIndices.clear();
+  const int n = getNumPoints();
+  for (int k = 0; k < which.m_numIndices; ++k) {
+    const int i = which.m_indices[k];
+    if (i >= 0 && i < n) m_points[i] = m * m_points[i];
+  }
+}
+
+void VxPolyhedricData::transformPoints(const MatAff4fBase& m, int n) {
+  const int numPoints = getNumPoints();
+  if (n < 0 || n > numPoints) n = numPoints;
+  if (n < numPoints) {
+    m_normals.clear();
+    m_normalIndices.clear();
+  }
+  for (int i = 0; i < n; ++i) m_points[i] = m * m_points[i];
+  for (Vector3f& normal : m_normals) {
+    const Vector3f v = normal;
+    m.multRightVec3fAsDir(normal, v);
+  }
+}
+
+void VxPolyhedricData::transformPoints(const MatAff4fBase& m, QsArray<Vector3f>& saved) {
+  m_normals.clear();
+  m_normalIndices.clear();
+  saved.clear();
+  saved.swap(m_points);
+  m_points.reserve(saved.size());
+  for (const Vector3f& p : saved) m_points.push_back(m * p);
+}
+
+void VxPolyhedricData::unTransformPoints(QsArray<Vector3f>& saved) {
+  m_normals.clear();
+  m_normalIndices.clear();
+  m_points.swap(saved);
+}
+
+void VxPolyhedricData::transformAllPointsAndNormals(const MatAff4fBase& m, bool normalize) {
+  for (Vector3f& p : m_points) p = m * p;
+  for (Vector3f& normal : m_normals) {
+    const Vector3f v = normal;
+    m.multRightVec3fAsDir(normal, v);
+    if (normalize) normal.normalize();
   }
 }

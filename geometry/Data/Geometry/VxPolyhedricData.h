@@ -5,6 +5,7 @@
 #include "geometry/Data/Geometry/VxGeometryData.h"
 
 class BoundingBox;
+class MatAff4fBase;
 struct VxIndexesDesc;
 
 // The point set that every point-based record extends: the points (a point's index is its
@@ -35,6 +36,20 @@ class VxPolyhedricData : public VxGeometryData {
   // Point which.indices[k] becomes values[k]; an index out of range is skipped and still takes
   // its value. Normals and normal indices are emptied.
   void setPoints(const VxIndexesDesc& which, const Vector3f* values);
+  // Each listed point in range becomes m applied to it (an index listed twice moves twice).
+  // Normals and normal indices are emptied.
+  void transformPoints(const VxIndexesDesc& which, const MatAff4fBase& m);
+  // The first n points (all for -1) move as points; normals still present turn as directions,
+  // not renormalised. Normals and normal indices are emptied first when n leaves points out.
+  void transformPoints(const MatAff4fBase& m, int n);
+  // Moves the points into saved and rebuilds them as m applied to saved; normals and normal
+  // indices are emptied. unTransformPoints(saved) restores them.
+  void transformPoints(const MatAff4fBase& m, QsArray<Vector3f>& saved);
+  // Empties normals and normal indices and exchanges the points with saved.
+  void unTransformPoints(QsArray<Vector3f>& saved);
+  // Every point as a point and every normal as a direction, normalised on request; normal
+  // indices stay.
+  void transformAllPointsAndNormals(const MatAff4fBase& m, bool normalize);
 
   int32_t m_numAddedPoints = 0;
   QsArray<Vector3f> m_points;

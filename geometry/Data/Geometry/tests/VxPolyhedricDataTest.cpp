@@ -1,4 +1,5 @@
 #include "core/BoundingBox.h"
+#include "core/MatAff4f.h"
 #include "geometry/Data/Geometry/VxGeomDataType.h"
 #include "geometry/Data/Geometry/VxIndexesDesc.h"
 #include "geometry/Data/Geometry/VxQuadMeshData.h"
@@ -174,4 +175,77 @@ TEST(VxQuadMeshClosureTest, FillingAndClosingKeepThePairsConsistent) {
   EXPECT_EQ(mesh.m_closure.getValue(), 0x400);
   mesh.clearData();
   EXPECT_EQ(mesh.m_closure.getValue(), 0);
+}
+
+namespace {
+
+// Translation by (1, 0, 0) after scaling by 2: points move, directions only scale.
+MatAff4f scaleThenShift() { return MatAff4f::translate(Vector3f(1, 0, 0)) * MatAff4f::scale(Vector3f(2, 2, 2)); }
+
+VxPolyhedricData fivePoints() {
+  VxPolyhedricData points;
+  for (int i = 0; i < 5; ++i) points.m_points.push_back(Vector3f(float(i), 1, 0));
+  points.m_normals = {Vector3f(0, 1, 0)};
+  points.m_normalIndices = {0};
+  return points;
+}
+
+}  // namespace
+
+TEST(VxPolyhedricDataTest, TransformAllKeepsNormalsAsDirections) {
+  VxPolyhedricData points = fivePoints();
+  points.transformPoints(scaleThenShift(), -1);
+  expectPoint(points.m_points[0], 1, 2, 0);
+  expectPoint(points.m_points[4], 9, 2, 0);
+  ASSERT_EQ(points.m_normals.size(), 1);
+  expectPoint(points.m_normals[0], 0, 2, 0);  // no translation, no renormalisation
+  EXPECT_EQ(points.m_normalIndices.size(), 1);
+
+  points = fivePoints();
+  points.transformPoints(scaleThenShift(), 99);
+  expectPoint(points.m_points[4], 9, 2, 0);
+  EXPECT_EQ(points.m_normals.size(), 1);
+}
+
+TEST(VxPolyhedricDataTest, PartialTransformMovesTheFirstPointsAndDropsNormals) {
+  VxPolyhedricData points = fivePoints();
+  points.transformPoints(scaleThenShift(), 2);
+  expectPoint(points.m_points[0], 1, 2, 0);
+  expectPoint(points.m_points[1], 3, 2, 0);
+  expectPoint(points.m_points[2], 2, 1, 0);
+  EXPECT_TRUE(points.m_normals.empty());
+  EXPECT_TRUE(points.m_normalIndices.empty());
+}
+
+TEST(VxPolyhedricDataTest, ListedTransformMovesListedPointsEachTime) {
+  VxPolyhedricData points = fivePoints();
+  const int indices[] = {1, 1, 7, -1};
+  points.transformPoints(VxIndexesDesc{4, indices}, MatAff4f::translate(Vector3f(0, 0, 1)));
+  expectPoint(points.m_points[1], 1, 1, 2);
+  expectPoint(points.m_points[0], 0, 1, 0);
+  EXPECT_TRUE(points.m_normals.empty());
+}
+
+TEST(VxPolyhedricDataTest, SavedTransformUndoesExactly) {
+  VxPolyhedricData points = fivePoints();
+  points.m_points[3] = Vector3f(0.1f, 0.7f, -1.3f);
+  const QsArray<Vector3f> original = points.m_points;
+  QsArray<Vector3f> saved{Vector3f(5, 5, 5)};
+  points.transformPoints(MatAff4f::scale(Vector3f(3, 3, 3)), saved);
+  ASSERT_EQ(saved.size(), 5);
+  expectPoint(points.m_points[2], 6, 3, 0);
+  EXPECT_TRUE(points.m_normals.empty());
+  points.unTransformPoints(saved);
+  ASSERT_EQ(points.getNumPoints(), 5);
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(points.m_points[i].equals(original[i])) << i;
+}
+
+TEST(VxPolyhedricDataTest, TransformPointsAndNormalsCanNormalise) {
+  VxPolyhedricData points = fivePoints();
+  points.transformAllPointsAndNormals(scaleThenShift(), true);
+  expectPoint(points.m_points[0], 1, 2, 0);
+  expectPoint(points.m_normals[0], 0, 1, 0);
+  EXPECT_EQ(points.m_normalIndices.size(), 1);
+  points.transformAllPointsAndNormals(scaleThenShift(), false);
+  expectPoint(points.m_normals[0], 0, 2, 0);
 }

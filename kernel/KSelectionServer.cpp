@@ -1,0 +1,3 @@
+#include "kernel/KSelectionServer.h"
+
+bool KSelectionServer::m_selectionIsUV = false;
