@@ -1,5 +1,6 @@
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 
+#include "core/MatAff4fBase.h"
 #include "core/QsBoolArray.h"
 #include "geometry/Data/Geometry/VxEdgeData.h"
 #include "geometry/Data/Geometry/VxGeomDataType.h"
@@ -157,4 +158,17 @@ void VxFaceSetData::generateFacesLoopsForQuadSet() {
   m_faces.assignArithmeticalSuite(n + 1, 0, 1);
   m_loops.assignArithmeticalSuite(n + 1, 0, 4);
   m_allQuads = false;
+}
+
+void VxFaceSetData::transformData(const MatAff4fBase& m, bool) { transformAllPointsAndNormals(m, true); }
+
+void VxFaceSetData::transformFaces(const MatAff4fBase& m, const QsArray<int>& faces) {
+  QsBoolArray marked(m_points.size(), false);
+  for (int f : faces)
+    for (const int* s = getPtrVertices(f, 0); s != getPtrVertices(f + 1, 0); ++s)
+      if (*s >= 0 && *s < m_points.size()) marked.set(*s);
+  for (int i = marked.findFirst(true); i >= 0; i = marked.findFirst(true, i + 1)) {
+    const Vector3f p = m_points[i];
+    m.multRightVec3f(m_points[i], p);
+  }
 }

@@ -5,6 +5,7 @@
 #include "geometry/Data/Geometry/VxCoordsUVWData.h"
 #include "geometry/Data/Geometry/VxPolyhedricData.h"
 
+class MatAff4fBase;
 class QsBoolArray;
 class VxEntity;
 class VxFacesDesc;
@@ -69,6 +70,11 @@ class VxFaceSetData : public VxPolyhedricData {
 
   // Appends n points and counts them as added.
   void addPoints(int n, const Vector3f* points, VxEntity* entity = nullptr, bool notify = false);
+  // Points transformed as points, normals as directions and then normalised (whatever the flag).
+  void transformData(const MatAff4fBase& m, bool = false);
+  // Every point used by the listed faces (all their loops) transformed once as a point; the
+  // normals are not touched.
+  void transformFaces(const MatAff4fBase& m, const QsArray<int>& faces);
   // Leaves the all-quad layout: one loop of four slots per face.
   void generateFacesLoopsForQuadSet();
   // Declared for callers; they do nothing.
