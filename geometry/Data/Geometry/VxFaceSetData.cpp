@@ -124,7 +124,8 @@ int VxFaceSetData::getNumEdges() const {
   QsArray<VxEdgeData> edges;
   edges.reserve(m_vertices.size());
   auto addLoop = [&](int first, int last) {
-    for (int s = first; s < last; ++s) edges.push_back(VxEdgeData(m_vertices[s == first ? last - 1 : s - 1], m_vertices[s]));
+    for (int s = first; s < last; ++s)
+      edges.push_back(VxEdgeData(m_vertices[s == first ? last - 1 : s - 1], m_vertices[s]));
   };
   if (m_allQuads) {
     for (int k = 0; k + 4 <= m_vertices.size(); k += 4) addLoop(k, k + 4);

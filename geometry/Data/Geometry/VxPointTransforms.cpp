@@ -10,7 +10,9 @@ void transformPoints(Vector3f* first, Vector3f* last, const MatAff4fBase& m) {
   }
 }
 
-void transformPoints(QsArray<Vector3f>& points, const MatAff4fBase& m) { transformPoints(points.begin(), points.end(), m); }
+void transformPoints(QsArray<Vector3f>& points, const MatAff4fBase& m) {
+  transformPoints(points.begin(), points.end(), m);
+}
 
 void makeTransformedCopy(Vector3f* out, const Vector3f* first, const Vector3f* last, const MatAff4fBase& m) {
   for (; first != last; ++first, ++out) m.multRightVec3f(*out, *first);

@@ -15,8 +15,9 @@
 // next to each other. Where every chain spans no more than tol (the data is unambiguous at the
 // tolerance), the result is the order the plain tolerant comparison would give.
 //
-// coords holds n tuples, tuple i starting at coords + i * stride, of dims floats each. NaN coordinates sort after all numbers and share one class. order receives the n
-// tuple indices in that order; classes, when given, receives for each tuple the rank of its
-// class: tuples with the same rank are equal at every level of the classification.
+// coords holds n tuples, tuple i starting at coords + i * stride, of dims floats each. NaN
+// coordinates sort after all numbers and share one class. order receives the n tuple indices in
+// that order; classes, when given, receives for each tuple the rank of its class: tuples with
+// the same rank are equal at every level of the classification.
 void tolerantLexOrder(QsArray<int>& order, int n, const float* coords, int stride, int dims, float tol,
                       QsArray<int>* classes = nullptr);
