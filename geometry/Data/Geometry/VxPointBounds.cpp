@@ -2,8 +2,10 @@
 
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "geometry/Data/Geometry/VxFaceSetDesc.h"
+#include "geometry/Data/Geometry/VxPolylineDataPtr.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -70,6 +72,41 @@ void getGeomCenter(Vector3f& c, const Vector3f* first, const Vector3f* last) {
 }
 
 void getGeomCenter(Vector3f& c, const QsArray<Vector3f>& points) { getGeomCenter(c, points.begin(), points.end()); }
+
+void getPointGravityCenter(Vector3f& c, const VxPolylineDataPtr& line) {
+  const int n = line.size();
+  if (n <= 0) {
+    c = Vector3f();
+    return;
+  }
+  double x = 0.0, y = 0.0, z = 0.0;
+  for (const Vector3f* p = line.m_begin; p != line.m_end; ++p) {
+    x += p->x();
+    y += p->y();
+    z += p->z();
+  }
+  c = Vector3f(static_cast<float>(x / n), static_cast<float>(y / n), static_cast<float>(z / n));
+}
+
+void getLineGravityCenter(Vector3f& c, const VxPolylineDataPtr& line) {
+  c = Vector3f();
+  const int n = line.size();
+  if (n < 2) return;
+  double x = 0.0, y = 0.0, z = 0.0, length = 0.0;
+  const int segments = line.m_closed ? n : n - 1;
+  for (int k = 0; k < segments; ++k) {
+    const Vector3f& a = line.m_begin[k];
+    const Vector3f& b = line.m_begin[(k + 1) % n];
+    const double dx = double(b.x()) - a.x(), dy = double(b.y()) - a.y(), dz = double(b.z()) - a.z();
+    const double l = std::sqrt(dx * dx + dy * dy + dz * dz);
+    x += l / 2 * (double(a.x()) + b.x());
+    y += l / 2 * (double(a.y()) + b.y());
+    z += l / 2 * (double(a.z()) + b.z());
+    length += l;
+  }
+  if (length == 0.0) return;
+  c = Vector3f(static_cast<float>(x / length), static_cast<float>(y / length), static_cast<float>(z / length));
+}
 
 void getFaceCenter(Vector3f& c, const int* indices, int count, const Vector3f* points) {
   double x = 0.0, y = 0.0, z = 0.0;

@@ -7,6 +7,7 @@
 class VxFaceSetData;
 class VxFaceSetDesc;
 class VxPolyhedricData;
+class VxPolylineDataPtr;
 
 // Bounding boxes, centres and dimension of point sets. A box is a minimum and a maximum corner,
 // grown from the first point considered.
@@ -29,6 +30,11 @@ void getFaceCenter(Vector3f& c, const int* indices, int count, const Vector3f* p
 // Mean of the points of the face's outer loop; (0, 0, 0) for a face without loops or an
 // incomplete description.
 void getFaceCenter(Vector3f& c, const VxFaceSetDesc& desc, int face);
+// Mean of the polyline's points; (0, 0, 0) for none.
+void getPointGravityCenter(Vector3f& c, const VxPolylineDataPtr& line);
+// Centre of gravity of the polyline as a wire: each segment (and the closing one of a closed
+// polyline) weighs its length. (0, 0, 0) for fewer than two points or a zero length.
+void getLineGravityCenter(Vector3f& c, const VxPolylineDataPtr& line);
 // p = the geometric centre of all points (not guaranteed to lie inside the solid); true.
 bool findPointInsideFaceSet(Vector3f& p, const VxFaceSetData& fs);
 

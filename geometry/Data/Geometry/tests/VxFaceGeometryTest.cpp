@@ -1,6 +1,7 @@
 #include "geometry/Data/Geometry/VxPointBounds.h"
 #include "geometry/Data/Geometry/VxPolygonMeasures.h"
 #include "geometry/Data/Geometry/VxPolygonNormal.h"
+#include "geometry/Data/Geometry/VxPolylineDataPtr.h"
 #include "geometry/Data/Geometry/VxSequence.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,40 @@ TEST(VxPointBoundsTest, BoxesCentresAndDimension) {
   QsBoolArray one(3, false);
   one.set(1);
   EXPECT_EQ(dimension(plane, one), 0);
+}
+
+TEST(VxPointBoundsTest, PolylineCentres) {
+  const Vector3f points[] = {Vector3f(0, 0, 0), Vector3f(2, 0, 0), Vector3f(2, 2, 0)};
+  Vector3f c(9, 9, 9);
+  const VxPolylineDataPtr open(points, points + 3, false);
+  getPointGravityCenter(c, open);
+  EXPECT_FLOAT_EQ(c.x(), 4.0f / 3.0f);
+  EXPECT_FLOAT_EQ(c.y(), 2.0f / 3.0f);
+
+  // Each segment weighs its length: (2·(1,0) + 2·(2,1)) / 4.
+  getLineGravityCenter(c, open);
+  EXPECT_FLOAT_EQ(c.x(), 1.5f);
+  EXPECT_FLOAT_EQ(c.y(), 0.5f);
+  EXPECT_FLOAT_EQ(c.z(), 0.0f);
+
+  // Closed, the diagonal back to the start (length 2.83) joins in.
+  getLineGravityCenter(c, VxPolylineDataPtr(points, points + 3, true));
+  EXPECT_NEAR(c.x(), 1.29, 0.005);
+  EXPECT_NEAR(c.y(), 0.71, 0.005);
+
+  // No points, one point, or all points together: the origin.
+  const Vector3f same[] = {Vector3f(1, 1, 1), Vector3f(1, 1, 1)};
+  for (const VxPolylineDataPtr& line : {VxPolylineDataPtr(), VxPolylineDataPtr(points, points + 1, true),
+                                        VxPolylineDataPtr(same, same + 2, false)}) {
+    c = Vector3f(9, 9, 9);
+    getLineGravityCenter(c, line);
+    EXPECT_EQ(c.x(), 0.0f);
+    EXPECT_EQ(c.y(), 0.0f);
+    EXPECT_EQ(c.z(), 0.0f);
+  }
+  c = Vector3f(9, 9, 9);
+  getPointGravityCenter(c, VxPolylineDataPtr());
+  EXPECT_EQ(c.x(), 0.0f);
 }
 
 TEST(VxSequenceTest, Neighbours) {
