@@ -1,0 +1,904 @@
+#include "core/EnhancedMathFunctions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace {
+
+using std::numbers::pi;
+
+float toF(double x) { return static_cast<float>(x); }
+
+// Column-major element access: row r, column c.
+constexpr int at(int r, int c) { return 4 * c + r; }
+
+// Rotates the pair (x, y) of the Jacobi sweep in place.
+void jacobiRotate(double& x, double& y, double s, double tau) {
+  const double g = x;
+  const double h = y;
+  x = g - s * (h + g * tau);
+  y = h + s * (g - h * tau);
+}
+
+void jacobiRotate(float& x, float& y, double s, double tau) {
+  double dx = x, dy = y;
+  jacobiRotate(dx, dy, s, tau);
+  x = toF(dx);
+  y = toF(dy);
+}
+
+}  // namespace
+
+EnhancedMathFunctions* EnhancedMathFunctions::m_current = EnhancedMathFunctions::initDefaultMathFunctions();
+uint8_t* EnhancedMathFunctions::m_invSqrtTable = EnhancedMathFunctions::initInvSqrtTable();
+
+EnhancedMathFunctions::EnhancedMathFunctions() { initInvSqrtTable(); }
+
+EnhancedMathFunctions* EnhancedMathFunctions::getCurrent() { return initDefaultMathFunctions(); }
+
+EnhancedMathFunctions* EnhancedMathFunctions::initDefaultMathFunctions() {
+  if (m_current) return m_current;
+  (new EnhancedMathFunctions)->setDefault();
+  return m_current;
+}
+
+uint8_t* EnhancedMathFunctions::initInvSqrtTable() {
+  if (m_invSqrtTable) return m_invSqrtTable;
+  auto* table = new uint8_t[128];
+  for (uint32_t i = 0; i < 128; ++i) {
+    const uint32_t xBits = (i | 0x1F80u) << 17;  // [0.5, 2) in 128 steps
+    float x;
+    std::memcpy(&x, &xBits, sizeof x);
+    const float y = 1.0f / std::sqrt(x);
+    uint32_t yBits;
+    std::memcpy(&yBits, &y, sizeof y);
+    table[i] = static_cast<uint8_t>((yBits + 0x2000u) >> 15);
+  }
+  // For x = 1 the rounding gives the mantissa of 1.0, whose exponent the seed formula cannot
+  // express; 255 gives the largest mantissa of the lower octave instead.
+  table[64] = 255;
+  m_invSqrtTable = table;
+  return table;
+}
+
+void EnhancedMathFunctions::setDefault() const {
+  auto* self = const_cast<EnhancedMathFunctions*>(this);
+  // Re-installing the current set must not destroy it.
+  if (m_current == self) return;
+  self->ref();
+  if (m_current) m_current->unref();
+  m_current = self;
+}
+
+void EnhancedMathFunctions::ref() {}
+
+void EnhancedMathFunctions::unref() { delete this; }
+
+float EnhancedMathFunctions::det2(float a, float b, float c, float d) const {
+  return toF(double(a) * d - double(b) * c);
+}
+
+double EnhancedMathFunctions::det3(const float* a, const float* b, const float* c) const {
+  const float m0 = toF(double(b[1]) * c[2] - double(b[2]) * c[1]);
+  const float m1 = toF(double(b[0]) * c[2] - double(b[2]) * c[0]);
+  const float m2 = toF(double(b[0]) * c[1] - double(c[0]) * b[1]);
+  return double(m0) * a[0] - double(m1) * a[1] + double(m2) * a[2];
+}
+
+float EnhancedMathFunctions::dot3(const float* a, const float* b) const {
+  return toF(double(a[0]) * b[0] + double(a[1]) * b[1] + double(a[2]) * b[2]);
+}
+
+bool EnhancedMathFunctions::factor(float* r, float* s, float* u, float* t, float* proj,
+                                   const float* m) const {
+  auto* self = const_cast<EnhancedMathFunctions*>(this);
+  float a[16];
+  self->copyMat4fTo(a, m);
+  self->setIdentity(proj);
+  t[0] = m[12];
+  t[1] = m[13];
+  t[2] = m[14];
+  a[3] = a[7] = a[11] = a[12] = a[13] = a[14] = 0.0f;
+  a[15] = 1.0f;
+
+  const double det = self->det3(a);
+  const double sign = det < 0.0 ? -1.0 : 1.0;
+  if (sign * det < 1e-12) return false;
+
+  float at[16], b[16];
+  self->transpose(at, a);
+  self->multMatrices(b, at, a);
+
+  float evalues[3];
+  float evectors[3][3];
+  int count = 0;
+  self->jacobi3(evalues, evectors, count, b);
+
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) r[4 * i + j] = evectors[i][j];
+  r[3] = r[7] = r[11] = r[12] = r[13] = r[14] = 0.0f;
+  r[15] = 1.0f;
+
+  float si[16];
+  self->setIdentity(si);
+  for (int i = 0; i < 3; ++i) {
+    s[i] = toF(sign * toF(std::sqrt(double(evalues[i]))));
+    si[5 * i] = toF(1.0 / s[i]);
+  }
+
+  float rt[16], tmp1[16], tmp2[16];
+  self->transpose(rt, r);
+  self->multMatrices(tmp1, a, rt);
+  self->multMatrices(tmp2, tmp1, si);
+  self->multMatrices(u, tmp2, r);
+  return true;
+}
+
+float* EnhancedMathFunctions::getMat4fCopy(const float* m) {
+  auto* copy = new float[16];
+  std::memcpy(copy, m, 16 * sizeof(float));
+  return copy;
+}
+
+void EnhancedMathFunctions::copyMat4fTo(float* const r, const float* m) {
+  std::memmove(r, m, 16 * sizeof(float));
+}
+
+void EnhancedMathFunctions::copyVec3fTo(float* const r, const float* v) {
+  std::memmove(r, v, 3 * sizeof(float));
+}
+
+void EnhancedMathFunctions::cross(float* const r, const float* a, const float* b) {
+  const double x = double(a[1]) * b[2] - double(a[2]) * b[1];
+  const double y = double(a[2]) * b[0] - double(a[0]) * b[2];
+  const double z = double(a[0]) * b[1] - double(b[0]) * a[1];
+  r[0] = toF(x);
+  r[1] = toF(y);
+  r[2] = toF(z);
+}
+
+void EnhancedMathFunctions::setIdentity(float* const r) {
+  for (int i = 0; i < 16; ++i) r[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+}
+
+void EnhancedMathFunctions::setZero(float* const r) {
+  for (int i = 0; i < 16; ++i) r[i] = 0.0f;
+}
+
+void EnhancedMathFunctions::addMatrices(float* const r, const float* a, const float* b) {
+  for (int i = 0; i < 16; ++i) r[i] = toF(double(a[i]) + b[i]);
+}
+
+void EnhancedMathFunctions::subMatrices(float* const r, const float* a, const float* b) {
+  for (int i = 0; i < 16; ++i) r[i] = toF(double(a[i]) - b[i]);
+}
+
+void EnhancedMathFunctions::multMatrices(float* const r, const float* a, const float* b) {
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) {
+      double sum = 0.0;
+      for (int k = 0; k < 4; ++k) sum += double(a[i + 4 * k]) * b[k + 4 * j];
+      r[i + 4 * j] = toF(sum);
+    }
+}
+
+void EnhancedMathFunctions::multMatrixVec3f(float* const r, const float* m, const float* v) {
+  const double x = v[0], y = v[1], z = v[2];
+  const double w = m[3] * x + m[7] * y + m[11] * z + m[15];
+  if (w == 0.0) {
+    r[0] = r[1] = r[2] = 0.0f;
+    return;
+  }
+  double out[3];
+  for (int i = 0; i < 3; ++i) out[i] = (m[i] * x + m[4 + i] * y + m[8 + i] * z + m[12 + i]) / w;
+  for (int i = 0; i < 3; ++i) r[i] = toF(out[i]);
+}
+
+void EnhancedMathFunctions::multMatrixVec4f(float* const r, const float* m, const float* v) {
+  double out[4];
+  for (int i = 0; i < 4; ++i) {
+    double sum = 0.0;
+    for (int j = 0; j < 4; ++j) sum += double(m[i + 4 * j]) * v[j];
+    out[i] = sum;
+  }
+  for (int i = 0; i < 4; ++i) r[i] = toF(out[i]);
+}
+
+void EnhancedMathFunctions::multMatrixScalar(float* const r, const float* m, float k) {
+  for (int i = 0; i < 16; ++i) r[i] = toF(double(m[i]) * k);
+}
+
+// Gauss-Jordan elimination with partial pivoting on a 4x8 array [M | I]. Row exchanges swap row
+// pointers. The result is written only at the end, so a singular input leaves r untouched.
+bool EnhancedMathFunctions::inverseMatrix(float* const r, const float* m) {
+  double wtmp[4][8];
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      wtmp[i][j] = m[4 * i + j];
+      wtmp[i][4 + j] = (i == j) ? 1.0 : 0.0;
+    }
+  double* r0 = wtmp[0];
+  double* r1 = wtmp[1];
+  double* r2 = wtmp[2];
+  double* r3 = wtmp[3];
+
+  // First column.
+  if (std::fabs(r3[0]) > std::fabs(r2[0])) swapPDouble(r3, r2);
+  if (std::fabs(r2[0]) > std::fabs(r1[0])) swapPDouble(r2, r1);
+  if (std::fabs(r1[0]) > std::fabs(r0[0])) swapPDouble(r1, r0);
+  if (r0[0] == 0.0) return false;
+  {
+    const double m1 = r1[0] / r0[0], m2 = r2[0] / r0[0], m3 = r3[0] / r0[0];
+    for (int j = 1; j < 4; ++j) {
+      r1[j] -= m1 * r0[j];
+      r2[j] -= m2 * r0[j];
+      r3[j] -= m3 * r0[j];
+    }
+    for (int j = 4; j < 8; ++j) {
+      const double s = r0[j];
+      if (s != 0.0) {
+        r1[j] -= m1 * s;
+        r2[j] -= m2 * s;
+        r3[j] -= m3 * s;
+      }
+    }
+  }
+
+  // Second column.
+  if (std::fabs(r3[1]) > std::fabs(r2[1])) swapPDouble(r3, r2);
+  if (std::fabs(r2[1]) > std::fabs(r1[1])) swapPDouble(r2, r1);
+  if (r1[1] == 0.0) return false;
+  {
+    const double m2 = r2[1] / r1[1], m3 = r3[1] / r1[1];
+    for (int j = 2; j < 4; ++j) {
+      r2[j] -= m2 * r1[j];
+      r3[j] -= m3 * r1[j];
+    }
+    for (int j = 4; j < 8; ++j) {
+      const double s = r1[j];
+      if (s != 0.0) {
+        r2[j] -= m2 * s;
+        r3[j] -= m3 * s;
+      }
+    }
+  }
+
+  // Third column.
+  if (std::fabs(r3[2]) > std::fabs(r2[2])) swapPDouble(r3, r2);
+  if (r2[2] == 0.0) return false;
+  {
+    const double m3 = r3[2] / r2[2];
+    r3[3] -= m3 * r2[3];
+    for (int j = 4; j < 8; ++j) r3[j] -= m3 * r2[j];
+  }
+  if (r3[3] == 0.0) return false;
+
+  // Back substitution on the right halves.
+  {
+    const double s = 1.0 / r3[3];
+    for (int j = 4; j < 8; ++j) r3[j] *= s;
+  }
+  {
+    const double m2 = r2[3];
+    const double s = 1.0 / r2[2];
+    for (int j = 4; j < 8; ++j) r2[j] = s * (r2[j] - r3[j] * m2);
+    const double m1 = r1[3];
+    for (int j = 4; j < 8; ++j) r1[j] -= r3[j] * m1;
+    const double m0 = r0[3];
+    for (int j = 4; j < 8; ++j) r0[j] -= r3[j] * m0;
+  }
+  {
+    const double m1 = r1[2];
+    const double s = 1.0 / r1[1];
+    for (int j = 4; j < 8; ++j) r1[j] = s * (r1[j] - r2[j] * m1);
+    const double m0 = r0[2];
+    for (int j = 4; j < 8; ++j) r0[j] -= r2[j] * m0;
+  }
+  {
+    const double m0 = r0[1];
+    const double s = 1.0 / r0[0];
+    for (int j = 4; j < 8; ++j) r0[j] = s * (r0[j] - r1[j] * m0);
+  }
+
+  const double* rows[4] = {r0, r1, r2, r3};
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) r[4 * i + j] = toF(rows[i][4 + j]);
+  return true;
+}
+
+void EnhancedMathFunctions::neg(float* const r, const float* m) {
+  for (int i = 0; i < 16; ++i) r[i] = -m[i];
+}
+
+void EnhancedMathFunctions::transpose(float* const r, const float* m) {
+  for (int c = 0; c < 4; ++c)
+    for (int row = 0; row < 4; ++row) r[4 * c + row] = m[4 * row + c];
+}
+
+void EnhancedMathFunctions::abs(float* const r, const float* m) {
+  for (int i = 0; i < 16; ++i) r[i] = std::fabs(m[i]);
+}
+
+float EnhancedMathFunctions::det4(const float* m) {
+  // 2x2 minors of rows 2 and 3 for the column pair (a, b), rounded to float.
+  auto minor = [m](int a, int b) {
+    return double(toF(double(m[at(2, a)]) * m[at(3, b)] - double(m[at(2, b)]) * m[at(3, a)]));
+  };
+  // 3x3 minors of rows 1 to 3 for the columns (a, b, c).
+  auto minor3 = [m, &minor](int a, int b, int c) {
+    return m[at(1, a)] * minor(b, c) - m[at(1, b)] * minor(a, c) + m[at(1, c)] * minor(a, b);
+  };
+  const double det = m[at(0, 0)] * minor3(1, 2, 3) - m[at(0, 1)] * minor3(0, 2, 3) +
+                     m[at(0, 2)] * minor3(0, 1, 3) - m[at(0, 3)] * minor3(0, 1, 2);
+  return toF(det);
+}
+
+void EnhancedMathFunctions::setScale(float* const r, const float* v) {
+  setZero(r);
+  r[0] = v[0];
+  r[5] = v[1];
+  r[10] = v[2];
+  r[15] = 1.0f;
+}
+
+void EnhancedMathFunctions::setTranslate(float* const r, const float* v) {
+  setIdentity(r);
+  r[12] = v[0];
+  r[13] = v[1];
+  r[14] = v[2];
+}
+
+void EnhancedMathFunctions::setRotate(float* const r, const float* euler) { eulerToMatrix(r, euler); }
+
+void EnhancedMathFunctions::setRotate(float* const r, const float* axis, float angle) {
+  float q[4];
+  axisToQuaternionU(q, axis, angle);
+  quaternionToMatrix(r, q);
+}
+
+void EnhancedMathFunctions::setProjection(float* const r, const float* n, float d, const float* dir) {
+  const float p = toF(double(n[0]) * dir[0] + double(n[1]) * dir[1] + double(n[2]) * dir[2]);
+  if (p == 0.0f) return;
+  const double k = 1.0 / p;
+  const float c[3] = {toF(-dir[0] * k), toF(-dir[1] * k), toF(-dir[2] * k)};
+  multAffineColRow(r, c, n);
+  r[0] += 1.0f;
+  r[5] += 1.0f;
+  r[10] += 1.0f;
+  const float f = -d;
+  for (int i = 0; i < 3; ++i) r[12 + i] = toF(f * double(dir[i]) * k);
+  r[15] = 1.0f;
+}
+
+float EnhancedMathFunctions::det3(const float* m) {
+  const float a = toF(double(m[5]) * m[10] - double(m[6]) * m[9]);
+  const float b = toF(double(m[4]) * m[10] - double(m[6]) * m[8]);
+  const float c = toF(double(m[9]) * m[4] - double(m[5]) * m[8]);
+  return toF(double(a) * m[0] - double(b) * m[1] + double(c) * m[2]);
+}
+
+void EnhancedMathFunctions::multAffineMatrices(float* const r, const float* a, const float* b) {
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      double sum = 0.0;
+      for (int k = 0; k < 3; ++k) sum += double(a[i + 4 * k]) * b[k + 4 * j];
+      r[i + 4 * j] = toF(sum);
+    }
+  for (int i = 0; i < 3; ++i) {
+    double sum = a[12 + i];
+    for (int k = 0; k < 3; ++k) sum += double(a[i + 4 * k]) * b[12 + k];
+    r[12 + i] = toF(sum);
+  }
+  r[3] = r[7] = r[11] = 0.0f;
+  r[15] = 1.0f;
+}
+
+void EnhancedMathFunctions::multAffineMatrixVec3f(float* const r, const float* m, const float* v) {
+  double out[3];
+  for (int i = 0; i < 3; ++i)
+    out[i] = double(m[i]) * v[0] + double(m[4 + i]) * v[1] + double(m[8 + i]) * v[2] + m[12 + i];
+  for (int i = 0; i < 3; ++i) r[i] = toF(out[i]);
+}
+
+void EnhancedMathFunctions::multAffineMatrixVec3fAsDir(float* const r, const float* m,
+                                                       const float* v) {
+  double out[3];
+  for (int i = 0; i < 3; ++i)
+    out[i] = double(m[i]) * v[0] + double(m[4 + i]) * v[1] + double(m[8 + i]) * v[2];
+  for (int i = 0; i < 3; ++i) r[i] = toF(out[i]);
+}
+
+void EnhancedMathFunctions::multAffineColRow(float* const r, const float* c, const float* w) {
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) r[4 * j + i] = toF(double(c[i]) * w[j]);
+  r[3] = r[7] = 0.0f;
+}
+
+void EnhancedMathFunctions::transposeAffine(float* const r, const float* m) {
+  for (int c = 0; c < 3; ++c)
+    for (int row = 0; row < 3; ++row) r[4 * c + row] = m[4 * row + c];
+}
+
+void EnhancedMathFunctions::multLeftByRotate(float* const r, const float* m, const float* axis,
+                                             float angle) {
+  float q[4], rot[16];
+  axisToQuaternionU(q, axis, angle);
+  quaternionToMatrix(rot, q);
+  multAffineMatrices(r, rot, m);
+}
+
+void EnhancedMathFunctions::multRightByRotate(float* const r, const float* m, const float* axis,
+                                              float angle) {
+  float q[4], rot[16];
+  axisToQuaternionU(q, axis, angle);
+  quaternionToMatrix(rot, q);
+  multAffineMatrices(r, m, rot);
+}
+
+void EnhancedMathFunctions::multLeftByRotateX(float* const m, float a) {
+  const double c = std::cos(a), s = std::sin(a);
+  for (int col = 0; col < 4; ++col) {
+    const double y = m[4 * col + 1], z = m[4 * col + 2];
+    m[4 * col + 1] = toF(y * c - z * s);
+    m[4 * col + 2] = toF(y * s + z * c);
+  }
+}
+
+void EnhancedMathFunctions::multRightByRotateX(float* const m, float a) {
+  const double c = std::cos(a), s = std::sin(a);
+  for (int i = 0; i < 4; ++i) {
+    const double p = m[4 + i], q = m[8 + i];
+    m[4 + i] = toF(p * c + q * s);
+    m[8 + i] = toF(q * c - p * s);
+  }
+}
+
+void EnhancedMathFunctions::multLeftByRotateY(float* const m, float a) {
+  const double c = std::cos(a), s = std::sin(a);
+  for (int col = 0; col < 4; ++col) {
+    const double x = m[4 * col], z = m[4 * col + 2];
+    m[4 * col] = toF(x * c + z * s);
+    m[4 * col + 2] = toF(z * c - x * s);
+  }
+}
+
+void EnhancedMathFunctions::multRightByRotateY(float* const m, float a) {
+  const double c = std::cos(a), s = std::sin(a);
+  for (int i = 0; i < 4; ++i) {
+    const double p = m[i], q = m[8 + i];
+    m[i] = toF(p * c - q * s);
+    m[8 + i] = toF(p * s + q * c);
+  }
+}
+
+void EnhancedMathFunctions::multLeftByRotateZ(float* const m, float a) {
+  const double c = std::cos(a), s = std::sin(a);
+  for (int col = 0; col < 4; ++col) {
+    const double x = m[4 * col], y = m[4 * col + 1];
+    m[4 * col] = toF(x * c - y * s);
+    m[4 * col + 1] = toF(x * s + y * c);
+  }
+}
+
+void EnhancedMathFunctions::multRightByRotateZ(float* const m, float a) {
+  const double c = std::cos(a), s = std::sin(a);
+  for (int i = 0; i < 4; ++i) {
+    const double p = m[i], q = m[4 + i];
+    m[i] = toF(p * c + q * s);
+    m[4 + i] = toF(q * c - p * s);
+  }
+}
+
+void EnhancedMathFunctions::multLeftByTranslate(float* const m, const float* v) {
+  for (int i = 0; i < 3; ++i) m[12 + i] = toF(double(m[12 + i]) + v[i]);
+}
+
+void EnhancedMathFunctions::multRightByTranslate(float* const m, const float* v) {
+  for (int i = 0; i < 3; ++i)
+    m[12 + i] = toF(double(m[12 + i]) + double(m[i]) * v[0] + double(m[4 + i]) * v[1] +
+                    double(m[8 + i]) * v[2]);
+}
+
+void EnhancedMathFunctions::multLeftByScale(float* const m, const float* v) {
+  for (int c = 0; c < 4; ++c)
+    for (int i = 0; i < 3; ++i) m[4 * c + i] = toF(double(m[4 * c + i]) * v[i]);
+}
+
+void EnhancedMathFunctions::multRightByScale(float* const m, const float* v) {
+  for (int c = 0; c < 3; ++c)
+    for (int i = 0; i < 3; ++i) m[4 * c + i] = toF(double(m[4 * c + i]) * v[c]);
+}
+
+bool EnhancedMathFunctions::inverse3(float* const r, const float* m) { return inverseMatrix(r, m); }
+
+bool EnhancedMathFunctions::inverseAffine(float* const r, const float* m) {
+  return inverseMatrix(r, m);
+}
+
+bool EnhancedMathFunctions::inverseScale(float* const m) {
+  if (m[0] == 0.0f || m[5] == 0.0f || m[10] == 0.0f) return false;
+  m[0] = toF(1.0 / m[0]);
+  m[5] = toF(1.0 / m[5]);
+  m[10] = toF(1.0 / m[10]);
+  return true;
+}
+
+bool EnhancedMathFunctions::inverseScale(float* const r, const float* m) {
+  if (m[0] == 0.0f || m[5] == 0.0f || m[10] == 0.0f) return false;
+  const float d[3] = {toF(1.0 / m[0]), toF(1.0 / m[5]), toF(1.0 / m[10])};
+  setScale(r, d);
+  return true;
+}
+
+bool EnhancedMathFunctions::inverseTranslate(float* const m) {
+  m[12] = -m[12];
+  m[13] = -m[13];
+  m[14] = -m[14];
+  return true;
+}
+
+bool EnhancedMathFunctions::inverseTranslate(float* const r, const float* m) {
+  const float t[3] = {-m[12], -m[13], -m[14]};
+  setTranslate(r, t);
+  return true;
+}
+
+bool EnhancedMathFunctions::inverseRotate(float* const r, const float* m) {
+  transposeAffine(r, m);
+  return true;
+}
+
+bool EnhancedMathFunctions::inverseRotateAndTr(float* const r, const float* m) {
+  r[12] = -toF(double(m[0]) * m[12] + double(m[1]) * m[13] + double(m[2]) * m[14]);
+  r[13] = -toF(double(m[4]) * m[12] + double(m[5]) * m[13] + double(m[6]) * m[14]);
+  r[14] = -toF(double(m[8]) * m[12] + double(m[9]) * m[13] + double(m[10]) * m[14]);
+  transposeAffine(r, m);
+  return true;
+}
+
+void EnhancedMathFunctions::addQuaternions(float* const r, const float* a, const float* b) {
+  for (int i = 0; i < 4; ++i) r[i] = toF(double(a[i]) + b[i]);
+}
+
+void EnhancedMathFunctions::subQuaternions(float* const r, const float* a, const float* b) {
+  for (int i = 0; i < 4; ++i) r[i] = toF(double(a[i]) - b[i]);
+}
+
+void EnhancedMathFunctions::multQuaternions(float* const r, const float* a, const float* b) {
+  const double a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3];
+  const double b0 = b[0], b1 = b[1], b2 = b[2], b3 = b[3];
+  r[0] = toF(a0 * b0 - a1 * b1 - a2 * b2 - a3 * b3);
+  r[1] = toF(a0 * b1 + b0 * a1 + (a2 * b3 - a3 * b2));
+  r[2] = toF(a0 * b2 + b0 * a2 + (a3 * b1 - a1 * b3));
+  r[3] = toF(a0 * b3 + b0 * a3 + (a1 * b2 - a2 * b1));
+}
+
+void EnhancedMathFunctions::divQuaternionsU(float* const r, const float* a, const float* b) {
+  const float conj[4] = {b[0], -b[1], -b[2], -b[3]};
+  multQuaternions(r, a, conj);
+}
+
+void EnhancedMathFunctions::conjugateQuaternion(float* const r, const float* q) {
+  r[0] = q[0];
+  r[1] = -q[1];
+  r[2] = -q[2];
+  r[3] = -q[3];
+}
+
+void EnhancedMathFunctions::inverseQuaternion(float* const r, const float* q) {
+  const float n =
+      toF(double(q[0]) * q[0] + double(q[1]) * q[1] + double(q[2]) * q[2] + double(q[3]) * q[3]);
+  if (n == 0.0f) {
+    r[0] = r[1] = r[2] = r[3] = 0.0f;
+    return;
+  }
+  const float k = toF(1.0 / n);
+  conjugateQuaternion(r, q);
+  for (int i = 0; i < 4; ++i) r[i] = toF(double(r[i]) * k);
+}
+
+void EnhancedMathFunctions::inverseQuaternionU(float* const r, const float* q) {
+  conjugateQuaternion(r, q);
+}
+
+void EnhancedMathFunctions::applyQuatOn(float* const r, const float* q, const float* v) {
+  const float* u = q + 1;
+  const double uu = double(u[0]) * u[0] + double(u[1]) * u[1] + double(u[2]) * u[2];
+  const double uv = double(u[0]) * v[0] + double(u[1]) * v[1] + double(u[2]) * v[2];
+  const double c = double(q[0]) * q[0] - uu;
+  const float f1 = toF(2.0 * uv);
+  const float f2 = toF(2.0 * q[0]);
+  float uxv[3];
+  cross(uxv, u, v);
+  double out[3];
+  for (int i = 0; i < 3; ++i) out[i] = c * v[i] + double(f1) * u[i] + double(f2) * uxv[i];
+  for (int i = 0; i < 3; ++i) r[i] = toF(out[i]);
+}
+
+void EnhancedMathFunctions::dotQuaternions(float* r, const float* a, const float* b) {
+  *r = toF(double(a[0]) * b[0]);
+  for (int i = 1; i < 4; ++i) *r = toF(double(*r) + double(a[i]) * b[i]);
+}
+
+void EnhancedMathFunctions::quaternionSLERP(float* const r, const float* a, const float* b, float t) {
+  float d;
+  dotQuaternions(&d, a, b);
+  const double sb = d < 0.0f ? -1.0 : 1.0;  // the shorter arc: b enters negated
+  const float omega = toF(std::acos(sb * d));
+  // Equal inputs (and inputs whose rounded dot product reaches 1, where the arc cosine is 0 or
+  // undefined) would give sin(0) weights and a zero quaternion; interpolate linearly instead,
+  // which is exact for equal inputs and a valid rotation for nearly equal ones.
+  if (!(omega > 0.0f)) {
+    for (int i = 0; i < 4; ++i) r[i] = toF((1.0 - t) * a[i] + sb * t * b[i]);
+    return;
+  }
+  const double s0 = std::sin(double(omega) * (1.0 - t));
+  const double s1 = std::sin(double(t) * omega);
+  for (int i = 0; i < 4; ++i) r[i] = toF(s0 * a[i] + sb * s1 * b[i]);
+}
+
+void EnhancedMathFunctions::quaternionLERP(float* const r, const float* a, const float* b, float t) {
+  float d;
+  dotQuaternions(&d, a, b);
+  const double sb = d < 0.0f ? -1.0 : 1.0;
+  for (int i = 0; i < 4; ++i) r[i] = toF((1.0 - t) * a[i] + sb * t * b[i]);
+}
+
+void EnhancedMathFunctions::axisToQuaternion(float* const r, const float* axis, float angle) {
+  const double half = double(angle) / 2.0;
+  const float s = toF(std::sin(half));
+  r[0] = toF(std::cos(half));
+  for (int i = 0; i < 3; ++i) r[1 + i] = toF(double(axis[i]) * s);
+}
+
+void EnhancedMathFunctions::axisToQuaternionU(float* const r, const float* axis, float angle) {
+  const float len = toF(std::sqrt(double(axis[0]) * axis[0] + double(axis[1]) * axis[1] +
+                                  double(axis[2]) * axis[2]));
+  if (len < 0.0001) {
+    r[0] = 1.0f;
+    r[1] = r[2] = r[3] = 0.0f;
+    return;
+  }
+  const double half = double(angle) / 2.0;
+  const float k = toF(std::sin(half) / len);
+  r[0] = toF(std::cos(half));
+  for (int i = 0; i < 3; ++i) r[1 + i] = toF(double(axis[i]) * k);
+}
+
+void EnhancedMathFunctions::quaternionToAxis(float* const axis, float* angle, const float* q) {
+  *angle = toF(2.0 * toF(std::acos(double(q[0]))));
+  const float len = toF(std::sqrt(double(q[1]) * q[1] + double(q[2]) * q[2] + double(q[3]) * q[3]));
+  if (len == 0.0f) {
+    *angle = 0.0f;
+    axis[0] = axis[1] = axis[2] = 0.0f;
+    return;
+  }
+  const double k = 1.0 / len;
+  for (int i = 0; i < 3; ++i) axis[i] = toF(q[1 + i] * k);
+}
+
+void EnhancedMathFunctions::quaternionToMatrix(float* const r, const float* q) {
+  const double w = q[0], x = q[1], y = q[2], z = q[3];
+  r[0] = toF(2.0 * (x * x + w * w) - 1.0);
+  r[1] = toF(2.0 * (x * y + w * z));
+  r[2] = toF(2.0 * (x * z - w * y));
+  r[4] = toF(2.0 * (x * y - w * z));
+  r[5] = toF(2.0 * (y * y + w * w) - 1.0);
+  r[6] = toF(2.0 * (y * z + w * x));
+  r[8] = toF(2.0 * (x * z + w * y));
+  r[9] = toF(2.0 * (y * z - w * x));
+  r[10] = toF(2.0 * (z * z + w * w) - 1.0);
+  r[3] = r[7] = r[11] = r[12] = r[13] = r[14] = 0.0f;
+  r[15] = 1.0f;
+}
+
+// The scalar part comes from the trace when the trace dominates; otherwise the largest diagonal
+// element gives the best-conditioned vector component, and the sign is chosen so that w >= 0 as
+// from the trace. Exact half turns (w = 0) keep the pivot component positive.
+int EnhancedMathFunctions::RotMatrixToQuaternion(float* const r, const float* m) {
+  const double m0 = m[0], m5 = m[5], m10 = m[10];
+  const double trace = m0 + m5 + m10;
+  double q[4];
+  if (trace > m0 && trace > m5 && trace > m10 && trace + 1.0 > 0.0) {
+    const double w = std::sqrt(trace + 1.0) * 0.5;
+    const double k = 0.25 / w;
+    q[0] = w;
+    q[1] = (double(m[6]) - m[9]) * k;
+    q[2] = (double(m[8]) - m[2]) * k;
+    q[3] = (double(m[1]) - m[4]) * k;
+  } else {
+    int p;  // pivot: 0 for x, 1 for y, 2 for z
+    if (m5 < m10)
+      p = m10 < m0 ? 0 : 2;
+    else
+      p = m5 <= m0 ? 0 : 1;
+    const double diag[3] = {m0, m5, m10};
+    const double c = std::sqrt(std::max(0.0, diag[p] * 2.0 - trace + 1.0)) * 0.5;
+    const double k = 0.25 / c;
+    // Sums and differences of the off-diagonal pairs (xy, xz, yz) and the scalar numerators.
+    const double xy = double(m[4]) + m[1], xz = double(m[8]) + m[2], yz = double(m[9]) + m[6];
+    const double wx = double(m[6]) - m[9], wy = double(m[8]) - m[2], wz = double(m[1]) - m[4];
+    if (p == 0) {
+      q[1] = c;
+      q[2] = xy * k;
+      q[3] = xz * k;
+      q[0] = wx * k;
+    } else if (p == 1) {
+      q[2] = c;
+      q[1] = xy * k;
+      q[3] = yz * k;
+      q[0] = wy * k;
+    } else {
+      q[3] = c;
+      q[1] = xz * k;
+      q[2] = yz * k;
+      q[0] = wz * k;
+    }
+    if (q[0] < 0.0)
+      for (double& v : q) v = -v;
+  }
+  for (int i = 0; i < 4; ++i) r[i] = toF(q[i]);
+  return 0;
+}
+
+void EnhancedMathFunctions::eulerToQuaternion(float* const r, const float* euler) {
+  const double c0 = std::cos(euler[0] / 2.0), s0 = std::sin(euler[0] / 2.0);
+  const double c1 = std::cos(euler[1] / 2.0), s1 = std::sin(euler[1] / 2.0);
+  const double c2 = std::cos(euler[2] / 2.0), s2 = std::sin(euler[2] / 2.0);
+  r[0] = toF(c0 * c1 * c2 + s0 * s1 * s2);
+  r[1] = toF(s0 * c1 * c2 - c0 * s1 * s2);
+  r[2] = toF(c0 * s1 * c2 + s0 * c1 * s2);
+  r[3] = toF(c0 * c1 * s2 - s0 * s1 * c2);
+}
+
+void EnhancedMathFunctions::quaternionToEuler(float* const euler, const float* q) {
+  float m[16];
+  quaternionToMatrix(m, q);
+  matrixToEuler(euler, m);
+}
+
+void EnhancedMathFunctions::eulerToMatrix(float* const r, const float* euler) {
+  const double c0 = toF(std::cos(double(euler[0]))), s0 = toF(std::sin(double(euler[0])));
+  const double c1 = toF(std::cos(double(euler[1]))), s1 = toF(std::sin(double(euler[1])));
+  const double c2 = toF(std::cos(double(euler[2]))), s2 = toF(std::sin(double(euler[2])));
+  r[0] = toF(c2 * c1);
+  r[1] = toF(s2 * c1);
+  r[2] = toF(-s1);
+  r[4] = toF(s1 * s0 * c2 - s2 * c0);
+  r[5] = toF(s1 * s0 * s2 + c2 * c0);
+  r[6] = toF(s0 * c1);
+  r[8] = toF(s1 * c0 * c2 + s2 * s0);
+  r[9] = toF(s2 * s1 * c0 - c2 * s0);
+  r[10] = toF(c0 * c1);
+  r[3] = r[7] = r[11] = r[12] = r[13] = r[14] = 0.0f;
+  r[15] = 1.0f;
+}
+
+int EnhancedMathFunctions::matrixToEuler(float* const euler, const float* m) {
+  const float e1 = toF(std::asin(-double(m[2])));
+  // The float nearest asin(1) lies above pi/2, so the poles are recognised by >= and <=.
+  if (e1 >= pi / 2) {
+    euler[0] = 0.0f;
+    euler[1] = e1;
+    euler[2] = toF(std::atan2(-double(m[4]), double(m[8])));
+  } else if (e1 <= -pi / 2) {
+    // With e0 = 0 at this pole m4 = -sin e2 and m8 = -cos e2.
+    euler[0] = 0.0f;
+    euler[1] = e1;
+    euler[2] = toF(std::atan2(-double(m[4]), -double(m[8])));
+  } else {
+    euler[0] = toF(std::atan2(double(m[6]), double(m[10])));
+    euler[1] = e1;
+    euler[2] = toF(std::atan2(double(m[1]), double(m[0])));
+  }
+  return 0;
+}
+
+void EnhancedMathFunctions::axisToMatrix(float* const r, const float* axis, float angle) {
+  float q[4];
+  axisToQuaternion(q, axis, angle);
+  quaternionToMatrix(r, q);
+}
+
+int EnhancedMathFunctions::matrixToAxis(float* const axis, float* angle, const float* m) {
+  float q[4];
+  RotMatrixToQuaternion(q, m);
+  quaternionToAxis(axis, angle, q);
+  return 0;
+}
+
+// Seed from the table (indexed by the lowest exponent bit and the top six mantissa bits), then
+// n Newton steps, each rounded to float.
+float EnhancedMathFunctions::invSqrt(float x, int n) {
+  const uint8_t* table = initInvSqrtTable();
+  uint32_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  const uint32_t e = (bits >> 23) & 255u;
+  const uint32_t index = (bits >> 17) & 127u;
+  const uint32_t seedBits = (((380u - e) >> 1) << 23) | (uint32_t(table[index]) << 15);
+  float y;
+  std::memcpy(&y, &seedBits, sizeof y);
+  for (int i = 0; i < n; ++i) {
+    const double yd = y;
+    y = toF(yd * (3.0 - yd * yd * x) * 0.5);
+  }
+  return y;
+}
+
+float EnhancedMathFunctions::invSqrt(float x) { return invSqrt(x, 1); }
+
+float EnhancedMathFunctions::msqrt(float x, int n) { return toF(1.0 / invSqrt(x, n)); }
+
+float EnhancedMathFunctions::msqrt(float x) { return toF(1.0 / invSqrt(x)); }
+
+// Cyclic Jacobi rotations on the symmetric 3x3 block m[4i + j].
+void EnhancedMathFunctions::jacobi3(float* evalues, float (*evectors)[3], int& count,
+                                    const float* m) {
+  double a[3][3];
+  double b[3], z[3];
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      a[i][j] = m[4 * i + j];
+      evectors[i][j] = (i == j) ? 1.0f : 0.0f;
+    }
+    b[i] = m[5 * i];
+    evalues[i] = m[5 * i];
+    z[i] = 0.0;
+  }
+  count = 0;
+  float* d = evalues;
+  static constexpr int pairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+
+  for (int sweep = 0; sweep < 50; ++sweep) {
+    const double sm = std::fabs(a[0][1]) + std::fabs(a[0][2]) + std::fabs(a[1][2]);
+    if (sm == 0.0) return;
+    const double thresh = sweep < 3 ? double(0.2f) * sm / 9.0 : 0.0;
+    for (const auto& pq : pairs) {
+      const int p = pq[0], q = pq[1];
+      ++count;
+      const double g = 100.0 * std::fabs(a[p][q]);
+      const double dp = std::fabs(double(d[p])), dq = std::fabs(double(d[q]));
+      if (sweep > 3 && dp + g == dp && dq + g == dq) {
+        a[p][q] = 0.0;
+      } else if (std::fabs(a[p][q]) > thresh) {
+        double h = double(d[q]) - d[p];
+        double t;
+        if (std::fabs(h) + g == std::fabs(h)) {
+          t = a[p][q] / h;
+        } else {
+          const double theta = 0.5 * h / a[p][q];
+          t = 1.0 / (std::fabs(theta) + std::sqrt(1.0 + theta * theta));
+          if (theta < 0.0) t = -t;
+        }
+        const double c = 1.0 / std::sqrt(1.0 + t * t);
+        const double s = t * c;
+        const double tau = s / (1.0 + c);
+        h = t * a[p][q];
+        z[p] -= h;
+        z[q] += h;
+        d[p] = toF(d[p] - h);
+        d[q] = toF(d[q] + h);
+        a[p][q] = 0.0;
+        for (int j = 0; j < p; ++j) jacobiRotate(a[j][p], a[j][q], s, tau);
+        for (int j = p + 1; j < q; ++j) jacobiRotate(a[p][j], a[j][q], s, tau);
+        for (int j = q + 1; j < 3; ++j) jacobiRotate(a[p][j], a[q][j], s, tau);
+        for (int j = 0; j < 3; ++j) jacobiRotate(evectors[j][p], evectors[j][q], s, tau);
+      }
+    }
+    for (int p = 0; p < 3; ++p) {
+      b[p] += z[p];
+      d[p] = toF(b[p]);
+      z[p] = 0.0;
+    }
+  }
+}
+
+double absDouble(double x) { return x < 0 ? -x : x; }
+
+void swapPDouble(double*& a, double*& b) {
+  double* t = a;
+  a = b;
+  b = t;
+}
