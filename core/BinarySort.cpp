@@ -42,7 +42,8 @@ void BinarySort::radixSort(const Column* column, const int* source, int* destina
 
 bool BinarySort::rowsDiffer(int a, int b) const {
   for (const Column& c : m_columns)
-    if (c.data[static_cast<std::size_t>(a) * c.stride] != c.data[static_cast<std::size_t>(b) * c.stride])
+    if (c.data[static_cast<std::size_t>(a) * c.stride] !=
+        c.data[static_cast<std::size_t>(b) * c.stride])
       return true;
   return false;
 }

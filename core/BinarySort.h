@@ -9,7 +9,7 @@
 // that of the raw bytes, not a numeric order of the records' fields. Only indices are sorted: the
 // records stay where they are and must stay valid until the last sort or getUniqueRows.
 class BinarySort {
-public:
+ public:
   // One byte of every row: the byte of row 0 (not owned) and the distance to the next row's.
   struct Column {
     const unsigned char* data;
@@ -33,7 +33,7 @@ public:
   // of each run of equal rows in a sorted order, and returns the number of distinct rows.
   int getUniqueRows(int n, const int* order, unsigned char* flags) const;
 
-private:
+ private:
   // One stable counting-sort pass over one column, from source to destination.
   static void radixSort(const Column* column, const int* source, int* destination, int n);
   bool rowsDiffer(int a, int b) const;

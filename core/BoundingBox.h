@@ -6,7 +6,7 @@
 // Axis-aligned box in space. A box is empty exactly when max.x < min.x (only x takes part in the
 // test); clearing stores min.x = 1, max.x = 0. Callers read and write the corners directly.
 class BoundingBox {
-public:
+ public:
   // Empty: min (1, 0, 0), max (0, 0, 0).
   BoundingBox();
   BoundingBox(const BoundingBox&) = default;
@@ -43,7 +43,7 @@ public:
 
 // Axis-aligned rectangle, with the empty convention of BoundingBox.
 class BoundingBox2D {
-public:
+ public:
   // Empty: min (1, 0), max (0, 0).
   BoundingBox2D();
   BoundingBox2D(const BoundingBox2D&) = default;

@@ -27,7 +27,8 @@ float hueToChannel(float m1, float m2, float t) {
   const double d = static_cast<double>(m2) - m1;
   if (6.0 * t < 1.0) return static_cast<float>(m1 + d * 6.0 * t);
   if (2.0 * t < 1.0) return m2;
-  if (3.0 * t < 2.0) return static_cast<float>(m1 + d * (static_cast<double>(kTwoThirds) - t) * 6.0);
+  if (3.0 * t < 2.0)
+    return static_cast<float>(m1 + d * (static_cast<double>(kTwoThirds) - t) * 6.0);
   return m1;
 }
 
@@ -46,7 +47,8 @@ Color Color::getMixedColor(const Color& a, const Color& b, float wa, float wb) {
   for (int k = 0; k < 3; ++k)
     out.color[k] = static_cast<float>(static_cast<double>(a.color[k]) * wa +
                                       static_cast<double>(b.color[k]) * wb);
-  out.alpha = static_cast<float>(static_cast<double>(a.alpha) * wa + static_cast<double>(b.alpha) * wb);
+  out.alpha =
+      static_cast<float>(static_cast<double>(a.alpha) * wa + static_cast<double>(b.alpha) * wb);
   return out;
 }
 
@@ -70,8 +72,9 @@ void Color::HSLtoRGB(float* rgb, const float* hsl) {
     rgb[0] = rgb[1] = rgb[2] = l;
     return;
   }
-  const float m2 = l < 0.5f ? static_cast<float>(static_cast<double>(l) * (1.0 + s))
-                            : static_cast<float>(static_cast<double>(l) + s - static_cast<double>(l) * s);
+  const float m2 =
+      l < 0.5f ? static_cast<float>(static_cast<double>(l) * (1.0 + s))
+               : static_cast<float>(static_cast<double>(l) + s - static_cast<double>(l) * s);
   const float m1 = static_cast<float>(2.0 * l - m2);
   rgb[0] = hueToChannel(m1, m2, h + kOneThird);
   rgb[1] = hueToChannel(m1, m2, h);

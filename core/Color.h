@@ -6,7 +6,7 @@
 // RGBA colour with float components, nominally in [0, 1] (nothing clamps them), and the HSL
 // conversions used to derive lighter, darker or paler variants of a colour.
 class Color {
-public:
+ public:
   // Opaque white.
   Color();
   Color(float r, float g, float b, float a);

@@ -34,10 +34,14 @@ Vector3f pointAt(const Vector3f& o, float t, const Vector3f& d) {
 // The triple product a . (b x c) as the math-function set's det3 forms it: each 2x2 minor rounded
 // to float, the sum in double.
 double det3Direct(const Vector3f& a, const Vector3f& b, const Vector3f& c) {
-  const float m0 = static_cast<float>(static_cast<double>(b[1]) * c[2] - static_cast<double>(b[2]) * c[1]);
-  const float m1 = static_cast<float>(static_cast<double>(b[0]) * c[2] - static_cast<double>(b[2]) * c[0]);
-  const float m2 = static_cast<float>(static_cast<double>(b[0]) * c[1] - static_cast<double>(c[0]) * b[1]);
-  return static_cast<double>(m0) * a[0] - static_cast<double>(m1) * a[1] + static_cast<double>(m2) * a[2];
+  const float m0 =
+      static_cast<float>(static_cast<double>(b[1]) * c[2] - static_cast<double>(b[2]) * c[1]);
+  const float m1 =
+      static_cast<float>(static_cast<double>(b[0]) * c[2] - static_cast<double>(b[2]) * c[0]);
+  const float m2 =
+      static_cast<float>(static_cast<double>(b[0]) * c[1] - static_cast<double>(c[0]) * b[1]);
+  return static_cast<double>(m0) * a[0] - static_cast<double>(m1) * a[1] +
+         static_cast<double>(m2) * a[2];
 }
 
 // Crossing of a line with the plane where coordinate k equals value.
@@ -128,8 +132,8 @@ e_geomInfo interTwoCoplanarLines(Vector3f& p, float& t, const QsLine& a, const Q
   const Vector3f& d1 = a.direction;
   const Vector3f& d2 = b.direction;
   const Vector3f w = b.origin - a.origin;
-  const float det =
-      static_cast<float>(static_cast<double>(d1.x()) * d2.y() - static_cast<double>(d2.x()) * d1.y());
+  const float det = static_cast<float>(static_cast<double>(d1.x()) * d2.y() -
+                                       static_cast<double>(d2.x()) * d1.y());
   if (std::fabs(det) <= kTol) return e_parallel;
   t = static_cast<float>(
       (static_cast<double>(w.x()) * d2.y() - static_cast<double>(d2.x()) * w.y()) / det);
@@ -212,7 +216,8 @@ e_geomInfo interLineTriangle(Vector3f& p, float& u, float& v, bool& inside, cons
   u = static_cast<float>(det3Direct(w, e2, d) / det);
   v = static_cast<float>(det3Direct(e1, w, d) / det);
   for (int i = 0; i < 3; ++i)
-    p[i] = static_cast<float>(a[i] + static_cast<double>(u) * e1[i] + static_cast<double>(v) * e2[i]);
+    p[i] =
+        static_cast<float>(a[i] + static_cast<double>(u) * e1[i] + static_cast<double>(v) * e2[i]);
   inside = u >= 0.0f && v >= 0.0f && static_cast<double>(u) + v <= 1.0;
   return e_intersection;
 }
@@ -233,8 +238,7 @@ e_geomInfo interPlanePlane(QsLine& line, const Plane& a, const Plane& b) {
   const float nb2 = nb.norm2();
   const float ha = -a.distance;
   const float hb = -b.distance;
-  const float det =
-      static_cast<float>(static_cast<double>(na2) * nb2 - static_cast<double>(k) * k);
+  const float det = static_cast<float>(static_cast<double>(na2) * nb2 - static_cast<double>(k) * k);
   const float ca =
       static_cast<float>((static_cast<double>(nb2) * ha - static_cast<double>(hb) * k) / det);
   const float cb =
@@ -261,9 +265,9 @@ bool interLineBoundingBox(float& tIn, float& tOut, int& faceX, int& faceY, int& 
   return std::fabs(static_cast<double>(tIn) - tOut) >= kBoxEps;
 }
 
-void interLineViewingVolume(Vector3f& pIn, Vector3f& pOut, float& tIn, float& tOut,
-                            const QsLine& l, const Plane& p1, const Plane& p2, const Plane& p3,
-                            const Plane& p4, const Plane& p5, const Plane& p6) {
+void interLineViewingVolume(Vector3f& pIn, Vector3f& pOut, float& tIn, float& tOut, const QsLine& l,
+                            const Plane& p1, const Plane& p2, const Plane& p3, const Plane& p4,
+                            const Plane& p5, const Plane& p6) {
   const Plane* planes[6] = {&p1, &p2, &p3, &p4, &p5, &p6};
   float lo = -FLT_MAX;
   float hi = FLT_MAX;

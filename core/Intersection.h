@@ -51,9 +51,9 @@ bool interLineBoundingBox(float& tIn, float& tOut, int& faceX, int& faceY, int& 
                           const QsLine& l, const BoundingBox& box);
 // Entry and exit of a line through the volume bounded by three pairs of opposite planes
 // (p1, p2), (p3, p4), (p5, p6). No miss test: a line that misses gives tIn > tOut.
-void interLineViewingVolume(Vector3f& pIn, Vector3f& pOut, float& tIn, float& tOut,
-                            const QsLine& l, const Plane& p1, const Plane& p2, const Plane& p3,
-                            const Plane& p4, const Plane& p5, const Plane& p6);
+void interLineViewingVolume(Vector3f& pIn, Vector3f& pOut, float& tIn, float& tOut, const QsLine& l,
+                            const Plane& p1, const Plane& p2, const Plane& p3, const Plane& p4,
+                            const Plane& p5, const Plane& p6);
 
 // Coplanarity of two lines: the triple product of their directions and the vector between their
 // origins, scaled by that vector's length, within eps.

@@ -7,7 +7,7 @@
 // was set through setNormal with a vector longer than 0.0001; for a unit normal,
 // normal . p + distance is the signed distance of p, positive on the normal's side.
 class Plane {
-public:
+ public:
   // The plane z = 0: normal (0, 0, 1), distance 0.
   Plane();
   // Plane through p with normal n. Unlike the default constructor, a normal not longer than

@@ -5,7 +5,7 @@
 
 // Projects a line onto a plane: the point where it crosses the plane.
 class PlaneProjector : public Projector {
-public:
+ public:
   // The plane z = 0.
   PlaneProjector() = default;
 
@@ -15,6 +15,6 @@ public:
   // parallel to the plane or lying in it gives false.
   bool project(Vector3f& out, const QsLine& line) override;
 
-private:
+ private:
   Plane m_plane;
 };

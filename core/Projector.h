@@ -7,12 +7,12 @@
 // the interface code that implements most projectors, so that the plane projector of this library
 // depends on nothing above it.
 class Projector {
-public:
+ public:
   virtual ~Projector() = default;
   // Writes the point of the target that the line designates; false when there is none.
   virtual bool project(Vector3f& out, const QsLine& line) = 0;
 
-protected:
+ protected:
   Projector() = default;
   Projector(const Projector&) = default;
   Projector& operator=(const Projector&) = default;

@@ -6,7 +6,7 @@
 // through setDir or a constructor with a vector longer than 0.0001; code that writes the field
 // directly may store anything there, so both fields are public.
 class QsLine {
-public:
+ public:
   // The z axis: origin (0, 0, 0), direction (0, 0, 1).
   QsLine();
   // Origin p; direction q when isDirection, else q - p. A vector not longer than 0.0001 leaves
@@ -22,7 +22,7 @@ public:
 
 // Segment between two end points; as a line it runs from start towards end.
 class QsSegment {
-public:
+ public:
   QsSegment() : start(0.0f, 0.0f, 0.0f), end(0.0f, 0.0f, 1.0f) {}
   QsSegment(const Vector3f& a, const Vector3f& b) : start(a), end(b) {}
 

@@ -1,9 +1,9 @@
-#include "core/BinarySort.h"
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include <gtest/gtest.h>
+#include "core/BinarySort.h"
 
 namespace {
 

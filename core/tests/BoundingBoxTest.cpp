@@ -1,6 +1,6 @@
-#include "core/BoundingBox.h"
-
 #include <gtest/gtest.h>
+
+#include "core/BoundingBox.h"
 
 namespace {
 

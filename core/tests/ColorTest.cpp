@@ -1,6 +1,6 @@
-#include "core/Color.h"
-
 #include <gtest/gtest.h>
+
+#include "core/Color.h"
 
 namespace {
 
@@ -29,7 +29,8 @@ TEST(ColorTest, MixAndTransparency) {
   expectColor(Color::getMixedColor(Color(Color::RED, 1), Color(Color::BLUE, 0), 0.5f, 0.5f), 0.5f,
               0, 0.5f, 0.5f);
   // Weights are not normalized.
-  expectColor(Color::getMixedColor(Color(Color::GRAY, 1), Color(Color::WHITE, 1), 2, 1), 2, 2, 2, 3);
+  expectColor(Color::getMixedColor(Color(Color::GRAY, 1), Color(Color::WHITE, 1), 2, 1), 2, 2, 2,
+              3);
   expectColor(Color::getScaledTranspaColor(Color(Color::CYAN, 0.8f), 0.5f), 0, 1, 1, 0.4f);
 }
 
@@ -73,7 +74,8 @@ TEST(ColorTest, HSLtoRGB) {
   EXPECT_EQ(rgb[2], 0.3f);
 
   // Round trips, the negative hue of a red-dominant colour included.
-  const float samples[][3] = {{1, 0, 0.5f}, {0.2f, 0.4f, 0.6f}, {0.9f, 0.8f, 0.1f}, {0.3f, 0.9f, 0.6f}};
+  const float samples[][3] = {
+      {1, 0, 0.5f}, {0.2f, 0.4f, 0.6f}, {0.9f, 0.8f, 0.1f}, {0.3f, 0.9f, 0.6f}};
   for (const auto& s : samples) {
     float hsl[3];
     Color::RGBtoHSL(hsl, s);

@@ -1,10 +1,6 @@
-#include "core/Intersection.h"
-
-#include <cfloat>
-#include <cmath>
-#include <limits>
-
 #include <gtest/gtest.h>
+
+#include "core/Intersection.h"
 
 namespace {
 
@@ -137,15 +133,15 @@ TEST(InterSegmentPlaneTest, RangeAndPulledEnds) {
   expectVec(p, 0, 0, 0);
 
   // A crossing just before the start, within eps, is pulled onto the start.
-  EXPECT_EQ(interSegmentPlane(p, t, QsSegment(Vector3f(0, 0, 0.00005f), Vector3f(0, 0, 1)), z0,
-                              0.001f),
-            e_intersection);
+  EXPECT_EQ(
+      interSegmentPlane(p, t, QsSegment(Vector3f(0, 0, 0.00005f), Vector3f(0, 0, 1)), z0, 0.001f),
+      e_intersection);
   EXPECT_EQ(t, 0.0f);
   expectVec(p, 0, 0, 0.00005f);
   // ... and one just beyond the end onto the end.
-  EXPECT_EQ(interSegmentPlane(p, t, QsSegment(Vector3f(0, 0, 1), Vector3f(0, 0, 0.00005f)), z0,
-                              0.001f),
-            e_intersection);
+  EXPECT_EQ(
+      interSegmentPlane(p, t, QsSegment(Vector3f(0, 0, 1), Vector3f(0, 0, 0.00005f)), z0, 0.001f),
+      e_intersection);
   EXPECT_EQ(t, 1.0f);
   expectVec(p, 0, 0, 0.00005f);
 
@@ -273,6 +269,10 @@ TEST(InterLineBoundingBoxTest, EntryExitAndFace) {
                                     line(Vector3f(2, 0, 0.5f), Vector3f(0.6f, 0.8f, 0)), box));
   EXPECT_EQ(tIn, 0.0f);
   EXPECT_EQ(tOut, 0.0f);
+  // The face found before the miss was detected stays: tIn was the parameter at min.y.
+  EXPECT_EQ(fx, 0);
+  EXPECT_EQ(fy, -1);
+  EXPECT_EQ(fz, 0);
 
   // Entering through the top face, going down.
   EXPECT_TRUE(interLineBoundingBox(tIn, tOut, fx, fy, fz,
@@ -311,9 +311,9 @@ TEST(InterLineBoundingBoxTest, ParallelLineBesideTheBoxMisses) {
     Vector3f direction;
   };
   const Case beside[] = {
-      {Vector3f(0.5f, 5, 0.5f), kX},               // above in y, along x
-      {Vector3f(0.5f, 0.5f, -0.01f), kY},          // just below in z, along y
-      {Vector3f(1.001f, 0.5f, 7), Vector3f(0, 0, -1)},  // front view ray right of the box
+      {Vector3f(0.5f, 5, 0.5f), kX},                       // above in y, along x
+      {Vector3f(0.5f, 0.5f, -0.01f), kY},                  // just below in z, along y
+      {Vector3f(1.001f, 0.5f, 7), Vector3f(0, 0, -1)},     // front view ray right of the box
       {Vector3f(0.5f, 2, 0.5f), Vector3f(0.6f, 0, 0.8f)},  // x and z slabs overlap
   };
   for (const Case& c : beside) {
@@ -371,9 +371,8 @@ TEST(InterLineViewingVolumeTest, PairsOfPlanes) {
   expectVec(pOut, 0.5f, 0.5f, 0);
 
   // A miss is not detected: the interval is simply empty.
-  interLineViewingVolume(pIn, pOut, tIn, tOut,
-                         line(Vector3f(2, 0, 0.5f), Vector3f(0.6f, 0.8f, 0)), x0, x1, y0, y1, z0,
-                         z1);
+  interLineViewingVolume(pIn, pOut, tIn, tOut, line(Vector3f(2, 0, 0.5f), Vector3f(0.6f, 0.8f, 0)),
+                         x0, x1, y0, y1, z0, z1);
   EXPECT_GT(tIn, tOut);
 }
 

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include "core/Plane.h"
 #include "core/PlaneProjector.h"
 #include "core/QsLine.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
