@@ -133,7 +133,7 @@ public:
     return pointerAt(index);
   }
   T* erase(T* p) {
-    if (Base::empty() || !isIterator(p) || p == end()) return nullptr;
+    if (!p || Base::empty() || !isIterator(p) || p == end()) return nullptr;
     return erase(getIndexFromPointer(p));
   }
   T* erase(T* first, T* last) {

@@ -143,7 +143,8 @@ TYPED_TEST(PtrListCommonTest, CopyPutsCursorOnFirst) {
   assigned.append(&values[9]);
   assigned = list;
   EXPECT_EQ(items(assigned), (std::vector<int>{0, 1, 2}));
-  assigned = assigned;
+  TypeParam& alias = assigned;
+  assigned = alias;  // self-assignment keeps the elements
   EXPECT_EQ(assigned.size(), 3);
 }
 
