@@ -24,13 +24,14 @@ struct KStringBuffer {
 
 namespace {
 
-// The buffer of every empty string. It holds one count for itself, so it is never freed; it is
-// constant-initialised, so strings built by other libraries' static initialisers can use it.
+// The buffer of every empty string. It holds one count for itself, so it is never freed, and
+// one for KEMPTY_STRING; both are constant-initialised, so that static initialisers of any
+// library can use them in any order.
 struct EmptyBuffer {
   KStringBuffer header;
   char16_t terminator[4];
 };
-constinit EmptyBuffer s_emptyBuffer = {{nullptr, 1, 0, 0}, {0, 0, 0, 0}};
+constinit EmptyBuffer s_emptyBuffer = {{nullptr, 2, 0, 0}, {0, 0, 0, 0}};
 
 KStringBuffer* emptyBuffer() { return &s_emptyBuffer.header; }
 
@@ -161,7 +162,7 @@ char32_t readUtf8(const unsigned char* text, int n, int& i) {
 
 }  // namespace
 
-const KString KString::KEMPTY_STRING;
+constinit const KString KString::KEMPTY_STRING(&s_emptyBuffer.header, true);
 
 KString::KString() : m_buffer(retain(emptyBuffer())) {}
 

@@ -219,6 +219,10 @@ public:
   void setFloat(double value);
 
 private:
+  // Holds the buffer without taking a count: for the constant-initialised empty string, whose
+  // count the shared empty buffer carries from the start.
+  constexpr KString(KStringBuffer* buffer, bool) : m_buffer(buffer) {}
+
   void install(KStringBuffer* buffer);
   void assign(const char16_t* text, int length);
   // Replaces count characters at pos by the given text, in place when the buffer is private and

@@ -108,6 +108,8 @@ TEST(KStringTest, WideAndUtf8ConversionsAreExact) {
   KString assigned;
   assigned = L"\U0001F600";
   EXPECT_EQ(assigned.length(), 2);
+  EXPECT_TRUE(assigned == L"\U0001F600");
+  EXPECT_EQ(assigned.cmp(L"\U0001F601"), -1);
 }
 
 TEST(KStringTest, IllFormedTextBecomesReplacementCharacters) {

@@ -2,8 +2,11 @@
 #include "kernel/KEventSource.h"
 #include "kernel/KType.h"
 
+#include "core/QsExit.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 // A named namespace: the registration protocol defines every member, used or not.
@@ -210,4 +213,16 @@ TEST(KClassTest, ClonesAndBuilders) {
   EXPECT_TRUE(KClass::isNullBuilder(reinterpret_cast<void*>(&KClass::nullBuilder)));
   EXPECT_FALSE(KClass::isNullBuilder(nullptr));
   EXPECT_EQ(KClass::nullBuilder(), nullptr);
+}
+
+// Runs in a child process: the program's shut-down deletes every type (the sanitizers catch a
+// double or missing deletion) and leaves nothing to find.
+TEST(KTypeDeathTest, ExitHookDestroysEveryType) {
+  EXPECT_EXIT(
+      {
+        makeType("TestBeforeExit");
+        QsExit::exit();
+        std::_Exit(KType::getFromName(KString("Class")) == nullptr ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
