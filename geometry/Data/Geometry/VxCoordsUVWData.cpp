@@ -1,0 +1,3 @@
+#include "geometry/Data/Geometry/VxCoordsUVWData.h"
+
+VX_DATA_TYPE_DEFINITIONS(VxCoordsUVWData, VxData, "CoordsUVWData")

@@ -1,0 +1,3 @@
+#include "geometry/Data/Geometry/VxDelaunayTriCacheData.h"
+
+VX_DATA_TYPE_DEFINITIONS(VxDelaunayTriCacheData, VxCacheData, "DelaunayTriCacheData")

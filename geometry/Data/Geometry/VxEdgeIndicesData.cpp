@@ -1,0 +1,3 @@
+#include "geometry/Data/Geometry/VxEdgeIndicesData.h"
+
+VX_DATA_TYPE_DEFINITIONS(VxEdgeIndicesData, VxData, "EdgeIndicesData")

@@ -1,0 +1,3 @@
+#include "geometry/Data/Geometry/VxFaceAsEdgesCacheData.h"
+
+VX_DATA_TYPE_DEFINITIONS(VxFaceAsEdgesCacheData, VxCacheData, "FaceAsEdgesCacheData")

@@ -1,0 +1,3 @@
+#include "geometry/Data/Geometry/VxFaceNormalsCacheData.h"
+
+VX_DATA_TYPE_DEFINITIONS(VxFaceNormalsCacheData, VxCacheData, "FaceNormalsCacheData")

@@ -1,0 +1,4 @@
+#pragma once
+
+// A borrowed, read-only view of the geometry of a mesh's faces (offsets, slots and points).
+class VxFacesGeomDesc {};

@@ -1,0 +1,4 @@
+#pragma once
+
+// Which points an edit moved.
+class VxGeomPointModif {};

@@ -1,0 +1,3 @@
+#include "geometry/Data/Geometry/VxIwBrepData.h"
+
+VX_DATA_TYPE_DEFINITIONS(VxIwBrepData, VxData, "IwBrepData")

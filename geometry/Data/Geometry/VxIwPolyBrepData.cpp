@@ -1,0 +1,3 @@
+#include "geometry/Data/Geometry/VxIwPolyBrepData.h"
+
+VX_DATA_TYPE_DEFINITIONS(VxIwPolyBrepData, VxData, "IwPolyBrepData")

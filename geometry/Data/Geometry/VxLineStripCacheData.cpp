@@ -1,0 +1,3 @@
+#include "geometry/Data/Geometry/VxLineStripCacheData.h"
+
+VX_DATA_TYPE_DEFINITIONS(VxLineStripCacheData, VxCacheData, "LineStripCacheData")

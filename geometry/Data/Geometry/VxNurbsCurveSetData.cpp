@@ -1,0 +1,3 @@
+#include "geometry/Data/Geometry/VxNurbsCurveSetData.h"
+
+VX_DATA_TYPE_DEFINITIONS(VxNurbsCurveSetData, VxNurbsData, "NurbsCurveSetData")

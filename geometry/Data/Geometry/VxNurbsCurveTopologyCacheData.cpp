@@ -1,0 +1,3 @@
+#include "geometry/Data/Geometry/VxNurbsCurveTopologyCacheData.h"
+
+VX_DATA_TYPE_DEFINITIONS(VxNurbsCurveTopologyCacheData, VxMultiCacheData, "NurbsCurveTopologyCacheData")

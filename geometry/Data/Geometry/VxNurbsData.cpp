@@ -1,0 +1,3 @@
+#include "geometry/Data/Geometry/VxNurbsData.h"
+
+VX_DATA_TYPE_DEFINITIONS(VxNurbsData, VxGeometryData, "NurbsData")

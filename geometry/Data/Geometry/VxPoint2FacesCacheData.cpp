@@ -1,0 +1,3 @@
+#include "geometry/Data/Geometry/VxPoint2FacesCacheData.h"
+
+VX_DATA_TYPE_DEFINITIONS(VxPoint2FacesCacheData, VxCacheData, "Point2FacesCacheData")

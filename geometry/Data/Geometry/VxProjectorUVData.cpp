@@ -1,0 +1,3 @@
+#include "geometry/Data/Geometry/VxProjectorUVData.h"
+
+VX_DATA_TYPE_DEFINITIONS(VxProjectorUVData, VxData, "ProjectorUVData")

@@ -1,0 +1,3 @@
+#include "geometry/Data/Geometry/VxQMCoordsUVWCacheData.h"
+
+VX_DATA_TYPE_DEFINITIONS(VxQMCoordsUVWCacheData, VxCoordsUVWCacheData, "QMCoordsUVWCacheData")

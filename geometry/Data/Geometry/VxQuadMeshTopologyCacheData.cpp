@@ -1,0 +1,3 @@
+#include "geometry/Data/Geometry/VxQuadMeshTopologyCacheData.h"
+
+VX_DATA_TYPE_DEFINITIONS(VxQuadMeshTopologyCacheData, VxMultiCacheData, "QuadMeshTopologyCacheData")

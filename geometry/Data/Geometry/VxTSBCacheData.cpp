@@ -1,0 +1,3 @@
+#include "geometry/Data/Geometry/VxTSBCacheData.h"
+
+VX_DATA_TYPE_DEFINITIONS(VxTSBCacheData, VxCacheData, "TSBCacheData")

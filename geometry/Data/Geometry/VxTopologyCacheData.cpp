@@ -1,0 +1,3 @@
+#include "geometry/Data/Geometry/VxTopologyCacheData.h"
+
+VX_DATA_TYPE_DEFINITIONS(VxTopologyCacheData, VxMultiCacheData, "TopologyCacheData")

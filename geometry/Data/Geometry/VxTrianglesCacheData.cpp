@@ -1,0 +1,3 @@
+#include "geometry/Data/Geometry/VxTrianglesCacheData.h"
+
+VX_DATA_TYPE_DEFINITIONS(VxTrianglesCacheData, VxMultiCacheData, "TrianglesCacheData")

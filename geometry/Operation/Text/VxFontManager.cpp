@@ -1,0 +1,3 @@
+#include "geometry/Operation/Text/VxFontManager.h"
+
+VxFontManager::~VxFontManager() = default;
