@@ -1,5 +1,8 @@
 #include "geometry/Data/Geometry/VxPointBounds.h"
 
+#include "geometry/Data/Geometry/VxFaceSetData.h"
+#include "geometry/Data/Geometry/VxFaceSetDesc.h"
+
 #include <algorithm>
 
 namespace {
@@ -87,4 +90,29 @@ int dimension(const QsArray<Vector3f>& points, const QsBoolArray& selected) {
   Vector3f min, max;
   getBoundingBox(min, max, points, selected);
   return thickAxes(min, max);
+}
+
+int dimension(const VxPolyhedricData& ps) {
+  if (ps.m_points.empty()) return 0;
+  Vector3f min, max;
+  getBoundingBox(min, max, ps.m_points);
+  return thickAxes(min, max);
+}
+
+void getFaceCenter(Vector3f& c, const VxFaceSetDesc& desc, int face) {
+  const QsArray<int>* faces = desc.getFaces();
+  const QsArray<int>* loops = desc.getLoops();
+  const QsArray<int>* vertices = desc.getVertices();
+  if (!desc.getPoints() || !faces || !loops || !vertices || (*faces)[face] == (*faces)[face + 1]) {
+    c = Vector3f();
+    return;
+  }
+  const int loop = (*faces)[face];
+  const int first = (*loops)[loop];
+  getFaceCenter(c, vertices->begin() + first, (*loops)[loop + 1] - first, desc.getPoints()->begin());
+}
+
+bool findPointInsideFaceSet(Vector3f& p, const VxFaceSetData& fs) {
+  getGeomCenter(p, fs.m_points);
+  return true;
 }

@@ -1,5 +1,6 @@
 #include "geometry/Data/Geometry/VxPolygonMeasures.h"
 
+#include "geometry/Data/Geometry/VxFaceSetDesc.h"
 #include "geometry/Data/Geometry/VxPolygonNormal.h"
 
 #include <cmath>
@@ -31,6 +32,45 @@ float computeSurfaceFacet(const Vector3f* points, const int* first, const int* l
 
 float computeSurfaceCurve(const Vector3f* points, int count, const Vector3f& normal) {
   return signedArea(count, normal, [points](int k) -> const Vector3f& { return points[k]; });
+}
+
+namespace {
+
+// Calls f(face, first slot, end slot) for the outer loop of every face that has one.
+template <class F>
+void forOuterLoops(const VxFaceSetDesc& desc, F f) {
+  const QsArray<int>* faces = desc.getFaces();
+  const QsArray<int>* loops = desc.getLoops();
+  const QsArray<int>* vertices = desc.getVertices();
+  if (!desc.getPoints() || !faces || !loops || !vertices) return;
+  for (int face = 0; face + 1 < faces->size(); ++face) {
+    const int loop = (*faces)[face];
+    if (loop == (*faces)[face + 1]) continue;
+    const int* slots = vertices->begin();
+    f(face, slots + (*loops)[loop], slots + (*loops)[loop + 1]);
+  }
+}
+
+}  // namespace
+
+float computeSurface(const VxFaceSetDesc& desc, const QsArray<Vector3f>& faceNormals) {
+  double sum = 0.0;
+  const Vector3f* points = desc.getPoints() ? desc.getPoints()->begin() : nullptr;
+  forOuterLoops(desc, [&](int face, const int* first, const int* last) {
+    sum += computeSurfaceFacet(points, first, last, faceNormals[face]);
+  });
+  return static_cast<float>(sum);
+}
+
+float computeVolume(const VxFaceSetDesc& desc, const QsArray<Vector3f>& faceNormals) {
+  double sum = 0.0;
+  const Vector3f* points = desc.getPoints() ? desc.getPoints()->begin() : nullptr;
+  forOuterLoops(desc, [&](int face, const int* first, const int* last) {
+    if (first == last) return;
+    const Vector3f& n = faceNormals[face];
+    sum += Vector3f::dotD(n, points[*first]) * computeSurfaceFacet(points, first, last, n);
+  });
+  return static_cast<float>(sum / 3.0);
 }
 
 bool isConvexFacet(const Vector3f* points, const int* indices, int count, const Vector3f& normal) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/QsArray.h"
 #include "core/Vector3f.h"
+
+class VxFaceSetDesc;
 
 // Signed areas and shape classification of closed polygons (the last corner joins the first).
 // Normals are unit vectors.
@@ -10,6 +13,14 @@
 float computeSurfaceFacet(const Vector3f* points, const int* first, const int* last, const Vector3f& normal);
 // The same for count consecutive points.
 float computeSurfaceCurve(const Vector3f* points, int count, const Vector3f& normal);
+
+// Sum of the signed areas of the outer loops of the described faces, face i measured against
+// faceNormals[i]; 0 for an incomplete description. Faces without loops add nothing.
+float computeSurface(const VxFaceSetDesc& desc, const QsArray<Vector3f>& faceNormals);
+// Volume enclosed by the faces: the sum over faces of (normal . first outer point) times signed
+// outer area, divided by 3. Holes are not considered; a closed mesh with outward unit normals
+// gives its positive volume.
+float computeVolume(const VxFaceSetDesc& desc, const QsArray<Vector3f>& faceNormals);
 
 // True when the polygon turns one way only around normal; repeated and collinear corners (edges
 // of length at most 0.001, turns whose sine is at most 0.001) are skipped. Polygons of three
