@@ -112,6 +112,20 @@ TEST(VxSmoothNormalsCacheDataTest, FacesMeetingAtAPointOrOnANonManifoldEdge) {
   bowtie.build(cache, 2, -1.5f);
   // No edge is creased, so every point has one normal: the two triangles' normals summed at 0.
   EXPECT_TRUE(cache.m_smoothNormals.usesMeshVertices());
+  // With a crease elsewhere (a pair folded at 90 degrees), the triangles touching at point 0
+  // keep a normal each there.
+  Mesh creased({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {-1, 0, 1}, {-1, 1, 2}, {5, 0, 0}, {6, 0, 0}, {5, 1, 0},
+                {5, 0, 1}},
+               {{0, 1, 2}, {0, 3, 4}, {5, 6, 7}, {6, 5, 8}});
+  VxNormalsCacheData creasedCache;
+  creased.build(creasedCache, 1, 0.5f);
+  creased.build(creasedCache, 2, 0.5f);
+  const VxSmoothNormalsCacheData& split = creasedCache.m_smoothNormals;
+  ASSERT_FALSE(split.usesMeshVertices());
+  EXPECT_EQ(split.m_pointNormalOffsets[1] - split.m_pointNormalOffsets[0], 2);
+  EXPECT_TRUE(near(split.getVertexNormal(0), creasedCache.m_faceNormals.m_normals[0]));
+  EXPECT_TRUE(near(split.getVertexNormal(3), creasedCache.m_faceNormals.m_normals[1]));
+  EXPECT_EQ(split.m_pointNormalOffsets[6] - split.m_pointNormalOffsets[5], 2);
 
   Mesh fan({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {-1, -1, 0}}, {{0, 1, 2}, {0, 1, 3}, {1, 0, 4}});
   VxNormalsCacheData fanCache;
