@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/QsArray.h"
+#include "core/Vector3f.h"
+#include "geometry/Data/Geometry/KTGroup.h"
+#include "geometry/Data/Geometry/VxEdgeData.h"
+#include "kernel/DirIndex.h"
+
+// One neighbour slot of a point in an edge graph where no point has more than two edges: the
+// neighbouring point (-1 when the slot is empty) and the directed edge leading to it.
+class VxPointAdj {
+public:
+  VxPointAdj() = default;
+  VxPointAdj(const VxPointAdj& other) = default;
+  VxPointAdj& operator=(const VxPointAdj& other) = default;
+
+  void clear() { m_point = -1; }
+  bool empty() const { return m_point == -1; }
+
+  int m_point = -1;
+  DirIndex m_edge;
+};
+
+// Sorts edges into connected sets and chains them into paths. Static functions only; the forms
+// with work storage keep it between calls and are not re-entrant.
+class VxGroupConnectedAlgo {
+public:
+  // Chains the graph of the two slot arrays (one entry per point; a point's first slot is filled
+  // before its second) into paths of directed edges, one group each: open paths first, from
+  // their lower-numbered end in increasing order of it, then closed loops in decreasing order of
+  // their highest point, each leaving that point along its lower-numbered edge. The slots are
+  // consumed.
+  static void findEdgePaths(QsArray<VxPointAdj>& firstSlots, QsArray<VxPointAdj>& secondSlots,
+                            KTGroup<DirIndex>& paths);
+  // Chains edges over pointCount points; false, paths untouched, when a point has more than two.
+  static bool findEdgePaths(int pointCount, const QsArray<VxEdgeData>& edges, KTGroup<DirIndex>& paths);
+  // The same with the number of points as the point count (positions are not read).
+  static bool findEdgePaths(const QsArray<Vector3f>& points, const QsArray<VxEdgeData>& edges,
+                            KTGroup<DirIndex>& paths);
+  // The edges of each connected set of points, in increasing edge order; sets in increasing
+  // order of their lowest point.
+  static void findEdgePaths(const QsArray<VxEdgeData>& edges, int pointCount, KTGroup<int>& groups);
+
+  // Covers an undirected edge set with as few and as long point chains as a greedy walk finds:
+  // chains start at points of odd remaining degree when there are any and step preferably onto
+  // points of even remaining degree. A chain that closes repeats its first point. pointCount -1:
+  // the largest second point plus one. Always true.
+  static bool buildBiggestPolylinesFromEdges(const QsArray<VxEdgeData>& edges, KTGroup<int>& chains,
+                                             int pointCount);
+
+  // Turns the path [first, last) so that the entry of edgeIndex runs forward and, for a closed
+  // path, comes first. False when the range is empty or does not hold the edge.
+  static bool permuteAndReverseFromFirst(DirIndex* first, DirIndex* last, bool closed, int edgeIndex);
+};

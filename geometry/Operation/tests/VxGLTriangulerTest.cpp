@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "geometry/Data/Geometry/VxFacesGeomDesc.h"
+#include "geometry/Data/Geometry/VxTrianglesData.h"
+#include "geometry/Operation/Triangulation/VxGLTrianguler.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct Mesh {
+  QsArray<Vector3f> points;
+  QsArray<int> faces;
+  QsArray<int> loops;
+  QsArray<int> vertices;
+
+  // One face per list of loops; each loop lists point indices.
+  Mesh(std::vector<Vector3f> p, std::vector<std::vector<std::vector<int>>> faceLoops) {
+    points.assign(p.data(), p.data() + p.size());
+    faces = {0};
+    loops = {0};
+    for (const auto& face : faceLoops) {
+      for (const auto& loop : face) {
+        for (int v : loop) vertices.push_back(v);
+        loops.push_back(vertices.size());
+      }
+      faces.push_back(loops.size() - 1);
+    }
+  }
+  VxFacesGeomDesc desc() const {
+    VxFacesGeomDesc d;
+    d.setDescription(&points, &faces, &loops, &vertices);
+    return d;
+  }
+};
+
+std::vector<std::vector<int>> triangles(const VxTrianglesData& out) {
+  std::vector<std::vector<int>> list;
+  for (const VxTriangleData& t : out.m_triangles) list.push_back({t[0], t[1], t[2]});
+  return list;
+}
+
+// Signed area in the xy plane of the triangles, through the triangulator's extended lists.
+double area(const VxGLTrianguler& tri, const VxTrianglesData& out) {
+  double sum = 0;
+  for (const VxTriangleData& t : out.m_triangles) {
+    const Vector3f& a = tri.getTrianglePoints()[tri.getTriangleVertices()[t[0]]];
+    const Vector3f& b = tri.getTrianglePoints()[tri.getTriangleVertices()[t[1]]];
+    const Vector3f& c = tri.getTrianglePoints()[tri.getTriangleVertices()[t[2]]];
+    sum += 0.5 * ((b.x() - a.x()) * (c.y() - a.y()) - (c.x() - a.x()) * (b.y() - a.y()));
+  }
+  return sum;
+}
+
+}  // namespace
+
+TEST(VxGLTriangulerTest, DirectSplits) {
+  VxGLTrianguler tri;
+  VxTrianglesData out;
+  // A convex hexagon is fanned.
+  std::vector<Vector3f> hexagon;
+  for (int k = 0; k < 6; ++k)
+    hexagon.emplace_back(std::cos(k * M_PI / 3), std::sin(k * M_PI / 3), 0.0f);
+  Mesh hex(hexagon, {{{0, 1, 2, 3, 4, 5}}});
+  ASSERT_TRUE(tri.triangulate(hex.desc(), out, nullptr, nullptr, nullptr));
+  EXPECT_EQ(triangles(out), (std::vector<std::vector<int>>{{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 5}}));
+  EXPECT_EQ(tri.getNumTrianglePoints(), 6);
+  EXPECT_EQ(tri.getTrianglePoints(), hex.points.begin());
+
+  // A square ties and splits along 1-3; four points on a line split along 0-2.
+  Mesh squares({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}, {3, 0, 0}},
+               {{{0, 1, 2, 3}}, {{0, 1, 4, 5}}, {{1, 2, 3}}, {{0, 1}}});
+  ASSERT_TRUE(tri.triangulate(squares.desc(), out, nullptr, nullptr, nullptr));
+  EXPECT_EQ(triangles(out), (std::vector<std::vector<int>>{{0, 1, 3}, {1, 2, 3}, {4, 5, 6}, {4, 6, 7}, {8, 9, 10}}));
+  EXPECT_EQ(std::vector<int>(out.m_faceOffsets.vbegin(), out.m_faceOffsets.vend()),
+            (std::vector<int>{0, 2, 4, 5, 5}));
+
+  // One face offset and 8 vertices: two quads.
+  Mesh quads({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {});
+  quads.vertices = {0, 1, 2, 3, 3, 2, 1, 0};
+  ASSERT_TRUE(tri.triangulate(quads.desc(), out, nullptr, nullptr, nullptr));
+  EXPECT_EQ(std::vector<int>(out.m_faceOffsets.vbegin(), out.m_faceOffsets.vend()), (std::vector<int>{0, 2, 4}));
+}
+
+TEST(VxGLTriangulerTest, IncompleteDescriptions) {
+  VxGLTrianguler tri;
+  VxTrianglesData out;
+  VxFacesGeomDesc empty;
+  EXPECT_FALSE(tri.triangulate(empty, out, nullptr, nullptr, nullptr));
+  Mesh noFace({{0, 0, 0}}, {});
+  EXPECT_FALSE(tri.triangulate(noFace.desc(), out, nullptr, nullptr, nullptr));
+}
+
+// Holes go through the tessellator with the non-zero rule: a hole wound the other way is cut
+// out, one wound the same way is filled.
+TEST(VxGLTriangulerTest, Holes) {
+  std::vector<Vector3f> points = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {1, 1, 0}, {3, 1, 0}, {3, 3, 0}, {1, 3, 0}};
+  VxGLTrianguler tri;
+  VxTrianglesData out;
+  Mesh cut(points, {{{0, 1, 2, 3}, {4, 7, 6, 5}}});
+  ASSERT_TRUE(tri.triangulate(cut.desc(), out, nullptr, nullptr, nullptr));
+  EXPECT_EQ(out.m_triangles.size(), 8);
+  EXPECT_NEAR(area(tri, out), 12.0, 1e-5);
+  Mesh filled(points, {{{0, 1, 2, 3}, {4, 5, 6, 7}}});
+  ASSERT_TRUE(tri.triangulate(filled.desc(), out, nullptr, nullptr, nullptr));
+  EXPECT_NEAR(area(tri, out), 16.0, 1e-5);
+}
+
+// A concave loop whose last point repeats its first is closed once.
+TEST(VxGLTriangulerTest, RepeatedClosingPoint) {
+  std::vector<Vector3f> l = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}};
+  VxGLTrianguler tri;
+  VxTrianglesData out;
+  Mesh shape(l, {{{0, 1, 2, 3, 4, 5, 0}}});
+  ASSERT_TRUE(tri.triangulate(shape.desc(), out, nullptr, nullptr, nullptr));
+  EXPECT_EQ(out.m_triangles.size(), 4);
+  EXPECT_NEAR(area(tri, out), 3.0, 1e-5);
+  for (const VxTriangleData& t : out.m_triangles)
+    for (int k = 0; k < 3; ++k) EXPECT_LT(t[k], 6);  // the repeated slot 6 is not used
+}
+
+// One edge crosses another: the second pass creates one point at the crossing, with a vertex
+// and a texture coordinate interpolated along the first crossing edge.
+TEST(VxGLTriangulerTest, SelfCrossingFaceGetsAPointAtTheCrossing) {
+  Mesh bow({{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 1, 0}, {0, 0.5f, 0}}, {{{0, 1, 2, 3, 4}}});
+  QsArray<Vector2f> uvs = {{0, 0}, {1, 1}, {1, 0}, {0, 0.5f}, {0, 0.25f}};
+  QsArray<int> uvIndices = {0, 1, 2, 3, 4};
+  QsArray<float> ws = {1, 2};  // not as long as the UVs: ignored
+  VxGLTrianguler tri;
+  VxTrianglesData out;
+  ASSERT_TRUE(tri.triangulate(bow.desc(), out, &uvs, &ws, &uvIndices));
+  ASSERT_EQ(tri.getNumTrianglePoints(), 6);
+  ASSERT_EQ(tri.getNumTriangleVertices(), 6);
+  EXPECT_EQ(bow.points.size(), 5);
+  const Vector3f& crossing = tri.getTrianglePoints()[5];
+  EXPECT_NEAR(crossing.x(), 2.0f / 3.0f, 1e-5);
+  EXPECT_NEAR(crossing.y(), 2.0f / 3.0f, 1e-5);
+  EXPECT_EQ(tri.getTriangleVertices()[5], 5);
+  bool usesCrossing = false;
+  for (const VxTriangleData& t : out.m_triangles)
+    for (int k = 0; k < 3; ++k) usesCrossing |= t[k] == 5;
+  EXPECT_TRUE(usesCrossing);
+  ASSERT_EQ(uvIndices.size(), 6);
+  EXPECT_EQ(uvIndices[5], 5);
+  ASSERT_EQ(uvs.size(), 6);
+  EXPECT_EQ(ws.size(), 2);
+  // Both lobes are covered: 1/3 on the left of the crossing, 4/3 on its right.
+  EXPECT_NEAR(std::fabs(area(tri, out)), 5.0 / 3.0, 1e-4);
+}

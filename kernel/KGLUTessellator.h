@@ -1,0 +1,53 @@
+#pragma once
+
+class GLUtesselator;
+
+// What a GLU polygon tessellation reports back, one call per tessellator callback.
+class KGLUTessellatorListener {
+public:
+  // A primitive starts: GL_TRIANGLES (4), GL_TRIANGLE_STRIP (5) or GL_TRIANGLE_FAN (6).
+  virtual void onBegin(unsigned int type) = 0;
+  // The next vertex of the primitive, with the data it was fed with (or made by onCombine).
+  virtual void onVertex(void* data) = 0;
+  virtual void onEnd() {}
+  virtual void onError(unsigned int) {}
+  // Edges cross or vertices coincide at coords: *outData receives the data of the vertex that
+  // stands there; leaving it unset refuses the vertex (the tessellator then reports an error
+  // and gives up the polygon). Absent sources are null.
+  virtual void onCombine(const double coords[3], void* const data[4], const float weights[4], void** outData) = 0;
+
+protected:
+  ~KGLUTessellatorListener() = default;
+};
+
+// The GLU polygon tessellator set up the way every triangulator of the system uses it: filled
+// polygons (not boundaries only) with the non-zero winding rule, no edge-flag callback (so
+// strips and fans are reported as well as separate triangles) and no normal given (the
+// tessellator finds the polygon's plane). The callbacks go to the listener. One object per
+// triangulator; it is not reentrant.
+class KGLUTessellator {
+public:
+  explicit KGLUTessellator(KGLUTessellatorListener* listener);
+  ~KGLUTessellator();
+  KGLUTessellator(const KGLUTessellator&) = delete;
+  KGLUTessellator& operator=(const KGLUTessellator&) = delete;
+
+  bool isValid() const { return m_tess != nullptr; }
+  void beginPolygon();
+  void beginContour();
+  // The tessellator copies the coordinates: one buffer may serve every vertex.
+  void vertex(double coords[3], void* data);
+  void endContour();
+  void endPolygon();
+
+private:
+  static void beginCallback(unsigned int type, void* polygonData);
+  static void vertexCallback(void* vertexData, void* polygonData);
+  static void endCallback(void* polygonData);
+  static void errorCallback(unsigned int error, void* polygonData);
+  static void combineCallback(double coords[3], void* vertexData[4], float weights[4], void** outData,
+                              void* polygonData);
+
+  GLUtesselator* m_tess = nullptr;
+  KGLUTessellatorListener* m_listener;
+};
