@@ -35,8 +35,16 @@ public:
   }
   QsArray<QsArray<T>>& getIndGroupsEdit() { return m_indGroups; }
 
-  void setBlocksBuilt(bool built) { m_blocksUpToDate = m_blocksBuilt = built; }
-  void setIndGroupsBuilt(bool built) { m_indGroupsUpToDate = m_indGroupsBuilt = built; }
+  // Marking one form built makes it the only source: the other form, possibly read before
+  // the producer refilled this one, is rebuilt from it on its next read.
+  void setBlocksBuilt(bool built) {
+    m_blocksUpToDate = m_blocksBuilt = built;
+    if (built) m_indGroupsUpToDate = m_indGroupsBuilt = false;
+  }
+  void setIndGroupsBuilt(bool built) {
+    m_indGroupsUpToDate = m_indGroupsBuilt = built;
+    if (built) m_blocksUpToDate = m_blocksBuilt = false;
+  }
 
   // Counted in whichever form is up to date, the flat one first; 0 when neither is.
   int getNumGroups() const {

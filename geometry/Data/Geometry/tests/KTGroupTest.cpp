@@ -32,6 +32,27 @@ TEST(KTGroupTest, FlatFormReadsAsNested) {
   EXPECT_EQ(group.getIndGroups(), (QsArray<QsArray<int>>{{5, 6, 7}, {8}}));
 }
 
+TEST(KTGroupTest, RefilledFormReplacesTheOtherOnesEarlierRead) {
+  KTGroup<int> group;
+  group.getIndicesEdit() = {1, 2, 3};
+  group.getBlocksEdit() = {0, 3};
+  group.setBlocksBuilt(true);
+  EXPECT_EQ(group.getIndGroups(), (QsArray<QsArray<int>>{{1, 2, 3}}));
+
+  // A producer refills the flat form: the nested form read above must not be served again.
+  group.getIndicesEdit() = {4, 5};
+  group.getBlocksEdit() = {0, 1, 2};
+  group.setBlocksBuilt(true);
+  EXPECT_EQ(group.getIndGroups(), (QsArray<QsArray<int>>{{4}, {5}}));
+
+  // And the other way round.
+  group.getIndGroupsEdit() = {{7, 8, 9}};
+  group.setIndGroupsBuilt(true);
+  EXPECT_EQ(group.getNumGroups(), 1);
+  EXPECT_EQ(group.getIndices(), (QsArray<int>{7, 8, 9}));
+  EXPECT_EQ(group.getBlocks(), (QsArray<int>{0, 3}));
+}
+
 TEST(KTGroupTest, NestedFormReadsAsFlatKeepingEmptyGroups) {
   KTGroup<DirIndex> group;
   group.getIndGroupsEdit() = {{DirIndex(1, 0), DirIndex(2, 1)}, QsArray<DirIndex>(), {DirIndex(3, 0)}};
