@@ -31,7 +31,8 @@ void jacobiRotate(float& x, float& y, double s, double tau) {
 
 }  // namespace
 
-EnhancedMathFunctions* EnhancedMathFunctions::m_current = EnhancedMathFunctions::initDefaultMathFunctions();
+EnhancedMathFunctions* EnhancedMathFunctions::m_current =
+    EnhancedMathFunctions::initDefaultMathFunctions();
 uint8_t* EnhancedMathFunctions::m_invSqrtTable = EnhancedMathFunctions::initInvSqrtTable();
 
 EnhancedMathFunctions::EnhancedMathFunctions() { initInvSqrtTable(); }
@@ -350,7 +351,9 @@ void EnhancedMathFunctions::setTranslate(float* const r, const float* v) {
   r[14] = v[2];
 }
 
-void EnhancedMathFunctions::setRotate(float* const r, const float* euler) { eulerToMatrix(r, euler); }
+void EnhancedMathFunctions::setRotate(float* const r, const float* euler) {
+  eulerToMatrix(r, euler);
+}
 
 void EnhancedMathFunctions::setRotate(float* const r, const float* axis, float angle) {
   float q[4];
@@ -358,7 +361,8 @@ void EnhancedMathFunctions::setRotate(float* const r, const float* axis, float a
   quaternionToMatrix(r, q);
 }
 
-void EnhancedMathFunctions::setProjection(float* const r, const float* n, float d, const float* dir) {
+void EnhancedMathFunctions::setProjection(float* const r, const float* n, float d,
+                                          const float* dir) {
   const float p = toF(double(n[0]) * dir[0] + double(n[1]) * dir[1] + double(n[2]) * dir[2]);
   if (p == 0.0f) return;
   const double k = 1.0 / p;
@@ -622,7 +626,8 @@ void EnhancedMathFunctions::dotQuaternions(float* r, const float* a, const float
   for (int i = 1; i < 4; ++i) *r = toF(double(*r) + double(a[i]) * b[i]);
 }
 
-void EnhancedMathFunctions::quaternionSLERP(float* const r, const float* a, const float* b, float t) {
+void EnhancedMathFunctions::quaternionSLERP(float* const r, const float* a, const float* b,
+                                            float t) {
   float d;
   dotQuaternions(&d, a, b);
   const double sb = d < 0.0f ? -1.0 : 1.0;  // the shorter arc: b enters negated
@@ -639,7 +644,8 @@ void EnhancedMathFunctions::quaternionSLERP(float* const r, const float* a, cons
   for (int i = 0; i < 4; ++i) r[i] = toF(s0 * a[i] + sb * s1 * b[i]);
 }
 
-void EnhancedMathFunctions::quaternionLERP(float* const r, const float* a, const float* b, float t) {
+void EnhancedMathFunctions::quaternionLERP(float* const r, const float* a, const float* b,
+                                           float t) {
   float d;
   dotQuaternions(&d, a, b);
   const double sb = d < 0.0f ? -1.0 : 1.0;
@@ -654,8 +660,8 @@ void EnhancedMathFunctions::axisToQuaternion(float* const r, const float* axis, 
 }
 
 void EnhancedMathFunctions::axisToQuaternionU(float* const r, const float* axis, float angle) {
-  const float len = toF(std::sqrt(double(axis[0]) * axis[0] + double(axis[1]) * axis[1] +
-                                  double(axis[2]) * axis[2]));
+  const float len = toF(
+      std::sqrt(double(axis[0]) * axis[0] + double(axis[1]) * axis[1] + double(axis[2]) * axis[2]));
   if (len < 0.0001) {
     r[0] = 1.0f;
     r[1] = r[2] = r[3] = 0.0f;
@@ -777,7 +783,9 @@ void EnhancedMathFunctions::eulerToMatrix(float* const r, const float* euler) {
 }
 
 int EnhancedMathFunctions::matrixToEuler(float* const euler, const float* m) {
-  const float e1 = toF(std::asin(-double(m[2])));
+  // A rotation assembled in float can carry |m2| a rounding step above 1, where the arc sine is
+  // undefined; such a matrix is at the pole.
+  const float e1 = toF(std::asin(std::clamp(-double(m[2]), -1.0, 1.0)));
   // The float nearest asin(1) lies above pi/2, so the poles are recognised by >= and <=.
   if (e1 >= pi / 2) {
     euler[0] = 0.0f;

@@ -7,9 +7,9 @@
 #include "core/EnhancedMathFunctions.h"
 
 constinit const Vector3f Vector3f::m_zero{};
-constinit const Vector3f Vector3f::m_axis[6] = {
-    {1.0f, 0.0f, 0.0f},  {0.0f, 1.0f, 0.0f},  {0.0f, 0.0f, 1.0f},
-    {-1.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, -1.0f}};
+constinit const Vector3f Vector3f::m_axis[6] = {{1.0f, 0.0f, 0.0f},  {0.0f, 1.0f, 0.0f},
+                                                {0.0f, 0.0f, 1.0f},  {-1.0f, 0.0f, 0.0f},
+                                                {0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, -1.0f}};
 
 Vector3f::Vector3f(const Vector3f& a, const Vector3f& b)
     : m_v{b.m_v[0] - a.m_v[0], b.m_v[1] - a.m_v[1], b.m_v[2] - a.m_v[2]} {}

@@ -10,7 +10,7 @@ public:
   constexpr Vector4f(float x, float y, float z, float w) : m_v{x, y, z, w} {}
   explicit Vector4f(const float* v) : m_v{v[0], v[1], v[2], v[3]} {}
   // (v, 1).
-  explicit Vector4f(const Vector3f& v);
+  Vector4f(const Vector3f& v);
   constexpr Vector4f(const Vector4f&) = default;
   Vector4f& operator=(const Vector4f&) = default;
 

@@ -40,7 +40,8 @@ TEST(EnhancedMathFunctionsTest, InvSqrtSeedAndNewtonSteps) {
       {4.0f, 2, 0.5f},
       {1.0f, 0, 0.998046875f},  // entry 64, set to 255
   };
-  for (const Case& c : cases) EXPECT_EQ(emf().invSqrt(c.x, c.steps), c.expected) << c.x << " " << c.steps;
+  for (const Case& c : cases)
+    EXPECT_EQ(emf().invSqrt(c.x, c.steps), c.expected) << c.x << " " << c.steps;
   EXPECT_EQ(emf().invSqrt(4.0f), 0.49999714f);
   EXPECT_EQ(emf().invSqrt(4.0f, -3), 0.4990234375f);  // no steps for n <= 0
   for (float x : {0.3f, 0.5f, 0.75f, 1.0f, 2.0f, 3.7f, 100.0f, 12345.0f}) {
@@ -364,6 +365,12 @@ TEST(EnhancedMathFunctionsTest, EulerRoundTrips) {
     EXPECT_GE(std::fabs(double(ep[1])), std::numbers::pi / 2);
     emf().eulerToMatrix(again, ep);
     expectMatrix(again, mp, 1e-6f);
+
+    // The same pole with m2 one rounding step beyond -1 or 1 gives the same angles, not NaN.
+    mp[2] = std::nextafter(mp[2], 2.0f * mp[2]);
+    float beyond[3];
+    emf().matrixToEuler(beyond, mp);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(beyond[i], ep[i]);
   }
 }
 

@@ -37,8 +37,10 @@ TEST(VectorTest, LayoutIsPackedCoordinates) {
 
 TEST(VectorTest, Constants) {
   expectVec(Vector3f::m_zero, 0, 0, 0);
-  const float expected[6][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
-  for (int i = 0; i < 6; ++i) expectVec(Vector3f::m_axis[i], expected[i][0], expected[i][1], expected[i][2]);
+  const float expected[6][3] = {{1, 0, 0},  {0, 1, 0},  {0, 0, 1},
+                                {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
+  for (int i = 0; i < 6; ++i)
+    expectVec(Vector3f::m_axis[i], expected[i][0], expected[i][1], expected[i][2]);
   EXPECT_EQ(Vector2s::m_zero, Vector2s(0, 0));
   EXPECT_EQ(Vector2ui::m_zero, Vector2ui(0u, 0u));
   EXPECT_EQ(Vector4f::m_zero.norm2(), 0.0f);
@@ -167,7 +169,8 @@ TEST(VectorTest, PolarAngle) {
   } cases[] = {
       {0, -1, -pi / 2}, {1, -1, 7 * pi / 4}, {-1, 0, pi}, {0, 0, pi / 2}, {1, 1, pi / 4}, {1, 0, 0},
   };
-  for (const Case& c : cases) EXPECT_FLOAT_EQ(Vector2f(c.x, c.y).angle(), c.expected) << c.x << "," << c.y;
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(Vector2f(c.x, c.y).angle(), c.expected) << c.x << "," << c.y;
   EXPECT_FLOAT_EQ(Vector2f(1, 0).angle(Vector2f(-1, 0)), pi);
   EXPECT_EQ(Vector2f(1, 0).angle(Vector2f(0, 0)), 0.0f);
   EXPECT_EQ(Vector2f(1, 0).cross(Vector2f(0, 1)), 1.0f);
