@@ -1,0 +1,3 @@
+#include "kernel/KEventSource.h"
+
+K_DEFINE_CLASS(KEventSource, "KEventSource", KClass)
