@@ -530,3 +530,27 @@ TEST(KPickerObjectStaticsTest, LoopDepth) {
   TestPicker::computeLoopDepth(4, loop, nullptr, box, lo, hi, mean);
   EXPECT_EQ(lo + hi + mean, 27.0f);
 }
+
+TEST(KPickerObjectTest, PerspectiveView) {
+  // A perspective camera on the z axis: the origin lands in the middle of the window, and the
+  // ray there enters a box around the origin through its face towards the eye.
+  KCamera camera;
+  camera.setViewportSize(Vector2s(kSize, kSize));
+  camera.adjustViewRatio(Vector2s(kSize, kSize));
+  camera.setViewing(Vector3f(0, 0, 10), Vector3f(0, 0, -1), Vector3f(0, 1, 0));
+  Scene scene;
+  KPickableVertexElement* v = vertexAt(scene, 0, 0);
+  v->setPickTolerance(1);
+  KPickableBBoxElement* box = boxOf(scene, 0.5f);
+  box->setEnableRadii(0, 0, 0.1f);
+  TestPicker picker;
+  picker.getPickingContainer().addPickableElement(v);
+  EXPECT_EQ(picker.pickAt(camera, 100, 100), v);
+  EXPECT_EQ(picker.pickAt(camera, 100, 102), nullptr);
+
+  TestPicker boxPicker;
+  boxPicker.getPickingContainer().addPickableElement(box);
+  EXPECT_EQ(boxPicker.pickAt(camera, 100, 100), box);
+  expectXYZ(*box, 0, 0, 1);
+  EXPECT_EQ(boxPicker.pickAt(camera, 190, 100), nullptr);
+}
