@@ -186,25 +186,15 @@ void KGLTrianguler::splitQuad(const QsArray<Vector3f>& points, const QsArray<int
   }
 }
 
-void KGLTrianguler::onBegin(unsigned int type) {
-  m_primitive = type;
-  m_assembled = 0;
-  m_stripParity = false;
-}
-
-void KGLTrianguler::onVertex(void* data) {
+void KGLTrianguler::onTriangle(void* a, void* b, void* c) {
   if (m_failed) return;
-  m_triangle[m_assembled++] = static_cast<int32_t>(dataCorner(data));
-  if (m_assembled < 3) return;
-
-  // Output triangles turn the other way round from the tessellator's; inside a strip every
-  // second triangle comes reversed already.
-  static const int k_reversed[3] = {2, 1, 0};
-  static const int k_kept[3] = {0, 1, 2};
-  const int* order = m_stripParity ? k_kept : k_reversed;
+  // Output triangles turn the other way round from the tessellator's.
+  const int32_t triangle[3] = {static_cast<int32_t>(dataCorner(c)),
+                               static_cast<int32_t>(dataCorner(b)),
+                               static_cast<int32_t>(dataCorner(a))};
   const int base = m_triangleCorners.size();
   for (int pos = 0; pos < 3; ++pos) {
-    const int32_t value = m_triangle[order[pos]];
+    const int32_t value = triangle[pos];
     if (value < 0) {
       const int k = -value - 1;
       if (k < m_pending.size() && m_pending[k].index < 0) {
@@ -213,22 +203,6 @@ void KGLTrianguler::onVertex(void* data) {
       }
     }
     m_triangleCorners.push_back(value);
-  }
-
-  switch (m_primitive) {
-    case GL_TRIANGLE_STRIP:
-      m_stripParity = !m_stripParity;
-      m_triangle[0] = m_triangle[1];
-      m_triangle[1] = m_triangle[2];
-      m_assembled = 2;
-      break;
-    case GL_TRIANGLE_FAN:
-      m_triangle[1] = m_triangle[2];
-      m_assembled = 2;
-      break;
-    default:
-      m_assembled = 0;
-      break;
   }
 }
 

@@ -26,7 +26,7 @@ struct KTriangulerIntersection {
 // winding rule. A face whose tessellation fails (it crosses itself) is tried again in its own
 // plane, and from then on vertices made at crossings are accepted and recorded as
 // intersections; their corners in the output are -1, -2, ... One tessellator per object.
-class KGLTrianguler : private KGLUTessellatorListener {
+class KGLTrianguler : private KGLUTriangleListener {
 public:
   KGLTrianguler();
   ~KGLTrianguler();
@@ -53,8 +53,7 @@ public:
   bool intersectionsAllowed() const { return m_intersectionsAllowed; }
 
 private:
-  void onBegin(unsigned int type) override;
-  void onVertex(void* data) override;
+  void onTriangle(void* a, void* b, void* c) override;
   void onCombine(const double coords[3], void* const vertexData[4], const float weights[4],
                  void** outData) override;
   bool retryInPlane(const QsArray<Vector3f>& points, const QsArray<int>& corners,
@@ -66,11 +65,7 @@ private:
   KGLUTessellator m_tess;
   bool m_failed = false;
   bool m_intersectionsAllowed = false;
-  int32_t m_triangle[3] = {0, 0, 0};
   // Vertices made by the combine callback during one polygon, each placed once in the output
   // when the first triangle using it is emitted. A polygon may need any number of them.
   QsArray<KTriangulerIntersection> m_pending;
-  int32_t m_assembled = 0;
-  bool m_stripParity = false;
-  uint32_t m_primitive = 0;
 };

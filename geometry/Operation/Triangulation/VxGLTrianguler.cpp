@@ -6,8 +6,6 @@
 #include "geometry/Data/Geometry/VxTrianglesData.h"
 #include "kernel/KGLTrianguler.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 #include <cstdint>
 
@@ -181,31 +179,9 @@ void VxGLTrianguler::feedLoops(int f, bool inPlaneCoords) {
   if (begun) m_tess.endPolygon();
 }
 
-void VxGLTrianguler::onBegin(unsigned int type) {
-  m_primitive = type;
-  m_pendingCount = 0;
-  m_parity = false;
-}
-
-void VxGLTrianguler::onVertex(void* data) {
+void VxGLTrianguler::onTriangle(void* a, void* b, void* c) {
   if (!m_out || m_combineRefused) return;
-  m_pending[m_pendingCount++] = decode(data);
-  if (m_pendingCount < 3) return;
-  if (m_parity)
-    emitTriangle(m_pending[2], m_pending[1], m_pending[0]);
-  else
-    emitTriangle(m_pending[0], m_pending[1], m_pending[2]);
-  if (m_primitive == GL_TRIANGLE_STRIP) {
-    m_parity = !m_parity;
-    m_pending[0] = m_pending[1];
-    m_pending[1] = m_pending[2];
-    m_pendingCount = 2;
-  } else if (m_primitive == GL_TRIANGLE_FAN) {
-    m_pending[1] = m_pending[2];
-    m_pendingCount = 2;
-  } else {
-    m_pendingCount = 0;
-  }
+  emitTriangle(decode(a), decode(b), decode(c));
 }
 
 void VxGLTrianguler::onCombine(const double coords[3], void* const data[4], const float[4], void** outData) {
