@@ -2,7 +2,7 @@
 
 #include "core/MatAff4f.h"
 
-#include <GL/glu.h>
+#include <GL/gl.h>
 
 #include <cmath>
 #include <vector>
@@ -14,8 +14,6 @@ namespace {
 // as -(k + 1).
 void* cornerData(intptr_t corner) { return reinterpret_cast<void*>(corner * 4); }
 intptr_t dataCorner(const void* data) { return reinterpret_cast<intptr_t>(data) >> 2; }
-
-typedef void(GLAPIENTRY* TessCallback)();
 
 // Newell's normal of the outline of a face, normalized; zero for a degenerate outline.
 Vector3f outlineNormal(const QsArray<Vector3f>& points, const QsArray<int>& corners, int first,
@@ -42,18 +40,9 @@ KTriangulerIntersection::KTriangulerIntersection() : index(-1) {
   }
 }
 
-KGLTrianguler::KGLTrianguler() : m_tess(gluNewTess()) {
-  gluTessProperty(m_tess, GLU_TESS_BOUNDARY_ONLY, GL_FALSE);
-  gluTessProperty(m_tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
-  gluTessCallback(m_tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<TessCallback>(&beginCallback));
-  gluTessCallback(m_tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<TessCallback>(&vertexCallback));
-  gluTessCallback(m_tess, GLU_TESS_END_DATA, reinterpret_cast<TessCallback>(&endCallback));
-  gluTessCallback(m_tess, GLU_TESS_ERROR_DATA, reinterpret_cast<TessCallback>(&errorCallback));
-  gluTessCallback(m_tess, GLU_TESS_COMBINE_DATA,
-                  reinterpret_cast<TessCallback>(&combineCallback));
-}
+KGLTrianguler::KGLTrianguler() : m_tess(this) {}
 
-KGLTrianguler::~KGLTrianguler() { gluDeleteTess(m_tess); }
+KGLTrianguler::~KGLTrianguler() = default;
 
 bool KGLTrianguler::triangulate(const QsArray<Vector3f>& points, const QsArray<int>& corners,
                                 const QsArray<int>& loops, const QsArray<int>& faces) {
@@ -149,14 +138,14 @@ bool KGLTrianguler::triangulateFaceLoops(const QsArray<Vector3f>& points,
   }
 
   m_pending.clear();
-  gluTessBeginPolygon(m_tess, this);
+  m_tess.beginPolygon();
   for (size_t k = 0; k < loopCorners.size(); ++k) {
-    gluTessBeginContour(m_tess);
+    m_tess.beginContour();
     for (size_t i = 0; i < loopCorners[k].size(); ++i)
-      gluTessVertex(m_tess, &loopCoords[k][3 * i], cornerData(loopCorners[k][i]));
-    gluTessEndContour(m_tess);
+      m_tess.vertex(&loopCoords[k][3 * i], cornerData(loopCorners[k][i]));
+    m_tess.endContour();
   }
-  gluTessEndPolygon(m_tess);
+  m_tess.endPolygon();
   m_pending.clear();
 
   if (m_failed) {
@@ -168,7 +157,7 @@ bool KGLTrianguler::triangulateFaceLoops(const QsArray<Vector3f>& points,
 }
 
 void KGLTrianguler::splitQuad(const QsArray<Vector3f>& points, const QsArray<int>& corners,
-                              int first, int* triangle1, int* triangle2) const {
+                              int first, int* triangle1, int* triangle2) {
   const Vector3f& p0 = points[corners[first]];
   const Vector3f& p1 = points[corners[first + 1]];
   const Vector3f& p2 = points[corners[first + 2]];
@@ -197,44 +186,15 @@ void KGLTrianguler::splitQuad(const QsArray<Vector3f>& points, const QsArray<int
   }
 }
 
-void KGLTrianguler::beginCallback(unsigned int type, void* polygonData) {
-  auto* self = static_cast<KGLTrianguler*>(polygonData);
-  if (!self) return;
-  self->m_primitive = type;
-  self->m_assembled = 0;
-  self->m_stripParity = false;
-}
-
-void KGLTrianguler::vertexCallback(void* vertexData, void* polygonData) {
-  auto* self = static_cast<KGLTrianguler*>(polygonData);
-  if (!self) return;
-  self->onVertex(dataCorner(vertexData));
-}
-
-void KGLTrianguler::endCallback(void*) {}
-
-void KGLTrianguler::errorCallback(unsigned int, void*) {}
-
-void KGLTrianguler::combineCallback(double*, void* vertexData[4], float weights[4],
-                                    void** outData, void* polygonData) {
-  auto* self = static_cast<KGLTrianguler*>(polygonData);
-  if (!self) return;
-  self->onCombine(vertexData, weights, outData);
-}
-
-void KGLTrianguler::onVertex(intptr_t corner) {
+void KGLTrianguler::onTriangle(void* a, void* b, void* c) {
   if (m_failed) return;
-  m_triangle[m_assembled++] = static_cast<int32_t>(corner);
-  if (m_assembled < 3) return;
-
-  // Output triangles turn the other way round from the tessellator's; inside a strip every
-  // second triangle comes reversed already.
-  static const int k_reversed[3] = {2, 1, 0};
-  static const int k_kept[3] = {0, 1, 2};
-  const int* order = m_stripParity ? k_kept : k_reversed;
+  // Output triangles turn the other way round from the tessellator's.
+  const int32_t triangle[3] = {static_cast<int32_t>(dataCorner(c)),
+                               static_cast<int32_t>(dataCorner(b)),
+                               static_cast<int32_t>(dataCorner(a))};
   const int base = m_triangleCorners.size();
   for (int pos = 0; pos < 3; ++pos) {
-    const int32_t value = m_triangle[order[pos]];
+    const int32_t value = triangle[pos];
     if (value < 0) {
       const int k = -value - 1;
       if (k < m_pending.size() && m_pending[k].index < 0) {
@@ -244,25 +204,10 @@ void KGLTrianguler::onVertex(intptr_t corner) {
     }
     m_triangleCorners.push_back(value);
   }
-
-  switch (m_primitive) {
-    case GL_TRIANGLE_STRIP:
-      m_stripParity = !m_stripParity;
-      m_triangle[0] = m_triangle[1];
-      m_triangle[1] = m_triangle[2];
-      m_assembled = 2;
-      break;
-    case GL_TRIANGLE_FAN:
-      m_triangle[1] = m_triangle[2];
-      m_assembled = 2;
-      break;
-    default:
-      m_assembled = 0;
-      break;
-  }
 }
 
-void KGLTrianguler::onCombine(void* const vertexData[4], const float weights[4], void** outData) {
+void KGLTrianguler::onCombine(const double*, void* const vertexData[4], const float weights[4],
+                              void** outData) {
   if (!m_intersectionsAllowed) {
     m_failed = true;
     return;

@@ -2,11 +2,11 @@
 
 #include "core/QsArray.h"
 #include "core/Vector3f.h"
+#include "kernel/KGLUTessellator.h"
 
 #include <cstdint>
 
 class MatAff4f;
-class GLUtesselator;
 
 // A vertex that the tessellator made where edges of a face cross: the corners whose positions
 // it blends, with the tessellator's weights, and where it stands in the triangle corner list.
@@ -26,7 +26,7 @@ struct KTriangulerIntersection {
 // winding rule. A face whose tessellation fails (it crosses itself) is tried again in its own
 // plane, and from then on vertices made at crossings are accepted and recorded as
 // intersections; their corners in the output are -1, -2, ... One tessellator per object.
-class KGLTrianguler {
+class KGLTrianguler : private KGLUTriangleListener {
 public:
   KGLTrianguler();
   ~KGLTrianguler();
@@ -43,8 +43,8 @@ public:
                             const QsArray<int>& loops, int firstLoop, int endLoop,
                             const MatAff4f* projection);
   // The quad of corners first to first + 3 as two triangles.
-  void splitQuad(const QsArray<Vector3f>& points, const QsArray<int>& corners, int first,
-                 int* triangle1, int* triangle2) const;
+  static void splitQuad(const QsArray<Vector3f>& points, const QsArray<int>& corners, int first,
+                        int* triangle1, int* triangle2);
 
   // Per face, where its triangles begin in the corner list, and a final total.
   const QsArray<int>& getFaceStarts() const { return m_faceStarts; }
@@ -53,29 +53,19 @@ public:
   bool intersectionsAllowed() const { return m_intersectionsAllowed; }
 
 private:
-  static void beginCallback(unsigned int type, void* polygonData);
-  static void vertexCallback(void* vertexData, void* polygonData);
-  static void endCallback(void* polygonData);
-  static void errorCallback(unsigned int error, void* polygonData);
-  static void combineCallback(double coords[3], void* vertexData[4], float weights[4],
-                              void** outData, void* polygonData);
-
-  void onVertex(intptr_t data);
-  void onCombine(void* const vertexData[4], const float weights[4], void** outData);
+  void onTriangle(void* a, void* b, void* c) override;
+  void onCombine(const double coords[3], void* const vertexData[4], const float weights[4],
+                 void** outData) override;
   bool retryInPlane(const QsArray<Vector3f>& points, const QsArray<int>& corners,
                     const QsArray<int>& loops, int firstLoop, int endLoop);
 
   QsArray<int> m_faceStarts;
   QsArray<int> m_triangleCorners;
   QsArray<KTriangulerIntersection> m_intersections;
-  GLUtesselator* m_tess;
+  KGLUTessellator m_tess;
   bool m_failed = false;
   bool m_intersectionsAllowed = false;
-  int32_t m_triangle[3] = {0, 0, 0};
   // Vertices made by the combine callback during one polygon, each placed once in the output
   // when the first triangle using it is emitted. A polygon may need any number of them.
   QsArray<KTriangulerIntersection> m_pending;
-  int32_t m_assembled = 0;
-  bool m_stripParity = false;
-  uint32_t m_primitive = 0;
 };

@@ -13,6 +13,36 @@ KGLUTessellatorListener* listenerOf(void* polygonData) {
 
 }  // namespace
 
+void KGLUTriangleListener::onBegin(unsigned int type) {
+  m_primitive = type;
+  m_assembled = 0;
+  m_stripParity = false;
+}
+
+void KGLUTriangleListener::onVertex(void* data) {
+  m_triangle[m_assembled++] = data;
+  if (m_assembled < 3) return;
+  if (m_stripParity)
+    onTriangle(m_triangle[2], m_triangle[1], m_triangle[0]);
+  else
+    onTriangle(m_triangle[0], m_triangle[1], m_triangle[2]);
+  switch (m_primitive) {
+    case GL_TRIANGLE_STRIP:
+      m_stripParity = !m_stripParity;
+      m_triangle[0] = m_triangle[1];
+      m_triangle[1] = m_triangle[2];
+      m_assembled = 2;
+      break;
+    case GL_TRIANGLE_FAN:
+      m_triangle[1] = m_triangle[2];
+      m_assembled = 2;
+      break;
+    default:
+      m_assembled = 0;
+      break;
+  }
+}
+
 KGLUTessellator::KGLUTessellator(KGLUTessellatorListener* listener) : m_listener(listener) {
   m_tess = gluNewTess();
   if (!m_tess) return;

@@ -20,6 +20,25 @@ protected:
   ~KGLUTessellatorListener() = default;
 };
 
+// A listener that takes the tessellation as separate triangles of vertex data: strips and fans
+// are unrolled, and each second triangle of a strip is turned back, so every triangle turns the
+// way the tessellator's polygon does.
+class KGLUTriangleListener : public KGLUTessellatorListener {
+public:
+  void onBegin(unsigned int type) final;
+  void onVertex(void* data) final;
+  virtual void onTriangle(void* a, void* b, void* c) = 0;
+
+protected:
+  ~KGLUTriangleListener() = default;
+
+private:
+  void* m_triangle[3] = {nullptr, nullptr, nullptr};
+  int m_assembled = 0;
+  unsigned int m_primitive = 0;
+  bool m_stripParity = false;
+};
+
 // The GLU polygon tessellator set up the way every triangulator of the system uses it: filled
 // polygons (not boundaries only) with the non-zero winding rule, no edge-flag callback (so
 // strips and fans are reported as well as separate triangles) and no normal given (the

@@ -4,8 +4,7 @@
 #include "geometry/Data/Geometry/VxPolygonMeasures.h"
 #include "geometry/Data/Geometry/VxPolygonNormal.h"
 #include "geometry/Data/Geometry/VxTrianglesData.h"
-
-#include <GL/gl.h>
+#include "kernel/KGLTrianguler.h"
 
 #include <cmath>
 #include <cstdint>
@@ -21,12 +20,6 @@ Vector3f s_frameV;
 void* encode(int position) { return reinterpret_cast<void*>(static_cast<intptr_t>(position)); }
 
 int decode(void* data) { return static_cast<int>(reinterpret_cast<intptr_t>(data)); }
-
-float crossLength(const Vector3f& a, const Vector3f& b, const Vector3f& c) {
-  Vector3f n;
-  Vector3f::cross(n, b - a, c - a);
-  return n.norm();
-}
 
 // The parameter of (x, y) along the plane segment a -> b, taken on x unless x hardly moves.
 float crossingParameter(float x, float y, const Vector3f& a, const Vector3f& b) {
@@ -118,23 +111,13 @@ bool VxGLTrianguler::triangulate(const VxFacesGeomDesc& desc, VxTrianglesData& o
 void VxGLTrianguler::emitTriangle(int a, int b, int c) { m_out->m_triangles.push_back(VxTriangleData(a, b, c)); }
 
 void VxGLTrianguler::splitQuad(int i) {
-  const Vector3f& p0 = pointAt(pointOfVertex(i));
-  const Vector3f& p1 = pointAt(pointOfVertex(i + 1));
-  const Vector3f& p2 = pointAt(pointOfVertex(i + 2));
-  const Vector3f& p3 = pointAt(pointOfVertex(i + 3));
-  const float a012 = crossLength(p0, p1, p2);
-  const float a023 = crossLength(p0, p2, p3);
-  const float a013 = crossLength(p0, p1, p3);
-  const float a123 = crossLength(p1, p2, p3);
-  const bool along13 = ((a012 != 0.0f && a023 != 0.0f) || (a013 != 0.0f && a123 != 0.0f)) &&
-                       !(std::fabs(a013 - a123) > std::fabs(a012 - a023));
-  if (along13) {
-    emitTriangle(i, i + 1, i + 3);
-    emitTriangle(i + 1, i + 2, i + 3);
-  } else {
-    emitTriangle(i, i + 1, i + 2);
-    emitTriangle(i, i + 2, i + 3);
-  }
+  // The extended lists, once made, hold the description's entries unchanged.
+  const QsArray<Vector3f>& points = m_extendedPoints.empty() ? *m_points : m_extendedPoints;
+  const QsArray<int>& vertices = m_extendedVertices.empty() ? *m_vertices : m_extendedVertices;
+  int t1[3], t2[3];
+  KGLTrianguler::splitQuad(points, vertices, i, t1, t2);
+  emitTriangle(t1[0], t1[1], t1[2]);
+  emitTriangle(t2[0], t2[1], t2[2]);
 }
 
 void VxGLTrianguler::tessellateFace(int f) {
@@ -196,31 +179,9 @@ void VxGLTrianguler::feedLoops(int f, bool inPlaneCoords) {
   if (begun) m_tess.endPolygon();
 }
 
-void VxGLTrianguler::onBegin(unsigned int type) {
-  m_primitive = type;
-  m_pendingCount = 0;
-  m_parity = false;
-}
-
-void VxGLTrianguler::onVertex(void* data) {
+void VxGLTrianguler::onTriangle(void* a, void* b, void* c) {
   if (!m_out || m_combineRefused) return;
-  m_pending[m_pendingCount++] = decode(data);
-  if (m_pendingCount < 3) return;
-  if (m_parity)
-    emitTriangle(m_pending[2], m_pending[1], m_pending[0]);
-  else
-    emitTriangle(m_pending[0], m_pending[1], m_pending[2]);
-  if (m_primitive == GL_TRIANGLE_STRIP) {
-    m_parity = !m_parity;
-    m_pending[0] = m_pending[1];
-    m_pending[1] = m_pending[2];
-    m_pendingCount = 2;
-  } else if (m_primitive == GL_TRIANGLE_FAN) {
-    m_pending[1] = m_pending[2];
-    m_pendingCount = 2;
-  } else {
-    m_pendingCount = 0;
-  }
+  emitTriangle(decode(a), decode(b), decode(c));
 }
 
 void VxGLTrianguler::onCombine(const double coords[3], void* const data[4], const float[4], void** outData) {

@@ -5,8 +5,6 @@
 #include "core/Vector3f.h"
 #include "kernel/KGLUTessellator.h"
 
-#include <cstdint>
-
 class VxFacesGeomDesc;
 class VxTrianglesData;
 
@@ -17,7 +15,7 @@ class VxTrianglesData;
 // whose tessellation needs a new vertex (its edges cross) is tessellated again in its own plane,
 // where the crossing gets a new point, a new vertex and, when texture lists are given, a new
 // texture coordinate; those are appended after the description's own entries.
-class VxGLTrianguler : private KGLUTessellatorListener {
+class VxGLTrianguler : private KGLUTriangleListener {
 public:
   VxGLTrianguler();
   ~VxGLTrianguler();
@@ -40,8 +38,7 @@ public:
   const int* getTriangleVertices() const;
 
 private:
-  void onBegin(unsigned int type) override;
-  void onVertex(void* data) override;
+  void onTriangle(void* a, void* b, void* c) override;
   void onCombine(const double coords[3], void* const data[4], const float weights[4], void** outData) override;
 
   void emitTriangle(int a, int b, int c);
@@ -67,10 +64,5 @@ private:
   int m_numUVs = 0;
   QsArray<Vector3f> m_extendedPoints;
   QsArray<int> m_extendedVertices;
-  // Vertex callback state.
-  int32_t m_pending[3] = {0, 0, 0};
-  int m_pendingCount = 0;
-  unsigned int m_primitive = 0;
-  bool m_parity = false;
   bool m_combineRefused = false;
 };
