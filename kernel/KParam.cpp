@@ -119,111 +119,19 @@ void KBoolParam::setDefaultValue(bool value) {
   fireDefinitionChanged();
 }
 
-KIntParam::KIntParam(const KIntParam& other)
-    : KClass(other),
-      KEventSource(other),
-      MultiRefObject(other),
-      KParam(other),
-      m_defaultValue(other.m_defaultValue),
-      m_value(other.m_value),
-      m_deltaValue(other.m_deltaValue),
-      m_minimumValue(other.m_minimumValue),
-      m_maximumValue(other.m_maximumValue) {}
-
-KIntParam& KIntParam::operator=(const KIntParam& other) {
-  KParam::operator=(other);
-  m_defaultValue = other.m_defaultValue;
-  m_value = other.m_value;
-  m_deltaValue = other.m_deltaValue;
-  m_minimumValue = other.m_minimumValue;
-  m_maximumValue = other.m_maximumValue;
-  return *this;
-}
-
 KString KIntParam::toString() const {
   KString text;
-  text.setInt(m_value);
+  text.setInt(getValue());
   return text;
-}
-
-void KIntParam::setValue(int value) {
-  m_value = value;
-  fireValueChanged();
-}
-
-void KIntParam::setDefaultValue(int value) {
-  m_defaultValue = value;
-  fireDefinitionChanged();
-}
-
-void KIntParam::setDeltaValue(int value) {
-  m_deltaValue = value;
-  fireDefinitionChanged();
-}
-
-void KIntParam::setMinimumValue(int value) {
-  m_minimumValue = value;
-  fireDefinitionChanged();
-}
-
-void KIntParam::setMaximumValue(int value) {
-  m_maximumValue = value;
-  fireDefinitionChanged();
-}
-
-KFloatParam::KFloatParam(const KFloatParam& other)
-    : KClass(other),
-      KEventSource(other),
-      MultiRefObject(other),
-      KParam(other),
-      m_defaultValue(other.m_defaultValue),
-      m_value(other.m_value),
-      m_deltaValue(other.m_deltaValue),
-      m_minimumValue(other.m_minimumValue),
-      m_maximumValue(other.m_maximumValue) {}
-
-KFloatParam& KFloatParam::operator=(const KFloatParam& other) {
-  KParam::operator=(other);
-  m_defaultValue = other.m_defaultValue;
-  m_value = other.m_value;
-  m_deltaValue = other.m_deltaValue;
-  m_minimumValue = other.m_minimumValue;
-  m_maximumValue = other.m_maximumValue;
-  return *this;
 }
 
 KString KFloatParam::toString() const {
   // Formatted as a float: widened to double first, 0.1f would read "0.10000000149011612".
   char text[32];
-  *std::to_chars(text, text + sizeof(text) - 1, m_value).ptr = 0;
+  *std::to_chars(text, text + sizeof(text) - 1, getValue()).ptr = 0;
   KString result;
   result.fromAscii(text);
   return result;
-}
-
-void KFloatParam::setValue(float value) {
-  m_value = value;
-  fireValueChanged();
-}
-
-void KFloatParam::setDefaultValue(float value) {
-  m_defaultValue = value;
-  fireDefinitionChanged();
-}
-
-void KFloatParam::setDeltaValue(float value) {
-  m_deltaValue = value;
-  fireDefinitionChanged();
-}
-
-void KFloatParam::setMinimumValue(float value) {
-  m_minimumValue = value;
-  fireDefinitionChanged();
-}
-
-void KFloatParam::setMaximumValue(float value) {
-  m_maximumValue = value;
-  fireDefinitionChanged();
 }
 
 KColorParam::KColorParam(const KColorParam& other)

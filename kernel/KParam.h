@@ -106,69 +106,75 @@ private:
   bool m_value = false;
 };
 
+// The value, default, step and range that the integer and float parameters share. Every setter
+// notifies; the range is not enforced (values are stored as given).
+template <class T>
+class KRangedParam : public KParam {
+public:
+  // Exact comparison.
+  bool isModified() const override { return m_value != m_defaultValue; }
+
+  T getValue() const { return m_value; }
+  void setValue(T value) {
+    m_value = value;
+    fireValueChanged();
+  }
+  T getDefaultValue() const { return m_defaultValue; }
+  void setDefaultValue(T value) { setDefinition(m_defaultValue, value); }
+  T getDeltaValue() const { return m_deltaValue; }
+  void setDeltaValue(T value) { setDefinition(m_deltaValue, value); }
+  T getMinimumValue() const { return m_minimumValue; }
+  void setMinimumValue(T value) { setDefinition(m_minimumValue, value); }
+  T getMaximumValue() const { return m_maximumValue; }
+  void setMaximumValue(T value) { setDefinition(m_maximumValue, value); }
+
+protected:
+  KRangedParam() = default;
+  KRangedParam(const KString& id, const KString& helpId) : KParam(id, helpId) {}
+  // The shared virtual bases are copied by the most derived class.
+  KRangedParam(const KRangedParam&) = default;
+  KRangedParam& operator=(const KRangedParam& other) {
+    KParam::operator=(other);
+    m_defaultValue = other.m_defaultValue;
+    m_value = other.m_value;
+    m_deltaValue = other.m_deltaValue;
+    m_minimumValue = other.m_minimumValue;
+    m_maximumValue = other.m_maximumValue;
+    return *this;
+  }
+
+private:
+  void setDefinition(T& field, T value) {
+    field = value;
+    fireDefinitionChanged();
+  }
+
+  T m_defaultValue{};
+  T m_value{};
+  T m_deltaValue{};
+  T m_minimumValue{};
+  T m_maximumValue{};
+};
+
 // An integer parameter with a step and a range for the user interface ("KIntParam").
-class KIntParam : public KParam {
+class KIntParam : public KRangedParam<int32_t> {
   K_DECLARE_CLASS(KIntParam)
 
   KIntParam() = default;
-  KIntParam(const KString& id, const KString& helpId) : KParam(id, helpId) {}
-  KIntParam(const KIntParam& other);
-  KIntParam& operator=(const KIntParam& other);
+  KIntParam(const KString& id, const KString& helpId) : KRangedParam(id, helpId) {}
 
-  bool isModified() const override { return m_value != m_defaultValue; }
   KString toString() const override;
-
-  int getValue() const { return m_value; }
-  // Stored as given: the range is not enforced.
-  void setValue(int value);
-  int getDefaultValue() const { return m_defaultValue; }
-  void setDefaultValue(int value);
-  int getDeltaValue() const { return m_deltaValue; }
-  void setDeltaValue(int value);
-  int getMinimumValue() const { return m_minimumValue; }
-  void setMinimumValue(int value);
-  int getMaximumValue() const { return m_maximumValue; }
-  void setMaximumValue(int value);
-
-private:
-  int32_t m_defaultValue = 0;
-  int32_t m_value = 0;
-  int32_t m_deltaValue = 0;
-  int32_t m_minimumValue = 0;
-  int32_t m_maximumValue = 0;
 };
 
 // A float parameter with a step and a range for the user interface ("KFloatParam").
-class KFloatParam : public KParam {
+class KFloatParam : public KRangedParam<float> {
   K_DECLARE_CLASS(KFloatParam)
 
   KFloatParam() = default;
-  KFloatParam(const KString& id, const KString& helpId) : KParam(id, helpId) {}
-  KFloatParam(const KFloatParam& other);
-  KFloatParam& operator=(const KFloatParam& other);
+  KFloatParam(const KString& id, const KString& helpId) : KRangedParam(id, helpId) {}
 
-  // Exact comparison.
-  bool isModified() const override { return m_value != m_defaultValue; }
   // The shortest text that reads back as the same float ("0.1" for 0.1f).
   KString toString() const override;
-
-  float getValue() const { return m_value; }
-  void setValue(float value);
-  float getDefaultValue() const { return m_defaultValue; }
-  void setDefaultValue(float value);
-  float getDeltaValue() const { return m_deltaValue; }
-  void setDeltaValue(float value);
-  float getMinimumValue() const { return m_minimumValue; }
-  void setMinimumValue(float value);
-  float getMaximumValue() const { return m_maximumValue; }
-  void setMaximumValue(float value);
-
-private:
-  float m_defaultValue = 0.0f;
-  float m_value = 0.0f;
-  float m_deltaValue = 0.0f;
-  float m_minimumValue = 0.0f;
-  float m_maximumValue = 0.0f;
 };
 
 // A colour parameter ("KColorParam"); its text is empty.
