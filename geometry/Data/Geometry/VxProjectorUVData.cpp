@@ -20,10 +20,13 @@ VX_DATA_TYPE_DEFINITIONS(VxProjectorUVData, VxData, "ProjectorUVData")
 namespace {
 
 // The scene kernel's projector maps single points onto the sphere, the cylinder and the plane
-// with the same figures (the 6.283185308 turn, the 1e-7 and 0.00001 pole thresholds); this
-// opens its point mappings to the geometry projector.
-struct KernelPointMappings : KProjectorUV {
+// with the same figures (the 6.283185308 turn, the 1e-7 and 0.00001 pole thresholds) and mends
+// seams and poles by the same rules (0.001 and 1e-6 seam tolerances); this opens its point
+// mappings and mending to the geometry projector.
+struct KernelProjector : KProjectorUV {
   using KProjectorUV::_cylinderMapping;
+  using KProjectorUV::_mendPoles;
+  using KProjectorUV::_mendSeams;
   using KProjectorUV::_planeMapping;
   using KProjectorUV::_sphereMapping;
 };
@@ -80,53 +83,20 @@ void wrapMapping(VxCoordsUVWData& uvw, const VxFaceSetData& mesh, const QsArray<
   QsArray<int>& slots = uvw.m_indices;
 
   QsArray<int> duplicates(numPoints, -1);
-  const float tolerance = sphere ? 0.001f : 0.000001f;
-  for (int e = 0; e < edges.size(); ++e) {
-    const int a = edges[e].getFirst();
-    const int b = edges[e].getSecond();
-    if (a < 0 || a >= numPoints || b < 0 || b >= numPoints) continue;
-    if (sphere && (scratch.poleFlags.get(a) || scratch.poleFlags.get(b))) continue;
-    const float ua = uv[a].x();
-    const float ub = uv[b].x();
-    if (sphere && std::fabs(ua - ub) <= 0.001f) continue;
-    Vector2f mid;
-    map(mid, inverse * ((points[a] + points[b]) * 0.5f));
-    const float um = mid.x();
-    if ((ua - tolerance <= um && um <= ub + tolerance) || (ub - tolerance <= um && um <= ua + tolerance)) continue;
-    const int s = ua < ub ? a : b;
-    if (duplicates[s] == -1) {
-      const Vector2f shifted(uv[s].x() + 1.0f, uv[s].y());
-      duplicates[s] = uv.size();
-      uv.push_back(shifted);
-    }
-    if (e >= edgeFaces.getNumEdges()) continue;
-    const DirIndex* faces;
-    int count;
-    edgeFaces.getFaces(faces, count, e);
-    for (int i = 0; i < count; ++i) {
-      int slot, position;
-      if (VxSubSelAlgo::findVertexFromPointIndInFace(slot, position, s, faces[i].getIndex(), mesh))
-        slots[slot] = duplicates[s];
-    }
-  }
-
+  KernelProjector::_mendSeams(uv, slots, duplicates, points, edges, edgeFaces.m_offsets, edgeFaces.m_faces,
+                              scratch.poleFlags, inverse, map, sphere, [&](int& slot, int point, int face) {
+                                int position;
+                                return VxSubSelAlgo::findVertexFromPointIndInFace(slot, position, point, face, mesh);
+                              });
   if (scratch.poles.size() == 0) return;
   VxFaceSetTopologyCacheData topology;
   topology.buildCache(4, mesh);
-  const QsArray<int>& offsets = topology.m_point2Faces.getOffsets();
-  const QsArray<int>& pointFaces = topology.m_point2Faces.getList();
-  for (const int pole : scratch.poles) {
-    for (int i = offsets[pole]; i < offsets[pole + 1]; ++i) {
-      int prevPoint, nextPoint, prevSlot, nextSlot, slot;
-      if (!VxSubSelAlgo::findPrevNextPointInFace(prevPoint, nextPoint, prevSlot, nextSlot, slot, pole,
-                                                 pointFaces[i], mesh))
-        continue;
-      const int q = duplicates[prevPoint] != -1 ? nextPoint : prevPoint;
-      const Vector2f poleEntry(uv[q].x(), uv[pole].y());
-      slots[slot] = uv.size();
-      uv.push_back(poleEntry);
-    }
-  }
+  auto findPrevNext = [&](int& prev, int& next, int& slot, int point, int face) {
+    int prevSlot, nextSlot;
+    return VxSubSelAlgo::findPrevNextPointInFace(prev, next, prevSlot, nextSlot, slot, point, face, mesh);
+  };
+  KernelProjector::_mendPoles(uv, slots, duplicates, scratch.poles, topology.m_point2Faces.getOffsets(),
+                              topology.m_point2Faces.getList(), findPrevNext);
 }
 
 // Where the cube projections put each cube face in the unit square.
@@ -358,15 +328,15 @@ void VxProjectorUVData::mapOnCubeFace(Vector2f& uv, const Vector3f& p, int face)
 }
 
 int VxProjectorUVData::_sphereMapping(Vector2f& uv, const Vector3f& p) {
-  return KernelPointMappings::_sphereMapping(uv, p);
+  return KernelProjector::_sphereMapping(uv, p);
 }
 
 int VxProjectorUVData::_cylinderMapping(Vector2f& uv, const Vector3f& p) {
-  return KernelPointMappings::_cylinderMapping(uv, p);
+  return KernelProjector::_cylinderMapping(uv, p);
 }
 
 int VxProjectorUVData::_planeMapping(Vector2f& uv, const Vector3f& p) {
-  return KernelPointMappings::_planeMapping(uv, p);
+  return KernelProjector::_planeMapping(uv, p);
 }
 
 int VxProjectorUVData::_cubeMapping(Vector2f& uv, const Vector3f& p) {
