@@ -453,6 +453,23 @@ TEST(VxProjectorUVListTest, FacesTakeTheEntriesOfTheirProjector) {
   EXPECT_EQ(uvw.m_uv.size(), 4);
 }
 
+TEST(VxProjectorUVListTest, AllQuadLayoutFacesAreRunsOfFourSlots) {
+  ProjectionInput input(foldedQuads(true));
+  VxProjectorUVData plane, cube;
+  plane.setProjectionType(PLANE_PROJECTION);
+  cube.setProjectionType(CUBE1_PROJECTION);
+  TestList list;
+  list.projectors = {&plane, &cube};
+  list.faces = {1, 0};
+  VxCoordsUVWData uvw;
+  ASSERT_TRUE(list.generateUV(uvw, input.mesh, input.mesh.m_points, input.edges, input.edgeFaces));
+  // Face 1 (slots 4-7) by the plane, then face 0 (slots 0-3) by the cube (all on +Z).
+  EXPECT_EQ(uvw.m_indices, QsArray<int>({4, 5, 6, 7, 0, 1, 2, 3}));
+  ASSERT_EQ(uvw.m_uv.size(), 8);
+  expectUV(uvw.m_uv[1], 0.5f, -0.4f);  // point 4 on the plane
+  expectUV(uvw.m_uv[5], 1.0f, 0.1f);   // point 1 on the cube's +Z face
+}
+
 // A list that owns one projector and counts its own deletion.
 class OwningList : public TestList {
 public:
