@@ -26,6 +26,12 @@ float wrapU(double f, double y) {
 
 using PointMapping = int (*)(Vector2f&, const Vector3f&);
 
+// Opens the projector's mending templates to the helpers below.
+struct KProjectorUVMending : KProjectorUV {
+  using KProjectorUV::_mendPoles;
+  using KProjectorUV::_mendSeams;
+};
+
 // Scratch state of one wrapping mapping, kept from first use to program exit.
 struct WrapScratch {
   QsArray<int> poles;
@@ -60,57 +66,21 @@ void mapPoints(KTexCoords& coords, const KFSGeom& geom, const MatAff4f& inverse,
 void mendWrap(KTexCoords& coords, const KFSGeom& geom, const MatAff4f& inverse, PointMapping map,
               WrapScratch& scratch, bool sphere) {
   const KFSData& data = geom.getFSData();
-  const QsArray<Vector3f>& points = geom.getPoints();
   QsArray<Vector2f>& uv = coords.getCoords();
   QsArray<int>& cornerCoords = coords.getIndices();
-  QsArray<int>& duplicates = scratch.duplicates;
-  duplicates.assign(points.size(), -1);
-
-  // Seam: an edge whose midpoint's u lies outside the u range of its ends wraps around; its
-  // faces take a copy of the small-u end shifted by 1.
-  const float tolerance = sphere ? 0.001f : 1e-6f;
-  const QsArray<KEdge>& edges = geom.getEdges();
-  const QsArray<int>& edgeFaceGroups = geom.getEdgeToFacesGroups();
-  const QsArray<DirIndex>& edgeFaces = geom.getEdgeToFacesIndices();
-  for (int e = 0; e < edges.size(); ++e) {
-    const int a = edges[e].getFirst();
-    const int b = edges[e].getSecond();
-    if (sphere && (scratch.poleFlags.get(a) || scratch.poleFlags.get(b))) continue;
-    const float ua = uv[a].x();
-    const float ub = uv[b].x();
-    if (sphere && !(std::fabs(ua - ub) > 0.001f)) continue;
-    Vector2f mid;
-    map(mid, inverse * ((points[a] + points[b]) * 0.5f));
-    const float m = mid.x();
-    if ((ua - tolerance <= m && m <= ub + tolerance) || (ub - tolerance <= m && m <= ua + tolerance)) continue;
-    const int h = ua < ub ? a : b;
-    if (duplicates[h] == -1) {
-      const Vector2f shifted(uv[h].x() + 1.0f, uv[h].y());
-      duplicates[h] = uv.size();
-      uv.push_back(shifted);
-    }
-    for (int i = edgeFaceGroups[e]; i < edgeFaceGroups[e + 1]; ++i) {
-      int vertex, cornerInFace;
-      if (KSubSelServer::findVertexFromPointIndInFace(vertex, cornerInFace, h, edgeFaces[i].getIndex(), data))
-        cornerCoords[vertex] = duplicates[h];
-    }
-  }
-
-  // Poles: every face at a pole gets its own pole coordinate, whose u follows the face.
-  const QsArray<int>& pointFaceGroups = geom.getPointToFacesGroups();
-  const QsArray<int>& pointFaces = geom.getPointToFacesIndices();
-  for (const int pole : scratch.poles) {
-    for (int i = pointFaceGroups[pole]; i < pointFaceGroups[pole + 1]; ++i) {
-      int prevPoint, nextPoint, prevVertex, nextVertex, vertex;
-      if (!KSubSelServer::findPrevNextPointInFace(prevPoint, nextPoint, prevVertex, nextVertex, vertex, pole,
-                                                  pointFaces[i], data))
-        continue;
-      const int neighbour = duplicates[prevPoint] != -1 ? nextPoint : prevPoint;
-      const Vector2f poleCoord(uv[neighbour].x(), uv[pole].y());
-      cornerCoords[vertex] = uv.size();
-      uv.push_back(poleCoord);
-    }
-  }
+  scratch.duplicates.assign(geom.getPoints().size(), -1);
+  KProjectorUVMending::_mendSeams(
+      uv, cornerCoords, scratch.duplicates, geom.getPoints(), geom.getEdges(), geom.getEdgeToFacesGroups(),
+      geom.getEdgeToFacesIndices(), scratch.poleFlags, inverse, map, sphere, [&](int& corner, int point, int face) {
+        int cornerInFace;
+        return KSubSelServer::findVertexFromPointIndInFace(corner, cornerInFace, point, face, data);
+      });
+  auto findPrevNext = [&](int& prev, int& next, int& corner, int point, int face) {
+    int prevVertex, nextVertex;
+    return KSubSelServer::findPrevNextPointInFace(prev, next, prevVertex, nextVertex, corner, point, face, data);
+  };
+  KProjectorUVMending::_mendPoles(uv, cornerCoords, scratch.duplicates, scratch.poles, geom.getPointToFacesGroups(),
+                                  geom.getPointToFacesIndices(), findPrevNext);
 }
 
 }  // namespace

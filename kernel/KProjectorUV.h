@@ -3,9 +3,13 @@
 #include "core/BoundingBox.h"
 #include "core/MatAff4f.h"
 #include "core/MultiRefObject.h"
+#include "core/QsArray.h"
+#include "core/QsBoolArray.h"
 #include "core/Vector2f.h"
 #include "core/Vector3f.h"
+#include "kernel/DirIndex.h"
 
+#include <cmath>
 #include <cstdint>
 
 class KFSGeom;
@@ -76,6 +80,28 @@ protected:
   // Box projection has no behaviour.
   static bool _boxMapping(KTexCoords& coords, const KFSGeom& geom, const MatAff4f& inverse);
 
+  // Seam and pole mending of the wrapping mappings, over any face-set representation: uv holds
+  // one coordinate per point (then the added ones), cornerCoords one index per corner.
+  // Seam: an edge (anything with getFirst and getSecond) whose midpoint's u lies outside the u
+  // range of its ends by more than 0.001 (sphere) or 1e-6 (cylinder) wraps around; the faces
+  // on it (edgeFaceGroups / edgeFaces) take a copy of the small-u end shifted by 1, made once
+  // per point and recorded in duplicates (one -1 per point on entry). The sphere skips edges at
+  // a pole and edges whose ends' u differ by at most 0.001. findCorner(corner, point, face)
+  // gives the face's first corner on the point.
+  template <class EdgeArray, class FindCorner>
+  static void _mendSeams(QsArray<Vector2f>& uv, QsArray<int>& cornerCoords, QsArray<int>& duplicates,
+                         const QsArray<Vector3f>& points, const EdgeArray& edges, const QsArray<int>& edgeFaceGroups,
+                         const QsArray<DirIndex>& edgeFaces, const QsBoolArray& poleFlags, const MatAff4f& inverse,
+                         int (*map)(Vector2f&, const Vector3f&), bool sphere, FindCorner findCorner);
+  // Poles: every face at a pole (pointFaceGroups / pointFaces) gets its own coordinate for the
+  // pole's corner, whose u is the previous point's in the face, or the next one's when the
+  // previous point was duplicated at the seam. findPrevNext(prev, next, corner, point, face)
+  // gives the neighbours of the point's first corner in the face; false skips the face.
+  template <class FindPrevNext>
+  static void _mendPoles(QsArray<Vector2f>& uv, QsArray<int>& cornerCoords, const QsArray<int>& duplicates,
+                         const QsArray<int>& poles, const QsArray<int>& pointFaceGroups,
+                         const QsArray<int>& pointFaces, FindPrevNext findPrevNext);
+
 private:
   KProjectionUVType m_projectionType;
   MatAff4f m_transform;
@@ -85,3 +111,53 @@ private:
   bool m_swapU;
   bool m_swapV;
 };
+
+template <class EdgeArray, class FindCorner>
+void KProjectorUV::_mendSeams(QsArray<Vector2f>& uv, QsArray<int>& cornerCoords, QsArray<int>& duplicates,
+                              const QsArray<Vector3f>& points, const EdgeArray& edges,
+                              const QsArray<int>& edgeFaceGroups, const QsArray<DirIndex>& edgeFaces,
+                              const QsBoolArray& poleFlags, const MatAff4f& inverse,
+                              int (*map)(Vector2f&, const Vector3f&), bool sphere, FindCorner findCorner) {
+  const float tolerance = sphere ? 0.001f : 1e-6f;
+  const int numPoints = points.size();
+  for (int e = 0; e < edges.size(); ++e) {
+    const int a = edges[e].getFirst();
+    const int b = edges[e].getSecond();
+    if (a < 0 || a >= numPoints || b < 0 || b >= numPoints) continue;
+    if (sphere && (poleFlags.get(a) || poleFlags.get(b))) continue;
+    const float ua = uv[a].x();
+    const float ub = uv[b].x();
+    if (sphere && !(std::fabs(ua - ub) > 0.001f)) continue;
+    Vector2f mid;
+    map(mid, inverse * ((points[a] + points[b]) * 0.5f));
+    const float m = mid.x();
+    if ((ua - tolerance <= m && m <= ub + tolerance) || (ub - tolerance <= m && m <= ua + tolerance)) continue;
+    const int h = ua < ub ? a : b;
+    if (duplicates[h] == -1) {
+      const Vector2f shifted(uv[h].x() + 1.0f, uv[h].y());
+      duplicates[h] = uv.size();
+      uv.push_back(shifted);
+    }
+    if (e + 1 >= edgeFaceGroups.size()) continue;
+    for (int i = edgeFaceGroups[e]; i < edgeFaceGroups[e + 1]; ++i) {
+      int corner;
+      if (findCorner(corner, h, edgeFaces[i].getIndex())) cornerCoords[corner] = duplicates[h];
+    }
+  }
+}
+
+template <class FindPrevNext>
+void KProjectorUV::_mendPoles(QsArray<Vector2f>& uv, QsArray<int>& cornerCoords, const QsArray<int>& duplicates,
+                              const QsArray<int>& poles, const QsArray<int>& pointFaceGroups,
+                              const QsArray<int>& pointFaces, FindPrevNext findPrevNext) {
+  for (const int pole : poles) {
+    for (int i = pointFaceGroups[pole]; i < pointFaceGroups[pole + 1]; ++i) {
+      int prevPoint, nextPoint, corner;
+      if (!findPrevNext(prevPoint, nextPoint, corner, pole, pointFaces[i])) continue;
+      const int neighbour = duplicates[prevPoint] != -1 ? nextPoint : prevPoint;
+      const Vector2f poleCoord(uv[neighbour].x(), uv[pole].y());
+      cornerCoords[corner] = uv.size();
+      uv.push_back(poleCoord);
+    }
+  }
+}

@@ -2,6 +2,7 @@
 
 #include "geometry/Data/Geometry/VxCoordsUVWData.h"
 #include "geometry/Data/Geometry/VxFaceSetData.h"
+#include "geometry/Data/Geometry/VxProjectorUVList.h"
 
 VX_DATA_TYPE_DEFINITIONS(VxFSCoordsUVWCacheData, VxCoordsUVWCacheData, "FSCoordsUVWCacheData")
 
@@ -16,13 +17,12 @@ void VxFSCoordsUVWCacheData::clear() {
   if (m_coords) m_coords->clear();
 }
 
-bool VxFSCoordsUVWCacheData::generateUV(const VxFaceSetData&, const QsArray<Vector3f>&, const QsArray<VxEdgeData>&,
-                                        const VxEdge2FacesCacheData&) {
-  if (m_coords->getProjectorList()) {
+bool VxFSCoordsUVWCacheData::generateUV(const VxFaceSetData& faceSet, const QsArray<Vector3f>& points,
+                                        const QsArray<VxEdgeData>& edges, const VxEdge2FacesCacheData& edge2Faces) {
+  if (VxProjectorUVList* list = m_coords->getProjectorList()) {
     m_coords->setMappingType(VxCoordsUVWData::PROJECTED_MAPPING);
-    // Generation from a projector list is not available in this library: the coordinates stay
-    // without UVs.
-    return false;
+    // An empty list generates nothing: the coordinates must not then claim UVs.
+    return list->generateUV(*m_coords, faceSet, points, edges, edge2Faces);
   }
   if (m_coords->getMappingType() == VxCoordsUVWData::PROJECTED_MAPPING)
     m_coords->setMappingType(VxCoordsUVWData::NO_MAPPING);

@@ -15,6 +15,11 @@ class CountedList : public VxProjectorUVList {
 public:
   explicit CountedList(int* deleted) : m_deleted(deleted) {}
   ~CountedList() override { ++*m_deleted; }
+  int getNumProjectors() const override { return 0; }
+  VxProjectorUVData* getProjector(int) const override { return nullptr; }
+  const QsArray<int>* getFaceProjectors() const override { return nullptr; }
+  void reserved() const override {}
+  bool isSingleProjector() const override { return false; }
 
 private:
   int* m_deleted;
