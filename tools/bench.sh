@@ -10,7 +10,7 @@ build=${QUADREL_BENCH_BUILD:-build-bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUADREL_TESTS=OFF -DQUADREL_BENCH=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 for b in "$build"/bench/*; do
-  [ -x "$b" ] || continue
+  [ -f "$b" ] && [ -x "$b" ] || continue
   echo "== $(basename "$b")"
   "$b" "$@"
 done
