@@ -20,8 +20,3 @@ void VxPoint2EdgesCacheData::compute(int numPoints, const VxEdgesCacheData& edge
     m_list[m_offsets[edges[i].getSecond() + 1]++] = DirIndex(i, 1);
   }
 }
-
-void VxPoint2EdgesCacheData::addMemoryUsed(unsigned& used, unsigned& reserved) const {
-  used += static_cast<unsigned>(m_offsets.size() * 4 + m_list.size() * 4);
-  reserved += static_cast<unsigned>(m_offsets.capacity() * 4 + m_list.capacity() * 4);
-}
