@@ -14,7 +14,7 @@ packages=(
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
   libeigen3-dev libsuperlu-dev
   # fonts
-  libfontconfig-dev libfreetype-dev
+  libfontconfig-dev libfreetype-dev fonts-dejavu-core
   # bridge plug-in
   libboost-program-options-dev libtinyobjloader-dev
   # devices and network, loaded at run time
