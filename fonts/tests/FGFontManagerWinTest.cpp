@@ -227,6 +227,27 @@ TEST_F(FGFontManagerWinTest, FontSelectedAgainAtAnotherSizeIsRemadeAtThatSize) {
   EXPECT_EQ(gdiGetFontHeight(m->getCurrentFont()->getFontHandle()), 40);
 }
 
+// The OpenGL driver prints with its own font and size, then selects the previous ones again.
+TEST_F(FGFontManagerWinTest, PrintingAtAPixelSizeLeavesOutlinesIntact) {
+  ASSERT_TRUE(manager->switchToFont(&sans, 0));
+  const FGCharacter2D* before = manager->getCharacter(u'H', nullptr);
+  const FGFont* previous = manager->getCurrentFont();
+  const int previousSize = manager->getCurrentFontSize();
+
+  FGFont label(u"DejaVu Sans", 0);
+  ASSERT_TRUE(manager->switchToFont(&label, 12));
+  const FGCharacterBitmap2D* bitmap = manager->getCharacterBitmap(u'H', nullptr);
+  ASSERT_NE(bitmap->getBitmap(), nullptr);
+  EXPECT_LT(bitmap->getHeight(), 12.0f);
+  ASSERT_TRUE(manager->switchToFont(const_cast<FGFont*>(previous), previousSize));
+
+  EXPECT_EQ(manager->getCurrentFont(), previous);
+  EXPECT_EQ(manager->getCharacter(u'H', nullptr), before);
+  // A glyph built after the round trip has the outline size again.
+  EXPECT_NEAR(manager->getCharacter(u'E', nullptr)->getHeight(), before->getHeight(), 1e-3f);
+  EXPECT_NEAR(manager->getCurrentFont()->getAscent(), 1556.0f / SANS_CELL, 1e-3f);
+}
+
 TEST_F(FGFontManagerWinTest, UnderlineAndStrikeOutDoNotChangeTheGlyphs) {
   FGFont boldUnderlined(u"DejaVu Sans", true, false, true, false);
   EXPECT_EQ(boldUnderlined.getStyle(), 5);
