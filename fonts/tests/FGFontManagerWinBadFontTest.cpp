@@ -1,6 +1,7 @@
 #include "fonts/FGCharacter2D.h"
 #include "fonts/FGCharacterBitmap2D.h"
 #include "fonts/FGFont.h"
+#include "fonts/FGFontFamily.h"
 #include "fonts/FGFontManagerWin.h"
 
 #include <gtest/gtest.h>
@@ -52,8 +53,36 @@ void spoilTable(std::vector<char>& font, const char* tag) {
   FAIL() << "no table " << tag;
 }
 
-// A font folder of its own holding one copy of DejaVu Sans, seen through a font configuration
-// that lists only it; the copy can then be spoiled behind the manager's back.
+const char* const BITMAP_FONT = R"(STARTFONT 2.1
+FONT -misc-tinybitmap-medium-r-normal--8-80-75-75-c-80-iso10646-1
+SIZE 8 75 75
+FONTBOUNDINGBOX 8 8 0 0
+STARTPROPERTIES 3
+FAMILY_NAME "Tiny Bitmap"
+FONT_ASCENT 8
+FONT_DESCENT 0
+ENDPROPERTIES
+CHARS 1
+STARTCHAR A
+ENCODING 65
+SWIDTH 500 0
+DWIDTH 8 0
+BBX 8 8 0 0
+BITMAP
+FF
+81
+81
+81
+81
+81
+81
+FF
+ENDCHAR
+ENDFONT
+)";
+
+// A font folder of its own, seen through a font configuration that lists only it, holding a copy
+// of DejaVu Sans that can be spoiled behind the manager's back.
 class BadFontTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -127,6 +156,28 @@ TEST_F(BadFontTest, GlyphsThatCannotBeLoadedAreEmpty) {
     manager.clear();
     expectEmpty(manager.getCharacter(u'o', nullptr), manager.getCharacterBitmap(u'o', nullptr));
   }
+}
+
+TEST_F(BadFontTest, FamiliesWithoutTrueTypeFontsAreNotListed) {
+  const std::string bdf(BITMAP_FONT);
+  writeFile(folder / "tiny.bdf", std::vector<char>(bdf.begin(), bdf.end()));
+  GdiDeviceContext dc;
+  int bitmapFamilies = 0;
+  dc.enumFontFamilies([&](const KString& name, int type) {
+    if (name == KString(u"Tiny Bitmap")) {
+      ++bitmapFamilies;
+      EXPECT_FALSE(type & GDI_TRUETYPE_FONTTYPE);
+    }
+    return 1;
+  });
+  ASSERT_EQ(bitmapFamilies, 1) << "the bitmap font is not installed: nothing is tested";
+  EXPECT_EQ(dc.createFont(8, false, false, u"Tiny Bitmap"), nullptr);
+
+  FGFontManagerWin manager;
+  ASSERT_TRUE(manager.loadFonts());
+  ASSERT_EQ(manager.getNumberOfFontFamilies(), 1);
+  EXPECT_EQ(manager.getFontFamily(0)->getFontFamilyName(), KString(u"DejaVu Sans"));
+  EXPECT_EQ(manager.getFontFamily(u"Tiny Bitmap"), nullptr);
 }
 
 }  // namespace

@@ -252,7 +252,7 @@ bool loadOutline(const FontFace& font, char16_t code, FT_Int32 flags, const GdiM
     const FT_Vector& p = outline.points[i];
     if (std::abs(p.x) > MAX_COORDINATE_26_6 || std::abs(p.y) > MAX_COORDINATE_26_6) return false;
   }
-  return std::abs(slot->advance.x) <= MAX_COORDINATE_26_6 * 2;
+  return true;
 }
 
 // The pixel rectangle that holds the glyph's outline, outward-rounded.
