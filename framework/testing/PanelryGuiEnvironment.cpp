@@ -5,7 +5,8 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
-// The toolkit's libraries keep caches of the display connection until the process ends.
+// The toolkit's libraries (and the session bus they open) keep caches until the process ends;
+// the suppressions of tools/lsan.supp do not name all of them.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libgtk\nleak:libgdk\nleak:libglib\nleak:libgobject\nleak:libpango\nleak:libcairo\n"
          "leak:libfontconfig\nleak:libX11\nleak:libatk\nleak:libdbus\nleak:libgio\n";

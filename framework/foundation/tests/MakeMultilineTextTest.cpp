@@ -91,3 +91,48 @@ TEST(MakeMultilineTextTest, CharactersBeyondSixteenBitsAreKeptWhole) {
   EXPECT_EQ(makeMultilineText(text, 3, false, &lines), wxString::FromUTF8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80\nab"));
   EXPECT_EQ(lines, 2);
 }
+
+namespace {
+
+wxString withoutSeparators(const wxString& text) {
+  wxString letters;
+  for (wxUniChar c : text)
+    if (c != ' ' && c != '-' && c != '\n') letters += c;
+  return letters;
+}
+
+}  // namespace
+
+// Over many generated texts: the letters survive in order; from width 2 on, lines respect the
+// width and the line count matches the breaks. (At width 1 a split word's two characters overrun
+// the line, and a break made for a first space is dropped with the leading line feed.)
+TEST(MakeMultilineTextTest, GeneratedTextsKeepTheirLettersAndFitTheWidth) {
+  const wchar_t alphabet[] = L"abcxyz  -\n";
+  unsigned state = 12345;
+  auto next = [&state]() {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) & 0x7fff;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    wxString text;
+    const int length = 1 + static_cast<int>(next() % 60);
+    for (int i = 0; i < length; ++i) text += alphabet[next() % (sizeof(alphabet) / sizeof(wchar_t) - 1)];
+    const int width = 1 + static_cast<int>(next() % 12);
+    const bool leading = next() % 4 == 0;
+    SCOPED_TRACE(text + " / " + std::to_string(width));
+    int lines = -1;
+    const wxString wrapped = makeMultilineText(text, width, leading, &lines);
+    ASSERT_EQ(withoutSeparators(wrapped), withoutSeparators(text));
+    if (width < 2) continue;
+    const bool startsWithBreak = !wrapped.empty() && wrapped[0] == '\n';
+    const int feeds = static_cast<int>(wrapped.Freq('\n'));
+    EXPECT_EQ(lines, startsWithBreak && lines == 1 ? 1 : feeds + 1);
+    size_t lineStart = 0;
+    for (size_t i = 0; i <= wrapped.length(); ++i) {
+      if (i == wrapped.length() || wrapped[i] == '\n') {
+        EXPECT_LE(static_cast<int>(i - lineStart), width);
+        lineStart = i + 1;
+      }
+    }
+  }
+}
