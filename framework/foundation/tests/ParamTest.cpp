@@ -459,3 +459,17 @@ TEST(ParamTest, UIEventCallbackAnswers) {
   p.setUIEventParamCallback([](Param*, int a, int b, void*) { return a + b == 3; });
   EXPECT_TRUE(p.signalUIEvent(1, 2, nullptr));
 }
+
+TEST(ParamTest, ToggleBoolValueInvertsAndNotifies) {
+  Param p("flag", Param::e_bool, "", 0);
+  std::vector<std::string> journal;
+  JournalListener a(&journal, "a");
+  a.startListening(&p);
+  EXPECT_TRUE(p.toggleBoolValue(nullptr));
+  EXPECT_TRUE(p.getBoolValue());
+  EXPECT_TRUE(p.toggleBoolValue(&a));
+  EXPECT_FALSE(p.getBoolValue());
+  EXPECT_EQ(journal.size(), 1u);
+  Param notBool("n", Param::e_int, "", 0);
+  EXPECT_FALSE(notBool.toggleBoolValue(nullptr));
+}
