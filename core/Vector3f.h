@@ -80,6 +80,8 @@ public:
   void swap(Vector3f& other);
   // Exact equality (a NaN coordinate is never equal).
   bool equals(const Vector3f& b) const;
+  bool operator==(const Vector3f& b) const { return equals(b); }
+  bool operator!=(const Vector3f& b) const { return !equals(b); }
   // -eps <= this - b <= eps for every coordinate; a NaN difference is not rejected.
   bool equalsEps(const Vector3f& b, float eps) const;
 

@@ -1,0 +1,18 @@
+// Starts the toolkit's base (no display) for the whole test program: strings, locale look-ups
+// and files work, windows do not.
+#include <gtest/gtest.h>
+
+#include <wx/init.h>
+
+namespace {
+
+class PanelryBaseEnvironment : public ::testing::Environment {
+public:
+  void SetUp() override { ASSERT_TRUE(wxInitialize()); }
+  void TearDown() override { wxUninitialize(); }
+};
+
+const ::testing::Environment* const s_environment =
+    ::testing::AddGlobalTestEnvironment(new PanelryBaseEnvironment);
+
+}  // namespace
