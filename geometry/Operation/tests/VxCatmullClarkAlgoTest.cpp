@@ -698,3 +698,20 @@ TEST(VxCatmullClarkAlgoTest, RaisingTheRangeBuildsTheMissingLevels) {
   EXPECT_TRUE(samePoints(s.level(3), ref.level(3)));
   EXPECT_EQ(s.cc.getCtrlEdgePointsInd()[0].size(), 9);
 }
+
+TEST(VxCatmullClarkAlgoTest, HolesAndUnusedPointsAreLeftAlone) {
+  // A square face with a square hole, and a point no face uses.
+  VxFaceSetData m;
+  m.m_points = {Vector3f(0, 0, 0), Vector3f(3, 0, 0), Vector3f(3, 3, 0), Vector3f(0, 3, 0),
+                Vector3f(1, 1, 0), Vector3f(1, 2, 0), Vector3f(2, 2, 0), Vector3f(2, 1, 0), Vector3f(9, 9, 9)};
+  m.m_faces.push_back(2);
+  m.m_vertices = {0, 1, 2, 3, 4, 5, 6, 7};
+  m.m_loops = {0, 4, 8};
+  Subdivided s(m, 2);
+  ASSERT_TRUE(s.build());
+  // Only the outer loop is split; the hole's points and the lone point keep their positions.
+  EXPECT_EQ(s.level(1).getNumFaces(), 4);
+  EXPECT_EQ(s.level(2).getNumFaces(), 16);
+  for (int i = 4; i < 9; ++i) expectNear(s.level(1).m_points[i], m.m_points[i]);
+  EXPECT_EQ(s.cc.getCtrlFaceFaceBlocks().back(), 16);
+}
