@@ -27,6 +27,17 @@ inline Vector3f midPoint(const Vector3f& a, const Vector3f& b) {
   return Vector3f((a[0] + b[0]) * 0.5f, (a[1] + b[1]) * 0.5f, (a[2] + b[2]) * 0.5f);
 }
 
+// The points a directed edge starts from and ends at (inline forms of the edge cache's own).
+inline int startOf(DirIndex d, const QsArray<VxEdgeData>& edges) {
+  const VxEdgeData& e = edges[d.getIndex()];
+  return d.getDir() ? e.getSecond() : e.getFirst();
+}
+
+inline int endOf(DirIndex d, const QsArray<VxEdgeData>& edges) {
+  const VxEdgeData& e = edges[d.getIndex()];
+  return d.getDir() ? e.getFirst() : e.getSecond();
+}
+
 const QsArray<int> k_noInts;
 
 // Exchanges two meshes for the length of a scope (the lent level-R mesh and the object's slot).
@@ -312,28 +323,29 @@ Vector3f vertexRule(const VxFaceSetData& mesh, const VxFaceSetTopologyCacheData&
   const int f0 = p2f.m_offsets[v], f1 = p2f.m_offsets[v + 1];
   const int ne = e1 - e0, nf = f1 - f0;
   if (ne == 0 && nf == 0) return P;
+  // One walk gathers the sharp edges and the sum of the edge ends (both ends of every edge,
+  // the mean of the edge midpoints times 2 ne).
   int k = 0;
   float sc[3] = {0.0f, 0.0f, 0.0f};
+  float r[3] = {0.0f, 0.0f, 0.0f};
   for (int i = e0; i < e1; ++i) {
     const DirIndex d = p2e.m_list[i];
     const int e = d.getIndex();
     if (e2f.getNumFaces(e) > 2) return P;
+    const Vector3f& other = mesh.m_points[endOf(d, edges)];
     if (creases.get(e)) {
       ++k;
-      addTo(sc, mesh.m_points[VxEdgesCacheData::getEnd(d, edges)]);
+      addTo(sc, other);
     }
+    r[0] += P[0] + other[0];
+    r[1] += P[1] + other[1];
+    r[2] += P[2] + other[2];
   }
   if (ne == nf) {
     if (k >= 3) return P;
     if (k == 2) return crease(P, sc);
     float q[3] = {0.0f, 0.0f, 0.0f};
     for (int i = f0; i < f1; ++i) addTo(q, faceAt(p2f.m_list[i]));
-    float r[3] = {0.0f, 0.0f, 0.0f};
-    for (int i = e0; i < e1; ++i) {
-      const VxEdgeData& edge = edges[p2e.m_list[i].getIndex()];
-      addTo(r, mesh.m_points[edge.getFirst()]);
-      addTo(r, mesh.m_points[edge.getSecond()]);
-    }
     const float fnf = static_cast<float>(nf);
     const float fne = static_cast<float>(ne);
     const float twoNe = 2.0f * fne;
@@ -346,7 +358,7 @@ Vector3f vertexRule(const VxFaceSetData& mesh, const VxFaceSetTopologyCacheData&
     float sb[3] = {0.0f, 0.0f, 0.0f};
     for (int i = e0; i < e1; ++i) {
       const DirIndex d = p2e.m_list[i];
-      if (e2f.getNumFaces(d.getIndex()) < 2) addTo(sb, mesh.m_points[VxEdgesCacheData::getEnd(d, edges)]);
+      if (e2f.getNumFaces(d.getIndex()) < 2) addTo(sb, mesh.m_points[endOf(d, edges)]);
     }
     return crease(P, sb);
   }
@@ -590,7 +602,7 @@ bool VxCatmullClarkAlgo::CatmullClarkFaces(const VxFaceSetData& src, VxFaceSetDa
     const int facePt = nP + nE + f;
     for (int k = 0; k < n; ++k) {
       const int j = k + 1 == n ? 0 : k + 1;
-      quad[0] = VxEdgesCacheData::getStart(fe[j], edges);
+      quad[0] = startOf(fe[j], edges);
       quad[1] = nP + fe[j].getIndex();
       quad[2] = facePt;
       quad[3] = nP + fe[k].getIndex();
@@ -631,7 +643,7 @@ bool VxCatmullClarkAlgo::CatmullClarkIndicesUV(const VxFaceSetData& src, VxFaceS
     const DirIndex* fe = topoUV.m_faceAsEdges.getEdgesIndexes(src, f, 0);
     for (int k = 0; k < n; ++k) {
       const int j = k + 1 == n ? 0 : k + 1;
-      quad[0] = VxEdgesCacheData::getStart(fe[j], texEdges);
+      quad[0] = startOf(fe[j], texEdges);
       quad[1] = nT + fe[j].getIndex();
       quad[2] = nT + nTE + f;
       quad[3] = nT + fe[k].getIndex();
