@@ -479,6 +479,27 @@ TEST(VxCatmullClarkAlgoTest, UndefinedRecordRecomputesEverything) {
   }
 }
 
+TEST(VxCatmullClarkAlgoTest, UpdateWithoutItsLevelsReportsFailure) {
+  // The range raised without a build: the update has no level 3 to write and says so.
+  Subdivided s(ccmesh::cube(), 2);
+  ASSERT_TRUE(s.build());
+  s.cc.setRange(3);
+  s.control.m_points[0] = Vector3f(-1, -1, -1);
+  VxGeomPointModif modif;
+  modif.setModif(QsArray<int>{0});
+  s.cc.setCtrlPointModif(modif);
+  EXPECT_FALSE(s.cc.updateSmoothingFromPointModif());
+  expectNear(s.level(0).m_points[0], Vector3f(0, 0, 0));
+  EXPECT_FALSE(s.cc.updateSmoothingFromUVModif());
+  // Told that the control points changed, the range update brings every level to the moved
+  // point and builds level 3.
+  s.cc.notifyPointModifRange0();
+  ASSERT_TRUE(s.cc.updateSmoothingFromRangeModif());
+  Subdivided ref(s.control, 3);
+  ASSERT_TRUE(ref.build());
+  EXPECT_TRUE(samePoints(s.level(3), ref.level(3)));
+}
+
 TEST(VxCatmullClarkAlgoTest, UpdateEnabledNeedsTheSameCounts) {
   Subdivided s(ccmesh::cube(), 1);
   EXPECT_FALSE(s.cc.isUpdateEnabled(s.control));
@@ -496,7 +517,10 @@ TEST(VxCatmullClarkAlgoTest, UpdateKeepsUpperDisplacements) {
   Subdivided s(ccmesh::grid(4, 4), 2);
   ASSERT_TRUE(s.build());
   const Vector3f disp(0.0f, 0.0f, 0.25f);
-  ASSERT_TRUE(s.cc.addPointDisp({12, 30}, {disp, disp}, 1));
+  // Level 1 of the 4 x 4 grid: 25 vertex points, 40 edge points, then the face points from 65.
+  // Face 1 is not around control point 0, but its face point is read by the edge point between
+  // faces 0 and 1: the update must take that face point's displacement off.
+  ASSERT_TRUE(s.cc.addPointDisp({12, 30, 66}, {disp, disp, disp}, 1));
   ASSERT_TRUE(s.cc.updateSmoothingFromRangeModif());
   const VxFaceSetData before1 = s.level(1);
   // Move control point 0 (a grid corner): level-1 points near it follow, point 30 keeps its
@@ -512,10 +536,11 @@ TEST(VxCatmullClarkAlgoTest, UpdateKeepsUpperDisplacements) {
   expectNear(l1.m_points[0], plain.level(1).m_points[0]);
   expectNear(l1.m_points[12], before1.m_points[12]);  // far from point 0
   expectNear(l1.m_points[30], plain.level(1).m_points[30] + disp);
-  // Level 2 agrees with a fresh object that carries the same displacement.
+  // Both levels agree with a fresh object that carries the same displacements.
   Subdivided ref(s.control, 2);
   ref.cc.getPointsDisp() = s.cc.getPointsDisp();
   ASSERT_TRUE(ref.build());
+  EXPECT_TRUE(samePoints(s.level(1), ref.level(1)));
   EXPECT_TRUE(samePoints(s.level(2), ref.level(2)));
 }
 
