@@ -38,6 +38,11 @@ inline int endOf(DirIndex d, const QsArray<VxEdgeData>& edges) {
   return d.getDir() ? e.getFirst() : e.getSecond();
 }
 
+// The directed edges of a face's outer loop.
+inline const DirIndex* faceEdges(const VxFaceAsEdgesCacheData& cache, const VxFaceSetData& mesh, int f) {
+  return mesh.m_allQuads ? cache.m_entries.begin() + 4 * f : cache.getEdgesIndexes(mesh, f, 0);
+}
+
 const QsArray<int> k_noInts;
 
 // Exchanges two meshes for the length of a scope (the lent level-R mesh and the object's slot).
@@ -60,7 +65,19 @@ private:
   VxFaceSetData* m_b = nullptr;
 };
 
-int outerLoopSize(const VxFaceSetData& mesh, int f) { return mesh.getNumVertices(f, 0); }
+inline int outerLoopSize(const VxFaceSetData& mesh, int f) { return mesh.m_allQuads ? 4 : mesh.getNumVertices(f, 0); }
+
+// The barycenter of a face, read straight from the slots in the all-quad layout of the levels.
+inline Vector3f faceCenter(const VxFaceSetData& mesh, int f) {
+  if (!mesh.m_allQuads) return mesh.barycenter(f);
+  const int* v = mesh.m_vertices.begin() + 4 * f;
+  const Vector3f& a = mesh.m_points[v[0]];
+  const Vector3f& b = mesh.m_points[v[1]];
+  const Vector3f& c = mesh.m_points[v[2]];
+  const Vector3f& d = mesh.m_points[v[3]];
+  return Vector3f((a[0] + b[0] + c[0] + d[0]) / 4.0f, (a[1] + b[1] + c[1] + d[1]) / 4.0f,
+                  (a[2] + b[2] + c[2] + d[2]) / 4.0f);
+}
 
 // Applies a displacement array to a mesh's points when it has one entry per point.
 void applyDisp(VxFaceSetData& mesh, const QsArray<Vector3f>* disp, const QsArray<int>* only) {
@@ -266,10 +283,10 @@ void VxCatmullClarkAlgo::markPending(int level) {
 // ---------------------------------------------------------------------------------------------
 // Point rules
 
-Vector3f VxCatmullClarkAlgo::facePoint(const VxFaceSetData& mesh, int face) const { return mesh.barycenter(face); }
+Vector3f VxCatmullClarkAlgo::facePoint(const VxFaceSetData& mesh, int face) const { return faceCenter(mesh, face); }
 
 Vector3f VxCatmullClarkAlgo::facePointTO(const VxFaceSetData& mesh, int face) const {
-  return mesh.barycenter(face);
+  return faceCenter(mesh, face);
 }
 
 Vector3f VxCatmullClarkAlgo::edgePoint(const VxFaceSetData& mesh, int edgeIndex, const VxEdgeData& edge,
@@ -387,7 +404,7 @@ Vector3f VxCatmullClarkAlgo::vertexPointUpd(const VxFaceSetData& mesh, const VxF
 
 Vector2f VxCatmullClarkAlgo::faceUV(const VxFaceSetData& mesh, const VxCoordsUVWData& uvs, int face) const {
   const int n = outerLoopSize(mesh, face);
-  const int* idx = mesh.getPtrUVindices(face, 0);
+  const int* idx = mesh.m_allQuads ? uvs.m_indices.begin() + 4 * face : mesh.getPtrUVindices(face, 0);
   float u = 0.0f, v = 0.0f;
   for (int k = 0; k < n; ++k) {
     u += uvs.m_uv[idx[k]][0];
@@ -598,7 +615,7 @@ bool VxCatmullClarkAlgo::CatmullClarkFaces(const VxFaceSetData& src, VxFaceSetDa
   int child = 0;
   for (int f = 0; f < nF; ++f) {
     const int n = outerLoopSize(src, f);
-    const DirIndex* fe = topo.m_faceAsEdges.getEdgesIndexes(src, f, 0);
+    const DirIndex* fe = faceEdges(topo.m_faceAsEdges, src, f);
     const int facePt = nP + nE + f;
     for (int k = 0; k < n; ++k) {
       const int j = k + 1 == n ? 0 : k + 1;
@@ -640,7 +657,7 @@ bool VxCatmullClarkAlgo::CatmullClarkIndicesUV(const VxFaceSetData& src, VxFaceS
   int* quad = out.m_indices.begin();
   for (int f = 0; f < nF; ++f) {
     const int n = outerLoopSize(src, f);
-    const DirIndex* fe = topoUV.m_faceAsEdges.getEdgesIndexes(src, f, 0);
+    const DirIndex* fe = faceEdges(topoUV.m_faceAsEdges, src, f);
     for (int k = 0; k < n; ++k) {
       const int j = k + 1 == n ? 0 : k + 1;
       quad[0] = startOf(fe[j], texEdges);
@@ -783,7 +800,7 @@ bool VxCatmullClarkAlgo::updateCatmullClarkPoints(const VxFaceSetData& src, VxFa
   }
   for (int f = touchedFaces.findFirst(true); f >= 0; f = touchedFaces.findFirst(true, f + 1)) {
     const int n = outerLoopSize(src, f);
-    const DirIndex* fe = topo.m_faceAsEdges.getEdgesIndexes(src, f, 0);
+    const DirIndex* fe = faceEdges(topo.m_faceAsEdges, src, f);
     for (int k = 0; k < n; ++k) {
       const int e = fe[k].getIndex();
       touchedEdges.set(e);
@@ -946,7 +963,7 @@ bool VxCatmullClarkAlgo::dispatchOneLevel(int a, int b) {
     addTo(s, Db[nP + nE + f]);
     int terms = 1;
     const int n = outerLoopSize(meshA, f);
-    const DirIndex* fe = topo.m_faceAsEdges.getEdgesIndexes(meshA, f, 0);
+    const DirIndex* fe = faceEdges(topo.m_faceAsEdges, meshA, f);
     for (int k = 0; k < n; ++k) addTo(s, Db[nP + fe[k].getIndex()]);
     terms += n;
     const int* first = meshA.getPtrVertices(f, 0);
