@@ -87,6 +87,21 @@ const int* VxFaceSetData::getPtrVertices(int f, int l) const {
   return m_vertices.begin() + m_loops[m_faces[f] + l];
 }
 
+Vector3f VxFaceSetData::barycenter(int f) const {
+  const int n = getNumVertices(f, 0);
+  const int* v = getPtrVertices(f, 0);
+  float x = 0.0f, y = 0.0f, z = 0.0f;
+  for (int k = 0; k < n; ++k) {
+    const Vector3f& p = m_points[v[k]];
+    x += p[0];
+    y += p[1];
+    z += p[2];
+  }
+  if (n == 0) return Vector3f();
+  const float count = static_cast<float>(n);
+  return Vector3f(x / count, y / count, z / count);
+}
+
 int* VxFaceSetData::getPtrVertices(int f, int l) {
   return const_cast<int*>(static_cast<const VxFaceSetData*>(this)->getPtrVertices(f, l));
 }

@@ -67,6 +67,9 @@ class VxFaceSetData : public VxPolyhedricData {
   // Bytes of points (12 each), vertices, loops and faces (4 each), and of the texture
   // coordinates; normals are not counted.
   void addMemoryUsed(unsigned& used, unsigned& reserved) const;
+  // Mean of the positions of the slots of face f's first loop (its four slots in the all-quad
+  // layout); the origin for an empty loop.
+  Vector3f barycenter(int f) const;
 
   // Appends n points and counts them as added.
   void addPoints(int n, const Vector3f* points, VxEntity* entity = nullptr, bool notify = false);

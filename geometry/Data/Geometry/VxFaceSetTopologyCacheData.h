@@ -49,6 +49,10 @@ class VxFaceSetTopologyCacheData : public VxMultiCacheData {
                               VxFaceAsEdgesCacheData& faceAsEdges, VxEdge2FacesCacheData& edge2Faces);
   static bool build_E_F2E_E2F(const VxFaceSetData& faceSet, VxEdgesCacheData& edges,
                               VxFaceAsEdgesCacheData& faceAsEdges, VxEdge2FacesCacheData& edge2Faces);
+  // The same three parts over the texture-coordinate graph of a face set: the texture indices
+  // stand for the slots' points and the texture values for the points.
+  static bool build_UV_E_F2E_E2F(const VxFaceSetData& faceSet, VxEdgesCacheData& edges,
+                                 VxFaceAsEdgesCacheData& faceAsEdges, VxEdge2FacesCacheData& edge2Faces);
   static bool buildEdges_FaceAsEdges_Edge2Faces(const VxFaceSetData* faceSet, VxEdgesCacheData* edges,
                                                 VxFaceAsEdgesCacheData* faceAsEdges,
                                                 VxEdge2FacesCacheData* edge2Faces);
