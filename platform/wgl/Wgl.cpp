@@ -2,12 +2,31 @@
 #include <GL/glew.h>
 #include <GL/glxew.h>
 
+// GLEW resolves the GLX 1.3 functions only once a context is current, but pixel formats are
+// read and hidden surfaces made before that: these come straight from libGL.
+#undef glXChooseFBConfig
+#undef glXCreateNewContext
+#undef glXCreatePbuffer
+#undef glXDestroyPbuffer
+#undef glXGetFBConfigAttrib
+#undef glXMakeContextCurrent
+extern "C" {
+GLXFBConfig* glXChooseFBConfig(Display* dpy, int screen, const int* attribList, int* count);
+GLXContext glXCreateNewContext(Display* dpy, GLXFBConfig config, int renderType,
+                               GLXContext shareList, Bool direct);
+GLXPbuffer glXCreatePbuffer(Display* dpy, GLXFBConfig config, const int* attribList);
+void glXDestroyPbuffer(Display* dpy, GLXPbuffer pbuffer);
+int glXGetFBConfigAttrib(Display* dpy, GLXFBConfig config, int attribute, int* value);
+Bool glXMakeContextCurrent(Display* dpy, GLXDrawable draw, GLXDrawable read, GLXContext ctx);
+}
+
 #include <wx/display.h>
 #include <wx/glcanvas.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
+#include <set>
 
 #include "platform/wgl/Wgl.h"
 
@@ -15,7 +34,8 @@ class WglDrawable {
 public:
   enum class Kind { window, bitmap, offscreen };
 
-  explicit WglDrawable(Kind k) : kind(k) {}
+  explicit WglDrawable(Kind k);
+  ~WglDrawable();
 
   Kind kind;
   WglPixelFormat format;
@@ -45,12 +65,20 @@ public:
 
 namespace {
 
+std::set<WglDrawable*> s_drawables;
 WglDrawable* s_currentDrawable = nullptr;
 WglContext* s_currentContext = nullptr;
 std::string s_lastError;
 bool s_glewReady = false;
 
 Display* display() { return wxGetX11Display(); }
+
+}  // namespace
+
+WglDrawable::WglDrawable(Kind k) : kind(k) { s_drawables.insert(this); }
+WglDrawable::~WglDrawable() { s_drawables.erase(this); }
+
+namespace {
 
 bool fail(const char* text) {
   s_lastError = text;
@@ -336,6 +364,15 @@ WglContext* createContext(WglDrawable* d, WglContext* shareWith) {
 
 void deleteContext(WglContext* c) {
   if (!c) return;
+  // Framebuffer objects die with their context; their buffers are deleted while it is current.
+  for (WglDrawable* d : s_drawables) {
+    if (d->framebuffer && d->framebufferContext == c) {
+      WglDrawable* host = d->kind == WglDrawable::Kind::offscreen ? d->window : d;
+      if (makeCurrent(host, c)) deleteFramebuffer(d);
+      d->framebuffer = d->colorBuffer = d->depthBuffer = 0;
+      d->framebufferContext = nullptr;
+    }
+  }
   if (s_currentContext == c) makeCurrent(nullptr, nullptr);
   delete c->wx;
   if (c->ownsGlx) glXDestroyContext(display(), c->glx);
