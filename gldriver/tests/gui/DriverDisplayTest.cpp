@@ -314,6 +314,20 @@ TEST_F(GuiDriverTest, OtherWindowGetsAChildCanvasWithTheAskedBits) {
   EXPECT_EQ(readPixel(kWidth - 1, kHeight - 1), (Rgba{255, 0, 255, 255}));
 }
 
+TEST_F(GuiDriverTest, CanvasMakerGivesADrawingWindow) {
+  wxWindow* frame = makeWindow(false);
+  WglPixelFormat format;
+  format.doubleBuffer = true;
+  format.colorBits = 24;
+  format.depthBits = 16;
+  wxWindow* canvas = Wgl::makeCanvas(frame, format);
+  ASSERT_NE(canvas, nullptr);
+  driver = std::make_unique<DriverOpenGL>(nullptr, true);
+  ASSERT_TRUE(driver->initDisplay(canvas, nullptr, 32, 32, 0x8, 24, 16, 0, 0, 0, 0));
+  EXPECT_GE(driver->getDriverInfo().depthBits, 16u);
+  EXPECT_EQ(Wgl::makeCanvas(nullptr, format), nullptr);
+}
+
 TEST_F(GuiDriverTest, OffscreenRenderingDrawsIntoItsOwnBuffer) {
   driver = openDriver();
   ASSERT_TRUE(driver);
