@@ -314,6 +314,21 @@ TEST_F(GuiDriverTest, OtherWindowGetsAChildCanvasWithTheAskedBits) {
   EXPECT_EQ(readPixel(kWidth - 1, kHeight - 1), (Rgba{255, 0, 255, 255}));
 }
 
+// Views may be closed before their drivers: the driver then closes without its window.
+TEST_F(GuiDriverTest, DriverOutlivesItsWindow) {
+  driver = openDriver(nullptr, 8, false);
+  ASSERT_TRUE(driver);
+  driver->setStipple(0.5f);
+  auto second = openDriver();
+  ASSERT_TRUE(second);
+  closeWindows();
+  driver->shutDown();
+  EXPECT_EQ(driver->getSystemContext(), nullptr);
+  second.reset();
+  driver.reset();
+  EXPECT_EQ(DriverOpenGL::getNumberOfContexts(), 0);
+}
+
 TEST_F(GuiDriverTest, CanvasMakerGivesADrawingWindow) {
   wxWindow* frame = makeWindow(false);
   WglPixelFormat format;

@@ -45,9 +45,14 @@ void GuiDriverTest::SetUp() {}
 
 void GuiDriverTest::TearDown() {
   driver.reset();
+  closeWindows();
+  EXPECT_EQ(DriverOpenGL::getNumberOfContexts(), 0);
+}
+
+void GuiDriverTest::closeWindows() {
   for (wxFrame* frame : m_frames) delete frame;
   m_frames.clear();
-  EXPECT_EQ(DriverOpenGL::getNumberOfContexts(), 0);
+  window = nullptr;
 }
 
 wxWindow* GuiDriverTest::makeWindow(bool canvas) {

@@ -29,6 +29,9 @@ protected:
   std::unique_ptr<DriverOpenGL> openDriver(GraphicDriver* shareWith = nullptr,
                                            uint32_t stencilBits = 8, bool canvas = true);
 
+  // Deletes every frame made so far (and the windows in them).
+  void closeWindows();
+
   // RGBA of the pixel at (x, y) of the current read buffer.
   static std::array<uint8_t, 4> readPixel(int x, int y);
   static GLint integer(GLenum name);
