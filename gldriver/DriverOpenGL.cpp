@@ -118,7 +118,8 @@ bool DriverOpenGL::initDisplay(void* window, void* existingContext, uint32_t wid
     if (!changeResolution(width, height, m_colorBits, frequency)) return false;
     m_fullScreen = true;
   }
-  if (flags & 0x8) glDrawBuffer(GL_BACK);
+  // A memory bitmap has no back buffer to draw to.
+  if ((flags & 0x8) && !(flags & 0x20)) glDrawBuffer(GL_BACK);
 
   viewport(0, 0, width, height);
   clear(0);

@@ -372,6 +372,7 @@ TEST_F(GuiDriverTest, BitmapModeDrawsIntoAHiddenBuffer) {
   ASSERT_TRUE(driver->initDisplay(bitmap, nullptr, 32, 16, 0x20 | 0x8, 24, 24, 8, 16, 0, 0));
   // A memory bitmap has neither stencil nor accumulation bits.
   EXPECT_EQ(driver->getDriverInfo().stencilBits, 0u);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
   glClearColor(0, 0, 1, 1);
   driver->clear(-1);
   EXPECT_EQ(readPixel(31, 15), (Rgba{0, 0, 255, 255}));
