@@ -201,11 +201,14 @@ void DriverOpenGL::disableOpenGL() {
     Wgl::makeCurrent(nullptr, nullptr);
     Wgl::deleteContext(m_context->context);
     if (m_context->drawable && !bitmap) Wgl::releaseDrawable(m_context->drawable);
-  } else if (s_contextCount == 1 && m_context->context) {
-    // An adopted context is deleted only by the last driver; its drawable stays its maker's.
+  } else {
+    // The off-screen buffer is this driver's own even in an adopted context. The context is
+    // deleted only by the last driver; its drawable stays its maker's.
     releaseOffscreenRendering();
-    Wgl::makeCurrent(nullptr, nullptr);
-    Wgl::deleteContext(m_context->context);
+    if (s_contextCount == 1 && m_context->context) {
+      Wgl::makeCurrent(nullptr, nullptr);
+      Wgl::deleteContext(m_context->context);
+    }
   }
   m_context->drawable = nullptr;
   m_context->context = nullptr;

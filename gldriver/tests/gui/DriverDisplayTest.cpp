@@ -3,13 +3,55 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "gldriver/RenderRecords.h"
+#include "kernel/KMessageManager.h"
+#include "kernel/KMessageServer.h"
 #include "platform/wgl/Wgl.h"
 
 namespace {
 
 using Rgba = std::array<uint8_t, 4>;
+
+class ErrorRecorder : public KMessageManager {
+public:
+  std::vector<std::wstring> errors;
+
+  int displayErrorDialog(const wchar_t* text) override {
+    errors.emplace_back(text);
+    return 0;
+  }
+  int displayRemovableErrorDialog(const wchar_t*, const wchar_t*) override { return 0; }
+  void displayErrorStatus(const wchar_t*) override {}
+  int displayInformationDialog(const wchar_t*) override { return 0; }
+  int displayRemovableInformationDialog(const wchar_t*, const wchar_t*) override { return 0; }
+  void displayInformationStatus(const wchar_t*) override {}
+  void displayLog(const wchar_t*) override {}
+  int displayQuestionDialog(const wchar_t*) override { return 0; }
+  int displayReservedDialog(const wchar_t*) override { return 0; }
+  int displayRemovableQuestionDialog(const wchar_t*, const wchar_t*) override { return 0; }
+  int displayWarningDialog(const wchar_t*) override { return 0; }
+  int displayRemovableWarningDialog(const wchar_t*, const wchar_t*) override { return 0; }
+  void displayWarningStatus(const wchar_t*) override {}
+};
+
+// A context that cannot be made current on its window fails the opening: the user is told why
+// through the message server, and the driver keeps no handles.
+TEST_F(GuiDriverTest, ContextFailureIsReportedAndLeavesNoHandles) {
+  auto* recorder = new ErrorRecorder;
+  KMessageServer::setMessageManager(recorder);
+  wxWindow* hidden = makeHiddenCanvas();
+  driver = std::make_unique<DriverOpenGL>(nullptr, true);
+  EXPECT_FALSE(driver->initDisplay(hidden, nullptr, kWidth, kHeight, 0x8, 24, 24, 8, 0, 8, 0));
+  EXPECT_EQ(driver->getSystemContext()->drawable, nullptr);
+  EXPECT_EQ(driver->getSystemContext()->context, nullptr);
+  ASSERT_EQ(recorder->errors.size(), 1u);
+  EXPECT_EQ(recorder->errors[0].rfind(L"GraphicDriver : Error creating win32 OpengGL context\n", 0),
+            0u);
+  EXPECT_GT(recorder->errors[0].size(), 55u);
+  KMessageServer::destroy();
+}
 
 TEST_F(GuiDriverTest, OpensOnACanvasAndReportsTheImplementation) {
   driver = openDriver();
@@ -282,6 +324,12 @@ TEST_F(GuiDriverTest, AdoptedContextStaysWithItsMakerUnlessLast) {
   ASSERT_TRUE(adopter->initDisplay(window, &handles, kWidth, kHeight, 0x8, 24, 24, 8, 0, 8, 0));
   EXPECT_FALSE(adopter->ownsContext());
   EXPECT_EQ(adopter->getSystemContext()->context, own->context);
+  // Its own off-screen buffer goes with it.
+  RenderModeRecord record;
+  record.offscreenWidth = 16;
+  record.offscreenHeight = 16;
+  adopter->setRenderState(RS_MODE, 0x100000, &record);
+  EXPECT_TRUE(adopter->isOffscreenActive());
   adopter.reset();
   // The maker's context is still alive and current-able.
   driver->begin3D();

@@ -49,6 +49,12 @@ void GuiDriverTest::TearDown() {
   EXPECT_EQ(DriverOpenGL::getNumberOfContexts(), 0);
 }
 
+wxWindow* GuiDriverTest::makeHiddenCanvas() {
+  auto frame = new wxFrame(nullptr, wxID_ANY, "Glimmer");
+  m_frames.push_back(frame);
+  return new wxGLCanvas(frame, wxID_ANY, nullptr, wxPoint(0, 0), wxSize(kWidth, kHeight));
+}
+
 void GuiDriverTest::closeWindows() {
   for (wxFrame* frame : m_frames) delete frame;
   m_frames.clear();

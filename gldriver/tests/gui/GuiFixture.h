@@ -29,6 +29,8 @@ protected:
   std::unique_ptr<DriverOpenGL> openDriver(GraphicDriver* shareWith = nullptr,
                                            uint32_t stencilBits = 8, bool canvas = true);
 
+  // A canvas in a frame that is never shown.
+  wxWindow* makeHiddenCanvas();
   // Deletes every frame made so far (and the windows in them).
   void closeWindows();
 
