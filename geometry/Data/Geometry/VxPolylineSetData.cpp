@@ -78,8 +78,13 @@ void VxPolylineSetData::addPolyline(const Vector3f* points, int count, bool clos
   if (count < 0 || (count > 0 && !points)) return;
   const int n = getNumPolylines();
   const int before = m_points.size();
-  m_points.reserve(before + count);
   m_points.insert(m_points.vend(), points, points + count);
+  // The bit array keeps no spare room of its own: room for as many bits again is made at every
+  // power of two, so that adding polylines one by one stays linear.
+  if (n >= 8 && (n & (n - 1)) == 0) {
+    m_closed.resize(2 * n, false);
+    m_closed.resize(n, false);
+  }
   m_closed.resize(n + 1, false);
   if (closed) m_closed.set(n);
   m_starts[n] = before;

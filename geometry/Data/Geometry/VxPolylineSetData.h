@@ -45,7 +45,7 @@ class VxPolylineSetData : public VxPolyhedricData {
   const Vector3f* getPoints(int i) const;
   const Vector3f* getFirstPt(int i) const;
   const Vector3f* getLastPt(int i) const;
-  bool getClosure(int i) const { return m_closed.get(i); }
+  bool getClosure(int i) const { return i >= 0 && m_closed.get(i); }
   bool getPolylineData(int i, VxPolylineData& out) const;
   // The polyline owning global edge number edge; -1 when none does.
   int getPolylineIndex(int edge) const;

@@ -149,6 +149,24 @@ TEST(VxPolylineChainingTest, EndToleranceAndChainsOfNearPoints) {
   }
 }
 
+TEST(VxPolylineChainingTest, DenseEndsStayApart) {
+  // Ends a few millionths apart along x but on two lines y = 0 and y = 1: neighbours along x are
+  // within the tolerance only across the lines. Each pair of segments meets at its own point;
+  // nothing else may join.
+  VxPolylineSetData s;
+  const int n = 60;
+  for (int k = 0; k < n; ++k) {
+    const float x = static_cast<float>(k) * 6e-6f, y = static_cast<float>(k % 2);
+    const Vector3f lower[] = {Vector3f(x, y, 0), Vector3f(x, y, 1)};
+    const Vector3f upper[] = {Vector3f(x, y, 1), Vector3f(x, y, 2)};
+    s.addPolyline(lower, 2, false);
+    s.addPolyline(upper, 2, false);
+  }
+  s.reduce(static_cast<VxEntity*>(nullptr));
+  ASSERT_EQ(s.getNumPolylines(), n);
+  for (int i = 0; i < n; ++i) EXPECT_EQ(s.getNumPoints(i), 3);
+}
+
 TEST(VxPolylineChainingTest, SingleAndEmptyPolylines) {
   VxPolylineSetData one = setOf({"ABC"});
   QsArray<int> blocks;
