@@ -7,6 +7,7 @@
 #include "geometry/Operation/Selection/VxGroupConnectedAlgo.h"
 
 #include <algorithm>
+#include <functional>
 
 VX_GEOM_DATA_TYPE_DEFINITIONS(VxPolylineSetData, VxPolyhedricData, "PolylineSetData")
 
@@ -96,7 +97,9 @@ void VxPolylineSetData::addPolyline(const VxPolylineData& polyline) {
 }
 
 void VxPolylineSetData::addPolyline(const VxPolylineDataPtr& view) {
-  if (view.m_begin >= m_points.begin() && view.m_begin < m_points.end()) {
+  const std::less<const Vector3f*> less;
+  if (view.m_begin && !m_points.empty() && !less(view.m_begin, m_points.begin()) &&
+      less(view.m_begin, m_points.end())) {
     // A view into this set's own points: they may move while the array grows.
     const VxPolylineData copy(view);
     addPolyline(copy);

@@ -88,7 +88,7 @@ TEST(VxPolylineDataTest, AppendJoinsAtNearestEnds) {
 }
 
 TEST(VxPolylineDataTest, AppendTiesPreferLastLast) {
-  // [A, B] and [B, A]: every join is at distance 0 or |AB|; last-last and first-first tie at 0.
+  // [A, B] and [B, A]: last-first and first-last tie at 0; last-first wins and the ends meet.
   VxPolylineData p = line({A, B});
   p.appendData(line({B, A}));
   EXPECT_TRUE(p.m_closed);

@@ -1,4 +1,5 @@
 #include "geometry/Data/Geometry/VxEntities.h"
+#include "geometry/Data/Geometry/VxGeomDataType.h"
 #include "geometry/Data/Geometry/VxPolylineData.h"
 #include "geometry/Data/Geometry/VxPolylineDataPtr.h"
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
@@ -185,4 +186,19 @@ TEST(VxPolylineSetDataTest, ReplaceBySelectedEdges) {
   EXPECT_EQ(s.getNumPolylines(), 2);
   EXPECT_EQ(s.getNumPoints(-1), 5);
   EXPECT_EQ(s.m_closed.getNumberOfBitSet(), 0);
+}
+
+TEST(VxPolylineSetDataTest, GeometryFunctionsOfTheType) {
+  const auto* type = static_cast<const VxGeomDataType*>(VxPolylineSetData::getDataClassType());
+  EXPECT_STREQ(type->getName(), "PolylineSetData");
+  EXPECT_STREQ(type->getParent()->getName(), "PolyhedricData");
+  VxPolylineSetData a = setOf({{0, 1}, {2, 3, 4}}, {false, true});
+  VxPolylineSetData b = setOf({{7, 8, 9}}, {false});
+  type->swapTopology(&a, &b);
+  EXPECT_EQ(xs(a), (std::vector<float>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(values(a.m_starts), (std::vector<int>{0, 3}));
+  EXPECT_EQ(values(b.m_starts), (std::vector<int>{0, 2, 5}));
+  type->clearTopology(&b);
+  EXPECT_EQ(b.getNumPolylines(), 0);
+  EXPECT_EQ(b.getNumPoints(-1), 3);
 }
