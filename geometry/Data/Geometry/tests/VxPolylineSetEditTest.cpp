@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -220,4 +222,53 @@ TEST_F(VxPolylineSetEditTest, EditsWithoutRecordOrEntity) {
   s.erasePolyline(0, nullptr);
   EXPECT_EQ(s.getNumPolylines(), 0);
   EXPECT_EQ(values(s.m_starts), (std::vector<int>{0}));
+}
+
+namespace {
+
+// The layout every edit keeps: offsets from 0 to the point count, never decreasing, one bit per
+// polyline; a record, when written, has one entry per point.
+void expectLayout(const VxPolylineSetData& s, const VxItemModif& record) {
+  ASSERT_GE(s.m_starts.size(), 1);
+  EXPECT_EQ(s.m_starts[0], 0);
+  EXPECT_EQ(s.m_starts.back(), s.m_points.size());
+  for (int i = 0; i + 1 < s.m_starts.size(); ++i) EXPECT_LE(s.m_starts[i], s.m_starts[i + 1]);
+  EXPECT_EQ(s.m_closed.size(), s.getNumPolylines());
+  if (record.m_changeFlags != 0) {
+    EXPECT_EQ(record.m_newToOld.size(), s.m_points.size());
+  }
+}
+
+}  // namespace
+
+TEST_F(VxPolylineSetEditTest, ArbitraryArgumentsKeepTheLayout) {
+  // Edits driven with numbers from a fixed pseudo-random sequence, in and out of range.
+  uint32_t state = 12345;
+  auto next = [&](int range) {
+    state = state * 1103515245u + 12345u;
+    return static_cast<int>((state >> 8) % static_cast<uint32_t>(range)) - 2;
+  };
+  VxPolylineSetData s = setOf({"ABCD", "EFG", "HI", "JKLMN"}, "0101");
+  const QsArray<VxEdgeData> unused;
+  const Vector3f extra[4] = {at('w'), at('x'), at('y'), at('z')};
+  for (int step = 0; step < 400; ++step) {
+    const int total = s.getNumPoints(-1) + 4;
+    const int i = next(s.getNumPolylines() + 3);
+    int a[3] = {next(total), next(total), next(total)};
+    std::sort(a, a + 3);
+    const int counts[3] = {next(4), next(4), next(4)};
+    switch (step % 7) {
+      case 0: s.insertPoints(i, 3, a, counts, extra, &m_owner); break;
+      case 1: s.erasePoints(i, 3, a, counts, &m_owner); break;
+      case 2: s.openPolyline(i, a, 3, &m_owner); break;
+      case 3: s.eraseEdge(i, a, 3, unused, &m_owner); break;
+      case 4: s.setClosure(i, step % 2 == 0, &m_owner); break;
+      case 5: s.insertPolyline(i, polyline("PQR"), &m_owner); break;
+      default:
+        if (s.getNumPolylines() > 6) s.erasePolyline(i, &m_owner);
+        break;
+    }
+    expectLayout(s, record());
+    if (HasFailure()) return;
+  }
 }
