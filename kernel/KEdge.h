@@ -24,6 +24,11 @@ public:
       m_second = a;
     }
   }
+  // Keeps the given order, even when it is not ascending (an edge list in travel order).
+  void setInOrder(int a, int b) {
+    m_first = a;
+    m_second = b;
+  }
   // Keeps the source's order, even when it is not ascending.
   void copy(const KEdge& other) {
     m_first = other.m_first;

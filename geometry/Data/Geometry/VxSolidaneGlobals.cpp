@@ -1,5 +1,6 @@
 #include "geometry/Data/Geometry/VxSolidaneGlobals.h"
 
+#include "geometry/Data/Geometry/VxEntities.h"
 #include "geometry/Data/Geometry/VxSolidaneDataTypes.h"
 #include "geometry/Operation/Text/VxFontManager.h"
 #include "platform/kit/IwContext.h"
@@ -15,6 +16,8 @@ VxFontManager* VxSolidaneGlobals::m_fontManager = nullptr;
 namespace {
 
 [[maybe_unused]] const bool s_typesRegistered = (registerSolidaneDataTypes(), true);
+// The entity and item descriptions follow the types.
+[[maybe_unused]] const bool s_entityInfosRegistered = (registerSolidaneEntityInfos(), true);
 
 }  // namespace
 

@@ -25,12 +25,17 @@ void VxGroupConnectedAlgo::findEdgePaths(QsArray<VxPointAdj>& firstSlots, QsArra
   blocks.clear();
   blocks.push_back(0);
   const int numPoints = firstSlots.size();
+  // A walk empties every point it passes, so no point becomes a path end or keeps an edge
+  // after the scans passed it: both scans resume where they stopped.
+  int openScan = 0;
+  int loopScan = numPoints - 1;
   for (;;) {
     int start = -1;
-    for (int p = 0; p < numPoints && start < 0; ++p)
-      if (!firstSlots[p].empty() && secondSlots[p].empty()) start = p;
-    for (int p = numPoints - 1; p >= 0 && start < 0; --p)
-      if (!firstSlots[p].empty()) start = p;
+    for (; openScan < numPoints && start < 0; ++openScan)
+      if (!firstSlots[openScan].empty() && secondSlots[openScan].empty()) start = openScan;
+    if (start >= 0) --openScan;
+    for (; loopScan >= 0 && start < 0; --loopScan)
+      if (!firstSlots[loopScan].empty()) start = loopScan;
     if (start < 0) return;
     for (int p = start; !firstSlots[p].empty();) {
       entries.push_back(firstSlots[p].m_edge);
