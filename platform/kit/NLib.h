@@ -77,7 +77,8 @@ int U_surchk(surface* s, int32_t n, int32_t m, short p, short q, int32_t mu, int
 // Basis. span: the k with U[k] <= u < U[k+1] (side 1, from the right at an inner knot; any other
 // side: U[k] < u <= U[k+1]), clamped to p … n, so that the end of a clamped vector falls in the
 // last non-empty span and gives the last basis value 1. 1, nothing written, for u NaN or outside
-// [U[0], U[m]], fewer than 2p + 2 knots or a decreasing vector.
+// [U[0], U[m]], fewer than 2p + 2 knots, or knots that decrease where the basis at u reads them
+// (U[k - p] … U[k + p + 1]; a call does not read the whole vector).
 int N_kntfsp(const knotvector* U, short p, double u, int side, int32_t* span);
 // N[0 … p]: the non-zero basis values at u.
 int N_kntalb(const knotvector* U, short p, double u, int side, double* N, int32_t* span);

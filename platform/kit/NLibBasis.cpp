@@ -12,14 +12,26 @@ inline void homogeneous(const cpoint& P, double h[4]) {
   h[3] = P.w == NLIB_NONRATIONAL ? 1.0 : P.w;
 }
 
-bool checkedVector(const knotvector* U, short p, double u) {
+// The checks a basis call can afford in constant time: the arguments, the knot count and the
+// range of u.
+bool checkedArguments(const knotvector* U, short p, double u) {
   if (!U || !U->U || p < 0 || p > NLIB_MAX_DEGREE || std::isnan(u)) return false;
   if (U->m + 1 < 2 * p + 2) return false;
-  for (int32_t i = 1; i <= U->m; ++i)
-    if (!(U->U[i] >= U->U[i - 1])) return false;
   return U->U[0] <= u && u <= U->U[U->m];
 }
 
+// The span of u, or -1 when the knots the basis at u reads (U[k - p] … U[k + p + 1]) decrease or
+// leave the span empty. Checking only those keeps a basis call from reading the whole vector,
+// which would cost more than the basis itself; every value computed comes from checked knots, so
+// the denominators are positive and the values finite.
+int32_t checkedSpan(const knotvector* U, short p, double u, int side) {
+  const double* K = U->U;
+  const int32_t k = nlib_findSpan(K, U->m, p, u, side);
+  const int32_t first = k - p > 0 ? k - p : 0, last = k + p + 1 < U->m ? k + p + 1 : U->m;
+  for (int32_t i = first + 1; i <= last; ++i)
+    if (!(K[i] >= K[i - 1])) return -1;
+  return K[k] < K[k + 1] ? k : -1;
+}
 }  // namespace
 
 int32_t nlib_findSpan(const double* U, int32_t m, int p, double u, int side) {
@@ -47,7 +59,38 @@ int32_t nlib_findSpan(const double* U, int32_t m, int p, double u, int side) {
   return hi;
 }
 
+namespace {
+
+// The basis for a degree known at compile time: the loops unroll, which makes the common low
+// degrees markedly faster.
+template <int P>
+inline void basisOfDegree(const double* U, int32_t k, double u, double* N) {
+  double left[P + 1], right[P + 1];
+  N[0] = 1.0;
+  for (int j = 1; j <= P; ++j) {
+    left[j] = u - U[k + 1 - j];
+    right[j] = U[k + j] - u;
+    double saved = 0.0;
+    for (int r = 0; r < j; ++r) {
+      const double temp = N[r] / (right[r + 1] + left[j - r]);
+      N[r] = saved + right[r + 1] * temp;
+      saved = left[j - r] * temp;
+    }
+    N[j] = saved;
+  }
+}
+
+}  // namespace
+
 void nlib_basis(const double* U, int p, int32_t k, double u, double* N) {
+  switch (p) {
+    case 1: return basisOfDegree<1>(U, k, u, N);
+    case 2: return basisOfDegree<2>(U, k, u, N);
+    case 3: return basisOfDegree<3>(U, k, u, N);
+    case 4: return basisOfDegree<4>(U, k, u, N);
+    case 5: return basisOfDegree<5>(U, k, u, N);
+    default: break;
+  }
   double left[kMaxOrder], right[kMaxOrder];
   N[0] = 1.0;
   for (int j = 1; j <= p; ++j) {
@@ -62,6 +105,46 @@ void nlib_basis(const double* U, int p, int32_t k, double u, double* N) {
     N[j] = saved;
   }
 }
+
+namespace {
+
+// Basis values N[0 … P] and first derivatives dN[0 … P] in span k from the basis of degree
+// P − 1: N_i,P = (u − U_i) a_i + (U_i+P+1 − u) b_i and N'_i,P = P (a_i − b_i), with
+// a_i = N_i,P−1 / (U_i+P − U_i) and b_i = N_i+1,P−1 / (U_i+P+1 − U_i+1).
+template <int P>
+inline void basisWithDerivative(const double* U, int32_t k, double u, double* N, double* dN) {
+  double lower[P];
+  basisOfDegree<P - 1>(U, k, u, lower);
+  for (int j = 0; j <= P; ++j) {
+    const int32_t i = k - P + j;
+    const double a = j >= 1 ? lower[j - 1] / (U[i + P] - U[i]) : 0.0;
+    const double b = j <= P - 1 ? lower[j] / (U[i + P + 1] - U[i + 1]) : 0.0;
+    N[j] = (u - U[i]) * a + (U[i + P + 1] - u) * b;
+    dN[j] = P * (a - b);
+  }
+}
+
+template <>
+inline void basisOfDegree<0>(const double*, int32_t, double, double* N) {
+  N[0] = 1.0;
+}
+
+// N[0 … p] and their derivatives dN[0 … p] at u in span k.
+void basisD1(const double* U, int p, int32_t k, double u, double* N, double* dN) {
+  switch (p) {
+    case 1: return basisWithDerivative<1>(U, k, u, N, dN);
+    case 2: return basisWithDerivative<2>(U, k, u, N, dN);
+    case 3: return basisWithDerivative<3>(U, k, u, N, dN);
+    case 4: return basisWithDerivative<4>(U, k, u, N, dN);
+    case 5: return basisWithDerivative<5>(U, k, u, N, dN);
+    default: break;
+  }
+  double D[2 * kMaxOrder];
+  nlib_basisDerivs(U, p, k, u, 1, D);
+  for (int j = 0; j <= p; ++j) N[j] = D[j], dN[j] = D[p + 1 + j];
+}
+
+}  // namespace
 
 void nlib_basisDerivs(const double* U, int p, int32_t k, double u, int nder, double* D) {
   double ndu[kMaxOrder][kMaxOrder], a[2][kMaxOrder], left[kMaxOrder], right[kMaxOrder];
@@ -117,26 +200,32 @@ void nlib_basisDerivs(const double* U, int p, int32_t k, double u, int nder, dou
 }
 
 int N_kntfsp(const knotvector* U, short p, double u, int side, int32_t* span) {
-  if (!span || !checkedVector(U, p, u)) return 1;
-  *span = nlib_findSpan(U->U, U->m, p, u, side);
+  if (!span || !checkedArguments(U, p, u)) return 1;
+  const int32_t k = checkedSpan(U, p, u, side);
+  if (k < 0) return 1;
+  *span = k;
   return 0;
 }
 
 int N_kntalb(const knotvector* U, short p, double u, int side, double* N, int32_t* span) {
-  if (!N || !span || !checkedVector(U, p, u)) return 1;
-  *span = nlib_findSpan(U->U, U->m, p, u, side);
-  nlib_basis(U->U, p, *span, u, N);
+  if (!N || !span || !checkedArguments(U, p, u)) return 1;
+  const int32_t k = checkedSpan(U, p, u, side);
+  if (k < 0) return 1;
+  *span = k;
+  nlib_basis(U->U, p, k, u, N);
   return 0;
 }
 
 int N_kntadb(const knotvector* U, short p, double u, int side, int nder, double** D,
              int32_t* span) {
-  if (!D || !span || nder < 0 || nder > NLIB_MAX_DEGREE || !checkedVector(U, p, u)) return 1;
+  if (!D || !span || nder < 0 || nder > NLIB_MAX_DEGREE || !checkedArguments(U, p, u)) return 1;
   for (int i = 0; i <= nder; ++i)
     if (!D[i]) return 1;
+  const int32_t k = checkedSpan(U, p, u, side);
+  if (k < 0) return 1;
   double values[kMaxOrder * kMaxOrder];
-  *span = nlib_findSpan(U->U, U->m, p, u, side);
-  nlib_basisDerivs(U->U, p, *span, u, nder, values);
+  *span = k;
+  nlib_basisDerivs(U->U, p, k, u, nder, values);
   for (int i = 0; i <= nder; ++i)
     for (int j = 0; j <= p; ++j) D[i][j] = values[i * (p + 1) + j];
   return 0;
@@ -192,8 +281,8 @@ void nlib_surfaceD1(const surface& s, double u, double v, double P[3], double Su
   const int32_t ku = nlib_findSpan(s.knu->U, s.knu->m, p, u, 1);
   const int32_t kv = nlib_findSpan(s.knv->U, s.knv->m, q, v, 1);
   double Du[2 * kMaxOrder], Dv[2 * kMaxOrder];
-  nlib_basisDerivs(s.knu->U, p, ku, u, 1, Du);
-  nlib_basisDerivs(s.knv->U, q, kv, v, 1, Dv);
+  basisD1(s.knu->U, p, ku, u, Du, Du + p + 1);
+  basisD1(s.knv->U, q, kv, v, Dv, Dv + q + 1);
   // S, S_u, S_v in homogeneous form.
   double S[4] = {}, U1[4] = {}, V1[4] = {};
   for (int a = 0; a <= p; ++a) {
