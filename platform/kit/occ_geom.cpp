@@ -13,6 +13,7 @@
 #include <TColgp_Array1OfPnt.hxx>
 
 #include <algorithm>
+#include <exception>
 #include <cstring>
 #include <vector>
 
@@ -108,6 +109,8 @@ curve* occ_curveSegment(const OccCurve* geometry, double t0, double t1, const Iw
     return fromGeom(g, geometry->rational, pool);
   } catch (const Standard_Failure&) {
     return nullptr;
+  } catch (const std::exception&) {
+    return nullptr;
   }
 }
 
@@ -128,6 +131,8 @@ curve* occ_curveInsertKnots(const OccCurve* geometry, const double* values,
     return fromGeom(g, geometry->rational, pool);
   } catch (const Standard_Failure&) {
     return nullptr;
+  } catch (const std::exception&) {
+    return nullptr;
   }
 }
 
@@ -138,6 +143,8 @@ curve* occ_curveIncreaseDegree(const OccCurve* geometry, int degree, const IwMem
     g->IncreaseDegree(degree);
     return fromGeom(g, geometry->rational, pool);
   } catch (const Standard_Failure&) {
+    return nullptr;
+  } catch (const std::exception&) {
     return nullptr;
   }
 }
@@ -155,6 +162,8 @@ curve* occ_curveApproximate(const OccCurve* geometry, int maxDegree, int maxSegm
     if (g->Degree() < maxDegree) g->IncreaseDegree(maxDegree);
     return fromGeom(g, false, pool);
   } catch (const Standard_Failure&) {
+    return nullptr;
+  } catch (const std::exception&) {
     return nullptr;
   }
 }
@@ -184,6 +193,8 @@ curve* occ_curveRemoveKnots(const curve* record, double tol, const IwMemPool* po
     }
     result = fromGeom(g, geometry->rational, pool);
   } catch (const Standard_Failure&) {
+    result = nullptr;
+  } catch (const std::exception&) {
     result = nullptr;
   }
   occ_freeCurve(geometry);

@@ -491,3 +491,23 @@ TEST(IwBSplineCurveTest, RecordConstructorCopiesWhatItIsGiven) {
   IwBSplineCurve empty(3, &broken, 1);
   EXPECT_EQ(static_cast<const IwBSplineCurve&>(empty).GetGwNurbPointer(), nullptr);
 }
+
+TEST(IwBSplineCurveTest, AnExhaustedPoolRefusesWithoutDamage) {
+  IwContext context;
+  CurvePtr c(makeCurve(context, wavyCubic(false)));
+  ASSERT_TRUE(c);
+  context.GetMemPool().SetLimit(context.GetMemPool().GetBytesInUse());
+  const CanonicalCurve in = wavyCubic(true);
+  IwBSplineCurve* out = nullptr;
+  EXPECT_EQ(IwBSplineCurve::CreateCanonical(context, 3, 3, in.points, 5, in.mults, in.knots, 1,
+                                            &in.weights, nullptr, out),
+            IW_FAILURE);
+  EXPECT_EQ(out, nullptr);
+  EXPECT_EQ(c->SetCanonical(3, 3, in.points, 5, in.mults, in.knots, 1, &in.weights, nullptr),
+            IW_FAILURE);
+  EXPECT_FALSE(c->IsRational());
+  IwCurve* copy = nullptr;
+  EXPECT_EQ(c->Copy(context, copy), IW_FAILURE);
+  EXPECT_EQ(c->InsertOneKnot(0.7, 1), IW_FAILURE);
+  EXPECT_EQ(c->GetNumberControlPoints(), 7u);
+}
