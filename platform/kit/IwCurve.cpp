@@ -27,7 +27,10 @@ double speedIntegral(const IwCurve& c, double a, double b) {
 double adaptiveLength(const IwCurve& c, double a, double b, double whole, double tol, int depth) {
   const double mid = 0.5 * (a + b);
   const double left = speedIntegral(c, a, mid), right = speedIntegral(c, mid, b);
-  if (depth >= 24 || std::fabs(left + right - whole) <= tol) return left + right;
+  // Rounding bounds what a tolerance can ask: a tolerance of 0 must not mean subdividing forever.
+  const double reachable = 1e-13 * (std::fabs(whole) + 1e-300);
+  if (depth >= 16 || std::fabs(left + right - whole) <= std::max(tol, reachable))
+    return left + right;
   return adaptiveLength(c, a, mid, left, 0.5 * tol, depth + 1) +
          adaptiveLength(c, mid, b, right, 0.5 * tol, depth + 1);
 }

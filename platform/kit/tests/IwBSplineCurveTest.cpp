@@ -511,3 +511,26 @@ TEST(IwBSplineCurveTest, AnExhaustedPoolRefusesWithoutDamage) {
   EXPECT_EQ(c->InsertOneKnot(0.7, 1), IW_FAILURE);
   EXPECT_EQ(c->GetNumberControlPoints(), 7u);
 }
+
+TEST(IwBSplineCurveTest, DegeneracyAndLengthEdgeCases) {
+  IwContext context;
+  CanonicalCurve point;
+  point.degree = 2;
+  for (int i = 0; i < 3; ++i) point.points.Add(IwVector3d(1, 2, 3 + 1e-13 * i));
+  point.knots.Add(0), point.knots.Add(1), point.mults.Add(3), point.mults.Add(3);
+  CurvePtr p(makeCurve(context, point));
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->IsDegenerate(1e-12), 1);
+  EXPECT_EQ(p->IsDegenerate(1e-14), 0);
+  CurvePtr wave(makeCurve(context, wavyCubic(true)));
+  EXPECT_EQ(wave->IsDegenerate(1e-12), 0);
+
+  // A tolerance of 0 still ends; the length of part of the curve adds up with the rest.
+  double whole = 0, first = 0, second = 0;
+  ASSERT_EQ(wave->Length(wave->GetNaturalInterval(), 0.0, whole), IW_SUCCESS);
+  ASSERT_EQ(wave->Length(IwExtent1d(0.0, 0.4), 0.0, first), IW_SUCCESS);
+  ASSERT_EQ(wave->Length(IwExtent1d(0.4, 1.2), 0.0, second), IW_SUCCESS);
+  EXPECT_NEAR(whole, first + second, 1e-11);
+  EXPECT_EQ(wave->Length(IwExtent1d(0.0, 1.0), NAN, whole), IW_FAILURE);
+  EXPECT_EQ(wave->Length(IwExtent1d(1.0, 0.0), 0.1, whole), IW_FAILURE);
+}
