@@ -125,6 +125,7 @@ IwStatus IwBSplineCurve::SetCanonical(int32_t dimension, uint32_t degree,
   if (!c) return IW_FAILURE;
   adopt(c);
   m_interval = clippedInterval(interval, naturalOf(c));
+  if (weights) m_given.assign(points.begin(), points.end());
   return IW_SUCCESS;
 }
 
@@ -150,6 +151,7 @@ IwStatus IwBSplineCurve::GetCanonical(int32_t& dimension, uint32_t& degree,
 
 curve* IwBSplineCurve::GetGwNurbPointer() {
   m_exposed = true;
+  m_given.clear();
   dropOcc();
   return m_record;
 }
@@ -159,6 +161,7 @@ void IwBSplineCurve::adopt(curve* record) {
   iwos_Free(m_record);
   m_record = record;
   m_exposed = false;
+  m_given.clear();
   m_interval = naturalOf(record);
 }
 
@@ -183,6 +186,7 @@ IwStatus IwBSplineCurve::Copy(IwContext& context, IwCurve*& copy) const {
       return IW_FAILURE;
     }
     c->m_interval = GetInterval();
+    c->m_given = m_given;
   }
   copy = c;
   return IW_SUCCESS;
@@ -253,7 +257,8 @@ IwStatus IwBSplineCurve::GetControlPolygon(IwTA<IwVector3d>& points) const {
   points.RemoveAll();
   if (!m_record) return IW_FAILURE;
   points.SetSize(GetNumberControlPoints());
-  for (int32_t i = 0; i <= m_record->pol->n; ++i) points[i] = cartesian(m_record->pol->Pw[i]);
+  for (int32_t i = 0; i <= m_record->pol->n; ++i)
+    points[i] = m_given.empty() ? cartesian(m_record->pol->Pw[i]) : m_given[i];
   return IW_SUCCESS;
 }
 
@@ -261,7 +266,7 @@ IwStatus IwBSplineCurve::GetControlPoint(uint32_t i, int form, IwVector3d& point
   point = IwVector3d();
   if (!m_record || i >= GetNumberControlPoints()) return IW_FAILURE;
   const cpoint& P = m_record->pol->Pw[i];
-  point = form == 0 ? cartesian(P) : IwVector3d(P.x, P.y, P.z);
+  point = form != 0 ? IwVector3d(P.x, P.y, P.z) : m_given.empty() ? cartesian(P) : m_given[i];
   return IW_SUCCESS;
 }
 

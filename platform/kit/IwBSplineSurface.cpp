@@ -101,6 +101,8 @@ IwStatus IwBSplineSurface::SetCanonical(uint32_t uDegree, uint32_t vDegree,
   }
   iwos_Free(m_record);
   m_record = s;
+  m_given.clear();
+  if (weights) m_given.assign(points.begin(), points.end());
   return IW_SUCCESS;
 }
 
@@ -123,7 +125,7 @@ IwStatus IwBSplineSurface::GetCanonical(uint32_t& uDegree, uint32_t& vDegree,
   for (int32_t i = 0; i <= net.n; ++i)
     for (int32_t j = 0; j <= net.m; ++j) {
       const cpoint& P = net.Pw[i][j];
-      points.Add(cartesian(P));
+      points.Add(m_given.empty() ? cartesian(P) : m_given[points.GetSize()]);
       if (rational) weights.Add(P.w == NLIB_NONRATIONAL ? 1.0 : P.w);
     }
   return IW_SUCCESS;

@@ -9,6 +9,8 @@
 #include "platform/kit/IwVector.h"
 #include "platform/kit/NLib.h"
 
+#include <vector>
+
 // A parametric curve of the kit. Derived curves answer points, derivatives and their interval;
 // the length follows from the derivatives.
 class IwCurve : public IwObject {
@@ -144,4 +146,7 @@ private:
   // Set by the non-const GetGwNurbPointer: the record may change behind the curve's back.
   bool m_exposed = false;
   mutable OccCurve* m_occ = nullptr;
+  // The Cartesian points a rational curve was given, so that they read back bit for bit
+  // (x·w / w need not give x again); dropped whenever the record changes.
+  std::vector<IwVector3d> m_given;
 };

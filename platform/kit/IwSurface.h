@@ -9,6 +9,8 @@
 #include "platform/kit/IwVector.h"
 #include "platform/kit/NLib.h"
 
+#include <vector>
+
 class IwBSplineCurve;
 
 // A parametric surface of the kit.
@@ -66,7 +68,11 @@ public:
                         IwTA<uint32_t>& vMultiplicities, IwTA<double>& uKnots,
                         IwTA<double>& vKnots, int32_t& knotType, IwTA<double>& weights) const;
 
-  surface* GetGwNurbPointer() { return m_record; }
+  // The record; the non-const form lets the C layer edit it in place.
+  surface* GetGwNurbPointer() {
+    m_given.clear();
+    return m_record;
+  }
   const surface* GetGwNurbPointer() const { return m_record; }
 
   uint32_t GetNumberControlPoints(IwSurfParamType direction) const;
@@ -89,4 +95,7 @@ public:
 private:
   surface* m_record = nullptr;
   const IwMemPool* m_pool = nullptr;
+  // The Cartesian points a rational surface was given, read back bit for bit; dropped whenever
+  // the record may change.
+  std::vector<IwVector3d> m_given;
 };

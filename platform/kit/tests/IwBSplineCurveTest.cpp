@@ -70,11 +70,8 @@ TEST(IwBSplineCurveTest, CanonicalFormReadsBackBitForBit) {
     EXPECT_EQ(degree, 3u);
     ASSERT_EQ(points.GetSize(), in.points.GetSize());
     for (uint32_t i = 0; i < points.GetSize(); ++i) {
-      if (!rational) {
-        // Non-rational points are stored as they are.
-        EXPECT_EQ(std::memcmp(&points[i], &in.points[i], sizeof(IwVector3d)), 0) << i;
-      } else {
-        EXPECT_TRUE(points[i] == in.points[i]) << i;
+      EXPECT_EQ(std::memcmp(&points[i], &in.points[i], sizeof(IwVector3d)), 0) << i;
+      if (rational) {
         EXPECT_EQ(weights[i], in.weights[i]);
       }
     }

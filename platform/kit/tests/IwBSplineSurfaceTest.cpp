@@ -71,11 +71,10 @@ TEST(IwBSplineSurfaceTest, CanonicalFormReadsBackWithVFastest) {
     EXPECT_EQ(knotType, 1);
     ASSERT_EQ(points.GetSize(), 30u);
     for (uint32_t k = 0; k < 30; ++k) {
-      if (!rational) {
-        EXPECT_EQ(points[k].x(), in.points[k].x());
-        EXPECT_EQ(points[k].z(), in.points[k].z());
-      } else {
-        EXPECT_TRUE(points[k] == in.points[k]);
+      EXPECT_EQ(points[k].x(), in.points[k].x());
+      EXPECT_EQ(points[k].y(), in.points[k].y());
+      EXPECT_EQ(points[k].z(), in.points[k].z());
+      if (rational) {
         EXPECT_EQ(weights[k], in.weights[k]);
       }
     }
