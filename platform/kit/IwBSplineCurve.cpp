@@ -211,8 +211,8 @@ IwStatus IwBSplineCurve::Evaluate(double t, uint32_t derivatives, int fromRight,
   if (!m_record || std::isnan(t)) return IW_FAILURE;
   const double* U = m_record->knt->U;
   const double clamped = std::clamp(t, U[0], U[m_record->knt->m]);
-  double out[4][3];
-  const int computed = int(std::min<uint32_t>(derivatives, 3));
+  double out[NLIB_MAX_DEGREE + 1][3];
+  const int computed = int(std::min<uint32_t>(derivatives, NLIB_MAX_DEGREE));
   nlib_curveDerivs(*m_record, clamped, computed, fromRight == 1 ? 1 : 0, out);
   for (int i = 0; i <= computed; ++i) values[i].Set(out[i][0], out[i][1], out[i][2]);
   return IW_SUCCESS;
@@ -276,13 +276,13 @@ IwStatus IwBSplineCurve::CalculateContinuities(IwTA<double>& knots, IwTA<int32_t
   if (!m_record) return IW_FAILURE;
   IwTA<uint32_t> multiplicities;
   GetKnots(knots, &multiplicities);
-  const int orders = std::min<int>(m_record->p, 3);
+  const int orders = m_record->p;
   for (uint32_t k = 0; k < knots.GetSize(); ++k) {
     if (k == 0 || k + 1 == knots.GetSize()) {
       codes.Add(0);
       continue;
     }
-    IwVector3d left[4], right[4];
+    IwVector3d left[NLIB_MAX_DEGREE + 1], right[NLIB_MAX_DEGREE + 1];
     Evaluate(knots[k], uint32_t(orders), 0, left);
     Evaluate(knots[k], uint32_t(orders), 1, right);
     int32_t code = 0;

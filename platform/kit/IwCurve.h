@@ -18,8 +18,8 @@ public:
   bool IsKindOf(int32_t id) const override { return id == IW_KIND_CURVE || IwObject::IsKindOf(id); }
 
   virtual IwStatus EvaluatePoint(double t, IwVector3d& value) const = 0;
-  // values[0] the point, values[k] derivative k, k = 1 … derivatives; fromRight chooses the
-  // piece at a knot (1 the one after it).
+  // values[0] the point, values[k] derivative k, k = 1 … derivatives (those past 25 are left 0);
+  // fromRight chooses the piece at a knot (1 the one after it).
   virtual IwStatus Evaluate(double t, uint32_t derivatives, int fromRight,
                             IwVector3d* values) const = 0;
   // 1 when the curve lies within tol of one point.

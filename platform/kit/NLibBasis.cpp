@@ -234,24 +234,27 @@ int N_kntadb(const knotvector* U, short p, double u, int side, int nder, double*
 void nlib_curveDerivs(const curve& c, double u, int nder, int side, double out[][3]) {
   const int p = c.p;
   const int32_t k = nlib_findSpan(c.knt->U, c.knt->m, p, u, side);
-  double D[4 * kMaxOrder];
+  double D[kMaxOrder * kMaxOrder];
   nlib_basisDerivs(c.knt->U, p, k, u, nder, D);
-  double A[4][4] = {};
-  for (int d = 0; d <= nder; ++d)
-    for (int j = 0; j <= p; ++j) {
-      double h[4];
-      homogeneous(c.pol->Pw[k - p + j], h);
+  double A[kMaxOrder][4] = {};
+  for (int j = 0; j <= p; ++j) {
+    double h[4];
+    homogeneous(c.pol->Pw[k - p + j], h);
+    for (int d = 0; d <= nder; ++d) {
       const double b = D[d * (p + 1) + j];
       for (int i = 0; i < 4; ++i) A[d][i] += b * h[i];
     }
+  }
   // Quotient rule: C(d) = (A(d) − sum_i binom(d, i) w(i) C(d − i)) / w.
-  static const double binomial[4][4] = {{1, 0, 0, 0}, {1, 1, 0, 0}, {1, 2, 1, 0}, {1, 3, 3, 1}};
-  for (int d = 0; d <= nder; ++d)
-    for (int i = 0; i < 3; ++i) {
-      double v = A[d][i];
-      for (int j = 1; j <= d; ++j) v -= binomial[d][j] * A[j][3] * out[d - j][i];
-      out[d][i] = v / A[0][3];
+  for (int d = 0; d <= nder; ++d) {
+    double v[3] = {A[d][0], A[d][1], A[d][2]};
+    double binomial = 1.0;
+    for (int j = 1; j <= d; ++j) {
+      binomial = binomial * (d - j + 1) / j;
+      for (int i = 0; i < 3; ++i) v[i] -= binomial * A[j][3] * out[d - j][i];
     }
+    for (int i = 0; i < 3; ++i) out[d][i] = v[i] / A[0][3];
+  }
 }
 
 void nlib_surfacePoint(const surface& s, double u, double v, double P[3]) {

@@ -13,7 +13,7 @@ void nlib_basis(const double* U, int p, int32_t k, double u, double* N);
 // D[i * (p + 1) + j]: derivative i (0 … nder) of basis function k − p + j.
 void nlib_basisDerivs(const double* U, int p, int32_t k, double u, int nder, double* D);
 
-// Cartesian point and derivatives 1 … nder (at most 3) of a curve record at u.
+// Cartesian point and derivatives 1 … nder (at most NLIB_MAX_DEGREE) of a curve record at u.
 void nlib_curveDerivs(const curve& c, double u, int nder, int side, double out[][3]);
 // Point, and with derivs the first partial derivatives along u and v, of a surface record.
 void nlib_surfacePoint(const surface& s, double u, double v, double P[3]);

@@ -531,3 +531,21 @@ TEST(IwBSplineCurveTest, DegeneracyAndLengthEdgeCases) {
   EXPECT_EQ(wave->Length(IwExtent1d(0.0, 1.0), NAN, whole), IW_FAILURE);
   EXPECT_EQ(wave->Length(IwExtent1d(1.0, 0.0), 0.1, whole), IW_FAILURE);
 }
+
+TEST(IwBSplineCurveTest, HigherDerivativesAgreeWithOpenCascade) {
+  IwContext context;
+  for (bool rational : {false, true}) {
+    const CanonicalCurve in = wavyCubic(rational);
+    CurvePtr c(makeCurve(context, in));
+    Handle(Geom_BSplineCurve) g = occCurve(in);
+    for (double t : {0.05, 0.3, 0.41, 0.9, 1.2}) {
+      IwVector3d values[6];
+      ASSERT_EQ(c->Evaluate(t, 5, 1, values), IW_SUCCESS);
+      for (int d = 2; d <= 5; ++d) {
+        const gp_Vec D = g->DN(t, d);
+        // Past the degree the rational quotient rule cancels heavily in both libraries.
+        EXPECT_LT(relative(values[d], D.XYZ()), d <= 3 ? 1e-11 : 1e-8) << t << " " << d;
+      }
+    }
+  }
+}
