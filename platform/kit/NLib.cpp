@@ -109,7 +109,9 @@ bool validKnots(const knotvector* k, int p, int32_t points) {
   if (!k || !k->U || k->m != points + p) return false;
   for (int32_t i = 0; i <= k->m; ++i) {
     if (!std::isfinite(k->U[i])) return false;
-    if (i > 0 && k->U[i] < k->U[i - 1]) return false;
+    // A span narrower than the smallest normal double would overflow the basis (1 / width).
+    if (i > 0 && (k->U[i] < k->U[i - 1] || (k->U[i] > k->U[i - 1] && k->U[i] - k->U[i - 1] < DBL_MIN)))
+      return false;
   }
   return k->U[p] < k->U[k->m - p];
 }

@@ -1,5 +1,6 @@
 #include "platform/kit/NLibEval.h"
 
+#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -30,7 +31,8 @@ int32_t checkedSpan(const knotvector* U, short p, double u, int side) {
   const int32_t first = k - p > 0 ? k - p : 0, last = k + p + 1 < U->m ? k + p + 1 : U->m;
   for (int32_t i = first + 1; i <= last; ++i)
     if (!(K[i] >= K[i - 1])) return -1;
-  return K[k] < K[k + 1] ? k : -1;
+  // Every denominator of the basis spans the span, so a span of normal width keeps them finite.
+  return K[k + 1] - K[k] >= DBL_MIN ? k : -1;
 }
 }  // namespace
 
