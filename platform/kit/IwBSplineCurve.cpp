@@ -149,6 +149,13 @@ IwStatus IwBSplineCurve::GetCanonical(int32_t& dimension, uint32_t& degree,
   return IW_SUCCESS;
 }
 
+IwStatus IwBSplineCurve::SetFromGwNurb(int32_t, const curve* record) {
+  curve* c = copyRecord(record, m_pool);
+  if (!c) return IW_FAILURE;
+  adopt(c);
+  return IW_SUCCESS;
+}
+
 curve* IwBSplineCurve::GetGwNurbPointer() {
   m_exposed = true;
   m_given.clear();

@@ -79,6 +79,9 @@ public:
   curve* GetGwNurbPointer();
   const curve* GetGwNurbPointer() const { return m_record; }
 
+  // Becomes a copy of record (the caller keeps its record); 1001, unchanged, for an invalid one.
+  IwStatus SetFromGwNurb(int32_t dimension, const curve* record);
+
   IwStatus Copy(IwContext& context, IwCurve*& copy) const override;
 
   IwStatus EvaluatePoint(double t, IwVector3d& value) const override;

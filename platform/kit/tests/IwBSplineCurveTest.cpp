@@ -487,6 +487,14 @@ TEST(IwBSplineCurveTest, RecordConstructorCopiesWhatItIsGiven) {
   U_inicur(&broken);
   IwBSplineCurve empty(3, &broken, 1);
   EXPECT_EQ(static_cast<const IwBSplineCurve&>(empty).GetGwNurbPointer(), nullptr);
+
+  // SetFromGwNurb copies as well; an invalid record leaves the curve as it was.
+  IwBSplineCurve target;
+  ASSERT_EQ(target.SetFromGwNurb(3, static_cast<const IwBSplineCurve&>(*source).GetGwNurbPointer()),
+            IW_SUCCESS);
+  EXPECT_LT(deviation(target, *source), 1e-15);
+  EXPECT_EQ(target.SetFromGwNurb(3, &broken), IW_FAILURE);
+  EXPECT_EQ(target.GetNumberControlPoints(), 7u);
 }
 
 TEST(IwBSplineCurveTest, AnExhaustedPoolRefusesWithoutDamage) {
