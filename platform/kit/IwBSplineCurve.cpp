@@ -14,26 +14,31 @@ namespace {
 
 bool validWeight(double w) { return std::isfinite(w) && w > 0.0; }
 
-// The record of canonical input, or null when the input is refused.
+// The record of canonical input, or null with the reason when the input is refused.
 curve* canonicalRecord(int32_t dimension, uint32_t degree, const IwTA<IwVector3d>& points,
                        int32_t form, const IwTA<uint32_t>& mults, const IwTA<double>& knots,
-                       int32_t knotType, const IwTA<double>* weights, const IwMemPool* pool) {
-  if (dimension != 3 || form != 5 || knotType != 1) return nullptr;
-  if (degree < 1 || degree > uint32_t(NLIB_MAX_DEGREE)) return nullptr;
+                       int32_t knotType, const IwTA<double>* weights, const IwMemPool* pool,
+                       const char*& reason) {
+  reason = nullptr;
+  if (dimension != 3 || form != 5 || knotType != 1)
+    return reason = "dimension, form or knot type is not 3, 5, 1", nullptr;
+  if (degree < 1 || degree > uint32_t(NLIB_MAX_DEGREE)) return reason = "degree", nullptr;
   const uint32_t count = points.GetSize();
-  if (count < degree + 1 || count > uint32_t(INT32_MAX / 2)) return nullptr;
+  if (count < degree + 1 || count > uint32_t(INT32_MAX / 2))
+    return reason = "number of control points", nullptr;
   KitKnots distinct;
   if (!kit_distinctKnots(knots, mults, distinct) || !kit_validMultiplicities(distinct, degree, count))
-    return nullptr;
-  if (weights && weights->GetSize() != count) return nullptr;
+    return reason = "knots or multiplicities", nullptr;
+  if (weights && weights->GetSize() != count) return reason = "number of weights", nullptr;
   for (uint32_t i = 0; i < count; ++i) {
     const IwVector3d& P = points[i];
-    if (!std::isfinite(P.x()) || !std::isfinite(P.y()) || !std::isfinite(P.z())) return nullptr;
-    if (weights && !validWeight((*weights)[i])) return nullptr;
+    if (!std::isfinite(P.x()) || !std::isfinite(P.y()) || !std::isfinite(P.z()))
+      return reason = "control point not finite", nullptr;
+    if (weights && !validWeight((*weights)[i])) return reason = "weight not positive", nullptr;
   }
   const int32_t n = int32_t(count) - 1, p = int32_t(degree), m = n + p + 1;
   curve* c = nlib_newCurve(n, short(p), m, pool);
-  if (!c) return nullptr;
+  if (!c) return reason = "no memory", nullptr;
   kit_expandKnots(distinct, c->knt->U);
   for (uint32_t i = 0; i < count; ++i) {
     const IwVector3d& P = points[i];
@@ -44,7 +49,7 @@ curve* canonicalRecord(int32_t dimension, uint32_t degree, const IwTA<IwVector3d
   // The remaining checks (an empty domain, points overflowing after weighting) on the record.
   if (!nlib_isValidCurve(c)) {
     iwos_Free(c);
-    return nullptr;
+    return reason = "empty domain, knot spans too narrow or weighted points overflow", nullptr;
   }
   return c;
 }
@@ -120,9 +125,13 @@ IwStatus IwBSplineCurve::SetCanonical(int32_t dimension, uint32_t degree,
                                       const IwTA<uint32_t>& multiplicities,
                                       const IwTA<double>& knots, int32_t knotType,
                                       const IwTA<double>* weights, const IwExtent1d* interval) {
+  const char* reason = nullptr;
   curve* c = canonicalRecord(dimension, degree, points, form, multiplicities, knots, knotType,
-                             weights, m_pool);
-  if (!c) return IW_FAILURE;
+                             weights, m_pool, reason);
+  if (!c) {
+    iwos_ErrorMessage(IW_FAILURE, "IwBSplineCurve::SetCanonical", __LINE__, reason);
+    return IW_FAILURE;
+  }
   adopt(c);
   m_interval = clippedInterval(interval, naturalOf(c));
   if (weights) m_given.assign(points.begin(), points.end());
@@ -490,8 +499,9 @@ IwStatus IwBSplineCurve::FixupKnotVector(double tol) {
   IwTA<uint32_t> unusedMults;
   IwTA<double> unusedKnots;
   GetCanonical(dimension, degree, points, form, unusedMults, unusedKnots, knotType, weights);
+  const char* reason = nullptr;
   curve* c = canonicalRecord(3, degree, points, 5, keptMults, keptValues, 1,
-                             IsRational() ? &weights : nullptr, m_pool);
+                             IsRational() ? &weights : nullptr, m_pool, reason);
   if (!c) return IW_FAILURE;
   const IwExtent1d interval = GetInterval();
   adopt(c);

@@ -60,6 +60,20 @@ IwStatus IwBSplineSurface::SetCanonical(uint32_t uDegree, uint32_t vDegree,
                                         const IwTA<uint32_t>& vMultiplicities,
                                         const IwTA<double>& uKnots, const IwTA<double>& vKnots,
                                         int32_t knotType, const IwTA<double>* weights) {
+  const IwStatus status = setCanonical(uDegree, vDegree, points, form, uMultiplicities,
+                                       vMultiplicities, uKnots, vKnots, knotType, weights);
+  if (status != IW_SUCCESS)
+    iwos_ErrorMessage(status, "IwBSplineSurface::SetCanonical", __LINE__,
+                      "input is not a canonical B-spline surface");
+  return status;
+}
+
+IwStatus IwBSplineSurface::setCanonical(uint32_t uDegree, uint32_t vDegree,
+                                        const IwTA<IwVector3d>& points, int32_t form,
+                                        const IwTA<uint32_t>& uMultiplicities,
+                                        const IwTA<uint32_t>& vMultiplicities,
+                                        const IwTA<double>& uKnots, const IwTA<double>& vKnots,
+                                        int32_t knotType, const IwTA<double>* weights) {
   if (form != 9 || knotType != 1) return IW_FAILURE;
   if (uDegree < 1 || vDegree < 1 || uDegree > uint32_t(NLIB_MAX_DEGREE) ||
       vDegree > uint32_t(NLIB_MAX_DEGREE))

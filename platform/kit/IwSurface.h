@@ -93,6 +93,11 @@ public:
                                     IwBSplineCurve*& out) const override;
 
 private:
+  IwStatus setCanonical(uint32_t uDegree, uint32_t vDegree, const IwTA<IwVector3d>& points,
+                        int32_t form, const IwTA<uint32_t>& uMultiplicities,
+                        const IwTA<uint32_t>& vMultiplicities, const IwTA<double>& uKnots,
+                        const IwTA<double>& vKnots, int32_t knotType, const IwTA<double>* weights);
+
   surface* m_record = nullptr;
   const IwMemPool* m_pool = nullptr;
   // The Cartesian points a rational surface was given, read back bit for bit; dropped whenever

@@ -76,6 +76,11 @@ curve* fromGeom(const Handle(Geom_BSplineCurve)& g, bool rational, const IwMemPo
   return c;
 }
 
+// OpenCASCADE's refusals go to the kit's error report; the caller answers 1001.
+void report(const char* operation, const char* message) {
+  iwos_ErrorMessage(1001, operation, 0, message);
+}
+
 Handle(Geom_BSplineCurve) copyOf(const OccCurve* geometry) {
   return Handle(Geom_BSplineCurve)::DownCast(geometry->geometry->Copy());
 }
@@ -89,7 +94,8 @@ OccCurve* occ_makeCurve(const curve* record) {
     result->rational = nlib_isRational(record);
     try {
       result->geometry = toGeom(*record);
-    } catch (const Standard_Failure&) {
+    } catch (const Standard_Failure& failure) {
+      report("occ_makeCurve", failure.GetMessageString());
       delete result;
       return nullptr;
     }
@@ -107,7 +113,8 @@ curve* occ_curveSegment(const OccCurve* geometry, double t0, double t1, const Iw
     Handle(Geom_BSplineCurve) g = copyOf(geometry);
     g->Segment(t0, t1);
     return fromGeom(g, geometry->rational, pool);
-  } catch (const Standard_Failure&) {
+  } catch (const Standard_Failure& failure) {
+    report("occ_curveSegment", failure.GetMessageString());
     return nullptr;
   } catch (const std::exception&) {
     return nullptr;
@@ -129,7 +136,8 @@ curve* occ_curveInsertKnots(const OccCurve* geometry, const double* values,
     // values were checked against the knot vector already.
     g->InsertKnots(knots, mults, 0.0, true);
     return fromGeom(g, geometry->rational, pool);
-  } catch (const Standard_Failure&) {
+  } catch (const Standard_Failure& failure) {
+    report("occ_curveInsertKnots", failure.GetMessageString());
     return nullptr;
   } catch (const std::exception&) {
     return nullptr;
@@ -142,7 +150,8 @@ curve* occ_curveIncreaseDegree(const OccCurve* geometry, int degree, const IwMem
     Handle(Geom_BSplineCurve) g = copyOf(geometry);
     g->IncreaseDegree(degree);
     return fromGeom(g, geometry->rational, pool);
-  } catch (const Standard_Failure&) {
+  } catch (const Standard_Failure& failure) {
+    report("occ_curveIncreaseDegree", failure.GetMessageString());
     return nullptr;
   } catch (const std::exception&) {
     return nullptr;
@@ -161,7 +170,8 @@ curve* occ_curveApproximate(const OccCurve* geometry, int maxDegree, int maxSegm
     Handle(Geom_BSplineCurve) g = approximation.Curve();
     if (g->Degree() < maxDegree) g->IncreaseDegree(maxDegree);
     return fromGeom(g, false, pool);
-  } catch (const Standard_Failure&) {
+  } catch (const Standard_Failure& failure) {
+    report("occ_curveApproximate", failure.GetMessageString());
     return nullptr;
   } catch (const std::exception&) {
     return nullptr;
@@ -192,7 +202,8 @@ curve* occ_curveRemoveKnots(const curve* record, double tol, const IwMemPool* po
       }
     }
     result = fromGeom(g, geometry->rational, pool);
-  } catch (const Standard_Failure&) {
+  } catch (const Standard_Failure& failure) {
+    report("occ_curveRemoveKnots", failure.GetMessageString());
     result = nullptr;
   } catch (const std::exception&) {
     result = nullptr;

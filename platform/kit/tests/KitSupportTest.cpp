@@ -159,6 +159,38 @@ void capture(int32_t code, const char* file, int32_t line, const char* text) {
 
 }  // namespace
 
+namespace {
+
+// The refusal tests provoke many reports; they are counted here instead of printed.
+int g_reports = 0;
+
+void quiet(int32_t, const char*, int32_t, const char*) { ++g_reports; }
+
+class QuietKitReports : public testing::Environment {
+public:
+  void SetUp() override { iwos_SetErrorSink(&quiet); }
+  void TearDown() override { iwos_SetErrorSink(nullptr); }
+};
+
+const testing::Environment* const g_quiet = testing::AddGlobalTestEnvironment(new QuietKitReports);
+
+}  // namespace
+
+TEST(IwOsTest, RefusedInputIsReported) {
+  IwContext context;
+  IwBSplineCurve curve;
+  IwTA<IwVector3d> points;
+  IwTA<uint32_t> mults;
+  IwTA<double> knots;
+  const int before = g_reports;
+  EXPECT_EQ(curve.SetCanonical(3, 3, points, 5, mults, knots, 1, nullptr, nullptr), IW_FAILURE);
+  EXPECT_EQ(g_reports, before + 1);
+  IwBSplineSurface surface;
+  EXPECT_EQ(surface.SetCanonical(3, 3, points, 9, mults, mults, knots, knots, 1, nullptr),
+            IW_FAILURE);
+  EXPECT_EQ(g_reports, before + 2);
+}
+
 TEST(IwOsTest, ErrorMessagesGoToTheInstalledSink) {
   const IwErrorSink previous = iwos_SetErrorSink(&capture);
   iwos_ErrorMessage(1001, "VxSample", 42, "bad curve");
