@@ -557,3 +557,25 @@ TEST(IwBSplineCurveTest, HigherDerivativesAgreeWithOpenCascade) {
     }
   }
 }
+
+// Knots one unit in the last place apart are fine for the kit's own evaluation but too close for
+// OpenCASCADE, whose refusal (an exception) must end as 1001 inside the kit.
+TEST(IwBSplineCurveTest, OpenCascadeRefusalsBecome1001) {
+  IwContext context;
+  CanonicalCurve c;
+  for (int i = 0; i < 6; ++i) c.points.Add(IwVector3d(i, i % 2, 0));
+  const double knots[] = {0.0, 1.0, std::nextafter(1.0, 2.0), 2.0};
+  const uint32_t mults[] = {4, 1, 1, 4};
+  for (int i = 0; i < 4; ++i) c.knots.Add(knots[i]), c.mults.Add(mults[i]);
+  CurvePtr curve(makeCurve(context, c));
+  ASSERT_TRUE(curve);
+  IwVector3d P;
+  EXPECT_EQ(curve->EvaluatePoint(1.0, P), IW_SUCCESS);
+  EXPECT_TRUE(std::isfinite(P.x()));
+  EXPECT_EQ(curve->Trim(IwExtent1d(0.5, 1.5)), IW_FAILURE);
+  EXPECT_EQ(curve->DegreeElevate(4), IW_FAILURE);
+  EXPECT_EQ(curve->GetNumberControlPoints(), 6u);
+  // Merging the two knots makes the curve acceptable to OpenCASCADE again.
+  ASSERT_EQ(curve->FixupKnotVector(1e-5), IW_SUCCESS);
+  EXPECT_EQ(curve->Trim(IwExtent1d(0.5, 1.5)), IW_SUCCESS);
+}
