@@ -117,7 +117,8 @@ public:
   IwStatus RefineCurve(const IwTA<double>& values);
   // Raises the degree to newDegree.
   IwStatus DegreeElevate(uint32_t newDegree);
-  // Lowers the degree by one; the new curve stays within tol (sampled) or 1001.
+  // Lowers the degree by one with as many spans as before; the new curve (polynomial) stays
+  // within tol of the old one (sampled both ways) or the answer is 1001, unchanged.
   IwStatus DegreeReduction(double tol, int32_t option);
   // Interior knots removed while the curve moves by at most tol.
   IwStatus RemoveExtraKnots(double tol);
