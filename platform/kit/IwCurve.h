@@ -1,0 +1,156 @@
+#pragma once
+
+#include "platform/kit/IwContext.h"
+#include "platform/kit/IwExtent.h"
+#include "platform/kit/IwObject.h"
+#include "platform/kit/IwSolutionArray.h"
+#include "platform/kit/IwStatus.h"
+#include "platform/kit/IwTA.h"
+#include "platform/kit/IwVector.h"
+#include "platform/kit/NLib.h"
+
+#include <vector>
+
+// A parametric curve of the kit. Derived curves answer points, derivatives and their interval;
+// the length follows from the derivatives.
+class IwCurve : public IwObject {
+public:
+  bool IsKindOf(int32_t id) const override { return id == IW_KIND_CURVE || IwObject::IsKindOf(id); }
+
+  virtual IwStatus EvaluatePoint(double t, IwVector3d& value) const = 0;
+  // values[0] the point, values[k] derivative k, k = 1 … derivatives (those past 25 are left 0);
+  // fromRight chooses the piece at a knot (1 the one after it).
+  virtual IwStatus Evaluate(double t, uint32_t derivatives, int fromRight,
+                            IwVector3d* values) const = 0;
+  // 1 when the curve lies within tol of one point.
+  virtual int IsDegenerate(double tol) const = 0;
+  virtual IwExtent1d GetNaturalInterval() const = 0;
+  virtual IwStatus Copy(IwContext& context, IwCurve*& copy) const = 0;
+
+  // Arc length over interval to within tol (adaptive Gauss–Legendre on the derivative).
+  virtual IwStatus Length(const IwExtent1d& interval, double tol, double& length) const;
+
+protected:
+  // Parameters inside interval where the curve may bend sharply (knots); empty by default.
+  virtual void BreakParameters(const IwExtent1d& interval, IwTA<double>& breaks) const;
+};
+
+struct OccCurve;
+
+// A NURBS curve held in one C record block (see NLib.h) with its parameter interval.
+//
+// Canonical form: dimension 3, form 5, knot type 1 (distinct knot values with multiplicities),
+// weights optional; a curve given weights is rational even when they are all 1. Input that is
+// not canonical is refused with 1001 and changes nothing; equal neighbouring knot values count as
+// one knot with their multiplicities added. An empty curve answers queries with zeros and edits
+// with 1001.
+class IwBSplineCurve : public IwCurve {
+public:
+  explicit IwBSplineCurve(int32_t dimension = 3);
+  // Copies record (whatever takeOver says: callers wrap records that live on work stacks and
+  // delete the wrapper afterwards). An invalid record gives an empty curve.
+  IwBSplineCurve(int32_t dimension, const curve* record, int32_t takeOver = 0);
+  IwBSplineCurve(const IwBSplineCurve&) = delete;
+  IwBSplineCurve& operator=(const IwBSplineCurve&) = delete;
+  ~IwBSplineCurve() override;
+
+  bool IsKindOf(int32_t id) const override {
+    return id == IW_KIND_BSPLINE_CURVE || IwCurve::IsKindOf(id);
+  }
+
+  static IwStatus CreateCanonical(IwContext& context, int32_t dimension, uint32_t degree,
+                                  const IwTA<IwVector3d>& points, int32_t form,
+                                  const IwTA<uint32_t>& multiplicities, const IwTA<double>& knots,
+                                  int32_t knotType, const IwTA<double>* weights,
+                                  const IwExtent1d* interval, IwBSplineCurve*& out);
+  // The interval is clipped to the natural one; a reversed, empty or NaN one (or none) is
+  // replaced by it.
+  IwStatus SetCanonical(int32_t dimension, uint32_t degree, const IwTA<IwVector3d>& points,
+                        int32_t form, const IwTA<uint32_t>& multiplicities,
+                        const IwTA<double>& knots, int32_t knotType, const IwTA<double>* weights,
+                        const IwExtent1d* interval);
+  // weights is emptied for a non-rational curve.
+  IwStatus GetCanonical(int32_t& dimension, uint32_t& degree, IwTA<IwVector3d>& points,
+                        int32_t& form, IwTA<uint32_t>& multiplicities, IwTA<double>& knots,
+                        int32_t& knotType, IwTA<double>& weights) const;
+
+  // The record. The non-const form lets the C layer edit it in place: from then on the interval
+  // is the natural one and OpenCASCADE's geometry is rebuilt from the record when needed.
+  curve* GetGwNurbPointer();
+  const curve* GetGwNurbPointer() const { return m_record; }
+
+  // Becomes a copy of record (the caller keeps its record); 1001, unchanged, for an invalid one.
+  IwStatus SetFromGwNurb(int32_t dimension, const curve* record);
+
+  IwStatus Copy(IwContext& context, IwCurve*& copy) const override;
+
+  IwStatus EvaluatePoint(double t, IwVector3d& value) const override;
+  IwStatus Evaluate(double t, uint32_t derivatives, int fromRight,
+                    IwVector3d* values) const override;
+  int IsDegenerate(double tol) const override;
+  IwExtent1d GetNaturalInterval() const override;
+  IwExtent1d GetInterval() const;
+
+  uint32_t GetDegree() const { return m_record ? uint32_t(m_record->p) : 0; }
+  uint32_t GetNumberControlPoints() const { return m_record ? uint32_t(m_record->pol->n + 1) : 0; }
+  // With multiplicities: the distinct values and their multiplicities; without: the full vector.
+  IwStatus GetKnots(IwTA<double>& knots, IwTA<uint32_t>* multiplicities = nullptr) const;
+  // Cartesian control points.
+  IwStatus GetControlPolygon(IwTA<IwVector3d>& points) const;
+  // Control point i; form 0 Cartesian, any other form the homogeneous (w·x, w·y, w·z).
+  IwStatus GetControlPoint(uint32_t i, int form, IwVector3d& point) const;
+  bool IsRational() const { return nlib_isRational(m_record); }
+  // One code per distinct knot: 0 the pieces do not meet (and at the two ends), 2 position
+  // only, 3 tangent directions agree, 4 first derivatives equal, 4 + k derivatives equal up to
+  // order 1 + k.
+  IwStatus CalculateContinuities(IwTA<double>& knots, IwTA<int32_t>& codes) const;
+
+  // Edits. 1001 leaves the curve as it was.
+  IwStatus Trim(const IwExtent1d& interval);
+  // The curve runs backwards: a parameter t of current becomes the one at the same fraction of
+  // result from its other end.
+  IwStatus ReverseParameterization(const IwExtent1d& current, const IwExtent1d& result);
+  IwStatus InsertOneKnot(double t, uint32_t count);
+  // Every value inserted once (a value listed twice, twice).
+  IwStatus InsertKnots(const IwTA<double>& values);
+  // Every value inserted once unless it is already of full multiplicity.
+  IwStatus RefineCurve(const IwTA<double>& values);
+  // Raises the degree to newDegree.
+  IwStatus DegreeElevate(uint32_t newDegree);
+  // Lowers the degree by one with as many spans as before; the new curve (polynomial) stays
+  // within tol of the old one (sampled both ways) or the answer is 1001, unchanged.
+  IwStatus DegreeReduction(double tol, int32_t option);
+  // Interior knots removed while the curve moves by at most tol.
+  IwStatus RemoveExtraKnots(double tol);
+  IwStatus RemoveKnots(double tol, int32_t option1, int32_t option2);
+  // Distinct knots closer than tol merge where their multiplicities allow.
+  IwStatus FixupKnotVector(double tol);
+  // A polynomial curve within tol of this one (a copy when it is polynomial already).
+  IwStatus ApproximateRationalCurve(IwContext& context, double tol, IwBSplineCurve*& out) const;
+
+  // Solver. Operation 13: the points over interval whose distance to the line through point
+  // along direction is a local minimum not above tol, nearest first; none is 1000 with an empty
+  // array. Other operations: 1001.
+  IwStatus GlobalPointSolve(const IwExtent1d& interval, int32_t operation, const IwVector3d& point,
+                            double tol, const double* seed, const IwVector3d* direction,
+                            int32_t request, IwSolutionArray& solutions) const;
+
+protected:
+  void BreakParameters(const IwExtent1d& interval, IwTA<double>& breaks) const override;
+
+private:
+  // Replaces the record (taking the block over), the interval becomes the natural one.
+  void adopt(curve* record);
+  const OccCurve* occ() const;
+  void dropOcc() const;
+
+  curve* m_record = nullptr;
+  IwExtent1d m_interval;
+  const IwMemPool* m_pool = nullptr;
+  // Set by the non-const GetGwNurbPointer: the record may change behind the curve's back.
+  bool m_exposed = false;
+  mutable OccCurve* m_occ = nullptr;
+  // The Cartesian points a rational curve was given, so that they read back bit for bit
+  // (x·w / w need not give x again); dropped whenever the record changes.
+  std::vector<IwVector3d> m_given;
+};

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "platform/kit/IwContext.h"
+#include "platform/kit/IwCurve.h"
+#include "platform/kit/IwExtent.h"
+#include "platform/kit/IwObject.h"
+#include "platform/kit/IwStatus.h"
+#include "platform/kit/IwTA.h"
+#include "platform/kit/IwVector.h"
+#include "platform/kit/NLib.h"
+
+#include <vector>
+
+class IwBSplineCurve;
+
+// A parametric surface of the kit.
+class IwSurface : public IwObject {
+public:
+  bool IsKindOf(int32_t id) const override {
+    return id == IW_KIND_SURFACE || IwObject::IsKindOf(id);
+  }
+  virtual IwExtent2d GetNaturalUVDomain() const = 0;
+  virtual IwStatus EvaluatePoint(const IwVector2d& uv, IwVector3d& point) const = 0;
+  // The unit normal Su × Sv; 1001 (zero normal) where the derivatives are parallel. The two
+  // options are accepted as passed.
+  virtual IwStatus EvaluateNormal(const IwVector2d& uv, int32_t option1, int32_t option2,
+                                  IwVector3d& normal) const = 0;
+  // The curve of constant u (direction IW_SP_U) or v (IW_SP_V) at value, over the other
+  // parameter's natural interval; tol and the domain are accepted as passed.
+  virtual IwStatus CreateIsoParametricCurve(IwContext& context, IwSurfParamType direction,
+                                            double value, double tol, const IwExtent2d* domain,
+                                            IwBSplineCurve*& out) const = 0;
+};
+
+// A NURBS surface held in one C record block (see NLib.h).
+//
+// Canonical form: degrees, control points with v running fastest (point (i, j) at i·nV + j),
+// form 9, knot type 1 (distinct values with multiplicities per direction), weights optional
+// (then rational even when all 1). Input that is not canonical is refused with 1001 and changes
+// nothing. The domain is the natural one of the knots.
+class IwBSplineSurface : public IwSurface {
+public:
+  IwBSplineSurface() = default;
+  // Copies the record (an invalid one gives an empty surface).
+  explicit IwBSplineSurface(const void* record);
+  IwBSplineSurface(const IwBSplineSurface&) = delete;
+  IwBSplineSurface& operator=(const IwBSplineSurface&) = delete;
+  ~IwBSplineSurface() override;
+
+  bool IsKindOf(int32_t id) const override {
+    return id == IW_KIND_BSPLINE_SURFACE || IwSurface::IsKindOf(id);
+  }
+
+  static IwStatus CreateCanonical(IwContext& context, uint32_t uDegree, uint32_t vDegree,
+                                  const IwTA<IwVector3d>& points, int32_t form,
+                                  const IwTA<uint32_t>& uMultiplicities,
+                                  const IwTA<uint32_t>& vMultiplicities,
+                                  const IwTA<double>& uKnots, const IwTA<double>& vKnots,
+                                  int32_t knotType, const IwTA<double>* weights,
+                                  IwBSplineSurface*& out);
+  IwStatus SetCanonical(uint32_t uDegree, uint32_t vDegree, const IwTA<IwVector3d>& points,
+                        int32_t form, const IwTA<uint32_t>& uMultiplicities,
+                        const IwTA<uint32_t>& vMultiplicities, const IwTA<double>& uKnots,
+                        const IwTA<double>& vKnots, int32_t knotType, const IwTA<double>* weights);
+  // weights is emptied for a non-rational surface.
+  IwStatus GetCanonical(uint32_t& uDegree, uint32_t& vDegree, IwTA<IwVector3d>& points,
+                        int32_t& form, IwTA<uint32_t>& uMultiplicities,
+                        IwTA<uint32_t>& vMultiplicities, IwTA<double>& uKnots,
+                        IwTA<double>& vKnots, int32_t& knotType, IwTA<double>& weights) const;
+
+  // The record; the non-const form lets the C layer edit it in place.
+  surface* GetGwNurbPointer() {
+    m_given.clear();
+    return m_record;
+  }
+  const surface* GetGwNurbPointer() const { return m_record; }
+
+  uint32_t GetNumberControlPoints(IwSurfParamType direction) const;
+  uint32_t GetDegree(IwSurfParamType direction) const;
+  // With multiplicities: distinct values; without: the full vector.
+  IwStatus GetKnots(IwSurfParamType direction, IwTA<double>& knots,
+                    IwTA<uint32_t>* multiplicities = nullptr) const;
+  bool IsRational() const { return nlib_isSurfaceRational(m_record); }
+
+  IwExtent2d GetNaturalUVDomain() const override;
+  IwStatus EvaluatePoint(const IwVector2d& uv, IwVector3d& point) const override;
+  IwStatus EvaluateNormal(const IwVector2d& uv, int32_t option1, int32_t option2,
+                          IwVector3d& normal) const override;
+  // Point and first partial derivatives.
+  IwStatus Evaluate(const IwVector2d& uv, IwVector3d& point, IwVector3d& du, IwVector3d& dv) const;
+  IwStatus CreateIsoParametricCurve(IwContext& context, IwSurfParamType direction, double value,
+                                    double tol, const IwExtent2d* domain,
+                                    IwBSplineCurve*& out) const override;
+
+private:
+  IwStatus setCanonical(uint32_t uDegree, uint32_t vDegree, const IwTA<IwVector3d>& points,
+                        int32_t form, const IwTA<uint32_t>& uMultiplicities,
+                        const IwTA<uint32_t>& vMultiplicities, const IwTA<double>& uKnots,
+                        const IwTA<double>& vKnots, int32_t knotType, const IwTA<double>* weights);
+
+  surface* m_record = nullptr;
+  const IwMemPool* m_pool = nullptr;
+  // The Cartesian points a rational surface was given, read back bit for bit; dropped whenever
+  // the record may change.
+  std::vector<IwVector3d> m_given;
+};

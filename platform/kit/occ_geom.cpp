@@ -1,0 +1,213 @@
+#include "platform/kit/occ_geom.h"
+
+#include "platform/kit/IwOs.h"
+#include "platform/kit/NLibEval.h"
+
+#include <BSplCLib.hxx>
+#include <GeomAbs_Shape.hxx>
+#include <GeomConvert_ApproxCurve.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Standard_Failure.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+
+#include <algorithm>
+#include <exception>
+#include <cstring>
+#include <vector>
+
+struct OccCurve {
+  Handle(Geom_BSplineCurve) geometry;
+  bool rational = false;
+};
+
+namespace {
+
+Handle(Geom_BSplineCurve) toGeom(const curve& c) {
+  const int32_t n = c.pol->n, m = c.knt->m;
+  std::vector<double> values;
+  std::vector<int> multiplicities;
+  for (int32_t i = 0; i <= m; ++i) {
+    if (!values.empty() && c.knt->U[i] == values.back())
+      ++multiplicities.back();
+    else
+      values.push_back(c.knt->U[i]), multiplicities.push_back(1);
+  }
+  TColStd_Array1OfReal knots(1, int(values.size()));
+  TColStd_Array1OfInteger mults(1, int(values.size()));
+  for (size_t i = 0; i < values.size(); ++i) {
+    knots(int(i) + 1) = values[i];
+    mults(int(i) + 1) = multiplicities[i];
+  }
+  TColgp_Array1OfPnt poles(1, n + 1);
+  TColStd_Array1OfReal weights(1, n + 1);
+  for (int32_t i = 0; i <= n; ++i) {
+    const cpoint& P = c.pol->Pw[i];
+    const double w = P.w == NLIB_NONRATIONAL ? 1.0 : P.w;
+    poles(i + 1).SetCoord(P.x / w, P.y / w, P.z / w);
+    weights(i + 1) = w;
+  }
+  if (nlib_isRational(&c)) return new Geom_BSplineCurve(poles, weights, knots, mults, c.p);
+  return new Geom_BSplineCurve(poles, knots, mults, c.p);
+}
+
+curve* fromGeom(const Handle(Geom_BSplineCurve)& g, bool rational, const IwMemPool* pool) {
+  const int n = g->NbPoles() - 1, p = g->Degree();
+  TColStd_Array1OfReal sequence(1, g->NbPoles() + p + 1);
+  g->KnotSequence(sequence);
+  curve* c = nlib_newCurve(n, short(p), n + p + 1, pool);
+  if (!c) return nullptr;
+  for (int i = 0; i <= n + p + 1; ++i) c->knt->U[i] = sequence(i + 1);
+  for (int i = 0; i <= n; ++i) {
+    const gp_Pnt& P = g->Pole(i + 1);
+    cpoint& Q = c->pol->Pw[i];
+    if (rational) {
+      const double w = g->Weight(i + 1);
+      Q = {P.X() * w, P.Y() * w, P.Z() * w, w};
+    } else {
+      Q = {P.X(), P.Y(), P.Z(), NLIB_NONRATIONAL};
+    }
+  }
+  if (!nlib_isValidCurve(c)) {
+    iwos_Free(c);
+    return nullptr;
+  }
+  return c;
+}
+
+// OpenCASCADE's refusals go to the kit's error report; the caller answers 1001.
+void report(const char* operation, const char* message) {
+  iwos_ErrorMessage(1001, operation, 0, message);
+}
+
+Handle(Geom_BSplineCurve) copyOf(const OccCurve* geometry) {
+  return Handle(Geom_BSplineCurve)::DownCast(geometry->geometry->Copy());
+}
+
+}  // namespace
+
+OccCurve* occ_makeCurve(const curve* record) {
+  if (!nlib_isValidCurve(record)) return nullptr;
+  try {
+    auto* result = new OccCurve;
+    result->rational = nlib_isRational(record);
+    try {
+      result->geometry = toGeom(*record);
+    } catch (const Standard_Failure& failure) {
+      report("occ_makeCurve", failure.GetMessageString());
+      delete result;
+      return nullptr;
+    }
+    return result;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+void occ_freeCurve(OccCurve* geometry) { delete geometry; }
+
+curve* occ_curveSegment(const OccCurve* geometry, double t0, double t1, const IwMemPool* pool) {
+  if (!geometry || !(t0 < t1)) return nullptr;
+  try {
+    Handle(Geom_BSplineCurve) g = copyOf(geometry);
+    g->Segment(t0, t1);
+    return fromGeom(g, geometry->rational, pool);
+  } catch (const Standard_Failure& failure) {
+    report("occ_curveSegment", failure.GetMessageString());
+    return nullptr;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+curve* occ_curveInsertKnots(const OccCurve* geometry, const double* values,
+                            const int* multiplicities, int count, const IwMemPool* pool) {
+  if (!geometry || count < 1) return nullptr;
+  try {
+    Handle(Geom_BSplineCurve) g = copyOf(geometry);
+    TColStd_Array1OfReal knots(1, count);
+    TColStd_Array1OfInteger mults(1, count);
+    for (int i = 0; i < count; ++i) {
+      knots(i + 1) = values[i];
+      mults(i + 1) = multiplicities[i];
+    }
+    // Knots are not merged with neighbours closer than OpenCASCADE's default epsilon: the
+    // values were checked against the knot vector already.
+    g->InsertKnots(knots, mults, 0.0, true);
+    return fromGeom(g, geometry->rational, pool);
+  } catch (const Standard_Failure& failure) {
+    report("occ_curveInsertKnots", failure.GetMessageString());
+    return nullptr;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+curve* occ_curveIncreaseDegree(const OccCurve* geometry, int degree, const IwMemPool* pool) {
+  if (!geometry || degree > NLIB_MAX_DEGREE) return nullptr;
+  try {
+    Handle(Geom_BSplineCurve) g = copyOf(geometry);
+    g->IncreaseDegree(degree);
+    return fromGeom(g, geometry->rational, pool);
+  } catch (const Standard_Failure& failure) {
+    report("occ_curveIncreaseDegree", failure.GetMessageString());
+    return nullptr;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+curve* occ_curveApproximate(const OccCurve* geometry, int maxDegree, int maxSegments, double tol,
+                            const IwMemPool* pool) {
+  if (!geometry || maxDegree < 1 || maxSegments < 1) return nullptr;
+  try {
+    const GeomAbs_Shape continuity =
+        maxDegree >= 5 ? GeomAbs_C2 : maxDegree >= 3 ? GeomAbs_C1 : GeomAbs_C0;
+    GeomConvert_ApproxCurve approximation(geometry->geometry, tol, continuity, maxSegments,
+                                          maxDegree);
+    if (!approximation.HasResult()) return nullptr;
+    Handle(Geom_BSplineCurve) g = approximation.Curve();
+    if (g->Degree() < maxDegree) g->IncreaseDegree(maxDegree);
+    return fromGeom(g, false, pool);
+  } catch (const Standard_Failure& failure) {
+    report("occ_curveApproximate", failure.GetMessageString());
+    return nullptr;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+curve* occ_curveRemoveKnots(const curve* record, double tol, const IwMemPool* pool) {
+  OccCurve* geometry = occ_makeCurve(record);
+  if (!geometry) return nullptr;
+  curve* result = nullptr;
+  try {
+    Handle(Geom_BSplineCurve) g = copyOf(geometry);
+    bool removed = true;
+    while (removed) {
+      removed = false;
+      for (int index = 2; index < g->NbKnots(); ++index) {
+        Handle(Geom_BSplineCurve) trial = Handle(Geom_BSplineCurve)::DownCast(g->Copy());
+        if (!trial->RemoveKnot(index, trial->Multiplicity(index) - 1, tol)) continue;
+        curve* candidate = fromGeom(trial, geometry->rational, pool);
+        // Each removal is measured against the original curve, so that the moves do not add
+        // up beyond tol.
+        const bool within = candidate && nlib_curveDeviation(*record, *candidate) <= tol;
+        if (candidate) iwos_Free(candidate);
+        if (!within) continue;
+        g = trial;
+        removed = true;
+        break;
+      }
+    }
+    result = fromGeom(g, geometry->rational, pool);
+  } catch (const Standard_Failure& failure) {
+    report("occ_curveRemoveKnots", failure.GetMessageString());
+    result = nullptr;
+  } catch (const std::exception&) {
+    result = nullptr;
+  }
+  occ_freeCurve(geometry);
+  return result;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+// Small curves and surfaces shared by the kit's tests, built through the canonical form.
+
+#include "platform/kit/IwCurve.h"
+#include "platform/kit/IwSurface.h"
+
+#include <cmath>
+#include <vector>
+
+struct CanonicalCurve {
+  uint32_t degree = 3;
+  IwTA<IwVector3d> points;
+  IwTA<uint32_t> mults;
+  IwTA<double> knots;
+  IwTA<double> weights;
+  bool rational = false;
+};
+
+// A clamped cubic with two inner knots (one double) through a wavy space polygon.
+inline CanonicalCurve wavyCubic(bool rational) {
+  CanonicalCurve c;
+  const double xs[][3] = {{0, 0, 0},  {1, 2, 0.5}, {2, -1, 1},  {3, 3, -1},
+                          {4, 0, 0}, {5, 1.5, 2}, {6.5, -0.5, 0}};
+  for (const auto& p : xs) c.points.Add(IwVector3d(p[0], p[1], p[2]));
+  const double knots[] = {0.0, 0.3, 0.55, 1.2};
+  const uint32_t mults[] = {4, 1, 2, 4};
+  for (int i = 0; i < 4; ++i) c.knots.Add(knots[i]), c.mults.Add(mults[i]);
+  c.rational = rational;
+  if (rational)
+    for (uint32_t i = 0; i < c.points.GetSize(); ++i) c.weights.Add(0.6 + 0.35 * i);
+  return c;
+}
+
+inline IwBSplineCurve* makeCurve(IwContext& context, const CanonicalCurve& c) {
+  IwBSplineCurve* out = nullptr;
+  if (IwBSplineCurve::CreateCanonical(context, 3, c.degree, c.points, 5, c.mults, c.knots, 1,
+                                      c.rational ? &c.weights : nullptr, nullptr, out) != IW_SUCCESS)
+    return nullptr;
+  return out;
+}
+
+struct CanonicalSurface {
+  uint32_t uDegree = 3, vDegree = 3;
+  IwTA<IwVector3d> points;  // v fastest
+  IwTA<uint32_t> uMults, vMults;
+  IwTA<double> uKnots, vKnots;
+  IwTA<double> weights;
+  bool rational = false;
+};
+
+// A bicubic surface of nU × nV control points over a wavy height field, uniform clamped knots.
+inline CanonicalSurface wavySurface(int nU, int nV, bool rational) {
+  CanonicalSurface s;
+  for (int i = 0; i < nU; ++i)
+    for (int j = 0; j < nV; ++j) {
+      s.points.Add(IwVector3d(i + 0.1 * std::sin(j), j + 0.2 * std::cos(i),
+                              std::sin(0.7 * i) * std::cos(0.4 * j)));
+      if (rational) s.weights.Add(0.7 + 0.5 * std::fabs(std::sin(1.3 * i + 0.7 * j)));
+    }
+  auto knots = [](int n, IwTA<double>& k, IwTA<uint32_t>& m) {
+    const int spans = n - 3;
+    for (int i = 0; i <= spans; ++i) {
+      k.Add(double(i) / spans * 2.0);
+      m.Add(i == 0 || i == spans ? 4 : 1);
+    }
+  };
+  knots(nU, s.uKnots, s.uMults);
+  knots(nV, s.vKnots, s.vMults);
+  s.rational = rational;
+  return s;
+}
+
+inline IwBSplineSurface* makeSurface(IwContext& context, const CanonicalSurface& s) {
+  IwBSplineSurface* out = nullptr;
+  if (IwBSplineSurface::CreateCanonical(context, s.uDegree, s.vDegree, s.points, 9, s.uMults,
+                                        s.vMults, s.uKnots, s.vKnots, 1,
+                                        s.rational ? &s.weights : nullptr, out) != IW_SUCCESS)
+    return nullptr;
+  return out;
+}
