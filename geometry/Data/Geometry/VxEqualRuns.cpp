@@ -5,8 +5,10 @@
 void mergeEqualRuns(int n, const QsArray<int>& order, const QsArray<int>& classes, const QsBoolArray* only,
                     const QsBoolArray* except, const int* slots, int numSlots, QsArray<int>& map,
                     QsArray<int>& kept) {
-  // survivor[i]: the value i stands for after merging.
-  QsArray<int> survivor(n, 0);
+  // survivor[i]: the value i stands for after merging. Kept per thread, like the order's own
+  // work arrays, so that cleaning large meshes repeatedly does not pay for fresh pages.
+  static thread_local QsArray<int> survivor;
+  if (survivor.size() < n) survivor.resize(n);
   for (int start = 0; start < n;) {
     int end = start + 1;
     while (end < n && classes[order[end]] == classes[order[start]]) ++end;

@@ -43,7 +43,9 @@ void cleanPointsExcept(VxFaceSetData& fs, VxGeomModifData* modif, const QsBoolAr
   fs.m_numAddedPoints = n;
   if (n == 0) return;
 
-  QsArray<int> order, classes, map, kept;
+  // The order and classes are scratch kept for the whole run (see tolerantLexOrder).
+  static thread_local QsArray<int> order, classes;
+  QsArray<int> map, kept;
   sortPoints(order, classes, fs.m_points.begin(), n);
   mergeEqualRuns(n, order, classes, only, except, fs.m_vertices.begin(), fs.m_vertices.size(), map, kept);
   takePoints(fs.m_points, kept);

@@ -231,10 +231,14 @@ TEST(VxFaceSetDataCleanTest, ExceptPointsNeverMergeEvenFarFromTheOrigin) {
     fs.m_points[3] = fs.m_points[0];
     fs.m_points[4] = fs.m_points[1] + Vector3f(0, 0, 1);
     const Vector3f p3 = fs.m_points[3];
-    fs.cleanFaceSetExceptPoints(A({3}), nullptr);
+    const Vector3f p4 = fs.m_points[4];
+    // Point 3 coincides with point 0; the two listed points must stay apart from everything.
+    fs.cleanFaceSetExceptPoints(A({3, 4}), nullptr);
     ASSERT_EQ(fs.m_points.size(), 5) << offset;
     EXPECT_EQ(fs.m_points[3].x(), p3.x());
+    EXPECT_EQ(fs.m_points[4].z(), p4.z());
     EXPECT_EQ(fs.m_vertices[3], 3);
+    EXPECT_EQ(fs.m_vertices[6], 4);
   }
 }
 
