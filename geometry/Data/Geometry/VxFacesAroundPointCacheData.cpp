@@ -261,6 +261,9 @@ bool VxFacesAroundPointCacheData::buildCache(const VxFacesGeomDesc& desc, const 
     DirIndex E = e2f.getFacesIndexes(D.getIndex())[0];
     if (!findEdgeFacet(p, D, E, otherBoundary, desc, e2f, edges, boundary)) return false;
 
+    // The order flag turns closed cycles only: an open cycle at a boundary point runs from
+    // boundary edge to boundary edge either way, and is walked as without the flag.
+    const bool reversed = order && !boundary;
     int visitedCount = 0;
     for (;;) {
       // One walk: a cycle of the point's fan.
@@ -276,7 +279,7 @@ bool VxFacesAroundPointCacheData::buildCache(const VxFacesGeomDesc& desc, const 
         visited.set(D.getIndex());
         const EdgeFace* r = records[E.getIndex()];
         DirIndex nextD, nextE;
-        if (!order) {
+        if (!reversed) {
           const EdgeFace& step = r[0].m_edge.getIndex() != D.getIndex() ? r[0] : r[1];
           nextD = step.m_edge;
           nextE = step.m_face;

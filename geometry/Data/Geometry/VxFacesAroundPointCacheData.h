@@ -15,7 +15,8 @@ class VxPoint2EdgesCacheData;
 // interior manifold point, one open cycle (boundary edge to boundary edge, one edge more than
 // faces) for a boundary point, several where fans touch only at the point. Face k of a cycle
 // lies between its edges k and k + 1, in the order in which each face's loop leaves the point
-// (with the order flag, a closed cycle runs the other way round). Edges are the point's
+// (with the order flag, a closed cycle runs the other way round; open cycles are the same either
+// way). Edges are the point's
 // point-to-edges entries; the first face of a cycle carries its edge-to-faces direction, every
 // later one 1 when its loop leaves the point along the edge it shares with the previous face.
 //

@@ -104,6 +104,33 @@ TEST(VxFacesAroundPointTest, ClosedFanIsOneCycleInLeavingOrder) {
   EXPECT_EQ(fans.fap.getFaceIndex(p, 4), -1);
 }
 
+// With the order flag a closed cycle runs the other way: face k (k >= 1) lies between edges
+// k - 1 and k, face 0 between the last edge and edge 0. Open cycles stay as they are.
+TEST(VxFacesAroundPointTest, OrderFlagTurnsClosedCycles) {
+  const VxFaceSetData fs = makeFan();
+  VxFaceSetTopologyCacheData topo;
+  topo.buildCache(1 | 8 | 16, fs);
+  VxFacesAroundPointCacheData fap;
+  ASSERT_TRUE(fap.buildCache(fs, topo.m_point2Edges, topo.m_edge2Faces, topo.m_edges.getEdges(), true));
+  const int p = 4;
+  ASSERT_EQ(fap.getNumFaces(p), 4);
+  ASSERT_EQ(fap.getNumEdges(p), 4);
+  auto uses = [&](int f, int edge) {
+    const VxEdgeData& e = topo.m_edges.getEdges()[edge];
+    const int other = e.getFirst() == p ? e.getSecond() : e.getFirst();
+    const int* b = fs.getPtrVertices(f, 0);
+    return std::find(b, b + 4, other) != b + 4;
+  };
+  for (int k = 0; k < 4; ++k) {
+    const int f = fap.getFaceIndex(p, k);
+    EXPECT_TRUE(uses(f, fap.getEdgeIndex(p, k))) << k;
+    EXPECT_TRUE(uses(f, fap.getEdgeIndex(p, (k + 3) % 4))) << k;
+  }
+  // Open cycles are walked as without the flag.
+  EXPECT_EQ(fap.getNumCycles(1), 1);
+  EXPECT_EQ(fap.getNumEdges(1), 3);
+}
+
 TEST(VxFacesAroundPointTest, BoundaryPointIsOneOpenCycle) {
   const VxFaceSetData fs = makeFan();
   Fans fans(fs);
