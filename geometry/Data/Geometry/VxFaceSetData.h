@@ -134,7 +134,8 @@ class VxFaceSetData : public VxPolyhedricData {
   bool nonManifold2manifold(const QsArray<VxEdgeData>& edges, const VxEdge2FacesCacheData& edge2Faces,
                             VxGeomModifData* modif);
 
-  // Appending, erasing and inserting (general layout).
+  // Appending, erasing and inserting. An all-quad face set (this one or one appended) is brought
+  // to the general layout before it is changed, so that its offsets stay meaningful.
   //
   // Appends a whole face set; UVs survive when both have them with the same W flag.
   void addData(const VxFaceSetData& other);

@@ -69,7 +69,14 @@ FaceGroup rebuildFace(const VxFaceSetData& fs, int f, InsertAfter insertAfter) {
 }  // namespace
 
 void VxFaceSetData::addData(const VxFaceSetData& other) {
-  if (other.m_faces.size() < 2) return;
+  if (other.getNumFaces() == 0) return;
+  if (other.m_allQuads) {
+    VxFaceSetData general(other);
+    general.generateFacesLoopsForQuadSet();
+    addData(general);
+    return;
+  }
+  generateFacesLoopsForQuadSet();
   clearNormals();
   VxCoordsUVWData& uv = m_texCoords;
   const VxCoordsUVWData& otherUV = other.m_texCoords;
@@ -93,6 +100,7 @@ void VxFaceSetData::addData(const VxFaceSetData& other) {
 
 void VxFaceSetData::addFace(const QsArray<int>& slots, const QsArray<int>* uvIndices, const QsArray<int>*,
                             const QsArray<Vector3f>*, VxGeomModifData*) {
+  generateFacesLoopsForQuadSet();
   m_vertices.insert(m_vertices.end(), slots.begin(), slots.end());
   m_loops.push_back(m_vertices.size());
   m_faces.push_back(m_loops.size() - 1);
@@ -105,6 +113,7 @@ void VxFaceSetData::addFaces(const int* faces, int nF, const int* loops, int nL,
   clearNormals();
   if (modif) modif->clearModif();
   if (nF < 2) return;
+  generateFacesLoopsForQuadSet();
   const int numFaces = getNumFaces();
   const int slotBase = m_vertices.size();
   const int loopBase = m_loops.size() - 1;
@@ -134,6 +143,12 @@ void VxFaceSetData::addFaces(const QsArray<int>& faces, const QsArray<int>& loop
 }
 
 void VxFaceSetData::addFaces(const VxFaceSetData& other, VxGeomModifData* modif) {
+  if (other.m_allQuads) {
+    VxFaceSetData general(other);
+    general.generateFacesLoopsForQuadSet();
+    addFaces(general, modif);
+    return;
+  }
   const bool withUVs = m_texCoords.m_hasUV && other.m_texCoords.m_hasUV;
   addFaces(other.m_faces, other.m_loops, other.m_vertices, withUVs ? &other.m_texCoords.m_indices : nullptr,
            nullptr, nullptr, modif);
@@ -193,7 +208,7 @@ void VxFaceSetData::replaceBySelectedFaces(const VxFaceSetData& source, const Qs
 
 void VxFaceSetData::quickEraseFaces(const QsArray<int>& faces, VxGeomModifData* modif) {
   const int numFaces = getNumFaces();
-  if (numFaces == 0 || faces.empty() || m_allQuads) {
+  if (numFaces == 0 || faces.empty()) {
     if (modif) {
       modif->m_pointsModifType = modif->m_edgesModifType = modif->m_facesModifType =
           modif->m_indicesModifType = e_topoModifNone;
@@ -201,6 +216,7 @@ void VxFaceSetData::quickEraseFaces(const QsArray<int>& faces, VxGeomModifData* 
     }
     return;
   }
+  generateFacesLoopsForQuadSet();
   QsBoolArray erased(numFaces, false);
   for (int f : faces)
     if (f >= 0 && f < numFaces) erased.set(f);
@@ -252,7 +268,7 @@ void VxFaceSetData::quickEraseFaces(const QsArray<int>& faces, VxGeomModifData* 
 bool VxFaceSetData::expandFaces(const VxIndexesDesc& list, const VxFacesDesc* groups, VxEntity*,
                                 QsArray<VxCoordsUVWData>*) {
   if (list.m_numIndices <= 0) return true;
-  if (!list.m_indices || !groups || m_allQuads) return false;
+  if (!list.m_indices || !groups) return false;
   const int numFaces = getNumFaces();
   // Everything is checked and sized before anything changes: a group set that does not fit is
   // refused with the mesh as it was.
@@ -268,8 +284,9 @@ bool VxFaceSetData::expandFaces(const VxIndexesDesc& list, const VxFacesDesc* gr
     if (groupSlots > 0 && !g.m_vertices) return false;
     newFaces += g.m_numFaces - 1;
     newLoops += groupLoops - getNumLoops(f);
-    newSlots += groupSlots - (m_loops[m_faces[f + 1]] - m_loops[m_faces[f]]);
+    newSlots += groupSlots - static_cast<int>(getPtrVertices(f + 1, 0) - getPtrVertices(f, 0));
   }
+  generateFacesLoopsForQuadSet();
   clearNormals();
   clearUVs();
   QsArray<int> faces, loops, slots;
@@ -303,7 +320,7 @@ bool VxFaceSetData::expandFaces(const VxIndexesDesc& list, const VxFacesDesc* gr
 }
 
 void VxFaceSetData::insertLoops(const VxIndexesDesc& positions, const VxLoopsDesc* groups, VxEntity*) {
-  if (positions.m_numIndices <= 0 || !positions.m_indices || !groups || m_allQuads) return;
+  if (positions.m_numIndices <= 0 || !positions.m_indices || !groups) return;
   const int numLoops = getNumLoops();
   // Positions beyond the loops, out of order, or groups that do not describe themselves are
   // refused before anything changes.
@@ -313,6 +330,7 @@ void VxFaceSetData::insertLoops(const VxIndexesDesc& positions, const VxLoopsDes
     if (!offsetsFromZero(groups[d].m_loops, groups[d].m_numLoops)) return;
     if (groups[d].m_loops[groups[d].m_numLoops] > 0 && !groups[d].m_vertices) return;
   }
+  generateFacesLoopsForQuadSet();
   clearNormals();
   clearUVs();
   // Loops inserted at index 0 can only start the first face, loops inserted after the last loop
@@ -359,7 +377,8 @@ void VxFaceSetData::insertLoops(const VxIndexesDesc& positions, const VxLoopsDes
 
 void VxFaceSetData::eraseLoops(const VxIndexesDesc& list, VxEntity*) {
   const int numLoops = getNumLoops();
-  if (numLoops == 0 || list.m_numIndices <= 0 || !list.m_indices || m_allQuads) return;
+  if (numLoops == 0 || list.m_numIndices <= 0 || !list.m_indices) return;
+  generateFacesLoopsForQuadSet();
   QsBoolArray erased(numLoops, false);
   for (int k = 0; k < list.m_numIndices; ++k)
     if (list.m_indices[k] >= 0 && list.m_indices[k] < numLoops) erased.set(list.m_indices[k]);
@@ -385,7 +404,8 @@ void VxFaceSetData::eraseLoops(const VxIndexesDesc& list, VxEntity*) {
 
 void VxFaceSetData::addPoints2Edges(const QsArray<Vector3f>& points, QsArray<int> edges, QsArray<int>& pointOfEdge,
                                     VxEntity*) {
-  if (points.size() != edges.size() || m_allQuads) return;
+  if (points.size() != edges.size()) return;
+  generateFacesLoopsForQuadSet();
   clearNormals();
   clearUVs();
   VxFaceSetTopologyCacheData topo;
@@ -423,7 +443,7 @@ void VxFaceSetData::addPoints2Edges(const QsArray<Vector3f>& points, QsArray<int
 }
 
 int VxFaceSetData::addPoints2Edge(const QsArray<Vector3f>& points, int edge, int, VxEntity*) {
-  if (points.empty() || m_allQuads) return -1;
+  if (points.empty()) return -1;
   VxFaceSetTopologyCacheData topo;
   topo.buildCache(1, *this);
   const QsArray<VxEdgeData>& all = topo.m_edges.getEdges();
@@ -431,6 +451,8 @@ int VxFaceSetData::addPoints2Edge(const QsArray<Vector3f>& points, int edge, int
   const VxEdgeData e = all[edge];
   if (points[0].equalsEps(m_points[e.getFirst()], kEndTolerance)) return e.getFirst();
   if (points[0].equalsEps(m_points[e.getSecond()], kEndTolerance)) return e.getSecond();
+  // Edge numbers do not depend on the layout: the general one is needed to rebuild faces.
+  generateFacesLoopsForQuadSet();
   clearNormals();
   clearUVs();
   topo.buildCache(16 | 2, *this);

@@ -240,3 +240,32 @@ TEST(VxFaceSetDataEditTest, SelectedFacesCopyTheirPointsInFirstUseOrder) {
   EXPECT_EQ(out.m_vertices, A({0, 1, 2}));
   EXPECT_EQ(out.m_points.size(), 3);
 }
+
+// All-quad face sets are brought to the general layout before they change, on either side.
+TEST(VxFaceSetDataEditTest, AllQuadSetsAreEditedInTheGeneralLayout) {
+  VxFaceSetData quads = makeTwoQuads();
+  quads.m_faces = A({0});
+  quads.m_loops = A({0});
+  quads.m_allQuads = true;
+
+  VxFaceSetData erased = quads;
+  VxGeomModifData modif;
+  erased.quickEraseFaces(A({0}), &modif);
+  EXPECT_FALSE(erased.m_allQuads);
+  EXPECT_EQ(erased.m_faces, A({0, 1}));
+  EXPECT_EQ(erased.m_vertices, A({1, 4, 5, 2}));
+  EXPECT_EQ(modif.m_facesToNew, A({-1, 0}));
+  EXPECT_TRUE(erased.isValid());
+
+  VxFaceSetData grown = quads;
+  grown.addData(quads);
+  EXPECT_FALSE(grown.m_allQuads);
+  EXPECT_EQ(grown.getNumFaces(), 4);
+  EXPECT_TRUE(grown.isValid());
+
+  VxFaceSetData general = makeTwoQuads();
+  general.addData(quads);
+  EXPECT_EQ(general.getNumFaces(), 4);
+  EXPECT_EQ(faceSlots(general, 3), A({7, 10, 11, 8}));
+  EXPECT_TRUE(general.isValid());
+}
