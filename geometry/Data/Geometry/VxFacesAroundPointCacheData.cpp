@@ -198,14 +198,27 @@ bool VxFacesAroundPointCacheData::buildCache(const VxFacesGeomDesc& desc, const 
   m_valid = false;
   if (!desc.m_faces || !desc.m_loops || !desc.m_vertices) return false;
   const int numEdges = edges.size();
-  if (e2f.getNumEdges() != numEdges || p2e.m_offsets.size() != numPoints + 1) return false;
-  for (int e = 0; e < numEdges; ++e) {
-    const int n = e2f.getNumFaces(e);
-    if (n == 0 || n > 2) return false;
-  }
-
   const int numSlots = desc.m_vertices->size();
   const int numFaces = numFacesOf(desc);
+  // Parts that do not describe this mesh (built for another one, say) are refused rather than
+  // followed out of range.
+  if (e2f.getNumEdges() != numEdges || p2e.m_offsets.size() != numPoints + 1 ||
+      p2e.m_offsets[numPoints] != p2e.m_list.size() || e2f.m_offsets[numEdges] > e2f.m_faces.size())
+    return false;
+  for (int e = 0; e < numEdges; ++e) {
+    const int n = e2f.getNumFaces(e);
+    if (n <= 0 || n > 2) return false;
+    if (edges[e].getFirst() < 0 || edges[e].getFirst() >= numPoints || edges[e].getSecond() < 0 ||
+        edges[e].getSecond() >= numPoints)
+      return false;
+    for (int j = 0; j < n; ++j) {
+      const int f = e2f.getFacesIndexes(e)[j].getIndex();
+      if (f < 0 || f >= numFaces) return false;
+    }
+  }
+  for (int q = 0; q < p2e.m_list.size(); ++q)
+    if (p2e.m_list[q].getIndex() < 0 || p2e.m_list[q].getIndex() >= numEdges) return false;
+
   m_faceOffsets.assign(2 * numPoints + 1, 0);
   m_edgeOffsets.assign(2 * numPoints + 1, 0);
   m_cycleOffsets.assign(numPoints + 1, 0);

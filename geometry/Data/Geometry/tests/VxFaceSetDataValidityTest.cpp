@@ -171,6 +171,20 @@ TEST(VxFacesAroundPointTest, RefusedBuilds) {
   EXPECT_EQ(none.fap.m_cycleOffsets, A({0}));
 }
 
+TEST(VxFacesAroundPointTest, PartsOfAnotherMeshAreRefused) {
+  const VxFaceSetData cube = makeCube();
+  VxFaceSetTopologyCacheData topo;
+  topo.buildCache(1 | 8 | 16, cube);
+  // The same number of points, fewer faces.
+  VxFaceSetData fewer = makeCube();
+  fewer.m_vertices.resize(8);
+  fewer.m_loops = A({0, 4, 8});
+  fewer.m_faces = A({0, 1, 2});
+  VxFacesAroundPointCacheData fap;
+  EXPECT_FALSE(fap.buildCache(fewer, topo.m_point2Edges, topo.m_edge2Faces, topo.m_edges.getEdges(), false));
+  EXPECT_FALSE(fap.isValid());
+}
+
 TEST(VxFacesAroundPointTest, ClearedCacheIsEmptyAndInvalid) {
   Fans fans(makeCube());
   ASSERT_TRUE(fans.built);
