@@ -151,3 +151,28 @@ TEST(VxFaceSetDataReplaceTest, GroupMergedIntoOneFace) {
   EXPECT_EQ(single.m_vertices, main.m_vertices);
   EXPECT_EQ(singleModif.m_facesToOld, modif.m_facesToOld);
 }
+
+TEST(VxFaceSetDataReplaceTest, GroupRecordsByGroupAndReplacementSize) {
+  struct Case {
+    const char* name;
+    QsArray<int> group;
+    int replacementFaces;
+    QsArray<int> toNew, toOld;
+  } cases[] = {
+      {"one face by two", A({1}), 2, A({0, -2, 1}), A({0, 2, 1, 1})},
+      {"two faces by none", A({0, 1}), 0, A({-1, -1, 0}), A({2})},
+      {"created from nothing", A({}), 1, A({0, 1, 2}), A({0, 1, 2, -1})},
+      {"two faces by two", A({0, 2}), 2, A({-1, 0, -1}), A({1, -1, -1})},
+  };
+  for (const Case& c : cases) {
+    VxFaceSetData main = makeStrip();
+    QsArray<VxFaceSetData> replacements(1);
+    if (c.replacementFaces == 1) replacements[0] = makeFaces(QsArray<Vector3f>(), {{0, 1, 3}});
+    if (c.replacementFaces == 2) replacements[0] = makeFaces(QsArray<Vector3f>(), {{0, 1, 3}, {0, 3, 2}});
+    VxGeomModifData modif;
+    EXPECT_TRUE(main.replaceFacesByFaces(QsArray<QsArray<int>>(1, c.group), replacements, &modif)) << c.name;
+    EXPECT_EQ(modif.m_facesToNew, c.toNew) << c.name;
+    EXPECT_EQ(modif.m_facesToOld, c.toOld) << c.name;
+    EXPECT_EQ(modif.m_facesModifType, 1) << c.name;
+  }
+}
