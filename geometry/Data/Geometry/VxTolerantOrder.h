@@ -19,5 +19,8 @@
 // coordinates sort after all numbers and share one class. order receives the n tuple indices in
 // that order; classes, when given, receives for each tuple the rank of its class: tuples with
 // the same rank are equal at every level of the classification.
+//
+// Cost: one radix or comparison sort of each class per level, on 64-bit keys; the work arrays are
+// kept per thread between calls (they grow to the largest n seen).
 void tolerantLexOrder(QsArray<int>& order, int n, const float* coords, int stride, int dims, float tol,
                       QsArray<int>* classes = nullptr);
