@@ -5,6 +5,10 @@
 #include <cstring>
 #include <numbers>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 using std::numbers::pi;
@@ -29,7 +33,101 @@ void jacobiRotate(float& x, float& y, double s, double tau) {
   y = toF(dy);
 }
 
+// Two doubles in one register (GCC and Clang vector extensions: SSE2 on every x86-64).
+typedef double Double2 __attribute__((vector_size(16)));
+
+Double2 splat2(double x) { return Double2{x, x}; }
+Double2 load2(const float* p) { return Double2{double(p[0]), double(p[1])}; }
+
+void multMatricesPortable(float* const r, const float* a, const float* b) {
+  Double2 low[4], high[4];  // rows 0-1 and 2-3 of each column of a
+  for (int k = 0; k < 4; ++k) {
+    low[k] = load2(a + 4 * k);
+    high[k] = load2(a + 4 * k + 2);
+  }
+  // Everything is read before r is written, so r may be a or b.
+  Double2 outLow[4], outHigh[4];
+  for (int j = 0; j < 4; ++j) {
+    const Double2 b0 = splat2(b[4 * j]), b1 = splat2(b[4 * j + 1]), b2 = splat2(b[4 * j + 2]),
+                  b3 = splat2(b[4 * j + 3]);
+    outLow[j] = (((splat2(0.0) + low[0] * b0) + low[1] * b1) + low[2] * b2) + low[3] * b3;
+    outHigh[j] = (((splat2(0.0) + high[0] * b0) + high[1] * b1) + high[2] * b2) + high[3] * b3;
+  }
+  for (int j = 0; j < 4; ++j) {
+    r[4 * j] = toF(outLow[j][0]);
+    r[4 * j + 1] = toF(outLow[j][1]);
+    r[4 * j + 2] = toF(outHigh[j][0]);
+    r[4 * j + 3] = toF(outHigh[j][1]);
+  }
+}
+
+void multMatrixVec3fPortable(float* const r, const float* m, const float* v) {
+  const Double2 x = splat2(v[0]), y = splat2(v[1]), z = splat2(v[2]);
+  const Double2 low = ((load2(m) * x + load2(m + 4) * y) + load2(m + 8) * z) + load2(m + 12);
+  const Double2 high = ((load2(m + 2) * x + load2(m + 6) * y) + load2(m + 10) * z) + load2(m + 14);
+  const double w = high[1];
+  if (w == 0.0) {
+    r[0] = r[1] = r[2] = 0.0f;
+    return;
+  }
+  const Double2 lowOut = low / splat2(w);
+  const Double2 highOut = high / splat2(w);
+  r[0] = toF(lowOut[0]);
+  r[1] = toF(lowOut[1]);
+  r[2] = toF(highOut[0]);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same operations four doubles at a time, for processors with AVX (chosen at run time: what
+// ships targets baseline x86-64).
+__attribute__((target("avx"))) void multMatricesAvx(float* const r, const float* a, const float* b) {
+  __m256d column[4];
+  for (int k = 0; k < 4; ++k) column[k] = _mm256_cvtps_pd(_mm_loadu_ps(a + 4 * k));
+  alignas(32) double bd[16];
+  for (int j = 0; j < 4; ++j) _mm256_store_pd(bd + 4 * j, _mm256_cvtps_pd(_mm_loadu_ps(b + 4 * j)));
+  __m128 out[4];
+  for (int j = 0; j < 4; ++j) {
+    __m256d sum = _mm256_add_pd(_mm256_setzero_pd(), _mm256_mul_pd(column[0], _mm256_broadcast_sd(bd + 4 * j)));
+    sum = _mm256_add_pd(sum, _mm256_mul_pd(column[1], _mm256_broadcast_sd(bd + 4 * j + 1)));
+    sum = _mm256_add_pd(sum, _mm256_mul_pd(column[2], _mm256_broadcast_sd(bd + 4 * j + 2)));
+    sum = _mm256_add_pd(sum, _mm256_mul_pd(column[3], _mm256_broadcast_sd(bd + 4 * j + 3)));
+    out[j] = _mm256_cvtpd_ps(sum);
+  }
+  for (int j = 0; j < 4; ++j) _mm_storeu_ps(r + 4 * j, out[j]);
+}
+
+__attribute__((target("avx"))) void multMatrixVec3fAvx(float* const r, const float* m, const float* v) {
+  const __m256d x = _mm256_set1_pd(v[0]), y = _mm256_set1_pd(v[1]), z = _mm256_set1_pd(v[2]);
+  __m256d sum = _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(m)), x);
+  sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(m + 4)), y));
+  sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(m + 8)), z));
+  sum = _mm256_add_pd(sum, _mm256_cvtps_pd(_mm_loadu_ps(m + 12)));
+  alignas(32) double out[4];
+  _mm256_store_pd(out, sum);
+  const double w = out[3];
+  if (w == 0.0) {
+    r[0] = r[1] = r[2] = 0.0f;
+    return;
+  }
+  _mm256_store_pd(out, _mm256_div_pd(sum, _mm256_set1_pd(w)));
+  r[0] = toF(out[0]);
+  r[1] = toF(out[1]);
+  r[2] = toF(out[2]);
+}
+#endif
+
 }  // namespace
+
+const EnhancedMathFunctions::MatrixKernels& EnhancedMathFunctions::matrixKernels(bool portable) {
+  static const MatrixKernels s_portable{multMatricesPortable, multMatrixVec3fPortable};
+#if defined(__x86_64__) || defined(__i386__)
+  static const MatrixKernels s_avx{multMatricesAvx, multMatrixVec3fAvx};
+  static const bool s_hasAvx = __builtin_cpu_supports("avx");
+  if (s_hasAvx && !portable) return s_avx;
+#endif
+  (void)portable;
+  return s_portable;
+}
 
 EnhancedMathFunctions* EnhancedMathFunctions::m_current =
     EnhancedMathFunctions::initDefaultMathFunctions();
@@ -176,25 +274,18 @@ void EnhancedMathFunctions::subMatrices(float* const r, const float* a, const fl
   for (int i = 0; i < 16; ++i) r[i] = toF(double(a[i]) - b[i]);
 }
 
+// The product and the projective point transform are the two kernels the whole system leans on.
+// Each element is computed in double, as sum = 0.0, then sum += a·b for k = 0 … 3 in order, and
+// rounded to float once; the vector forms below perform exactly those operations on several
+// elements at a time (two doubles in the baseline SSE2 registers, four with AVX where the
+// processor has it), so every result is the same to the bit whichever form runs. Nothing here
+// may be contracted into fused multiply-adds: the library is built without FMA and in ISO mode.
 void EnhancedMathFunctions::multMatrices(float* const r, const float* a, const float* b) {
-  for (int j = 0; j < 4; ++j)
-    for (int i = 0; i < 4; ++i) {
-      double sum = 0.0;
-      for (int k = 0; k < 4; ++k) sum += double(a[i + 4 * k]) * b[k + 4 * j];
-      r[i + 4 * j] = toF(sum);
-    }
+  matrixKernels().multMatrices(r, a, b);
 }
 
 void EnhancedMathFunctions::multMatrixVec3f(float* const r, const float* m, const float* v) {
-  const double x = v[0], y = v[1], z = v[2];
-  const double w = m[3] * x + m[7] * y + m[11] * z + m[15];
-  if (w == 0.0) {
-    r[0] = r[1] = r[2] = 0.0f;
-    return;
-  }
-  double out[3];
-  for (int i = 0; i < 3; ++i) out[i] = (m[i] * x + m[4 + i] * y + m[8 + i] * z + m[12 + i]) / w;
-  for (int i = 0; i < 3; ++i) r[i] = toF(out[i]);
+  matrixKernels().multMatrixVec3f(r, m, v);
 }
 
 void EnhancedMathFunctions::multMatrixVec4f(float* const r, const float* m, const float* v) {
