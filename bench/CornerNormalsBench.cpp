@@ -1,24 +1,23 @@
 // Corner normals of a cone of 100,000 segments, whose apex and base centre each carry 100,000
 // faces: the kernel's creased corner normals (KNormalsCache, the point-to-faces table built
-// once) against CGAL's vertex normals on a Surface_mesh of the same cone, in one run, reported
-// as a ratio of times. A point shared by that many faces is where a per-corner scan of the
-// faces around the point would cost the square of their number.
+// once) against the geometry library's creased normals (VxNormalsCacheData, its topology built
+// once) on the same cone, in one run, reported as a ratio of times. A point shared by that many
+// faces is where a per-corner scan of the faces around the point would cost the square of their
+// number. (CGAL's vertex normals take minutes on this cone, so they are no peer here.)
 #include "bench/RatioReporter.h"
 #include "kernel/KFSData.h"
 #include "kernel/KFSTopoCache.h"
 #include "kernel/KNormalsCache.h"
 
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/Polygon_mesh_processing/compute_normal.h>
-#include <CGAL/Surface_mesh.h>
+#include "geometry/Data/Geometry/VxFaceSetData.h"
+#include "geometry/Data/Geometry/VxFaceSetTopologyCacheData.h"
+#include "geometry/Data/Geometry/VxNormalsCacheData.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
 namespace {
-
-using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
-using SurfaceMesh = CGAL::Surface_mesh<Kernel::Point_3>;
 
 constexpr int k_segments = 100000;
 // The crease of the kernel's geometry: the cosine of 50.5 degrees.
@@ -27,7 +26,8 @@ constexpr float k_minCos = 0.63607824f;
 struct Cone {
   KFSData faceSet;
   KFSTopoCache topology;
-  SurfaceMesh surface;
+  VxFaceSetData geometryFaceSet;
+  VxFaceSetTopologyCacheData geometryTopology;
 };
 
 const Cone& cone() {
@@ -56,10 +56,12 @@ const Cone& cone() {
       addTriangle(1, next, here);
     }
     out->topology.buildPointToFaces(out->faceSet);
-    for (const Vector3f& p : points) out->surface.add_vertex(Kernel::Point_3(p.x(), p.y(), p.z()));
-    for (int t = 0; t + 2 < corners.size(); t += 3)
-      out->surface.add_face(SurfaceMesh::Vertex_index(corners[t]), SurfaceMesh::Vertex_index(corners[t + 1]),
-                            SurfaceMesh::Vertex_index(corners[t + 2]));
+    VxFaceSetData& fs = out->geometryFaceSet;
+    fs.m_points = points;
+    fs.m_faces = faces;
+    fs.m_loops = loops;
+    fs.m_vertices = corners;
+    out->geometryTopology.buildCache(31, fs);
     return out;
   }();
   return *c;
@@ -75,25 +77,28 @@ void ourCornerNormals(benchmark::State& state) {
   }
 }
 
-void cgalVertexNormals(benchmark::State& state) {
-  SurfaceMesh surface = cone().surface;
-  auto vertexNormals = surface.add_property_map<SurfaceMesh::Vertex_index, Kernel::Vector_3>("v:n").first;
-  auto faceNormals = surface.add_property_map<SurfaceMesh::Face_index, Kernel::Vector_3>("f:n").first;
+void geometryNormals(benchmark::State& state) {
+  const Cone& c = cone();
+  const VxFaceSetData& fs = c.geometryFaceSet;
+  const VxFaceSetTopologyCacheData& topology = c.geometryTopology;
   for (auto _ : state) {
-    CGAL::Polygon_mesh_processing::compute_normals(surface, vertexNormals, faceNormals);
-    benchmark::DoNotOptimize(&vertexNormals[SurfaceMesh::Vertex_index(0)]);
+    VxNormalsCacheData cache;
+    for (int pass = 0; pass < 2; ++pass)
+      cache.buildCache(3, &fs.m_points, &fs.m_faces, &fs.m_loops, &fs.m_vertices, &topology.m_point2Faces,
+                       &topology.m_point2Edges, &topology.m_edge2Faces, k_minCos);
+    benchmark::DoNotOptimize(cache.m_smoothNormals.m_vertexNormals.begin());
   }
 }
 
 BENCHMARK(ourCornerNormals)->Unit(benchmark::kMillisecond);
-BENCHMARK(cgalVertexNormals)->Unit(benchmark::kMillisecond);
+BENCHMARK(geometryNormals)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   RatioReporter reporter;
   if (!runBenchmarks(argc, argv, reporter)) return 1;
-  reporter.printRatio("Corner normals of a cone of 100,000 segments, Scenekeep / CGAL time", "ourCornerNormals",
-                      "cgalVertexNormals");
+  reporter.printRatio("Corner normals of a cone of 100,000 segments, Scenekeep / Solidane time",
+                      "ourCornerNormals", "geometryNormals");
   return 0;
 }
