@@ -1,9 +1,14 @@
 # Helpers shared by every folder's CMakeLists.
 
-# Warnings are errors in our own code; third-party headers come in as system includes through
-# their imported targets.
+# Our own code is built with -Wall -Wextra; with QUADREL_WERROR (the test build and CI's
+# checks) warnings are errors. It is off by default so that a user's build does not stop on a
+# warning that one compiler version raises at one optimisation level. Third-party headers come
+# in as system includes through their imported targets.
 function(quadrel_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(QUADREL_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # quadrel_add_library(<name> <folder-relative sources...> [LIBS <libs...>])

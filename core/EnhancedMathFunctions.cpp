@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <numbers>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -29,7 +34,235 @@ void jacobiRotate(float& x, float& y, double s, double tau) {
   y = toF(dy);
 }
 
+// Two doubles in one register (GCC and Clang vector extensions: SSE2 on every x86-64).
+typedef double Double2 __attribute__((vector_size(16)));
+
+Double2 splat2(double x) { return Double2{x, x}; }
+Double2 load2(const float* p) { return Double2{double(p[0]), double(p[1])}; }
+
+void multMatricesPortable(float* const r, const float* a, const float* b) {
+  Double2 low[4], high[4];  // rows 0-1 and 2-3 of each column of a
+  for (int k = 0; k < 4; ++k) {
+    low[k] = load2(a + 4 * k);
+    high[k] = load2(a + 4 * k + 2);
+  }
+  // Everything is read before r is written, so r may be a or b.
+  Double2 outLow[4], outHigh[4];
+  for (int j = 0; j < 4; ++j) {
+    const Double2 b0 = splat2(b[4 * j]), b1 = splat2(b[4 * j + 1]), b2 = splat2(b[4 * j + 2]),
+                  b3 = splat2(b[4 * j + 3]);
+    outLow[j] = (((splat2(0.0) + low[0] * b0) + low[1] * b1) + low[2] * b2) + low[3] * b3;
+    outHigh[j] = (((splat2(0.0) + high[0] * b0) + high[1] * b1) + high[2] * b2) + high[3] * b3;
+  }
+  for (int j = 0; j < 4; ++j) {
+    r[4 * j] = toF(outLow[j][0]);
+    r[4 * j + 1] = toF(outLow[j][1]);
+    r[4 * j + 2] = toF(outHigh[j][0]);
+    r[4 * j + 3] = toF(outHigh[j][1]);
+  }
+}
+
+void multMatrixVec3fPortable(float* const r, const float* m, const float* v) {
+  const Double2 x = splat2(v[0]), y = splat2(v[1]), z = splat2(v[2]);
+  const Double2 low = ((load2(m) * x + load2(m + 4) * y) + load2(m + 8) * z) + load2(m + 12);
+  const Double2 high = ((load2(m + 2) * x + load2(m + 6) * y) + load2(m + 10) * z) + load2(m + 14);
+  const double w = high[1];
+  if (w == 0.0) {
+    r[0] = r[1] = r[2] = 0.0f;
+    return;
+  }
+  const Double2 lowOut = low / splat2(w);
+  const Double2 highOut = high / splat2(w);
+  r[0] = toF(lowOut[0]);
+  r[1] = toF(lowOut[1]);
+  r[2] = toF(highOut[0]);
+}
+
+// Whole aligned pairs of a double array (the may_alias type keeps the access within the rules).
+typedef double AliasingDouble2 __attribute__((vector_size(16), __may_alias__));
+Double2 loadPair(const double* p) { return *reinterpret_cast<const AliasingDouble2*>(p); }
+void storePair(double* p, Double2 v) { *reinterpret_cast<AliasingDouble2*>(p) = v; }
+
+// Exchanges the two row pointers when c holds, without a branch.
+void swapRowsIf(bool c, double*& a, double*& b) {
+  const uintptr_t mask = uintptr_t(0) - uintptr_t(c);
+  const uintptr_t x = reinterpret_cast<uintptr_t>(a), y = reinterpret_cast<uintptr_t>(b);
+  const uintptr_t d = (x ^ y) & mask;
+  a = reinterpret_cast<double*>(x ^ d);
+  b = reinterpret_cast<double*>(y ^ d);
+}
+
+// Gauss-Jordan elimination with partial pivoting on a 4x8 array [M | I]. Row exchanges swap row
+// pointers. The result is written only at the end, so a singular input leaves r untouched. The
+// right-half columns where the pivot row holds 0 are skipped. This is the form of record;
+// inverseMatrix below gives its bits faster, and falls back on it for a NaN or infinite
+// multiplier, the one case where the skipped columns make a difference.
+bool inverseMatrixGeneral(float* const r, const float* m) {
+  double wtmp[4][8];
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      wtmp[i][j] = m[4 * i + j];
+      wtmp[i][4 + j] = (i == j) ? 1.0 : 0.0;
+    }
+  double* r0 = wtmp[0];
+  double* r1 = wtmp[1];
+  double* r2 = wtmp[2];
+  double* r3 = wtmp[3];
+
+  // First column.
+  if (std::fabs(r3[0]) > std::fabs(r2[0])) swapPDouble(r3, r2);
+  if (std::fabs(r2[0]) > std::fabs(r1[0])) swapPDouble(r2, r1);
+  if (std::fabs(r1[0]) > std::fabs(r0[0])) swapPDouble(r1, r0);
+  if (r0[0] == 0.0) return false;
+  {
+    const double m1 = r1[0] / r0[0], m2 = r2[0] / r0[0], m3 = r3[0] / r0[0];
+    for (int j = 1; j < 4; ++j) {
+      r1[j] -= m1 * r0[j];
+      r2[j] -= m2 * r0[j];
+      r3[j] -= m3 * r0[j];
+    }
+    for (int j = 4; j < 8; ++j) {
+      const double s = r0[j];
+      if (s != 0.0) {
+        r1[j] -= m1 * s;
+        r2[j] -= m2 * s;
+        r3[j] -= m3 * s;
+      }
+    }
+  }
+
+  // Second column.
+  if (std::fabs(r3[1]) > std::fabs(r2[1])) swapPDouble(r3, r2);
+  if (std::fabs(r2[1]) > std::fabs(r1[1])) swapPDouble(r2, r1);
+  if (r1[1] == 0.0) return false;
+  {
+    const double m2 = r2[1] / r1[1], m3 = r3[1] / r1[1];
+    for (int j = 2; j < 4; ++j) {
+      r2[j] -= m2 * r1[j];
+      r3[j] -= m3 * r1[j];
+    }
+    for (int j = 4; j < 8; ++j) {
+      const double s = r1[j];
+      if (s != 0.0) {
+        r2[j] -= m2 * s;
+        r3[j] -= m3 * s;
+      }
+    }
+  }
+
+  // Third column.
+  if (std::fabs(r3[2]) > std::fabs(r2[2])) swapPDouble(r3, r2);
+  if (r2[2] == 0.0) return false;
+  {
+    const double m3 = r3[2] / r2[2];
+    r3[3] -= m3 * r2[3];
+    for (int j = 4; j < 8; ++j) r3[j] -= m3 * r2[j];
+  }
+  if (r3[3] == 0.0) return false;
+
+  // Back substitution on the right halves.
+  {
+    const double s = 1.0 / r3[3];
+    for (int j = 4; j < 8; ++j) r3[j] *= s;
+  }
+  {
+    const double m2 = r2[3];
+    const double s = 1.0 / r2[2];
+    for (int j = 4; j < 8; ++j) r2[j] = s * (r2[j] - r3[j] * m2);
+    const double m1 = r1[3];
+    for (int j = 4; j < 8; ++j) r1[j] -= r3[j] * m1;
+    const double m0 = r0[3];
+    for (int j = 4; j < 8; ++j) r0[j] -= r3[j] * m0;
+  }
+  {
+    const double m1 = r1[2];
+    const double s = 1.0 / r1[1];
+    for (int j = 4; j < 8; ++j) r1[j] = s * (r1[j] - r2[j] * m1);
+    const double m0 = r0[2];
+    for (int j = 4; j < 8; ++j) r0[j] -= r2[j] * m0;
+  }
+  {
+    const double m0 = r0[1];
+    const double s = 1.0 / r0[0];
+    for (int j = 4; j < 8; ++j) r0[j] = s * (r0[j] - r1[j] * m0);
+  }
+
+  const double* rows[4] = {r0, r1, r2, r3};
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) r[4 * i + j] = toF(rows[i][4 + j]);
+  return true;
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same operations four doubles at a time, for processors with AVX (chosen at run time: what
+// ships targets baseline x86-64).
+__attribute__((target("avx"))) void multMatricesAvx(float* const r, const float* a, const float* b) {
+  __m256d column[4];
+  for (int k = 0; k < 4; ++k) column[k] = _mm256_cvtps_pd(_mm_loadu_ps(a + 4 * k));
+  alignas(32) double bd[16];
+  for (int j = 0; j < 4; ++j) _mm256_store_pd(bd + 4 * j, _mm256_cvtps_pd(_mm_loadu_ps(b + 4 * j)));
+  __m128 out[4];
+  for (int j = 0; j < 4; ++j) {
+    __m256d sum = _mm256_add_pd(_mm256_setzero_pd(), _mm256_mul_pd(column[0], _mm256_broadcast_sd(bd + 4 * j)));
+    sum = _mm256_add_pd(sum, _mm256_mul_pd(column[1], _mm256_broadcast_sd(bd + 4 * j + 1)));
+    sum = _mm256_add_pd(sum, _mm256_mul_pd(column[2], _mm256_broadcast_sd(bd + 4 * j + 2)));
+    sum = _mm256_add_pd(sum, _mm256_mul_pd(column[3], _mm256_broadcast_sd(bd + 4 * j + 3)));
+    out[j] = _mm256_cvtpd_ps(sum);
+  }
+  for (int j = 0; j < 4; ++j) _mm_storeu_ps(r + 4 * j, out[j]);
+}
+
+__attribute__((target("avx"))) void multMatrixVec3fAvx(float* const r, const float* m, const float* v) {
+  const __m256d x = _mm256_cvtps_pd(_mm_broadcast_ss(v)), y = _mm256_cvtps_pd(_mm_broadcast_ss(v + 1)),
+                z = _mm256_cvtps_pd(_mm_broadcast_ss(v + 2));
+  __m256d sum = _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(m)), x);
+  sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(m + 4)), y));
+  sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(m + 8)), z));
+  sum = _mm256_add_pd(sum, _mm256_cvtps_pd(_mm_loadu_ps(m + 12)));
+  const __m128d high = _mm256_extractf128_pd(sum, 1);
+  const __m128d w = _mm_unpackhi_pd(high, high);
+  if (_mm_cvtsd_f64(w) == 0.0) {
+    r[0] = r[1] = r[2] = 0.0f;
+    return;
+  }
+  // One division for the three quotients (the fourth lane, w / w, is not used).
+  const __m128 q = _mm256_cvtpd_ps(_mm256_div_pd(sum, _mm256_set_m128d(w, w)));
+  _mm_storel_pi(reinterpret_cast<__m64*>(r), q);
+  _mm_store_ss(r + 2, _mm_movehl_ps(q, q));
+}
+#endif
+
 }  // namespace
+
+namespace {
+
+constexpr EnhancedMathFunctions::MatrixKernels k_portableKernels{multMatricesPortable, multMatrixVec3fPortable};
+#if defined(__x86_64__) || defined(__i386__)
+constexpr EnhancedMathFunctions::MatrixKernels k_avxKernels{multMatricesAvx, multMatrixVec3fAvx};
+#endif
+
+// Whether the AVX forms run: false until the library's initialisation has asked the processor,
+// so a call made before (from another library's initialisation) takes the portable forms, which
+// give the same bits.
+bool s_useAvx = false;
+#if defined(__x86_64__) || defined(__i386__)
+bool chooseAvx() {
+  __builtin_cpu_init();  // this may run before the compiler's own start-up code has asked
+  s_useAvx = __builtin_cpu_supports("avx");
+  return s_useAvx;
+}
+[[maybe_unused]] const bool s_avxChosen = chooseAvx();
+#endif
+
+}  // namespace
+
+const EnhancedMathFunctions::MatrixKernels& EnhancedMathFunctions::matrixKernels(bool portable) {
+#if defined(__x86_64__) || defined(__i386__)
+  if (s_useAvx && !portable) return k_avxKernels;
+#endif
+  (void)portable;
+  return k_portableKernels;
+}
 
 EnhancedMathFunctions* EnhancedMathFunctions::m_current =
     EnhancedMathFunctions::initDefaultMathFunctions();
@@ -176,25 +409,24 @@ void EnhancedMathFunctions::subMatrices(float* const r, const float* a, const fl
   for (int i = 0; i < 16; ++i) r[i] = toF(double(a[i]) - b[i]);
 }
 
+// The product and the projective point transform are the two kernels the whole system leans on.
+// Each element is computed in double, as sum = 0.0, then sum += a·b for k = 0 … 3 in order, and
+// rounded to float once; the vector forms below perform exactly those operations on several
+// elements at a time (two doubles in the baseline SSE2 registers, four with AVX where the
+// processor has it), so every result is the same to the bit whichever form runs. Nothing here
+// may be contracted into fused multiply-adds: the library is built without FMA and in ISO mode.
 void EnhancedMathFunctions::multMatrices(float* const r, const float* a, const float* b) {
-  for (int j = 0; j < 4; ++j)
-    for (int i = 0; i < 4; ++i) {
-      double sum = 0.0;
-      for (int k = 0; k < 4; ++k) sum += double(a[i + 4 * k]) * b[k + 4 * j];
-      r[i + 4 * j] = toF(sum);
-    }
+#if defined(__x86_64__) || defined(__i386__)
+  if (s_useAvx) return multMatricesAvx(r, a, b);
+#endif
+  multMatricesPortable(r, a, b);
 }
 
 void EnhancedMathFunctions::multMatrixVec3f(float* const r, const float* m, const float* v) {
-  const double x = v[0], y = v[1], z = v[2];
-  const double w = m[3] * x + m[7] * y + m[11] * z + m[15];
-  if (w == 0.0) {
-    r[0] = r[1] = r[2] = 0.0f;
-    return;
-  }
-  double out[3];
-  for (int i = 0; i < 3; ++i) out[i] = (m[i] * x + m[4 + i] * y + m[8 + i] * z + m[12 + i]) / w;
-  for (int i = 0; i < 3; ++i) r[i] = toF(out[i]);
+#if defined(__x86_64__) || defined(__i386__)
+  if (s_useAvx) return multMatrixVec3fAvx(r, m, v);
+#endif
+  multMatrixVec3fPortable(r, m, v);
 }
 
 void EnhancedMathFunctions::multMatrixVec4f(float* const r, const float* m, const float* v) {
@@ -211,101 +443,128 @@ void EnhancedMathFunctions::multMatrixScalar(float* const r, const float* m, flo
   for (int i = 0; i < 16; ++i) r[i] = toF(double(m[i]) * k);
 }
 
-// Gauss-Jordan elimination with partial pivoting on a 4x8 array [M | I]. Row exchanges swap row
-// pointers. The result is written only at the end, so a singular input leaves r untouched.
+// Gauss-Jordan elimination as in inverseMatrixGeneral, with the same operations in the same
+// order, arranged for speed: row exchanges select pointers without branching (pivots of
+// arbitrary matrices are unpredictable) and the rows are updated two doubles at a time with
+// whole aligned pairs only, so every store forwards to the loads that follow. Skipping the
+// right-half columns where the pivot row holds 0 changes nothing while the multipliers are
+// finite: no right-half entry can be -0 before the last elimination (they start as +0 and 1,
+// and a difference is -0 only from a -0), and x - f * 0 is x for every other x and finite f.
 bool EnhancedMathFunctions::inverseMatrix(float* const r, const float* m) {
-  double wtmp[4][8];
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) {
-      wtmp[i][j] = m[4 * i + j];
-      wtmp[i][4 + j] = (i == j) ? 1.0 : 0.0;
-    }
-  double* r0 = wtmp[0];
-  double* r1 = wtmp[1];
-  double* r2 = wtmp[2];
-  double* r3 = wtmp[3];
+  alignas(16) double w[4][8];
+  for (int i = 0; i < 4; ++i) {
+    storePair(w[i], Double2{double(m[4 * i]), double(m[4 * i + 1])});
+    storePair(w[i] + 2, Double2{double(m[4 * i + 2]), double(m[4 * i + 3])});
+    storePair(w[i] + 4, Double2{i == 0 ? 1.0 : 0.0, i == 1 ? 1.0 : 0.0});
+    storePair(w[i] + 6, Double2{i == 2 ? 1.0 : 0.0, i == 3 ? 1.0 : 0.0});
+  }
+  double* r0 = w[0];
+  double* r1 = w[1];
+  double* r2 = w[2];
+  double* r3 = w[3];
 
   // First column.
-  if (std::fabs(r3[0]) > std::fabs(r2[0])) swapPDouble(r3, r2);
-  if (std::fabs(r2[0]) > std::fabs(r1[0])) swapPDouble(r2, r1);
-  if (std::fabs(r1[0]) > std::fabs(r0[0])) swapPDouble(r1, r0);
-  if (r0[0] == 0.0) return false;
+  swapRowsIf(std::fabs(loadPair(r3)[0]) > std::fabs(loadPair(r2)[0]), r3, r2);
+  swapRowsIf(std::fabs(loadPair(r2)[0]) > std::fabs(loadPair(r1)[0]), r2, r1);
+  swapRowsIf(std::fabs(loadPair(r1)[0]) > std::fabs(loadPair(r0)[0]), r1, r0);
+  const Double2 p0a = loadPair(r0), p0b = loadPair(r0 + 2), p0c = loadPair(r0 + 4), p0d = loadPair(r0 + 6);
+  const double pivot0 = p0a[0];
+  if (pivot0 == 0.0) return false;
   {
-    const double m1 = r1[0] / r0[0], m2 = r2[0] / r0[0], m3 = r3[0] / r0[0];
-    for (int j = 1; j < 4; ++j) {
-      r1[j] -= m1 * r0[j];
-      r2[j] -= m2 * r0[j];
-      r3[j] -= m3 * r0[j];
-    }
-    for (int j = 4; j < 8; ++j) {
-      const double s = r0[j];
-      if (s != 0.0) {
-        r1[j] -= m1 * s;
-        r2[j] -= m2 * s;
-        r3[j] -= m3 * s;
-      }
-    }
+    const Double2 x1 = loadPair(r1), x2 = loadPair(r2), x3 = loadPair(r3);
+    const Double2 f12 = Double2{x1[0], x2[0]} / splat2(pivot0);
+    const double f1 = f12[0], f2 = f12[1], f3 = x3[0] / pivot0;
+    if (!std::isfinite(f1) || !std::isfinite(f2) || !std::isfinite(f3)) return inverseMatrixGeneral(r, m);
+    // Column 0 of the lower rows is computed along but never read again.
+    const Double2 v1 = splat2(f1), v2 = splat2(f2), v3 = splat2(f3);
+    storePair(r1, x1 - v1 * p0a);
+    storePair(r1 + 2, loadPair(r1 + 2) - v1 * p0b);
+    storePair(r1 + 4, loadPair(r1 + 4) - v1 * p0c);
+    storePair(r1 + 6, loadPair(r1 + 6) - v1 * p0d);
+    storePair(r2, x2 - v2 * p0a);
+    storePair(r2 + 2, loadPair(r2 + 2) - v2 * p0b);
+    storePair(r2 + 4, loadPair(r2 + 4) - v2 * p0c);
+    storePair(r2 + 6, loadPair(r2 + 6) - v2 * p0d);
+    storePair(r3, x3 - v3 * p0a);
+    storePair(r3 + 2, loadPair(r3 + 2) - v3 * p0b);
+    storePair(r3 + 4, loadPair(r3 + 4) - v3 * p0c);
+    storePair(r3 + 6, loadPair(r3 + 6) - v3 * p0d);
   }
 
   // Second column.
-  if (std::fabs(r3[1]) > std::fabs(r2[1])) swapPDouble(r3, r2);
-  if (std::fabs(r2[1]) > std::fabs(r1[1])) swapPDouble(r2, r1);
-  if (r1[1] == 0.0) return false;
+  swapRowsIf(std::fabs(loadPair(r3)[1]) > std::fabs(loadPair(r2)[1]), r3, r2);
+  swapRowsIf(std::fabs(loadPair(r2)[1]) > std::fabs(loadPair(r1)[1]), r2, r1);
+  const Double2 p1a = loadPair(r1), p1b = loadPair(r1 + 2), p1c = loadPair(r1 + 4), p1d = loadPair(r1 + 6);
+  const double pivot1 = p1a[1];
+  if (pivot1 == 0.0) return false;
   {
-    const double m2 = r2[1] / r1[1], m3 = r3[1] / r1[1];
-    for (int j = 2; j < 4; ++j) {
-      r2[j] -= m2 * r1[j];
-      r3[j] -= m3 * r1[j];
-    }
-    for (int j = 4; j < 8; ++j) {
-      const double s = r1[j];
-      if (s != 0.0) {
-        r2[j] -= m2 * s;
-        r3[j] -= m3 * s;
-      }
-    }
+    const Double2 f23 = Double2{loadPair(r2)[1], loadPair(r3)[1]} / splat2(pivot1);
+    const double f2 = f23[0], f3 = f23[1];
+    if (!std::isfinite(f2) || !std::isfinite(f3)) return inverseMatrixGeneral(r, m);
+    const Double2 v2 = splat2(f2), v3 = splat2(f3);
+    storePair(r2 + 2, loadPair(r2 + 2) - v2 * p1b);
+    storePair(r2 + 4, loadPair(r2 + 4) - v2 * p1c);
+    storePair(r2 + 6, loadPair(r2 + 6) - v2 * p1d);
+    storePair(r3 + 2, loadPair(r3 + 2) - v3 * p1b);
+    storePair(r3 + 4, loadPair(r3 + 4) - v3 * p1c);
+    storePair(r3 + 6, loadPair(r3 + 6) - v3 * p1d);
   }
 
-  // Third column.
-  if (std::fabs(r3[2]) > std::fabs(r2[2])) swapPDouble(r3, r2);
-  if (r2[2] == 0.0) return false;
+  // Third column; rows 0 and 1 keep the pairs read above from here on.
+  swapRowsIf(std::fabs(loadPair(r3 + 2)[0]) > std::fabs(loadPair(r2 + 2)[0]), r3, r2);
+  const Double2 p2b = loadPair(r2 + 2);
+  const double pivot2 = p2b[0];
+  if (pivot2 == 0.0) return false;
+  Double2 a2 = loadPair(r2 + 4), b2 = loadPair(r2 + 6), a3 = loadPair(r3 + 4), b3 = loadPair(r3 + 6);
+  double pivot3;
   {
-    const double m3 = r3[2] / r2[2];
-    r3[3] -= m3 * r2[3];
-    for (int j = 4; j < 8; ++j) r3[j] -= m3 * r2[j];
+    const Double2 x3 = loadPair(r3 + 2);
+    const double f3 = x3[0] / pivot2;
+    pivot3 = x3[1] - f3 * p2b[1];
+    a3 -= splat2(f3) * a2;
+    b3 -= splat2(f3) * b2;
   }
-  if (r3[3] == 0.0) return false;
+  if (pivot3 == 0.0) return false;
 
   // Back substitution on the right halves.
   {
-    const double s = 1.0 / r3[3];
-    for (int j = 4; j < 8; ++j) r3[j] *= s;
+    const Double2 s = splat2(1.0 / pivot3);
+    a3 *= s;
+    b3 *= s;
+  }
+  Double2 a1 = p1c, b1 = p1d, a0 = p0c, b0 = p0d;
+  {
+    const Double2 m2 = splat2(p2b[1]);
+    const Double2 s = splat2(1.0 / pivot2);
+    a2 = s * (a2 - a3 * m2);
+    b2 = s * (b2 - b3 * m2);
+    const Double2 m1 = splat2(p1b[1]);
+    a1 -= a3 * m1;
+    b1 -= b3 * m1;
+    const Double2 m0 = splat2(p0b[1]);
+    a0 -= a3 * m0;
+    b0 -= b3 * m0;
   }
   {
-    const double m2 = r2[3];
-    const double s = 1.0 / r2[2];
-    for (int j = 4; j < 8; ++j) r2[j] = s * (r2[j] - r3[j] * m2);
-    const double m1 = r1[3];
-    for (int j = 4; j < 8; ++j) r1[j] -= r3[j] * m1;
-    const double m0 = r0[3];
-    for (int j = 4; j < 8; ++j) r0[j] -= r3[j] * m0;
+    const Double2 m1 = splat2(p1b[0]);
+    const Double2 s = splat2(1.0 / pivot1);
+    a1 = s * (a1 - a2 * m1);
+    b1 = s * (b1 - b2 * m1);
+    const Double2 m0 = splat2(p0b[0]);
+    a0 -= a2 * m0;
+    b0 -= b2 * m0;
   }
   {
-    const double m1 = r1[2];
-    const double s = 1.0 / r1[1];
-    for (int j = 4; j < 8; ++j) r1[j] = s * (r1[j] - r2[j] * m1);
-    const double m0 = r0[2];
-    for (int j = 4; j < 8; ++j) r0[j] -= r2[j] * m0;
+    const Double2 m0 = splat2(p0a[1]);
+    const Double2 s = splat2(1.0 / pivot0);
+    a0 = s * (a0 - a1 * m0);
+    b0 = s * (b0 - b1 * m0);
   }
-  {
-    const double m0 = r0[1];
-    const double s = 1.0 / r0[0];
-    for (int j = 4; j < 8; ++j) r0[j] = s * (r0[j] - r1[j] * m0);
+  const Double2 out[8] = {a0, b0, a1, b1, a2, b2, a3, b3};
+  for (int k = 0; k < 8; ++k) {
+    r[2 * k] = toF(out[k][0]);
+    r[2 * k + 1] = toF(out[k][1]);
   }
-
-  const double* rows[4] = {r0, r1, r2, r3};
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) r[4 * i + j] = toF(rows[i][4 + j]);
   return true;
 }
 

@@ -110,6 +110,14 @@ public:
   virtual float msqrt(float x);
   virtual void jacobi3(float* evalues, float (*evectors)[3], int& count, const float* m);
 
+  // The plain functions behind the default multMatrices and multMatrixVec3f: the fastest form
+  // the processor runs, or with portable the baseline one. Every form gives the same bits.
+  struct MatrixKernels {
+    void (*multMatrices)(float* r, const float* a, const float* b);
+    void (*multMatrixVec3f)(float* r, const float* m, const float* v);
+  };
+  static const MatrixKernels& matrixKernels(bool portable = false);
+
 protected:
   virtual void ref();
   virtual void unref();

@@ -3,6 +3,9 @@
 namespace {
 constexpr int32_t kPoolStart = 1;
 constexpr int32_t kPoolCount = 0x7FFFFFFE;
+// The highest identifier the pool can hold: one below the largest int, so that no interval end
+// (start + count) and no successor (id + 1) ever leaves the int range.
+constexpr int32_t kPoolLast = kPoolStart + kPoolCount - 1;
 }  // namespace
 
 IDGenerator::IDGenerator() { clear(); }
@@ -56,6 +59,7 @@ int IDGenerator::generateID() {
 
 int IDGenerator::generateID(int wanted) {
   if (!m_freeList) clear();
+  if (wanted > kPoolLast) return generateID();
   IDList* previous = nullptr;
   for (IDList* node = m_freeList; node; previous = node, node = node->next) {
     if (wanted < node->start) return generateID();
@@ -82,7 +86,7 @@ int IDGenerator::generateID(int wanted) {
 }
 
 bool IDGenerator::freeID(int id) {
-  if (id < 0 || !m_freeList) return false;
+  if (id < 0 || id > kPoolLast || !m_freeList) return false;
   IDList* previous = nullptr;
   IDList* node = m_freeList;
   while (node && int64_t(node->start) + node->count < id) {

@@ -25,7 +25,8 @@ public:
   int generateID();
   // wanted when it is free, otherwise the lowest free identifier.
   int generateID(int wanted);
-  // Gives an identifier back; false when it is negative or already free.
+  // Gives an identifier back; false when it is negative, above 2147483646 or already free.
+  // Freeing 0, never handed out, adds it to the pool.
   bool freeID(int id);
 
 private:

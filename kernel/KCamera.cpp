@@ -4,6 +4,7 @@
 
 #include "core/BoundingBoxAlgo.h"
 #include "core/EnhancedMathFunctions.h"
+#include "core/FloatToInt.h"
 #include "core/MatRot4f.h"
 
 namespace {
@@ -397,8 +398,8 @@ void KCamera::window2Normalized(Vector2f& out, const short* pixel, const Vector2
 void KCamera::normalized2Window(Vector2s& out, const float* ndc, const Vector2s& viewport) {
   const float w = static_cast<float>(viewport.x());
   const float h = static_cast<float>(viewport.y());
-  out.setValue(static_cast<short>(static_cast<int>((ndc[0] + 1.0f) * w * 0.5f)),
-               static_cast<short>(static_cast<int>((1.0f - ndc[1]) * h * 0.5f)));
+  // A point projected from NaN or far outside the window still gets a defined pixel.
+  out.setValue(truncateToInt<short>((ndc[0] + 1.0f) * w * 0.5f), truncateToInt<short>((1.0f - ndc[1]) * h * 0.5f));
 }
 
 Vector2f KCamera::getNormalizedPosition(const Vector2s& pixel) const {

@@ -1,5 +1,7 @@
 #include "kernel/KColor.h"
 
+#include "core/FloatToInt.h"
+
 // DARK_GRAY, LIGHT_GRAY, ORANGE and PINK have always been black; callers compare against these
 // values, so they stay as they are.
 const KColor KColor::BLACK(0, 0, 0, 255);
@@ -56,9 +58,9 @@ bool KColor::operator==(const KColor& other) const {
 
 void KColor::setColor(const Color& c) {
   const Vector3f& rgb = c.getColor3f();
-  m_red = static_cast<int32_t>(rgb.x() * 255.0f);
-  m_green = static_cast<int32_t>(rgb.y() * 255.0f);
-  m_blue = static_cast<int32_t>(rgb.z() * 255.0f);
+  m_red = truncateToInt<int32_t>(rgb.x() * 255.0f);
+  m_green = truncateToInt<int32_t>(rgb.y() * 255.0f);
+  m_blue = truncateToInt<int32_t>(rgb.z() * 255.0f);
 }
 
 Color KColor::getColor() const {
@@ -97,7 +99,7 @@ KColor KColor::HSLtoRGB(float h, float s, float l) {
   const float ss = s / 100.0f;
   const float ll = l / 100.0f;
   if (ss == 0.0f) {
-    const int v = static_cast<int>(l * 255.0f / 100.0f);
+    const int v = truncateToInt<int>(l * 255.0f / 100.0f);
     result.setRGB(v, v, v);
     return result;
   }
@@ -124,5 +126,5 @@ int KColor::getComponent(float m1, float m2, float h) {
     v = m1 + (m2 - m1) * (0.6666667f - h) * 6.0f;
   else
     v = m1;
-  return static_cast<int>(static_cast<float>(v * 255.0f));
+  return truncateToInt<int>(static_cast<float>(v * 255.0f));
 }

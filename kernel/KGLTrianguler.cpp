@@ -73,7 +73,7 @@ bool KGLTrianguler::triangulate(const QsArray<Vector3f>& points, const QsArray<i
       }
       continue;
     }
-    if (!triangulateFaceLoops(points, corners, loops, firstLoop, endLoop, nullptr)) {
+    if (!triangulateFaceLoops(points, corners, loops, firstLoop, endLoop, nullptr) && !m_refused) {
       m_intersectionsAllowed = true;
       retryInPlane(points, corners, loops, firstLoop, endLoop);
     }
@@ -103,6 +103,7 @@ bool KGLTrianguler::triangulateFaceLoops(const QsArray<Vector3f>& points,
                                          const QsArray<int>& corners, const QsArray<int>& loops,
                                          int firstLoop, int endLoop,
                                          const MatAff4f* projection) {
+  m_refused = false;
   if (firstLoop == endLoop) return false;
   const int startCount = m_triangleCorners.size();
 
@@ -145,10 +146,11 @@ bool KGLTrianguler::triangulateFaceLoops(const QsArray<Vector3f>& points,
       m_tess.vertex(&loopCoords[k][3 * i], cornerData(loopCorners[k][i]));
     m_tess.endContour();
   }
-  m_tess.endPolygon();
+  // A face with a coordinate that is not a finite number has no triangles, in any plane.
+  m_refused = !m_tess.endPolygon();
   m_pending.clear();
 
-  if (m_failed) {
+  if (m_failed || m_refused) {
     m_failed = false;
     m_triangleCorners.resize(startCount);
     return false;

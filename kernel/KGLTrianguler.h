@@ -25,7 +25,9 @@ struct KTriangulerIntersection {
 // halves, everything else (holes included) through the GLU tessellator with the non-zero
 // winding rule. A face whose tessellation fails (it crosses itself) is tried again in its own
 // plane, and from then on vertices made at crossings are accepted and recorded as
-// intersections; their corners in the output are -1, -2, ... One tessellator per object.
+// intersections; their corners in the output are -1, -2, ... A face that needs the tessellator
+// and has a NaN or infinite coordinate gets no triangles; the other faces go on. One tessellator
+// per object.
 class KGLTrianguler : private KGLUTriangleListener {
 public:
   KGLTrianguler();
@@ -64,6 +66,8 @@ private:
   QsArray<KTriangulerIntersection> m_intersections;
   KGLUTessellator m_tess;
   bool m_failed = false;
+  // The last face fed had a coordinate that is not finite: it is not tried again in its plane.
+  bool m_refused = false;
   bool m_intersectionsAllowed = false;
   // Vertices made by the combine callback during one polygon, each placed once in the output
   // when the first triangle using it is emitted. A polygon may need any number of them.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 class GLUtesselator;
 
 // What a GLU polygon tessellation reports back, one call per tessellator callback.
@@ -44,6 +47,11 @@ private:
 // strips and fans are reported as well as separate triangles) and no normal given (the
 // tessellator finds the polygon's plane). The callbacks go to the listener. One object per
 // triangulator; it is not reentrant.
+// The vertices of a polygon are gathered until endPolygon and handed to GLU in a frame centred
+// on the polygon's box and scaled to it, so a polygon far from the origin or of huge or tiny
+// size tessellates as it would near the origin; the coordinates of vertices made at crossings
+// are mapped back before onCombine sees them. A polygon with a NaN or infinite coordinate never
+// reaches GLU (which does not survive one): endPolygon refuses it and reports nothing.
 class KGLUTessellator {
 public:
   explicit KGLUTessellator(KGLUTessellatorListener* listener);
@@ -52,12 +60,14 @@ public:
   KGLUTessellator& operator=(const KGLUTessellator&) = delete;
 
   bool isValid() const { return m_tess != nullptr; }
+  KGLUTessellatorListener* listener() const { return m_listener; }
   void beginPolygon();
   void beginContour();
   // The tessellator copies the coordinates: one buffer may serve every vertex.
   void vertex(double coords[3], void* data);
   void endContour();
-  void endPolygon();
+  // Tessellates the polygon; false, with no callback made, when a coordinate is not finite.
+  bool endPolygon();
 
 private:
   static void beginCallback(unsigned int type, void* polygonData);
@@ -67,6 +77,17 @@ private:
   static void combineCallback(double coords[3], void* vertexData[4], float weights[4], void** outData,
                               void* polygonData);
 
+  struct Vertex {
+    double coords[3];
+    void* data;
+  };
+
   GLUtesselator* m_tess = nullptr;
   KGLUTessellatorListener* m_listener;
+  // The polygon being gathered: its vertices, and where each contour begins.
+  std::vector<Vertex> m_vertices;
+  std::vector<size_t> m_contourStarts;
+  // The frame of the polygon being tessellated: original = frame coordinate * scale + centre.
+  double m_centre[3] = {0.0, 0.0, 0.0};
+  double m_scale = 1.0;
 };

@@ -22,12 +22,15 @@ public:
 
   // Only marks the point normals built: they are computed nowhere in the kernel.
   void buildPointNormals(const KFSData& data);
+  // One normal per face, from its outline; a face without any loop gets the zero vector.
   void buildFaceNormals(const KFSData& data);
   // Per corner, the normalised sum of the normals of the faces around its point (the point-to-
   // faces table of the same face set) whose dot product with its own face's normal is at least
   // minCos, each face weighted equally; a vanishing sum gives the own face's normal. minCos is
-  // a cosine (KGeom's crease value). Corners, loops and faces must be numbered in order, without
-  // empty loops.
+  // a cosine (KGeom's crease value). Corners belong to the face whose loops hold them; a face
+  // without loops has no corners. The cost is linear: the faces around a point shared by many
+  // faces are arranged for searching once, and their accepted normals are summed in double
+  // (equal to the direct float sum up to rounding).
   void buildVertexNormals(const KFSData& data, const QsArray<int>& pointToFacesGroups,
                           const QsArray<int>& pointToFacesIndices, float minCos);
 

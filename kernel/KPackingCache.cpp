@@ -144,10 +144,17 @@ bool KPackingCache::buildOriginalToPacked(int arrayIndex, QsArray<int>& starts, 
   KConvertAlgo::buildA2B(array.m_count, m_numPackedElements, m_numIndices, array.m_indices,
                          m_packedIndices, starts, list);
   if (simplify) {
-    if (array.m_count == m_numPackedElements) starts.clear();
-    bool identity = true;
-    for (int k = 0; identity && k < list.size(); ++k) identity = list[k] == k;
-    if (identity) list.clear();
+    // A list is dropped only when it is the identity, so that filling from what is left writes
+    // every element where it belongs: equal counts alone do not make starts the identity (an
+    // element can become two packed elements while another becomes none).
+    auto isIdentity = [](const QsArray<int>& a) {
+      for (int k = 0; k < a.size(); ++k)
+        if (a[k] != k) return false;
+      return true;
+    };
+    const bool startsIdentity = isIdentity(starts);
+    if (isIdentity(list)) list.clear();
+    if (startsIdentity) starts.clear();
   }
   return true;
 }

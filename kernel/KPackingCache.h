@@ -49,8 +49,9 @@ public:
   }
 
   // For registered array i, the packed elements that each of its elements became (an A-to-B map of
-  // KConvertAlgo). With simplify, starts is emptied when the counts match and list when it is
-  // the identity. False with starts [0] when nothing was packed or i is not registered.
+  // KConvertAlgo). With simplify, starts is emptied when it is the identity (every element became
+  // exactly one packed element) and list when it is the identity. False with starts [0] when
+  // nothing was packed or i is not registered.
   bool buildOriginalToPacked(int arrayIndex, QsArray<int>& starts, QsArray<int>& list, bool simplify);
 
   // Writes per-element data of one array in packed order from the map of buildOriginalToPacked

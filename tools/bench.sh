@@ -7,7 +7,8 @@ cd "$root"
 bash tools/setup.sh
 
 build=${QUADREL_BENCH_BUILD:-build-bench}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUADREL_TESTS=OFF -DQUADREL_BENCH=ON >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUADREL_TESTS=OFF -DQUADREL_BENCH=ON \
+      -DQUADREL_WERROR=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 for b in "$build"/bench/*; do
   [ -f "$b" ] && [ -x "$b" ] || continue

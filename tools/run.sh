@@ -7,7 +7,8 @@ cd "$root"
 bash tools/setup.sh
 
 build=${QUADREL_BUILD:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUADREL_TESTS=OFF -DQUADREL_BENCH=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUADREL_TESTS=OFF -DQUADREL_BENCH=OFF \
+      -DQUADREL_WERROR=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 if [ -x "$build/bin/Quadrel" ]; then

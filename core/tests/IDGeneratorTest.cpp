@@ -66,3 +66,24 @@ TEST(IDGeneratorTest, CopyHasItsOwnPool) {
   EXPECT_EQ(assigned.generateID(), 4);
   EXPECT_EQ(assigned.generateID(), 6);
 }
+
+// The pool ends at 2147483646: the largest int is never free, so no interval end and no
+// successor overflows, whatever the order of calls.
+TEST(IDGeneratorTest, IdentifiersAboveThePoolAreRefused) {
+  constexpr int kLast = 2147483646;
+  constexpr int kMax = 2147483647;
+  IDGenerator ids;
+  EXPECT_TRUE(ids.freeID(0));       // the pool now runs 0 ... kLast
+  EXPECT_FALSE(ids.freeID(kMax));   // would have grown the count past the int range
+  EXPECT_FALSE(ids.freeID(kLast));  // already free
+  EXPECT_EQ(ids.generateID(), 0);
+
+  IDGenerator top;
+  EXPECT_FALSE(top.freeID(kMax));
+  EXPECT_EQ(top.generateID(kLast), kLast);  // the last identifier of the pool
+  EXPECT_EQ(top.generateID(kMax), 1);       // outside the pool: the lowest free one
+  EXPECT_EQ(top.generateID(kLast), 2);      // taken: the lowest free one
+  EXPECT_TRUE(top.freeID(kLast));
+  EXPECT_EQ(top.generateID(kLast), kLast);
+  EXPECT_FALSE(top.freeID(kMax));
+}

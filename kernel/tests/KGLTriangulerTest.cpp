@@ -281,3 +281,58 @@ TEST(KGLTriangulerTest, NewTriangulationDropsEarlierRecords) {
   EXPECT_TRUE(t.getIntersections().empty());
   EXPECT_TRUE(t.intersectionsAllowed());  // stays for the triangulator's life
 }
+
+namespace {
+
+// The outline (0,0,0) (4,0,0) (0,4,0) with a triangular hole, its coordinates scaled by `scale`
+// and moved by `offset`; the hole's first corner can be replaced.
+FaceSet triangleWithHole(float scale, const Vector3f& offset, const Vector3f* firstHoleCorner = nullptr) {
+  FaceSet fs;
+  const Vector3f shape[] = {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {0.5f, 1, 0}, {1, 1, 0}, {1, 2, 0}};
+  for (const Vector3f& p : shape) fs.points.push_back(p * scale + offset);
+  if (firstHoleCorner) fs.points[3] = *firstHoleCorner;
+  fs.addFace({{0, 1, 2}, {3, 5, 4}});
+  return fs;
+}
+
+}  // namespace
+
+// Far from the origin, huge or tiny, a face tessellates as it does near the origin: the
+// tessellator works in the face's own box.
+TEST(KGLTriangulerTest, FacesTessellateAlikeAtAnyScaleAndPlace) {
+  KGLTrianguler reference;
+  ASSERT_TRUE(triangleWithHole(1.0f, Vector3f(0, 0, 0)).triangulate(reference));
+  const std::multiset<Triangle> expected = trianglesOf(reference, 0);
+  ASSERT_EQ(expected.size(), 6u);
+  struct Case {
+    float scale;
+    Vector3f offset;
+  };
+  const Case cases[] = {{1e22f, {0, 0, 0}}, {1e17f, {0, 0, 0}},   {1e-20f, {0, 0, 0}},
+                        {1e30f, {0, 0, 0}}, {1.0f, {1e5f, -2e5f, 3e5f}}, {1e17f, {5e17f, 5e17f, 5e17f}}};
+  for (const Case& c : cases) {
+    KGLTrianguler t;
+    ASSERT_TRUE(triangleWithHole(c.scale, c.offset).triangulate(t));
+    EXPECT_EQ(trianglesOf(t, 0), expected) << c.scale;
+  }
+}
+
+// A NaN or infinite coordinate never reaches GLU: that face gets no triangles, the others go on.
+TEST(KGLTriangulerTest, FaceWithNonFiniteCoordinateIsRefused) {
+  const float nan = std::nanf("");
+  const float inf = INFINITY;
+  for (const Vector3f& bad : {Vector3f(nan, 1, 0), Vector3f(0.5f, inf, 0), Vector3f(0.5f, 1, -inf)}) {
+    FaceSet fs = triangleWithHole(1.0f, Vector3f(0, 0, 0), &bad);
+    fs.points.push_back(Vector3f(10, 0, 0));
+    fs.points.push_back(Vector3f(12, 0, 0));
+    fs.points.push_back(Vector3f(11, 1, 0));
+    fs.points.push_back(Vector3f(11, 3, 0));
+    fs.points.push_back(Vector3f(10.5f, 1.5f, 0));
+    fs.addFace({{6, 7, 8, 9, 10}});  // concave: through the tessellator as well
+    KGLTrianguler t;
+    ASSERT_TRUE(fs.triangulate(t));
+    EXPECT_TRUE(trianglesOf(t, 0).empty());
+    EXPECT_EQ(trianglesOf(t, 1).size(), 3u);
+    EXPECT_FALSE(t.intersectionsAllowed());  // refused outright, not tried again in its plane
+  }
+}

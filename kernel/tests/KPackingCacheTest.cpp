@@ -237,3 +237,37 @@ TEST(PackingCacheTest, FillPackedElements) {
 }
 
 }  // namespace
+
+// Equal counts do not make the element-to-packed map the identity: A = {0, 0} became packed
+// elements 0 and 1 while its element 1 became none, so filling must still put A's element 0 in
+// both places.
+TEST(PackingCacheTest, SimplifyKeepsMapsThatOnlyShareTheCount) {
+  const int a[] = {0, 0};
+  const int b[] = {0, 1};
+  KPackingCache cache;
+  cache.init(2);
+  cache.addArray(2, a);
+  cache.addArray(2, b);
+  cache.packIndices();
+  ASSERT_EQ(cache.getNumPackedElements(), 2);
+
+  QsArray<int> starts, list;
+  EXPECT_TRUE(cache.buildOriginalToPacked(0, starts, list, true));
+  EXPECT_EQ(starts, (QsArray<int>{0, 2, 2}));
+  EXPECT_TRUE(list.empty());  // the identity: the runs of starts say it all
+  const Vector3f original[] = {Vector3f(1, 0, 0), Vector3f(2, 0, 0)};
+  Vector3f packed[2];
+  cache.fillPackedElements(packed, original, starts.empty() ? nullptr : &starts, list.empty() ? nullptr : &list);
+  EXPECT_EQ(packed[0].x(), 1.0f);
+  EXPECT_EQ(packed[1].x(), 1.0f);
+
+  // B maps one to one in order: both lists go and a plain copy is right.
+  EXPECT_TRUE(cache.buildOriginalToPacked(1, starts, list, true));
+  EXPECT_TRUE(starts.empty());
+  EXPECT_TRUE(list.empty());
+  const Vector2f uv[] = {Vector2f(5, 0), Vector2f(6, 0)};
+  Vector2f packedUV[2];
+  cache.fillPackedElements(packedUV, uv, nullptr, nullptr);
+  EXPECT_EQ(packedUV[0].x(), 5.0f);
+  EXPECT_EQ(packedUV[1].x(), 6.0f);
+}

@@ -104,7 +104,13 @@ private:
     }
     if (m_indGroupsUpToDate && g >= 0 && g < m_indGroups.size()) {
       const QsArray<T>& group = m_indGroups[g];
+      // g++ 12 at -O3 propagates a constant g past the end into this branch, which the test
+      // above excludes, and reports a read past the array there; the sanitizers at -O3 find
+      // none. Its false alarm is silenced for this line only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
       return side == 0 ? group.begin() : group.end();
+#pragma GCC diagnostic pop
     }
     return nullptr;
   }

@@ -39,7 +39,9 @@ void VxPointNormalsCacheData::updateCache(const QsArray<int>& pointIndices, cons
   const QsArray<int>& list = point2Faces.getList();
   for (int p : pointIndices) {
     Vector3f sum;
-    for (int k = offsets[p]; k < offsets[p + 1]; ++k) sum += faceNormals[list[k]];
+    // A table built over no face holds no offsets at all: every point's list is empty.
+    if (p + 1 < offsets.size())
+      for (int k = offsets[p]; k < offsets[p + 1]; ++k) sum += faceNormals[list[k]];
     sum.normalize();
     m_normals[p] = sum;
   }

@@ -124,7 +124,8 @@ void VxGLTrianguler::tessellateFace(int f) {
   m_combineRefused = false;
   s_combineAllowed = false;
   const int start = m_out->m_triangles.size();
-  feedLoops(f, false);
+  // A face with a NaN or infinite coordinate is refused whole: no triangles, no second try.
+  if (!feedLoops(f, false)) return;
   if (!m_combineRefused) return;
   // Edges cross: again in the face's own plane, where crossings may become new vertices.
   m_out->m_triangles.resize(start);
@@ -145,7 +146,7 @@ void VxGLTrianguler::tessellateFace(int f) {
   feedLoops(f, true);
 }
 
-void VxGLTrianguler::feedLoops(int f, bool inPlaneCoords) {
+bool VxGLTrianguler::feedLoops(int f, bool inPlaneCoords) {
   const QsArray<int>& loops = *m_loops;
   bool begun = false;
   QsArray<int> positions;
@@ -176,7 +177,7 @@ void VxGLTrianguler::feedLoops(int f, bool inPlaneCoords) {
     }
     m_tess.endContour();
   }
-  if (begun) m_tess.endPolygon();
+  return !begun || m_tess.endPolygon();
 }
 
 void VxGLTrianguler::onTriangle(void* a, void* b, void* c) {
@@ -217,16 +218,24 @@ void VxGLTrianguler::onCombine(const double coords[3], void* const data[4], cons
   ++m_numPoints;
   ++m_numVertices;
   if (m_uvIndices && m_uvs) {
-    const Vector2f uv0 = (*m_uvs)[(*m_uvIndices)[source[0]]];
-    const Vector2f uv1 = (*m_uvs)[(*m_uvIndices)[source[1]]];
+    const int uvIndex0 = (*m_uvIndices)[source[0]];
+    const int uvIndex1 = (*m_uvIndices)[source[1]];
+    m_uvIndices->resize(position + 1, 0);
+    // A corner without texture coordinates (index -1) gives the made corner none either.
+    if (uvIndex0 < 0 || uvIndex1 < 0) {
+      (*m_uvIndices)[position] = -1;
+      *outData = encode(position);
+      return;
+    }
+    const Vector2f uv0 = (*m_uvs)[uvIndex0];
+    const Vector2f uv1 = (*m_uvs)[uvIndex1];
     Vector2f uv;
     Vector2f::add(uv, uv0, Vector2f(uv0, uv1) * t1);
-    m_uvIndices->resize(position + 1, 0);
     (*m_uvIndices)[position] = m_numUVs;
     m_uvs->push_back(uv);
     if (m_ws) {
-      const float w0 = (*m_ws)[(*m_uvIndices)[source[0]]];
-      const float w1 = (*m_ws)[(*m_uvIndices)[source[1]]];
+      const float w0 = (*m_ws)[uvIndex0];
+      const float w1 = (*m_ws)[uvIndex1];
       m_ws->push_back(w0 + t1 * (w1 - w0));
     }
     ++m_numUVs;

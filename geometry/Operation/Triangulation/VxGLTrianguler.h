@@ -14,7 +14,8 @@ class VxTrianglesData;
 // concave faces and faces with holes go through the GLU tessellator (non-zero winding). A face
 // whose tessellation needs a new vertex (its edges cross) is tessellated again in its own plane,
 // where the crossing gets a new point, a new vertex and, when texture lists are given, a new
-// texture coordinate; those are appended after the description's own entries.
+// texture coordinate; those are appended after the description's own entries. A face that
+// needs the tessellator and has a NaN or infinite coordinate gets no triangles.
 class VxGLTrianguler : private KGLUTriangleListener {
 public:
   VxGLTrianguler();
@@ -44,7 +45,8 @@ private:
   void emitTriangle(int a, int b, int c);
   void splitQuad(int first);
   void tessellateFace(int face);
-  void feedLoops(int face, bool inPlane);
+  // False when the tessellator refused the face (a coordinate that is not finite).
+  bool feedLoops(int face, bool inPlane);
   int pointOfVertex(int position) const;
   const Vector3f& pointAt(int index) const;
 

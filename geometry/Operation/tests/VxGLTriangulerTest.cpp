@@ -148,3 +148,70 @@ TEST(VxGLTriangulerTest, SelfCrossingFaceGetsAPointAtTheCrossing) {
   // Both lobes are covered: 1/3 on the left of the crossing, 4/3 on its right.
   EXPECT_NEAR(std::fabs(area(tri, out)), 5.0 / 3.0, 1e-4);
 }
+
+// Corners without texture coordinates (index -1) on a self-crossing face: a corner made where
+// edges cross takes -1 when it mixes such a corner, and no texture coordinate is made for it.
+TEST(VxGLTriangulerTest, CrossingOfCornersWithoutTextureCoordinates) {
+  Mesh pentagon({{0, 0, 0}, {4, 4, 0}, {4, 0, 0}, {0, 4, 0}, {-1, 2, 0}}, {{{0, 1, 2, 3, 4}}});
+  struct Case {
+    QsArray<int> uvIndices;
+    int uvsMade;
+  };
+  // The crossing edges are 0-1 and 2-3; the last case has every texture coordinate.
+  const Case cases[] = {{{-1, -1, -1, -1, -1}, 0}, {{-1, 0, -1, 1, 2}, 0}, {{0, 1, 2, 3, 3}, 1}};
+  for (const Case& c : cases) {
+    QsArray<Vector2f> uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    QsArray<float> ws = {1, 1, 1, 1};
+    QsArray<int> uvIndices = c.uvIndices;
+    VxGLTrianguler tri;
+    VxTrianglesData out;
+    ASSERT_TRUE(tri.triangulate(pentagon.desc(), out, &uvs, &ws, &uvIndices));
+    ASSERT_EQ(tri.getNumTrianglePoints(), 6);
+    ASSERT_EQ(uvIndices.size(), 6);
+    EXPECT_EQ(uvIndices[5], c.uvsMade ? 4 : -1);
+    EXPECT_EQ(uvs.size(), 4 + c.uvsMade);
+    EXPECT_EQ(ws.size(), 4 + c.uvsMade);
+  }
+}
+
+// The outline (0,0,0) (4,0,0) (0,4,0) with a triangular hole, scaled and moved: it tessellates
+// as near the origin, and a NaN or infinite corner makes its face fail while the others go on.
+TEST(VxGLTriangulerTest, FacesFarAwayHugeOrNotFinite) {
+  const std::vector<Vector3f> shape = {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {0.5f, 1, 0}, {1, 2, 0}, {1, 1, 0}};
+  auto faceSet = [&](float scale, const Vector3f& offset) {
+    std::vector<Vector3f> points;
+    for (const Vector3f& p : shape) points.push_back(p * scale + offset);
+    // A concave second face, also through the tessellator.
+    for (const Vector3f& p : {Vector3f(10, 0, 0), Vector3f(12, 0, 0), Vector3f(11, 1, 0), Vector3f(11, 3, 0),
+                              Vector3f(10.5f, 1.5f, 0)})
+      points.push_back(p);
+    return Mesh(points, {{{0, 1, 2}, {3, 4, 5}}, {{6, 7, 8, 9, 10}}});
+  };
+  VxGLTrianguler tri;
+  VxTrianglesData out;
+  Mesh reference = faceSet(1.0f, Vector3f(0, 0, 0));
+  ASSERT_TRUE(tri.triangulate(reference.desc(), out, nullptr, nullptr, nullptr));
+  const std::vector<std::vector<int>> expected = triangles(out);
+  ASSERT_EQ(expected.size(), 9u);
+
+  struct Case {
+    float scale;
+    Vector3f offset;
+  };
+  for (const Case& c : {Case{1e22f, {0, 0, 0}}, Case{1e17f, {0, 0, 0}}, Case{1e-20f, {0, 0, 0}},
+                        Case{1.0f, {1e5f, -2e5f, 3e5f}}}) {
+    Mesh moved = faceSet(c.scale, c.offset);
+    ASSERT_TRUE(tri.triangulate(moved.desc(), out, nullptr, nullptr, nullptr));
+    EXPECT_EQ(triangles(out), expected) << c.scale;
+  }
+
+  for (float bad : {std::nanf(""), float(INFINITY), -float(INFINITY)}) {
+    Mesh broken = faceSet(1.0f, Vector3f(0, 0, 0));
+    broken.points[3] = Vector3f(bad, 1, 0);
+    ASSERT_TRUE(tri.triangulate(broken.desc(), out, nullptr, nullptr, nullptr));
+    EXPECT_EQ(out.m_faceOffsets[0], 0);
+    EXPECT_EQ(out.m_faceOffsets[1], 0);
+    EXPECT_EQ(out.m_faceOffsets[2], 3);
+    EXPECT_EQ(tri.getNumTrianglePoints(), 11);
+  }
+}
