@@ -160,7 +160,7 @@ void VxQuadMeshTopologyCacheData::buildCache(unsigned short mask, const VxQuadMe
     }
     if (VxFaceSetTopologyCacheData::build_E_F2E_E2F(numPoints, faces, loops, vertices, m_edges, m_faceAsEdges,
                                                     m_edge2Faces))
-      m_validMask |= kEdges | kFaceAsEdges | kEdge2Faces;
+      m_validMask |= requested & (kEdges | kFaceAsEdges | kEdge2Faces);
   }
   if ((requested & kPoint2Edges) && (m_validMask & kEdges) &&
       VxFaceSetTopologyCacheData::_buildPoint2Edges(numPoints, m_edges, m_point2Edges))
