@@ -1,3 +1,4 @@
+#include "geometry/Data/Geometry/VxEntities.h"
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "geometry/Data/Geometry/VxFaceSetTopologyCacheData.h"
 #include "geometry/Data/Geometry/VxMultiCacheBuilderManager.h"
@@ -276,4 +277,18 @@ TEST(VxListCaches, LoopsVerticesTopologyAndTrimmedSurface) {
   EXPECT_EQ(trimmed.m_validMask, 15);
   EXPECT_TRUE(trimmed.m_faces.m_faces.empty());
   EXPECT_TRUE(trimmed.m_edges.m_edges.empty());
+}
+
+TEST(VxQuadWireEntity, ItemsShowTheLatticeAndItsEdges) {
+  VxQuadWireData wire;
+  VxQuadWireCacheData cache;
+  VxQuadWireEntity entity(&wire, &cache);
+  EXPECT_EQ(entity.getItem(0)->m_data, &wire.m_points);
+  EXPECT_EQ(entity.getItem(1)->m_data, &cache.m_edges.getEdges());
+  EXPECT_EQ(entity.getItem(2), nullptr);
+  EXPECT_EQ(entity.getInfo(), VxQuadWireEntity::getClassInfo());
+  EXPECT_EQ(VxQuadWireEntity::getClassInfo()->getParent(), VxGeometryWithEdgesEntity::getClassInfo());
+  EXPECT_EQ(entity.m_quadWire, &wire);
+  VxQuadWireEntity empty(nullptr, nullptr);
+  EXPECT_EQ(empty.getItem(0)->m_data, nullptr);
 }
