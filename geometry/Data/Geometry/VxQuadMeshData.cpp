@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 VX_GEOM_DATA_TYPE_DEFINITIONS(VxQuadMeshData, VxPolyhedricData, "QuadMeshData")
 
 namespace {
 
 constexpr float kSeamDistance2 = 1e-8f;
+
+static_assert(sizeof(Vector3f) == 3 * sizeof(float), "points are read as packed floats");
 
 float distance2(const Vector3f& a, const Vector3f& b) { return (a - b).norm2(); }
 
@@ -301,35 +304,40 @@ void VxQuadMeshData::computeNormals(QsArray<Vector3f>& out) const {
   const int U = columnStarts.size(), V = rowStarts.size();
   out.resize(U * V);
   if (U == 0 || V == 0) return;
-  const Vector3f* pts = m_points.begin();
-  // The Newell term of the edge a -> b; the reversed edge has the opposite term.
-  auto term = [](const Vector3f& a, const Vector3f& b) {
-    return Vector3f((a.y() - b.y()) * (a.z() + b.z()), (a.z() - b.z()) * (a.x() + b.x()),
-                    (a.x() - b.x()) * (a.y() + b.y()));
+  // Plain float arithmetic on the coordinates: this runs once per quad of large grids.
+  const float* pts = m_points.begin()->getValue();
+  // The Newell term of the edge a -> b into t; the reversed edge has the opposite term.
+  auto term = [](const float* a, const float* b, float* t) {
+    t[0] = (a[1] - b[1]) * (a[2] + b[2]);
+    t[1] = (a[2] - b[2]) * (a[0] + b[0]);
+    t[2] = (a[0] - b[0]) * (a[1] + b[1]);
   };
   // Row terms: edge (r, p) -> (r, p + 1 mod C) at index p; column terms: (u, c) -> (l, c).
-  QsArray<Vector3f> upper(C), lower(C), down(C);
-  auto rowTerms = [&](QsArray<Vector3f>& h, int r) {
-    const Vector3f* row = pts + r * C;
-    for (int i = 0; i < U; ++i) {
-      const int p = columnStarts[i];
-      h[p] = term(row[p], row[p + 1 < C ? p + 1 : 0]);
-    }
+  std::vector<float> upper(3 * C), lower(3 * C), down(3 * C);
+  auto rowTerms = [&](std::vector<float>& h, int r) {
+    const float* row = pts + 3 * r * C;
+    for (int p = 0; p + 1 < C; ++p) term(row + 3 * p, row + 3 * p + 3, &h[3 * p]);
+    term(row + 3 * (C - 1), row, &h[3 * (C - 1)]);
   };
   rowTerms(upper, rowStarts[0]);
-  Vector3f* o = out.begin();
+  float* o = out.begin()->getValue();
   for (int j = 0; j < V; ++j) {
     const int u = rowStarts[j], l = u + 1 < R ? u + 1 : 0;
     rowTerms(lower, l);
-    const Vector3f* ru = pts + u * C;
-    const Vector3f* rl = pts + l * C;
-    for (int c = 0; c < C; ++c) down[c] = term(ru[c], rl[c]);
+    const float* ru = pts + 3 * u * C;
+    const float* rl = pts + 3 * l * C;
+    for (int c = 0; c < C; ++c) term(ru + 3 * c, rl + 3 * c, &down[3 * c]);
     for (int i = 0; i < U; ++i) {
       const int p = columnStarts[i], q = p + 1 < C ? p + 1 : 0;
-      Vector3f n = lower[p] - upper[p] + down[p] - down[q];
-      const float len = n.norm();
-      if (len > 0.0f) n *= 1.0f / len;
-      *o++ = n;
+      const float x = lower[3 * p] - upper[3 * p] + down[3 * p] - down[3 * q];
+      const float y = lower[3 * p + 1] - upper[3 * p + 1] + down[3 * p + 1] - down[3 * q + 1];
+      const float z = lower[3 * p + 2] - upper[3 * p + 2] + down[3 * p + 2] - down[3 * q + 2];
+      const float len2 = x * x + y * y + z * z;
+      const float k = len2 > 0.0f ? 1.0f / std::sqrt(len2) : 0.0f;
+      o[0] = x * k;
+      o[1] = y * k;
+      o[2] = z * k;
+      o += 3;
     }
     upper.swap(lower);
   }
