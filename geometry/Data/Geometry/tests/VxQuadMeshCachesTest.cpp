@@ -292,3 +292,28 @@ TEST(VxQuadWireEntity, ItemsShowTheLatticeAndItsEdges) {
   VxQuadWireEntity empty(nullptr, nullptr);
   EXPECT_EQ(empty.getItem(0)->m_data, nullptr);
 }
+
+TEST(VxQuadMeshBadInput, ShortArraysAreNeverReadPast) {
+  // Per-point coordinates shorter than the grid: the missing ones read as (0, 0).
+  VxQuadMeshData g = planeGrid(2, 2);
+  g.m_uvw.m_hasUV = true;
+  g.m_uvw.m_uv = {Vector2f(0.5f, 0.5f)};
+  VxQMCoordsUVWCacheData cache;
+  cache.build(g);
+  ASSERT_EQ(cache.getCoords()->m_uv.size(), 4);
+  expectUV(cache.getCoords()->m_uv[0], 0.5f, 0.5f);
+  expectUV(cache.getCoords()->m_uv[1], 0, 0);
+
+  // A grid whose point count is not rows x columns: no normals, no chord-length coordinates.
+  VxQuadMeshData broken = planeGrid(3, 3);
+  broken.m_points.resize(5);
+  QsArray<Vector3f> normals = {Vector3f(1, 2, 3)};
+  broken.computeNormals(normals);
+  EXPECT_EQ(normals.size(), 1);
+  VxQMCoordsUVWCacheData brokenCache;
+  brokenCache.build(broken);
+  EXPECT_TRUE(brokenCache.getCoords()->m_uv.empty());
+  VxQuadMeshClosure found;
+  broken.computeClosure(found);
+  EXPECT_EQ(found.getValue(), 0);
+}
