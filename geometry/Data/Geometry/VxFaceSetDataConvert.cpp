@@ -123,6 +123,8 @@ void VxFaceSetData::buildFromTriangles(QsArray<Vector3f>& points, QsArray<int>& 
   m_normals.clear();
   m_normalIndices.clear();
   const int n = triangles.size() / 3;
+  // The result is in the general layout: an all-quad face set would read it as quads.
+  m_allQuads = false;
   m_faces.assignArithmeticalSuite(n + 1, 0, 1);
   m_loops.assignArithmeticalSuite(n + 1, 0, 3);
   if (takeTriangles)

@@ -49,6 +49,7 @@ TEST(VxFaceSetConvert, OpenGridGivesQuadsRowByRow) {
   for (bool flip : {false, true}) {
     VxQuadMeshData g = planeGrid(3, 4);
     VxFaceSetData fs;
+    fs.m_allQuads = true;
     ASSERT_TRUE(fs.replaceData(g, flip));
     EXPECT_EQ(fs.getNumFaces(), 6);
     EXPECT_EQ(fs.m_vertices.size(), 24);
@@ -126,7 +127,10 @@ TEST(VxFaceSetConvert, TrianglesIn) {
   QsArray<Vector3f> points = {Vector3f(), Vector3f(1, 0, 0), Vector3f(0, 1, 0)};
   QsArray<int> triangles = {0, 1, 2};
   VxFaceSetData built = unitSquare();
+  built.m_allQuads = true;
   built.buildFromTriangles(points, triangles, true, false);
+  EXPECT_EQ(built.getNumFaces(), 1);
+  EXPECT_EQ(built.getNumVertices(0, 0), 3);
   EXPECT_EQ(built.m_points.size(), 3);
   EXPECT_EQ(points.size(), 4);
   EXPECT_EQ(triangles.size(), 3);
