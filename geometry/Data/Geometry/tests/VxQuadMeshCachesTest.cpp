@@ -317,3 +317,21 @@ TEST(VxQuadMeshBadInput, ShortArraysAreNeverReadPast) {
   broken.computeClosure(found);
   EXPECT_EQ(found.getValue(), 0);
 }
+
+TEST(VxQMCoordsUVWCacheData, EntryKBelongsToVertexSlotK) {
+  for (int closure : {0x2 | 0x4 | 0x8, 0x1 | 0x10 | 0x20, 0x3}) {
+    VxQuadMeshData g = planeGrid(3, 4);
+    g.m_closure.setValue(closure);
+    VxQMCoordsUVWCacheData uvs;
+    uvs.build(g);
+    VxQuadMeshTopologyCacheData topo;
+    topo.buildCache(8, g);
+    const QsArray<int>& slots = topo.m_vertices.m_vertices;
+    const QsArray<Vector2f>& entries = uvs.getCoords()->m_uv;
+    ASSERT_EQ(entries.size(), slots.size()) << closure;
+    for (int k = 0; k < slots.size(); ++k) {
+      EXPECT_EQ(entries[k].x(), g.m_uvw.m_uv[slots[k]].x()) << closure << " slot " << k;
+      EXPECT_EQ(entries[k].y(), g.m_uvw.m_uv[slots[k]].y()) << closure << " slot " << k;
+    }
+  }
+}
