@@ -2,6 +2,8 @@
 
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "geometry/Data/Geometry/VxFaceSetTopologyCacheData.h"
+#include "geometry/Data/Geometry/VxQuadWireCacheData.h"
+#include "geometry/Data/Geometry/VxQuadWireData.h"
 
 // Item descriptions.
 
@@ -214,6 +216,22 @@ const VxEntityInfo* VxFaceSetEntity::getClassInfo() {
   return m_entityInfo;
 }
 void VxFaceSetEntity::initEntityInfo() {
+}
+
+VxEntityInfo* VxQuadWireEntity::m_entityInfo = nullptr;
+const VxEntityInfo* VxQuadWireEntity::getClassInfo() {
+  if (!m_entityInfo) {
+    m_entityInfo = new VxEntityInfo(VxGeometryWithEdgesEntity::getClassInfo());
+    initEntityInfo();
+  }
+  return m_entityInfo;
+}
+void VxQuadWireEntity::initEntityInfo() {}
+
+VxQuadWireEntity::VxQuadWireEntity(VxQuadWireData* wire, VxQuadWireCacheData* cache)
+    : m_quadWire(wire), m_wireCache(cache) {
+  if (wire) m_points.m_data = &wire->m_points;
+  if (cache) m_edges.m_data = &cache->m_edges.getEdges();
 }
 
 VxEntityInfo* VxBBoxEntity::m_entityInfo = nullptr;
@@ -505,6 +523,7 @@ void registerSolidaneEntityInfos() {
   VxGeometryWithEdgesEntity::getClassInfo();
   VxGeometryWithFacesEntity::getClassInfo();
   VxFaceSetEntity::getClassInfo();
+  VxQuadWireEntity::getClassInfo();
   VxBBoxEntity::getClassInfo();
   VxCoordsUVWEntity::getClassInfo();
   VxEntityAlpha::getClassInfo();

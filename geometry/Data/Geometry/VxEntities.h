@@ -4,6 +4,8 @@
 
 class VxFaceSetData;
 class VxFaceSetTopologyCacheData;
+class VxQuadWireCacheData;
+class VxQuadWireData;
 
 // The entity classes of the library. Every class's description starts with its parent's items
 // and attach class; getItem(i) gives the item member of index i and null for any other index.
@@ -52,6 +54,16 @@ class VxFaceSetEntity : public VxGeometryWithFacesEntity {
 
   VxFaceSetData* m_faceSet;
   VxFaceSetTopologyCacheData* m_topologyCache;
+};
+
+// A point lattice's arrays as items: its points and the wire cache's edges. Neither the lattice
+// nor the cache is owned.
+class VxQuadWireEntity : public VxGeometryWithEdgesEntity {
+  VX_ENTITY_CLASS_DECLARATIONS
+  VxQuadWireEntity(VxQuadWireData* wire, VxQuadWireCacheData* cache);
+
+  VxQuadWireData* m_quadWire;
+  VxQuadWireCacheData* m_wireCache;
 };
 
 // Items: 0 bounding box.

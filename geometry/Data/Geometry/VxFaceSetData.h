@@ -14,6 +14,10 @@ class VxFaceSetTopologyCacheData;
 class VxFacesDesc;
 class VxGeomModifData;
 class VxLoopsDesc;
+class VxQuadMeshData;
+class VxTriangleData;
+class VxTrianglesData;
+class VxFaceSetDesc;
 struct VxIndexesDesc;
 
 // The polygon mesh: a point set plus faces made of closed loops of vertex slots, each slot
@@ -195,6 +199,46 @@ class VxFaceSetData : public VxPolyhedricData {
   bool replaceFacesByFaces(const QsArray<QsArray<int>>& groups, const QsArray<VxFaceSetData>& replacements,
                            VxGeomModifData* modif);
   bool replaceFacesByFaces(const QsArray<int>& group, const VxFaceSetData& replacement, VxGeomModifData* modif);
+
+  // Conversions and face queries (VxFaceSetDataConvert.cpp). The conversions produce the
+  // general layout.
+  //
+  // This face set becomes the grid's faces: the quads row by row ((r, c), (r + 1, c), (r + 1,
+  // c + 1), (r, c + 1), reversed with flip), then one cap per filled end (down, up, left,
+  // right); the point sets are exchanged, the grid's UVs move in (cap slots use UV 0) and the
+  // grid is cleared. A grid without a quad gives its points and no face. A grid whose point
+  // count is not rows x columns is refused: false, nothing changed.
+  bool replaceData(VxQuadMeshData& grid, bool flip);
+  bool copyData(const VxQuadMeshData& grid);
+  // Appends the grid's faces (nothing for a grid without points).
+  bool addData(const VxQuadMeshData& grid);
+  // Faces of three slots from the triangle entries; the arrays are exchanged (take) or copied.
+  void buildFromTriangles(QsArray<Vector3f>& points, QsArray<int>& triangles, bool takePoints, bool takeTriangles);
+  void replaceByTriangles(const int* triangles, int count, int pointCount, const Vector3f* points);
+  void replaceByTriangles(const int* triangles, int count);
+  void replaceByTriangles(const QsArray<int>* triangles, int pointCount, const Vector3f* points);
+  // Triangle entries are corner identifiers: slot = pointOfCorner[corner], with UVs (and W)
+  // per corner when given.
+  void replaceByTriangles(const QsArray<VxTriangleData>* triangles, int pointCount, const Vector3f* points,
+                          const int* pointOfCorner, const Vector2f* uvOfCorner, const float* wOfCorner);
+  // The faces of source with the selected ones replaced by their triangles (one face each).
+  // False when the triangles record does not cover a selected face.
+  static bool triangulateSomeFaces(QsArray<int>& faces, QsArray<int>& loops, QsArray<int>& slots,
+                                   const VxFaceSetDesc& source, const QsBoolArray& selected,
+                                   const VxTrianglesData& triangles);
+  static bool triangulateSomeFaces(VxFaceSetData& out, const VxFaceSetDesc& source, const QsBoolArray& selected,
+                                   const VxTrianglesData& triangles);
+  // out: a point per face (its barycenter) and a face per point listing the faces around it.
+  void dual(VxFaceSetData& out) const;
+  // Two entries per slot: its point and the next slot's point in the loop.
+  void computeEdges(QsArray<int>& pairs) const;
+  // Reverses every loop (slots, normal and UV indices) and negates the normals.
+  void reverseTopo();
+  Vector3f barycenter(int f, Vector3f*) const { return barycenter(f); }
+  Vector3f getFaceNormal(int f) const;
+  // 1 degenerate, 2 not planar within tolerance, 3 planar.
+  int faceProperty(int f, float tolerance) const;
+  static bool getCurvedFacet(QsBoolArray& curved, bool& any, const VxFaceSetDesc& source, float tolerance);
 
   QsArray<int> m_faces;
   QsArray<int> m_loops;
