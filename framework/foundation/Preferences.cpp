@@ -122,7 +122,8 @@ void reportInvalidGroup() {
 Preferences::Preferences() : ParamListener(wxString()) {}
 
 Preferences::~Preferences() {
-  m_prefGroups.removeAll(true);
+  for (int i = 0; i < m_prefGroups.size(); ++i) delete m_prefGroups.getData(i);
+  m_prefGroups.removeAll();
   QsArray<Param*> preferences;
   preferences.swap(m_preferences);
   s_index.clear();
