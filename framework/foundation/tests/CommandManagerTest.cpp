@@ -279,3 +279,14 @@ TEST_F(CommandManagerTest, CommandMayLoadAnotherFile) {
                                                "preference-manager:set-value|inner|1",
                                                "preference-manager:set-value|after|2"}));
 }
+
+TEST_F(CommandManagerTest, CallbackMayEvaluateAgain) {
+  CommandManager::addFunction(
+      [](int, scw_object**) -> scw_object* {
+        CommandManager::eval("(beta inner)");
+        return nullptr;
+      },
+      "outer", 0, 0);
+  CommandManager::eval("outer\nalpha after");
+  EXPECT_EQ(s_calls, (std::vector<std::string>{"beta:inner", "alpha:after"}));
+}
