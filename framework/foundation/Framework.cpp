@@ -95,7 +95,7 @@ wxString Framework::getUserFontPath() {
 wxString Framework::getDataDocPath() { return FResourceServer::getDocumentationDirectory(); }
 
 wxString Framework::getDataPluginPath() {
-  return getApplicationPath() + FFile::PATH_SEPARATOR + "Plugins" + FFile::PATH_SEPARATOR;
+  return getApplicationPath() + FFile::PATH_SEPARATOR + "Plugins";
 }
 
 wxString Framework::getDataTextPath() { return findFile("data/") + "txt" + "/"; }

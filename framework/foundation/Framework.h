@@ -52,13 +52,13 @@ public:
   static void ringBell();
   static bool preprocessSystemMessage(void*, void*, void*) { return false; }
 
-  // Folders and files; folder results end with a separator.
+  // Folders and files; folder results end with a separator, except the plug-in folder.
   static wxString getApplicationPath();
   static wxString getDataPicPath();
   static wxString getDataScriptPath();
   static wxString getUserFontPath();
   static wxString getDataDocPath();
-  // "Plugins" beside the executable.
+  // "Plugins" beside the executable, without a final separator.
   static wxString getDataPluginPath();
   static wxString getSystemFontPath() { return "/usr/share/fonts/"; }
   static wxString getDataTextPath();

@@ -137,7 +137,7 @@ TEST_F(FrameworkFoldersTest, FilesAreFoundFromTheApplicationFolder) {
   wxMkdir(m_app + "/data");
   EXPECT_EQ(Framework::findFile("data/"), m_app + "/data/");
   EXPECT_EQ(Framework::getDataTextPath(), m_app + "/data/txt/");
-  EXPECT_EQ(Framework::getDataPluginPath(), m_app + "/Plugins/");
+  EXPECT_EQ(Framework::getDataPluginPath(), m_app + "/Plugins");
   EXPECT_EQ(Framework::getApplicationPath(), m_app);
 }
 
