@@ -67,7 +67,7 @@ struct KClassProtocol {
     type->setConvertOffset(C::getClassTypeID(),
                            static_cast<int>(static_cast<char*>(real) -
                                             reinterpret_cast<char*>(object)));
-    (object->Bases::initCast(real, type), ...);
+    (static_cast<Bases*>(object)->Bases::initCast(real, type), ...);
   }
 
   static C* cast(KClass* object) {
