@@ -208,6 +208,25 @@ TEST_F(PixelBufferTest, CopyBufferCopiesAndCountsItsTransforms) {
   EXPECT_EQ(driver->copyBuffer(CORE_DEPTHBUFFER, 0, 0, 0, 0, 1, 1, false), -1);
 }
 
+// A 640 x 480 driver (on a smaller window): the rectangle is projected onto 640 x 480, so its
+// raster position is in window pixels.
+TEST_F(GuiDriverTest, DrawBufferProjectsOntoTheRenderingSize) {
+  wxWindow* target = makeWindow();
+  driver = std::make_unique<DriverOpenGL>(nullptr, true);
+  ASSERT_TRUE(driver->initDisplay(target, nullptr, 640, 480, 0x8, 24, 24, 8, 0, 8, 0));
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_DEPTH_TEST);
+  std::vector<uint8_t> pixels(64 * 64 * 4, 255);
+  EXPECT_EQ(driver->drawBuffer(CORE_BACKBUFFER_RGBA, pixels.data(), 0, 0, 64, 64, false, -1, -1),
+            1);
+  EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+  EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+  EXPECT_EQ(readPixel(63, 63), (Rgba{255, 255, 255, 255}));
+  EXPECT_EQ(readPixel(64, 64), (Rgba{0, 0, 0, 0}));
+}
+
 TEST_F(GuiDriverTest, BackBufferOfASingleBufferedDriverIsNotRead) {
   wxWindow* target = makeWindow();
   driver = std::make_unique<DriverOpenGL>(nullptr, true);

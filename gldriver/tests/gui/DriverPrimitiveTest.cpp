@@ -16,6 +16,10 @@ void GLAPIENTRY recordRange(GLenum, GLuint start, GLuint end, GLsizei, GLenum, c
   s_ranges.emplace_back(start, end);
 }
 
+std::vector<std::pair<GLint, GLsizei>> s_locks;
+
+void GLAPIENTRY recordLock(GLint first, GLsizei count) { s_locks.emplace_back(first, count); }
+
 class PrimitiveTest : public GuiDriverTest {
 protected:
   void SetUp() override {
@@ -262,7 +266,21 @@ TEST_F(PrimitiveTest, ArrayLockIsTakenByTheNextArrayDraw) {
   driver->drawPrimitive(PRIM_TRIANGLES, VERTEX_POSITION, 3, positions.data());
   EXPECT_EQ(driver->getArrayLockState(), 1);
   driver->drawPrimitive(PRIM_SETDATAONLY, VERTEX_POSITION, 100, many.data());
+  EXPECT_EQ(driver->getArrayLockState(), 2);
   driver->drawPrimitive(PRIM_POINTS, VERTEXTYPE(0), 100, nullptr);
+  EXPECT_EQ(driver->getArrayLockState(), 2);
+  driver->setRenderState(RS_MODE, 0x8000, nullptr);
+  EXPECT_EQ(driver->getArrayLockState(), 0);
+
+  // The lock covers the elements 0 to count - 1 of the draw that takes it.
+  s_locks.clear();
+  const PFNGLLOCKARRAYSEXTPROC real = glLockArraysEXT;
+  glLockArraysEXT = recordLock;
+  driver->setRenderState(RS_MODE, 0x4000, nullptr);
+  driver->drawPrimitive(PRIM_POINTS, VERTEXTYPE(0), 100, nullptr);
+  glLockArraysEXT = real;
+  ASSERT_EQ(s_locks.size(), 1u);
+  EXPECT_EQ(s_locks[0], std::make_pair(0, 100));
   EXPECT_EQ(driver->getArrayLockState(), 2);
   driver->setRenderState(RS_MODE, 0x8000, nullptr);
   EXPECT_EQ(driver->getArrayLockState(), 0);
