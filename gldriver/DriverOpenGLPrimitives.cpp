@@ -72,14 +72,10 @@ void forEachPolygon(const uint32_t* starts, uint32_t groupCount, uint32_t indexC
   }
 }
 
-// Element drawing over the true range of the indices drawn.
+// Element drawing without a range: a range of 0 to the index count would not bound indices
+// that exceed the count, and Mesa draws no faster for being given the true one.
 void drawElements(GLenum mode, const uint32_t* indices, uint32_t count) {
-  if (glDrawRangeElements) {
-    const auto [low, high] = std::minmax_element(indices, indices + count);
-    glDrawRangeElements(mode, *low, *high, GLsizei(count), GL_UNSIGNED_INT, indices);
-  } else {
-    glDrawElements(mode, GLsizei(count), GL_UNSIGNED_INT, indices);
-  }
+  glDrawElements(mode, GLsizei(count), GL_UNSIGNED_INT, indices);
 }
 
 // Formats into at most 255 wide characters. The C library's wide formatting fails as a whole

@@ -177,14 +177,13 @@ TEST_F(PrimitiveTest, IndexedTrianglesWithIndicesBeyondTheirCount) {
   EXPECT_TRUE(lit(0.1f, 0.1f));
   EXPECT_FALSE(lit(0.9f, 0.9f));
 
-  // The range handed to OpenGL is the one the indices span.
+  // No range of 0 to the index count is handed to OpenGL: the elements are drawn without one.
   s_ranges.clear();
   const PFNGLDRAWRANGEELEMENTSPROC real = glDrawRangeElements;
   glDrawRangeElements = recordRange;
   driver->drawIndexedPrimitive(PRIM_TRIANGLES, VERTEXTYPE(0), 8, nullptr, 3, (void*)indices, 0);
   glDrawRangeElements = real;
-  ASSERT_EQ(s_ranges.size(), 1u);
-  EXPECT_EQ(s_ranges[0], std::make_pair(5u, 7u));
+  EXPECT_TRUE(s_ranges.empty());
 }
 
 TEST_F(PrimitiveTest, PolygonsAreSpansOfTheIndexArrayEmptyOnesSkipped) {
