@@ -158,6 +158,35 @@ private:
   int32_t setRenderCommand(uint32_t command, void* data);
   int32_t setRenderFont(uint32_t command, void* data);
 
+  // The array path (client arrays, interleaved arrays, element drawing) and the immediate path
+  // (remembered attribute pointers fed vertex by vertex). indexed: the call came through
+  // drawIndexedPrimitive.
+  int32_t setOpenGLPrimitiveData(PRIMITIVETYPE primitive, VERTEXTYPE vertex, uint32_t count,
+                                 void* data, uint32_t indexCount, const uint32_t* indices,
+                                 uint32_t groupCount, bool indexed);
+  int32_t setOpenGLRegularPrimitiveData(PRIMITIVETYPE primitive, VERTEXTYPE vertex,
+                                        uint32_t count, void* data, uint32_t indexCount,
+                                        const uint32_t* indices, uint32_t groupCount,
+                                        bool indexed);
+  // Emits the remembered attributes of each index: normal, colour, texture coordinate, edge
+  // flag, position.
+  void emitVertices(const uint32_t* indices, uint32_t count);
+
+  // Switches a font manager to a font and size for the length of a block, and back to the font
+  // that was current before (when there was one).
+  class FontSwitch {
+  public:
+    FontSwitch(FGFontManager* manager, FGFont* font, int size);
+    ~FontSwitch();
+    FontSwitch(const FontSwitch&) = delete;
+    FontSwitch& operator=(const FontSwitch&) = delete;
+
+  private:
+    FGFontManager* m_manager;
+    FGFont* m_previous;
+    int m_previousSize;
+  };
+
   void createStipplePattern();
   void destroyStipplePattern();
   int32_t getFreeLight() const;

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "gldriver/DriverOpenGL.h"
+#include "gldriver/GlState.h"
 #include "gldriver/RenderRecords.h"
 #include "platform/wgl/Wgl.h"
 
@@ -20,11 +21,7 @@ constexpr uint8_t kBayer[8][8] = {
     {15, 47, 7, 39, 13, 45, 5, 37},  {63, 31, 55, 23, 61, 29, 53, 21},
 };
 
-void enableIf(GLenum capability, bool on) {
-  const bool enabled = glIsEnabled(capability);
-  if (on && !enabled) glEnable(capability);
-  if (!on && enabled) glDisable(capability);
-}
+using glstate::enableIf;
 
 GLenum stencilFunction(int32_t code) {
   switch (code) {

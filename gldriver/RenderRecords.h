@@ -82,3 +82,45 @@ struct LIGHTPACKET {
   float spotExponent;
   float direction[3];
 };
+
+// One texture's upload description, kept by the texture manager per texture and built by the
+// floor and the views. The texture state reads it and writes back the texture name it generates.
+//
+// Pixel types: 1, 5, 11, 13 RGB bytes; 2, 6, 12, 14 RGBA bytes; 3 luminance bytes; 4 RGB floats;
+// 7 BGRA bytes into four components; 8 BGRA 8-8-8-8 reversed into four; 9 BGRA bytes into three;
+// 10 BGRA 8-8-8-8 reversed into three; 15 compressed RGB; 16 compressed RGBA; 17 to 20 the S3TC
+// formats DXT1 RGB, DXT1 RGBA, DXT3, DXT5.
+// Generation flags: 0x1 sphere map, 0x2 eye linear, 0x4 object linear, 0x8 eye planes, 0x10
+// object planes, 0x20 reflection cube map, 0x100 generation off.
+struct TEXTUREPACKET {
+  uint32_t pixelType = 5;
+  int32_t textureName = -1;
+  // The image of a 1-D or 2-D texture in data[0]; a cube map's faces +X, +Y, +Z, -X, -Y, -Z.
+  void* data[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  uint32_t width = 0;
+  uint32_t height = 0;
+  uint32_t xOffset = 0;
+  uint32_t yOffset = 0;
+  uint32_t level = 0;
+  float anisotropy = 0.0f;
+  float environmentColor[4] = {0, 0, 0, 0};
+  uint32_t generationFlags = 0;
+  // The S, T, R and Q planes, four floats each.
+  float planes[16] = {};
+  uint8_t cubeMap = 0;
+  uint8_t reserved = 0;
+};
+
+// The glyph bitmaps and metrics of one font, read from a font packet file by the framework. The
+// font state copies its spacing and size; everything else belongs to the framework.
+struct FONTPACKET {
+  uint32_t count = 0;
+  int* codes = nullptr;
+  int* sizes = nullptr;    // width and height of each glyph
+  int* offsets = nullptr;  // x and y offset of each glyph
+  int* rowLengths = nullptr;
+  float* advances = nullptr;
+  unsigned char** bitmaps = nullptr;
+  float space = 16.0f;
+  float size = 16.0f;
+};
