@@ -1,6 +1,7 @@
 #include "geometry/Data/Geometry/VxCoordsUVWData.h"
 
 #include "core/QsBoolArray.h"
+#include "geometry/Data/Geometry/VxEqualRuns.h"
 #include "geometry/Data/Geometry/VxGeomModifData.h"
 #include "geometry/Data/Geometry/VxProjectorUVList.h"
 #include "geometry/Data/Geometry/VxTolerantOrder.h"
@@ -15,10 +16,10 @@ namespace {
 // Texture entries closer than this in both coordinates are one entry.
 constexpr float kUVEps = 0.00001f;
 
-// Entry indices in the tolerant (u, v) order, equal entries next to each other in index order.
-void sortEntries(QsArray<int>& order, const Vector2f* uv, int n) {
+// Entry indices in the tolerant (u, v) order; classes: one rank per run of equal entries.
+void sortEntries(QsArray<int>& order, QsArray<int>& classes, const Vector2f* uv, int n) {
   static_assert(sizeof(Vector2f) == 2 * sizeof(float));
-  tolerantLexOrder(order, n, n > 0 ? uv->getValue() : nullptr, 2, 2, kUVEps);
+  tolerantLexOrder(order, n, n > 0 ? uv->getValue() : nullptr, 2, 2, kUVEps, &classes);
 }
 
 }  // namespace
@@ -95,8 +96,7 @@ void VxCoordsUVWData::takeEntries(const QsArray<int>& sources) {
 }
 
 void VxCoordsUVWData::renumberSlots(const QsArray<int>& map) {
-  for (int& index : m_indices)
-    if (index != -1) index = index >= 0 && index < map.size() ? map[index] : -1;
+  ::renumberSlots(m_indices.begin(), m_indices.size(), map);
 }
 
 void VxCoordsUVWData::cleanPoints(VxGeomModifData* modif, const QsBoolArray* mask) {
@@ -104,36 +104,9 @@ void VxCoordsUVWData::cleanPoints(VxGeomModifData* modif, const QsBoolArray* mas
   const int n = m_uv.size();
   if (n == 0) return;
 
-  QsArray<int> order;
-  sortEntries(order, m_uv.begin(), n);
-  // survivor[i]: the first entry, in sorted order, of the run of equal entries that holds i.
-  QsArray<int> survivor(n, 0);
-  for (int start = 0; start < n;) {
-    int end = start + 1;
-    while (end < n && m_uv[order[end]] == m_uv[order[end - 1]]) ++end;
-    bool merge = true;
-    if (mask) {
-      merge = false;
-      for (int k = start; k < end && !merge; ++k) merge = mask->get(order[k]);
-    }
-    for (int k = start; k < end; ++k) survivor[order[k]] = merge ? order[start] : order[k];
-    start = end;
-  }
-
-  QsBoolArray used(n, false);
-  for (int index : m_indices)
-    if (index >= 0 && index < n) used.set(survivor[index]);
-
-  QsArray<int> map(n, -1);
-  QsArray<int> kept;
-  for (int i = 0; i < n; ++i) {
-    if (survivor[i] != i || !used.get(i)) continue;
-    map[i] = kept.size();
-    kept.push_back(i);
-  }
-  for (int i = 0; i < n; ++i)
-    if (survivor[i] != i) map[i] = map[survivor[i]];
-
+  QsArray<int> order, classes, map, kept;
+  sortEntries(order, classes, m_uv.begin(), n);
+  mergeEqualRuns(n, order, classes, mask, nullptr, m_indices.begin(), m_indices.size(), map, kept);
   takeEntries(kept);
   renumberSlots(map);
   if (modif) {
@@ -150,37 +123,18 @@ void VxCoordsUVWData::cleanSpecifiedPoints(const QsArray<int>& specified, VxGeom
   QsBoolArray listed(n, false);
   for (int index : specified)
     if (index >= 0 && index < n) listed.set(index);
-  QsBoolArray used(n, false);
-  for (int index : m_indices)
-    if (index >= 0 && index < n) used.set(index);
 
-  QsArray<int> map(n, -1);
-  QsArray<int> sources;
   QsArray<int> aside;
+  QsArray<Vector2f> values;
   for (int i = 0; i < n; ++i) {
-    if (listed.get(i)) {
-      aside.push_back(i);
-    } else if (used.get(i)) {
-      map[i] = sources.size();
-      sources.push_back(i);
-    }
+    if (!listed.get(i)) continue;
+    aside.push_back(i);
+    values.push_back(m_uv[i]);
   }
-
-  // The set-aside entries in sorted order, one appended entry per run of equal ones.
-  QsArray<Vector2f> values(aside.size());
-  for (int k = 0; k < aside.size(); ++k) values[k] = m_uv[aside[k]];
-  QsArray<int> order;
-  sortEntries(order, values.begin(), values.size());
-  bool merged = false;
-  for (int k = 0; k < order.size(); ++k) {
-    if (k > 0 && values[order[k]] == values[order[k - 1]]) {
-      merged = true;
-    } else {
-      sources.push_back(aside[order[k]]);
-    }
-    map[aside[order[k]]] = sources.size() - 1;
-  }
-
+  QsArray<int> order, classes, map, sources;
+  sortEntries(order, classes, values.begin(), values.size());
+  const bool merged =
+      mergeSpecifiedRuns(n, listed, m_indices.begin(), m_indices.size(), aside, order, classes, map, sources);
   takeEntries(sources);
   renumberSlots(map);
   if (modif) {

@@ -7,8 +7,13 @@
 
 class MatAff4fBase;
 class QsBoolArray;
+class VxEdge2FacesCacheData;
+class VxEdgeData;
 class VxEntity;
+class VxFaceSetTopologyCacheData;
 class VxFacesDesc;
+class VxGeomModifData;
+class VxLoopsDesc;
 struct VxIndexesDesc;
 
 // The polygon mesh: a point set plus faces made of closed loops of vertex slots, each slot
@@ -83,6 +88,113 @@ class VxFaceSetData : public VxPolyhedricData {
   // Declared for callers; they do nothing.
   void mergeFaces(int, const VxIndexesDesc*, const VxFacesDesc&, VxEntity*) {}
   void computeTriangles(QsArray<int>&, QsArray<Vector3f>&) {}
+
+  // Cleaning. Points are coincident within 0.00001 per coordinate (inclusive); the record, when
+  // given, receives the renumbering of points and faces. The all-quad layout is cleaned through
+  // its slots by cleanPoints; the other cleanings expect the general layout.
+  //
+  // Merges coincident points (with only: the runs holding a flagged point) and removes the
+  // points no slot uses. A face set without faces loses all its points.
+  void cleanPoints(VxGeomModifData* modif, const QsBoolArray* only);
+  // Merges coincident points among the listed ones, which move to the end of the point array in
+  // sorted order; unlisted points no slot uses are removed.
+  void cleanSpecifiedPoints(const QsArray<int>& points, VxGeomModifData* modif);
+  // Removes the points no slot uses; map receives the renumbering (-1 for a removed point).
+  void eraseUnusedPoints(QsArray<int>* map);
+  // Drops spikes (a-b-a), repeated points, removed points (-1), loops left with fewer than three
+  // slots and faces left without loops; UV and normal indices move with their slots.
+  void cleanFaceSetTopo(VxGeomModifData* modif);
+  // cleanPoints, cleanFaceSetTopo, then (with a record only when eraseUnused) eraseUnusedPoints.
+  void cleanFaceSet(bool eraseUnused, const QsBoolArray* only, VxGeomModifData* modif);
+  void cleanFaceSetAtSpecifiedPoints(const QsArray<int>& points, VxGeomModifData* modif);
+  void cleanFaceSetAtSpecifiedPoints(const QsBoolArray& points, VxGeomModifData* modif);
+  // The full clean in which the listed points never merge.
+  void cleanFaceSetExceptPoints(const QsArray<int>& points, VxGeomModifData* modif);
+
+  // Validity and manifold tests.
+  //
+  // Structural check for meshes from outside: offsets within their arrays and non-decreasing,
+  // loops of 0 or at least 3 slots, slots naming points, finite points, and with UVs one valid
+  // UV index per slot and finite UVs. Reads nothing out of range whatever the arrays hold.
+  bool isValid() const;
+  // No edge of the given edge-to-faces part has more than two faces (exactly two for isSolid).
+  bool isManifold(const VxEdge2FacesCacheData& edge2Faces) const;
+  bool isSolid(const VxEdge2FacesCacheData& edge2Faces) const;
+  // The same on a topology built for the call.
+  bool isManifold() const;
+  bool isSolid() const;
+  // Every point has at most one fan of faces and no more edges than faces + 1.
+  bool isValidFAP() const;
+  // Gives every further fan of faces around a point its own copy of the point (in the outer
+  // loops of the fan's faces). Normals and texture coordinates are dropped. topo, when given,
+  // holds topology parts 1, 4, 8 and 16 of this face set. False when the fans cannot be built.
+  bool duplicateManifoldPoint(bool& changed, const VxFaceSetTopologyCacheData* topo);
+  // Cleans, gives each face beyond the first two of an edge its own copies of the edge's end
+  // points, then splits the points as duplicateManifoldPoint. changed reports the edge step.
+  bool manifold2NonManifold(bool& changed);
+  // For every edge with more than two faces, every face after the first gets its own copies of
+  // the edge's end points; the record describes the split points.
+  bool nonManifold2manifold(const QsArray<VxEdgeData>& edges, const VxEdge2FacesCacheData& edge2Faces,
+                            VxGeomModifData* modif);
+
+  // Appending, erasing and inserting. An all-quad face set (this one or one appended) is brought
+  // to the general layout before it is changed, so that its offsets stay meaningful.
+  //
+  // Appends a whole face set; UVs survive when both have them with the same W flag.
+  void addData(const VxFaceSetData& other);
+  // Appends one face of one loop; normals are left alone.
+  void addFace(const QsArray<int>& slots, const QsArray<int>* uvIndices = nullptr, const QsArray<int>* = nullptr,
+               const QsArray<Vector3f>* = nullptr, VxGeomModifData* modif = nullptr);
+  // Appends faces given as face offsets (nFaceOffsets entries, first 0), loop offsets and slots
+  // that already name this face set's points.
+  void addFaces(const int* faces, int nFaceOffsets, const int* loops, int nLoopOffsets, const int* slots,
+                int nSlots, const int* uvIndices, const int*, const Vector3f*, VxGeomModifData* modif);
+  void addFaces(const QsArray<int>& faces, const QsArray<int>& loops, const QsArray<int>& slots,
+                const QsArray<int>* uvIndices, const QsArray<int>*, const QsArray<Vector3f>*,
+                VxGeomModifData* modif);
+  void addFaces(const VxFaceSetData& other, VxGeomModifData* modif);
+  // Copies the listed faces of source with the points (and UVs) they use, in first-use order.
+  void addSelectedFaces(const VxFaceSetData& source, const QsArray<int>& faces, bool = false);
+  void replaceBySelectedFaces(const VxFaceSetData& source, const QsArray<int>& faces, bool = false);
+  // Erases the listed faces in one in-place pass; points stay.
+  void quickEraseFaces(const QsArray<int>& faces, VxGeomModifData* modif);
+  // Replaces listed face i (ascending) by group i. A group set that does not fit its own counts
+  // is refused: false, nothing changed.
+  bool expandFaces(const VxIndexesDesc& faces, const VxFacesDesc* groups, VxEntity* = nullptr,
+                   QsArray<VxCoordsUVWData>* = nullptr);
+  // Inserts group d of loops at position d (loop index * 2 + side, ascending).
+  void insertLoops(const VxIndexesDesc& positions, const VxLoopsDesc* groups, VxEntity* = nullptr);
+  // Erases the listed loops (ascending); faces left without loops go.
+  void eraseLoops(const VxIndexesDesc& loops, VxEntity* = nullptr);
+  // Puts points[i] on edges[i] (distinct-edge numbers); pointOfEdge receives per edge the point
+  // placed on it (0 for edges without one).
+  void addPoints2Edges(const QsArray<Vector3f>& points, QsArray<int> edges, QsArray<int>& pointOfEdge,
+                       VxEntity* = nullptr);
+  // Puts points[0] on the edge and returns its index (an end point when it lies there).
+  int addPoints2Edge(const QsArray<Vector3f>& points, int edge, int = 0, VxEntity* = nullptr);
+  int addPoint2Edge(const Vector3f& point, int edge, int = 0, VxEntity* = nullptr);
+
+  // Replacement of faces by face sets: transferPointsInThis, then computeNewUVsForReplaceFBF,
+  // then replaceFacesByFaces.
+  //
+  // Moves other's points into this face set (appended, or merged with coincident candidates or
+  // with any point when mergeAll) and other's UVs when withUVs. A point list without
+  // candidates and without mergeAll selects nothing and is refused (false, nothing changed).
+  bool transferPointsInThis(VxFaceSetData& other, bool withUVs, const int* list, int listCount,
+                            const int* candidates, int candidateCount, bool mergeAll, QsArray<int>* map);
+  bool transferPointsInThis(VxFaceSetData& other, bool withUVs, bool mergeAll);
+  bool transferPointsInThis(QsArray<VxFaceSetData>& others, bool withUVs, bool mergeAll);
+  // Gives the replacement UVs interpolated from the outer loops of the faces it replaces.
+  bool computeNewUVsForReplaceFBF(const int* faces, int faceCount, VxFaceSetData& replacement);
+  bool computeNewUVsForReplaceFBF(const QsArray<int>& faces, VxFaceSetData& replacement);
+  bool computeNewUVsForReplaceFBF(const QsArray<int>& faces, QsArray<VxFaceSetData>& replacements);
+  bool computeNewUVsForReplaceFBF(const QsArray<QsArray<int>>& groups, QsArray<VxFaceSetData>& replacements);
+  // Erases the faces and appends the replacements, recording the face renumbering.
+  bool replaceFacesByFaces(const QsArray<int>& faces, const QsArray<VxFaceSetData>& replacements,
+                           VxGeomModifData* modif);
+  bool replaceFacesByFaces(const QsArray<QsArray<int>>& groups, const QsArray<VxFaceSetData>& replacements,
+                           VxGeomModifData* modif);
+  bool replaceFacesByFaces(const QsArray<int>& group, const VxFaceSetData& replacement, VxGeomModifData* modif);
 
   QsArray<int> m_faces;
   QsArray<int> m_loops;

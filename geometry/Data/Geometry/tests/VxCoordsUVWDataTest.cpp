@@ -143,3 +143,30 @@ TEST(VxCoordsUVWDataLifetimeTest, MemoryCounts) {
   EXPECT_EQ(used, 16u + 12u + 2u);
   EXPECT_GE(reserved, used);
 }
+
+// A chain of near-equal entries is one run whatever the index order of its members: it cleans
+// to one entry kept at the lowest index, and so does its listed form.
+TEST(VxCoordsUVWDataChainTest, ShuffledChainCleansToOneEntry) {
+  const int n = 200;
+  QsArray<int> k;
+  k.assignArithmeticalSuite(n, 0, 1);
+  for (int i = n - 1; i > 0; --i) std::swap(k[i], k[(i * 7919 + 13) % (i + 1)]);
+  VxCoordsUVWData coords;
+  coords.m_hasUV = true;
+  for (int i = 0; i < n; ++i) {
+    coords.m_uv.push_back(Vector2f(7e-6f * float(k[i]), 0.5f));
+    coords.m_indices.push_back(i);
+  }
+  VxCoordsUVWData listed = coords;
+  VxGeomModifData modif;
+  coords.cleanPoints(&modif, nullptr);
+  ASSERT_EQ(coords.m_uv.size(), 1);
+  EXPECT_EQ(coords.m_uv[0].x(), 7e-6f * float(k[0]));
+  EXPECT_EQ(coords.m_indices, QsArray<int>(n, 0));
+
+  QsArray<int> all;
+  all.assignArithmeticalSuite(n, 0, 1);
+  listed.cleanSpecifiedPoints(all, &modif);
+  EXPECT_EQ(listed.m_uv.size(), 1);
+  EXPECT_EQ(listed.m_indices, QsArray<int>(n, 0));
+}
