@@ -18,18 +18,20 @@ bool VxDooSabinAlgo::buildSmoothing(VxFaceSetData& result) {
   work.clearNormals();
   if (!work.isValid()) return false;
   if (m_pointValues.empty()) m_pointValues.assign(work.getNumPoints(), 0.0f);
-  if (m_edgeValues.empty()) m_edgeValues.assign(work.getNumEdges(), 0.0f);
   VxFaceSetData next;
   const int steps = m_range > 1 ? m_range : 1;
   for (int step = 0; step < steps; ++step) {
-    next.clearData();
+    // Every array of the new level is rewritten by the step; its storage is reused.
+    next.m_numAddedPoints = 0;
     if (!buildTopo(work)) return false;
     const bool first = step == 0;
+    if (first && m_edgeValues.empty()) m_edgeValues.assign(m_topology.m_edges.getEdges().size(), 0.0f);
     if (!DooSabinPoints(work, next, first ? &m_edgeValues : nullptr, first ? &m_pointValues : nullptr)) return false;
     if (!DooSabinFaces(work, next)) return false;
     work.swapData(next);
   }
-  result.copyData(work);
+  // The working level is dropped: hand its arrays over rather than copy them.
+  result.swapData(work);
   return true;
 }
 
@@ -57,12 +59,17 @@ Vector3f VxDooSabinAlgo::DooSabinPoint(const VxFaceSetData& mesh, int corner, in
   const int n = mesh.getNumVertices(face, loop);
   const int* slots = mesh.getPtrVertices(face, loop);
   const float* w = cornerWeights(n);
-  Vector3f sum(0.0f, 0.0f, 0.0f);
+  // Summed in place: this runs once per corner of every level.
+  float sum[3] = {0.0f, 0.0f, 0.0f};
+  const Vector3f* points = mesh.m_points.begin();
   for (int j = 0; j < n; ++j) {
-    const int k = (j - corner + n) % n;
-    sum += mesh.m_points[slots[j]] * w[k];
+    const int k = j >= corner ? j - corner : j - corner + n;
+    const Vector3f& p = points[slots[j]];
+    sum[0] += p[0] * w[k];
+    sum[1] += p[1] * w[k];
+    sum[2] += p[2] * w[k];
   }
-  return sum;
+  return Vector3f(sum[0], sum[1], sum[2]);
 }
 
 bool VxDooSabinAlgo::DooSabinPoints(const VxFaceSetData& src, VxFaceSetData& dst, const QsArray<float>*,

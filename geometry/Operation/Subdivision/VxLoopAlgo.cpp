@@ -2,6 +2,17 @@
 
 #include <cmath>
 
+namespace {
+
+// Sums kept in place: the rules run once per point and edge of every level.
+inline void addTo(float* s, const Vector3f& p) {
+  s[0] += p[0];
+  s[1] += p[1];
+  s[2] += p[2];
+}
+
+}  // namespace
+
 bool VxLoopAlgo::LoopPoints(const VxFaceSetData& src, VxFaceSetData& dst, const QsBoolArray& flags, const float*,
                             const float*) {
   const int nP = src.getNumPoints();
@@ -37,15 +48,17 @@ bool VxLoopAlgo::LoopPoints(const VxFaceSetData& src, VxFaceSetData& dst, const 
 Vector3f VxLoopAlgo::vertexSmoothPoint(const VxFaceSetData& mesh, int p) const {
   const DirIndex* fan = m_fans.getEdges(p);
   const int n = m_fans.getNumEdges(p);
-  Vector3f sum(0.0f, 0.0f, 0.0f);
-  for (int j = 0; j < n; ++j) sum += mesh.m_points[farEnd(fan[j])];
+  float sum[3] = {0.0f, 0.0f, 0.0f};
+  for (int j = 0; j < n; ++j) addTo(sum, mesh.m_points[farEnd(fan[j])]);
   // Each intermediate is kept in single precision, as the weights were always computed.
   const float c = static_cast<float>(3.0 + 2.0 * std::cos(2.0 * M_PI / n));
   const float alpha = 0.625f - c * c / 64.0f;
   const float t = (1.0f - alpha) * static_cast<float>(n) / alpha;
   const float total = static_cast<float>(n) + t;
-  const Vector3f weighted = mesh.m_points[p] * t + sum;
-  return total != 0.0f ? weighted / total : weighted;
+  const Vector3f& old = mesh.m_points[p];
+  const Vector3f weighted(t * old[0] + sum[0], t * old[1] + sum[1], t * old[2] + sum[2]);
+  if (total == 0.0f) return weighted;
+  return Vector3f(weighted[0] / total, weighted[1] / total, weighted[2] / total);
 }
 
 Vector3f VxLoopAlgo::vertexCreasePoint(const VxFaceSetData& mesh, int p, const QsBoolArray& flags) const {
@@ -63,19 +76,21 @@ Vector3f VxLoopAlgo::edgePoint(const VxFaceSetData& mesh, int e, const QsArray<i
   const int b = edge.getSecond();
   const Vector3f& pa = mesh.m_points[a];
   const Vector3f& pb = mesh.m_points[b];
-  if (creaseCounts[a] > 1 && creaseCounts[b] > 1) return (pa + pb) * 0.5f;
+  if (creaseCounts[a] > 1 && creaseCounts[b] > 1)
+    return Vector3f((pa[0] + pb[0]) * 0.5f, (pa[1] + pb[1]) * 0.5f, (pa[2] + pb[2]) * 0.5f);
   // The vertex of each face of the edge that is neither end (the first such in its loop).
   const VxEdge2FacesCacheData& e2f = m_topology.m_edge2Faces;
   const DirIndex* faces = e2f.getFacesIndexes(e);
   const int nFaces = e2f.getNumFaces(e);
-  Vector3f opposite(0.0f, 0.0f, 0.0f);
+  float opposite[3] = {0.0f, 0.0f, 0.0f};
   for (int k = 0; k < nFaces && k < 2; ++k) {
     const int* slot = mesh.m_vertices.begin() + 3 * faces[k].getIndex();
     for (int s = 0; s < 3; ++s)
       if (slot[s] != a && slot[s] != b) {
-        opposite += mesh.m_points[slot[s]];
+        addTo(opposite, mesh.m_points[slot[s]]);
         break;
       }
   }
-  return ((pa + pb) * 3.0f + opposite) / 8.0f;
+  return Vector3f((3.0f * (pa[0] + pb[0]) + opposite[0]) / 8.0f, (3.0f * (pa[1] + pb[1]) + opposite[1]) / 8.0f,
+                  (3.0f * (pa[2] + pb[2]) + opposite[2]) / 8.0f);
 }

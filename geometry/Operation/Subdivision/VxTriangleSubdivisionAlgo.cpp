@@ -23,12 +23,14 @@ bool VxTriangleSubdivisionAlgo::buildSmoothing(VxFaceSetData& result) {
   for (int step = 0; step < m_range; ++step) {
     if (step > 0) flags.clearArray();
     if (!buildTopo(work, flags)) return false;
-    next.clearData();
+    // Every array of the new level is rewritten by the step; its storage is reused.
+    next.m_numAddedPoints = 0;
     if (!stepPoints(work, next, flags)) return false;
     if (!splitFaces(work, next)) return false;
     work.swapData(next);
   }
-  result.copyData(work);
+  // The working level is dropped: hand its arrays over rather than copy them.
+  result.swapData(work);
   return true;
 }
 
@@ -72,8 +74,9 @@ bool VxTriangleSubdivisionAlgo::splitFaces(const VxFaceSetData& src, VxFaceSetDa
   const int nP = src.getNumPoints();
   const int nF = src.getNumFaces();
   QsArray<int>& slots = dst.m_vertices;
-  slots.clear();
-  slots.reserve(12 * nF);
+  slots.resize(12 * nF);
+  int* out = slots.begin();
+  int* const end = out + slots.size();
   // Corner triangles, one per face of a point's fan, cycle by cycle: face k of a cycle lies
   // between its edges k and k + 1, which close up only in a closed cycle.
   for (int p = 0; p < nP; ++p) {
@@ -82,20 +85,25 @@ bool VxTriangleSubdivisionAlgo::splitFaces(const VxFaceSetData& src, VxFaceSetDa
       const DirIndex* fan = m_fans.getEdges(p, c);
       const int nEdges = m_fans.getNumEdges(p, c);
       const int nFaces = m_fans.getNumFaces(p, c);
+      if (end - out < 3 * nFaces) return false;
       for (int i = 0; i < nFaces; ++i) {
-        slots.push_back(nP + fan[(i + 1) % nEdges].getIndex());
-        slots.push_back(p);
-        slots.push_back(nP + fan[i].getIndex());
+        *out++ = nP + fan[i + 1 < nEdges ? i + 1 : 0].getIndex();
+        *out++ = p;
+        *out++ = nP + fan[i].getIndex();
       }
     }
   }
   const QsArray<DirIndex>& faceEdges = m_topology.m_faceAsEdges.m_entries;
-  if (faceEdges.size() != 3 * nF) return false;
-  for (int f = 0; f < nF; ++f)
-    for (int k = 0; k < 3; ++k) slots.push_back(nP + faceEdges[3 * f + k].getIndex());
-  if (slots.size() != 12 * nF) return false;
-  dst.m_faces.assignArithmeticalSuite(4 * nF + 1, 0, 1);
-  dst.m_loops.assignArithmeticalSuite(4 * nF + 1, 0, 3);
+  if (faceEdges.size() != 3 * nF || end - out != 3 * nF) return false;
+  for (const DirIndex& e : faceEdges) *out++ = nP + e.getIndex();
+  QsArray<int>& faces = dst.m_faces;
+  QsArray<int>& loops = dst.m_loops;
+  faces.resize(4 * nF + 1);
+  loops.resize(4 * nF + 1);
+  for (int f = 0; f <= 4 * nF; ++f) {
+    faces[f] = f;
+    loops[f] = 3 * f;
+  }
   dst.m_allQuads = false;
   return true;
 }

@@ -152,6 +152,26 @@ TYPED_TEST(TriangleSteps, BreakBitsBeyondTheEdgesAreIgnored) {
   EXPECT_EQ(a.result.m_points, b.result.m_points);
 }
 
+TYPED_TEST(TriangleSteps, APointWhereTwoFansTouchGetsCornerTrianglesPerFan) {
+  // Two triangles in z = 0 meeting only at point 0, both turned towards +z.
+  VxFaceSetData bowtie;
+  bowtie.m_points = {Vector3f(0, 0, 0), Vector3f(1, -0.5f, 0), Vector3f(1, 0.5f, 0), Vector3f(-1, 0.5f, 0),
+                     Vector3f(-1, -0.5f, 0)};
+  ccmesh::addFace(bowtie, {0, 1, 2});
+  ccmesh::addFace(bowtie, {0, 3, 4});
+  Subdivided<TypeParam> run(bowtie, 2);
+  ASSERT_TRUE(run.build());
+  ASSERT_EQ(run.result.getNumFaces(), 32);
+  EXPECT_TRUE(submesh::consistentlyOriented(run.result, false));
+  // No triangle spans the two fans: every one still faces +z and stays on one side.
+  for (int f = 0; f < 32; ++f) {
+    const int* s = run.result.getPtrVertices(f, 0);
+    const Vector3f a = run.result.m_points[s[0]], b = run.result.m_points[s[1]], c = run.result.m_points[s[2]];
+    EXPECT_GT(((b - a) ^ (c - a))[2], 0.0f) << f;
+    EXPECT_GE(std::min({a[0], b[0], c[0]}) * std::max({a[0], b[0], c[0]}), -1e-6f) << f;
+  }
+}
+
 TYPED_TEST(TriangleSteps, BorderEdgesAreHandedOnAsBreaks) {
   VxFaceSetData m = submesh::triangleGrid(3, 2);
   Subdivided<TypeParam> run(m, 3);
