@@ -50,11 +50,19 @@ Vector3f VxLoopAlgo::vertexSmoothPoint(const VxFaceSetData& mesh, int p) const {
   const int n = m_fans.getNumEdges(p);
   float sum[3] = {0.0f, 0.0f, 0.0f};
   for (int j = 0; j < n; ++j) addTo(sum, mesh.m_points[farEnd(fan[j])]);
-  // Each intermediate is kept in single precision, as the weights were always computed.
-  const float c = static_cast<float>(3.0 + 2.0 * std::cos(2.0 * M_PI / n));
-  const float alpha = 0.625f - c * c / 64.0f;
-  const float t = (1.0f - alpha) * static_cast<float>(n) / alpha;
-  const float total = static_cast<float>(n) + t;
+  if (m_smoothT.size() <= n) {
+    m_smoothT.resize(n + 1, std::nanf(""));
+    m_smoothTotal.resize(n + 1, std::nanf(""));
+  }
+  if (std::isnan(m_smoothT[n])) {
+    // Each intermediate is kept in single precision, as the weights were always computed.
+    const float c = static_cast<float>(3.0 + 2.0 * std::cos(2.0 * M_PI / n));
+    const float alpha = 0.625f - c * c / 64.0f;
+    m_smoothT[n] = (1.0f - alpha) * static_cast<float>(n) / alpha;
+    m_smoothTotal[n] = static_cast<float>(n) + m_smoothT[n];
+  }
+  const float t = m_smoothT[n];
+  const float total = m_smoothTotal[n];
   const Vector3f& old = mesh.m_points[p];
   const Vector3f weighted(t * old[0] + sum[0], t * old[1] + sum[1], t * old[2] + sum[2]);
   if (total == 0.0f) return weighted;

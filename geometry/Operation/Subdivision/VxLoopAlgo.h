@@ -28,4 +28,7 @@ private:
   Vector3f edgePoint(const VxFaceSetData& mesh, int e, const QsArray<int>& creaseCounts) const;
 
   QsArray<int> m_creaseCounts;
+  // The vertex rule's t and n + t by edge count, computed once per count (NaN: not yet).
+  mutable QsArray<float> m_smoothT;
+  mutable QsArray<float> m_smoothTotal;
 };

@@ -58,10 +58,6 @@ void VxTriangleSubdivisionAlgo::recordHalves(int numPoints, int e) {
   m_inheritedBreaks.push_back(VxEdgeData(numPoints + e, edge.getSecond()));
 }
 
-int VxTriangleSubdivisionAlgo::farEnd(DirIndex edge) const {
-  return VxEdgesCacheData::getEnd(edge, m_topology.m_edges.getEdges());
-}
-
 int VxTriangleSubdivisionAlgo::fanPosition(int p, int e) const {
   const DirIndex* fan = m_fans.getEdges(p);
   const int n = m_fans.getNumEdges(p);

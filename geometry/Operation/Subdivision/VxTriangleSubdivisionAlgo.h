@@ -59,7 +59,10 @@ protected:
   void recordHalves(int numPoints, int e);
 
   // Far end of a fan edge (fan edges start at the fan's point).
-  int farEnd(DirIndex edge) const;
+  int farEnd(DirIndex edge) const {
+    const VxEdgeData& e = m_topology.m_edges.m_edges[edge.getIndex()];
+    return edge.getDir() ? e.getFirst() : e.getSecond();
+  }
   // Position of edge e in point p's fan of edges (all cycles in order); -1 when absent.
   int fanPosition(int p, int e) const;
 
