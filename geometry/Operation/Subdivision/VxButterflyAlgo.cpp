@@ -66,20 +66,29 @@ bool VxButterflyAlgo::ExtraordinaryVertex(const VxFaceSetData& mesh, int edge, i
   if (i < 0) return false;
   const DirIndex* fan = m_fans.getEdges(vertex);
   const int k = m_fans.getNumEdges(vertex);
+  const float* s = extraordinaryWeights(k);
   Vector3f sum = mesh.m_points[vertex] * 0.75f;
-  for (int j = 0; j < k; ++j) {
-    float s;
-    if (k == 3) {
-      s = j == 0 ? 5.0f / 12.0f : -1.0f / 12.0f;
-    } else if (k == 4) {
-      static const float four[4] = {0.375f, 0.0f, -0.125f, 0.0f};
-      s = four[j];
-    } else {
-      const double angle = 2.0 * M_PI * j / k;
-      s = static_cast<float>((0.25 + std::cos(angle) + 0.5 * std::cos(2.0 * angle)) / k);
-    }
-    sum += mesh.m_points[farEnd(fan[(i + j) % k])] * s;
-  }
+  for (int j = 0; j < k; ++j) sum += mesh.m_points[farEnd(fan[(i + j) % k])] * s[j];
   position = sum;
   return true;
+}
+
+const float* VxButterflyAlgo::extraordinaryWeights(int k) const {
+  if (m_extraordinaryWeights.size() <= k) m_extraordinaryWeights.resize(k + 1);
+  QsArray<float>& s = m_extraordinaryWeights[k];
+  if (s.empty()) {
+    s.resize(k);
+    for (int j = 0; j < k; ++j) {
+      if (k == 3) {
+        s[j] = j == 0 ? 5.0f / 12.0f : -1.0f / 12.0f;
+      } else if (k == 4) {
+        static const float four[4] = {0.375f, 0.0f, -0.125f, 0.0f};
+        s[j] = four[j];
+      } else {
+        const double angle = 2.0 * M_PI * j / k;
+        s[j] = static_cast<float>((0.25 + std::cos(angle) + 0.5 * std::cos(2.0 * angle)) / k);
+      }
+    }
+  }
+  return s.begin();
 }

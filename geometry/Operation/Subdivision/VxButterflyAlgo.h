@@ -28,4 +28,9 @@ private:
   // Extraordinary stencil around the end `vertex` of the edge; false when the edge is missing
   // from its fan.
   bool ExtraordinaryVertex(const VxFaceSetData& mesh, int edge, int vertex, Vector3f& position) const;
+  // The weights s_0 ... s_(k-1) of the extraordinary stencil of a point with k edges, computed
+  // once per k.
+  const float* extraordinaryWeights(int k) const;
+
+  mutable QsArray<QsArray<float>> m_extraordinaryWeights;
 };
