@@ -5,34 +5,6 @@
 
 VX_DATA_TYPE_DEFINITIONS(VxTSBCacheData, VxCacheData, "TSBCacheData")
 
-VxTSBCacheData::VxTSBCacheData(const VxTSBCacheData& other)
-    : VxCacheData(),
-      m_binormals(other.m_binormals),
-      m_tangents(other.m_tangents),
-      m_normals(other.m_normals),
-      m_faceSet(other.m_faceSet),
-      m_topology(other.m_topology),
-      m_faceNormals(other.m_faceNormals),
-      m_triangles(other.m_triangles),
-      m_vertexNormals(other.m_vertexNormals),
-      m_vertexNormalIndices(other.m_vertexNormalIndices),
-      m_valid(other.m_valid) {}
-
-VxTSBCacheData& VxTSBCacheData::operator=(const VxTSBCacheData& other) {
-  if (&other == this) return *this;
-  m_binormals = other.m_binormals;
-  m_tangents = other.m_tangents;
-  m_normals = other.m_normals;
-  m_faceSet = other.m_faceSet;
-  m_topology = other.m_topology;
-  m_faceNormals = other.m_faceNormals;
-  m_triangles = other.m_triangles;
-  m_vertexNormals = other.m_vertexNormals;
-  m_vertexNormalIndices = other.m_vertexNormalIndices;
-  m_valid = other.m_valid;
-  return *this;
-}
-
 void VxTSBCacheData::clear() {
   m_valid = false;
   m_faceSet = nullptr;

@@ -19,8 +19,9 @@ class VxTSBCacheData : public VxCacheData {
   VX_DATA_TYPE_DECLARATIONS
 
   VxTSBCacheData() = default;
-  VxTSBCacheData(const VxTSBCacheData& other);
-  VxTSBCacheData& operator=(const VxTSBCacheData& other);
+  // Copies the arrays, the designations and the valid flag.
+  VxTSBCacheData(const VxTSBCacheData& other) = default;
+  VxTSBCacheData& operator=(const VxTSBCacheData& other) = default;
 
   void setFaceSetDataPtr(const VxFaceSetData* faceSet, VxFaceSetTopologyCacheData* topology) {
     m_faceSet = faceSet;
