@@ -54,7 +54,7 @@ void ourTriangles(benchmark::State& state) {
     VxTrianglesCacheData cache;
     cache.buildCache(1, &m.points, &m.faces, &m.loops, &m.vertices);
     benchmark::DoNotOptimize(cache.m_triangles.m_triangles.begin());
-    if (cache.m_triangles.m_triangles.size() != 8 * k_numFaces) state.SkipWithError("unexpected triangulation");
+    if (cache.m_triangles.m_triangles.size() != 10 * k_numFaces) state.SkipWithError("unexpected triangulation");
   }
 }
 
@@ -105,7 +105,7 @@ void gluTriangles(benchmark::State& state) {
   std::vector<double> coords(3 * m.vertices.size());
   for (auto _ : state) {
     GluCollector collector;
-    collector.triangles.reserve(3 * 8 * k_numFaces);
+    collector.triangles.reserve(3 * 10 * k_numFaces);
     for (int f = 0; f < k_numFaces; ++f) {
       gluTessBeginPolygon(tess, &collector);
       for (int l = m.faces[f]; l < m.faces[f + 1]; ++l) {
@@ -121,7 +121,7 @@ void gluTriangles(benchmark::State& state) {
       gluTessEndPolygon(tess);
     }
     benchmark::DoNotOptimize(collector.triangles.data());
-    if (collector.triangles.size() != 3u * 8 * k_numFaces) state.SkipWithError("unexpected triangulation");
+    if (collector.triangles.size() != 3u * 10 * k_numFaces) state.SkipWithError("unexpected triangulation");
   }
   gluDeleteTess(tess);
 }
