@@ -63,6 +63,12 @@ TEST(VxTrianglesCacheDataTest, TriangleSidesAreLoopEdgesOrDiagonals) {
   triangles.m_triangles[1] = VxTriangleData(0, 2, 40);
   ASSERT_TRUE(VxTrianglesCacheData::buildTrianglesEdges(&desc, &edges, &triangles, &faceAsEdges));
   EXPECT_EQ(edges, (QsArray<int>{e01, e12, -1, -1, -1, -1}));
+  // The all-quad layout: the loop of face k is slots 4k to 4k + 3.
+  triangles.m_triangles[1] = VxTriangleData(0, 2, 3);
+  const QsArray<int> noOffsets = {0};
+  desc.setDescription(&m.points, &noOffsets, &noOffsets, &m.vertices);
+  ASSERT_TRUE(VxTrianglesCacheData::buildTrianglesEdges(&desc, &edges, &triangles, &faceAsEdges));
+  EXPECT_EQ(edges, (QsArray<int>{e01, e12, -1, -1, e23, e30}));
   // A face-as-edges list shorter than the slots is refused.
   faceAsEdges.resize(2);
   EXPECT_FALSE(VxTrianglesCacheData::buildTrianglesEdges(&desc, &edges, &triangles, &faceAsEdges));
