@@ -14,30 +14,9 @@ void VxDisplayPolygonPrimitive::swapArrays(
   m_polygonCounts.swap(counts);
   m_numIndices = m_indices.size();
 
-  m_points.swap(vertices);
-  m_numSourcePoints = numSourcePoints;
-  m_numPoints = m_points.size();
-  m_sourcePoints = sourcePoints;
-
-  m_pointOffsets.swap(pointOffsets);
-  m_pointList.swap(pointList);
-  m_pointOffsetsPtr = pointOffsetsPtr == &pointOffsets ? &m_pointOffsets : pointOffsetsPtr;
-  m_pointListPtr = pointListPtr == &pointList ? &m_pointList : pointListPtr;
-
-  m_normals.swap(normals);
-  m_hasNormals = !m_normals.empty();
-  m_numSourceNormals = numSourceNormals;
-  m_numNormals = m_normals.size();
-  m_sourceNormals = sourceNormals;
-
-  m_normalOffsets.swap(normalOffsets);
-  m_normalList.swap(normalList);
-  m_normalOffsetsPtr = normalOffsetsPtr == &normalOffsets ? &m_normalOffsets
-                       : normalOffsetsPtr == &pointOffsets ? &m_pointOffsets
-                                                           : normalOffsetsPtr;
-  m_normalListPtr = normalListPtr == &normalList ? &m_normalList
-                    : normalListPtr == &pointList ? &m_pointList
-                                                  : normalListPtr;
+  swapPointsAndNormals(vertices, numSourcePoints, sourcePoints, normals, numSourceNormals, sourceNormals,
+                       pointOffsets, pointList, pointOffsetsPtr, pointListPtr, normalOffsets, normalList,
+                       normalOffsetsPtr, normalListPtr);
   setBuilt();
 }
 

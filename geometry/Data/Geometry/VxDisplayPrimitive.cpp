@@ -169,20 +169,62 @@ void VxDisplayPrimitive::invalidPoints() {
   m_displayListCache.invalidate();
 }
 
+void VxDisplayPrimitive::forEachMapped(const QsArray<int>* offsets, const QsArray<int>* list, int count,
+                                       const std::function<void(int, int)>& visit) {
+  forModified(QsArray<int>(), offsets, list, count, visit);
+}
+
+void VxDisplayPrimitive::mergeChanged(QsArray<int>& modified, const QsArray<int>& changed, int numSource,
+                                      bool wereCurrent) {
+  if (wereCurrent) {
+    modified = changed;
+  } else if (!modified.empty()) {
+    // The marker buffer must cover every index; a primitive without source points (a point
+    // primitive) has a count of 0, so the lists decide then.
+    int size = numSource;
+    for (int v : changed) size = std::max(size, v + 1);
+    for (int v : modified) size = std::max(size, v + 1);
+    VxSubSelAlgo::mergeIndicesHP(modified, changed, size);
+  }
+}
+
 void VxDisplayPrimitive::invalidPoints(const QsArray<int>& changed) {
   bool wasValid = m_pointsValid;
   m_pointsValid = false;
-  if (wasValid) {
-    m_modifiedPoints = changed;
-  } else if (!m_modifiedPoints.empty()) {
-    // The marker buffer must cover every index; a primitive without source points (a point
-    // primitive) has a count of 0, so the lists decide then.
-    int size = m_numSourcePoints;
-    for (int v : changed) size = std::max(size, v + 1);
-    for (int v : m_modifiedPoints) size = std::max(size, v + 1);
-    VxSubSelAlgo::mergeIndicesHP(m_modifiedPoints, changed, size);
-  }
+  mergeChanged(m_modifiedPoints, changed, m_numSourcePoints, wasValid);
   m_displayListCache.invalidate();
+}
+
+void VxDisplayPrimitive::swapPointsAndNormals(
+    QsArray<Vector3f>& vertices, int numSourcePoints, const QsArray<Vector3f>* sourcePoints,
+    QsArray<Vector3f>& normals, int numSourceNormals, const QsArray<Vector3f>* sourceNormals,
+    QsArray<int>& pointOffsets, QsArray<int>& pointList, QsArray<int>* pointOffsetsPtr, QsArray<int>* pointListPtr,
+    QsArray<int>& normalOffsets, QsArray<int>& normalList, QsArray<int>* normalOffsetsPtr,
+    QsArray<int>* normalListPtr) {
+  m_points.swap(vertices);
+  m_numSourcePoints = numSourcePoints;
+  m_numPoints = m_points.size();
+  m_sourcePoints = sourcePoints;
+
+  m_pointOffsets.swap(pointOffsets);
+  m_pointList.swap(pointList);
+  m_pointOffsetsPtr = pointOffsetsPtr == &pointOffsets ? &m_pointOffsets : pointOffsetsPtr;
+  m_pointListPtr = pointListPtr == &pointList ? &m_pointList : pointListPtr;
+
+  m_normals.swap(normals);
+  m_hasNormals = !m_normals.empty();
+  m_numSourceNormals = numSourceNormals;
+  m_numNormals = m_normals.size();
+  m_sourceNormals = sourceNormals;
+
+  m_normalOffsets.swap(normalOffsets);
+  m_normalList.swap(normalList);
+  m_normalOffsetsPtr = normalOffsetsPtr == &normalOffsets ? &m_normalOffsets
+                       : normalOffsetsPtr == &pointOffsets ? &m_pointOffsets
+                                                           : normalOffsetsPtr;
+  m_normalListPtr = normalListPtr == &normalList ? &m_normalList
+                    : normalListPtr == &pointList ? &m_pointList
+                                                  : normalListPtr;
 }
 
 void VxDisplayPrimitive::replaceModifiedPoints() {

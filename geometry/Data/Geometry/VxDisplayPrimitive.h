@@ -5,6 +5,7 @@
 #include "core/Vector3f.h"
 
 #include <cstdint>
+#include <functional>
 
 enum VxDisplayPrimitiveType : int32_t {
   POINT_PRIMITIVE = 0,
@@ -169,6 +170,22 @@ public:
 protected:
   // Built, points valid, nothing pending, every point current, inverse normals to be rebuilt.
   void setBuilt();
+  // The changed source elements after a change of the listed ones: the list itself when the
+  // elements were current, else merged into a non-empty list (an empty list means all).
+  // Calls visit(display, source) for every display element of every source element reachable
+  // through the mapping (all count sources without offsets or list).
+  static void forEachMapped(const QsArray<int>* offsets, const QsArray<int>* list, int count,
+                            const std::function<void(int, int)>& visit);
+  static void mergeChanged(QsArray<int>& modified, const QsArray<int>& changed, int numSource, bool wereCurrent);
+  // Takes the display vertices and normals and their element mappings from the caller, who
+  // receives the primitive's former arrays; a mapping pointer designating one of the caller's
+  // arrays is redirected to the primitive's own array that now holds its contents (normals may
+  // share the point mapping).
+  void swapPointsAndNormals(QsArray<Vector3f>& vertices, int numSourcePoints, const QsArray<Vector3f>* sourcePoints,
+                            QsArray<Vector3f>& normals, int numSourceNormals, const QsArray<Vector3f>* sourceNormals,
+                            QsArray<int>& pointOffsets, QsArray<int>& pointList, QsArray<int>* pointOffsetsPtr,
+                            QsArray<int>* pointListPtr, QsArray<int>& normalOffsets, QsArray<int>& normalList,
+                            QsArray<int>* normalOffsetsPtr, QsArray<int>* normalListPtr);
 
   QsArray<Vector3f> m_points;
   QsArray<Vector3f> m_normals;

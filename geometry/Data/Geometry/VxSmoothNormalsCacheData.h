@@ -6,6 +6,9 @@
 #include "geometry/Data/Geometry/VxFaceNormalsCacheData.h"
 #include "kernel/DirIndex.h"
 
+#include <cstdint>
+
+class VxEdge2FacesCacheData;
 class VxPoint2FacesCacheData;
 class VxTriangleData;
 class VxTrianglesCacheData;
@@ -58,6 +61,23 @@ class VxSmoothNormalsCacheData : public VxFaceNormalsCacheData {
   void updateVertexCache(const QsArray<int>& changedFaces, const QsArray<Vector3f>& faceNormals,
                          const QsArray<int>& faces, const QsArray<int>& loops, const QsArray<int>& vertices,
                          bool allQuads, const VxPoint2FacesCacheData& point2Faces, QsArray<int>& changedNormals);
+  // Smoothing groups, a second way to keep creases sharp: every face gets a 32-bit mask and two
+  // faces around a point share their normal when their masks have a bit in common
+  // (VxSmoothingGroups.cpp).
+  // Appends the two faces of every edge with exactly two faces whose normals' dot product is
+  // below the threshold.
+  static void computeSeparateFacesFromCreaseAngle(QsArray<int>& pairs, const VxFaceNormalsCacheData& faceNormals,
+                                                  const VxEdge2FacesCacheData& edge2Faces, float creaseThreshold);
+  // One mask per face such that the faces of a listed pair share no bit, while faces that were
+  // smooth with both stay smooth with both. With all 32 bits in use the distribution stops.
+  static void createSmoothingGroups(QsArray<uint32_t>& groups, int faceCount, const QsArray<int>& pairs);
+  // The inherited per-slot normals from the masks (one per face of faceNormals): the normalised
+  // sum of the normals of the faces around the slot's point that share a bit with the slot's
+  // face. Slots, points or faces outside the arrays get zero normals.
+  void buildCacheFromSmoothingGroup(const uint32_t* groups, const VxFaceNormalsCacheData& faceNormals,
+                                    const QsArray<int>& faces, const QsArray<int>& loops,
+                                    const QsArray<int>& vertices, const VxPoint2FacesCacheData& point2Faces);
+
   // Triangle forms: do nothing.
   void build(int, const Vector3f*, int, const VxTriangleData*, const Vector3f*, float) {}
   void buildCache(const QsArray<Vector3f>&, const VxTrianglesCacheData&, const VxFaceNormalsCacheData&, float) {}

@@ -1,0 +1,237 @@
+#include "geometry/Data/Geometry/VxFaceOrientation.h"
+
+#include "core/Intersection.h"
+#include "core/QsBoolArray.h"
+#include "geometry/Data/Geometry/VxFaceReversal.h"
+#include "geometry/Data/Geometry/VxFaceSetData.h"
+#include "geometry/Data/Geometry/VxFaceSetDesc.h"
+#include "geometry/Data/Geometry/VxFaceSetTopologyCacheData.h"
+#include "geometry/Data/Geometry/VxMeshArraysCheck.h"
+#include "geometry/Data/Geometry/VxPointBounds.h"
+#include "geometry/Data/Geometry/VxPolygonNormal.h"
+
+#include <functional>
+
+namespace {
+
+// The slots [begin, end) of the first loop of face f.
+void firstLoop(const VxFaceSetData& fs, int f, int& begin, int& end) {
+  if (fs.m_allQuads) {
+    begin = 4 * f;
+    end = begin + 4;
+    return;
+  }
+  if (fs.m_faces[f + 1] == fs.m_faces[f]) {
+    begin = end = 0;
+    return;
+  }
+  const int loop = fs.m_faces[f];
+  begin = fs.m_loops[loop];
+  end = fs.m_loops[loop + 1];
+}
+
+// The working state of one orientation: the face-as-edges entries, whose direction bits follow
+// the turned faces, the edge-to-faces lists and the walk's order numbers.
+class Walk {
+public:
+  Walk(VxFaceSetData& fs, const VxFaceSetTopologyCacheData& topo)
+      : m_fs(fs), m_slots(topo.m_faceAsEdges.m_entries), m_edgeFaces(topo.m_edge2Faces) {
+    const int n = fs.getNumFaces();
+    m_state.assign(n, 0);
+    m_parent.assign(n, -1);
+    m_sharedEdge.assign(n, -1);
+  }
+
+  bool visited(int f) const { return m_state[f] != 0; }
+
+  void turn(int f) {
+    reverseFace(f, m_fs);
+    int begin, end;
+    firstLoop(m_fs, f, begin, end);
+    for (int s = begin; s < end; ++s) m_slots[s].invertDir();
+  }
+
+  // Whether the face's normal points into the body: a ray along +x from one unit in front of its
+  // centre crosses an odd number of face planes (faces whose box spans the ray's y and z).
+  bool pointsInside(int c) const {
+    const QsArray<Vector3f>& points = m_fs.m_points;
+    int begin, end;
+    firstLoop(m_fs, c, begin, end);
+    if (end - begin < 3) return false;
+    const int* slots = m_fs.m_vertices.begin();
+    Vector3f n;
+    getNormal(n, slots + begin, slots + end, points.begin(), true);
+    Vector3f m;
+    getFaceCenter(m, slots + begin, end - begin, points.begin());
+    const Vector3f o = m + n;
+    const QsLine ray(o, Vector3f(1, 0, 0), true);
+    QsArray<Vector3f> hits;
+    for (int i = 0; i < m_fs.getNumFaces(); ++i) {
+      int b, e;
+      firstLoop(m_fs, i, b, e);
+      if (e - b < 3) continue;
+      Vector3f lo = points[slots[b]], hi = lo;
+      getBoundingBox(lo, hi, slots + b, slots + e, points.begin());
+      const float eps = 0.0001f;
+      if (o.y() < lo.y() - eps || o.y() > hi.y() + eps || o.z() < lo.z() - eps || o.z() > hi.z() + eps) continue;
+      Vector3f ni;
+      getNormal(ni, slots + b, slots + e, points.begin(), true);
+      Vector3f p;
+      float t = 0.0f;
+      if (interLinePlane(p, t, ray, Plane(ni, points[slots[b]])) != e_intersection || t <= eps) continue;
+      bool seen = false;
+      for (const Vector3f& h : hits) seen = seen || h.equalsEps(p, 0.00001f);
+      if (!seen) hits.push_back(p);
+    }
+    return hits.size() % 2 == 1;
+  }
+
+  void walkRegion(int c) {
+    QsArray<int> queue = {c};
+    m_state[c] = -1;
+    int order = 0;
+    for (int read = 0; read < queue.size(); ++read) {
+      const int f = queue[read];
+      orientAgainstParent(f);
+      m_state[f] = ++order;
+      int begin, end;
+      firstLoop(m_fs, f, begin, end);
+      for (int s = begin; s < end; ++s) {
+        const int e = m_slots[s].getIndex();
+        if (e < 0 || e >= m_edgeFaces.getNumEdges() || m_edgeFaces.getNumFaces(e) < 2) continue;
+        const DirIndex* faces = m_edgeFaces.getFacesIndexes(e);
+        const int h = faces[0].getIndex() != f ? faces[0].getIndex() : faces[1].getIndex();
+        if (h < 0 || h >= m_fs.getNumFaces() || m_state[h] != 0) continue;
+        m_parent[h] = f;
+        m_sharedEdge[h] = e;
+        m_state[h] = -1;
+        queue.push_back(h);
+      }
+    }
+  }
+
+private:
+  // The direction bit of edge e in the first loop of f; -1 when the loop does not use it.
+  int directionOf(int f, int e) const {
+    int begin, end;
+    firstLoop(m_fs, f, begin, end);
+    for (int s = begin; s < end; ++s)
+      if (m_slots[s].getIndex() == e) return m_slots[s].getDir();
+    return -1;
+  }
+
+  void orientAgainstParent(int f) {
+    const int p = m_parent[f];
+    if (p < 0) return;
+    const int df = directionOf(f, m_sharedEdge[f]);
+    const int dp = directionOf(p, m_sharedEdge[f]);
+    if (df >= 0 && dp >= 0 && df == dp) turn(f);
+  }
+
+  VxFaceSetData& m_fs;
+  QsArray<DirIndex> m_slots;
+  VxEdge2FacesCacheData m_edgeFaces;
+  QsArray<int> m_state;
+  QsArray<int> m_parent;
+  QsArray<int> m_sharedEdge;
+};
+
+bool unify(const VxFaceSetData& source, const QsArray<DirIndex>& faceAsEdges, const QsArray<int>& edgeFaceOffsets,
+           const QsArray<DirIndex>& edgeFaces, const QsArray<int>& groupOffsets, const QsArray<int>& groupFaces,
+           int numGroupFlips, const std::function<bool(int)>& groupFlip, VxFaceSetData& result) {
+  const int numFaces = source.getNumFaces();
+  const int numEdges = edgeFaceOffsets.size() - 1;
+  bool sound = true;
+  QsArray<bool> open(std::max(numEdges, 0), false);
+  QsArray<bool> disagree(std::max(numEdges, 0), false);
+  auto twoFaces = [&](int e) {
+    const int a = edgeFaceOffsets[e];
+    return a >= 0 && edgeFaceOffsets[e + 1] - a == 2 && edgeFaceOffsets[e + 1] <= edgeFaces.size();
+  };
+  for (int e = 0; e < numEdges; ++e) {
+    open[e] = twoFaces(e);
+    disagree[e] = open[e] && edgeFaces[edgeFaceOffsets[e]].getDir() == edgeFaces[edgeFaceOffsets[e] + 1].getDir();
+  }
+  // One flag per face of the mesh.
+  QsArray<bool> invert(numFaces, false);
+  bool result_ = true;
+  QsArray<int> work;
+  for (int g = 0; g + 1 < groupOffsets.size(); ++g) {
+    const int first = groupOffsets[g];
+    if (first < 0 || first >= groupFaces.size() || groupOffsets[g + 1] <= first) continue;
+    const int r = groupFaces[first];
+    if (r < 0 || r >= numFaces) {
+      sound = false;
+      continue;
+    }
+    invert[r] = g < numGroupFlips && groupFlip(g);
+    work.assign(1, r);
+    for (int read = 0; read < work.size(); ++read) {
+      const int f = work[read];
+      int begin, end;
+      firstLoop(source, f, begin, end);
+      for (int s = begin; s < end; ++s) {
+        if (s >= faceAsEdges.size()) {
+          sound = false;
+          break;
+        }
+        const int e = faceAsEdges[s].getIndex();
+        if (e < 0 || e >= numEdges || edgeFaceOffsets[e] < 0 || edgeFaceOffsets[e] >= edgeFaces.size()) continue;
+        const DirIndex* faces = edgeFaces.begin() + edgeFaceOffsets[e];
+        int h = faces[0].getIndex();
+        if (h == f) h = edgeFaceOffsets[e + 1] - edgeFaceOffsets[e] > 1 ? faces[1].getIndex() : -1;
+        if (h < 0 || h >= numFaces) continue;
+        const bool need = disagree[e] != invert[f];
+        if (open[e]) {
+          open[e] = false;
+          invert[h] = need;
+          work.push_back(h);
+        } else if (twoFaces(e) && invert[h] != need) {
+          result_ = false;
+        }
+      }
+    }
+  }
+  invertPolyFaces(source, invert, result);
+  return result_ && sound;
+}
+
+}  // namespace
+
+bool orientFacets(VxFaceSetData& faceSet, const VxFaceSetDesc& description, int startFace) {
+  if (!description.copyTo(faceSet)) return false;
+  faceSet.m_allQuads = false;
+  const int numFaces = faceSet.getNumFaces();
+  if (numFaces <= 0 || startFace < -1 || startFace >= numFaces) return false;
+  if (!meshIndicesAreSound(faceSet.m_allQuads ? QsArray<int>() : faceSet.m_faces, faceSet.m_loops,
+                           faceSet.m_vertices, faceSet.getNumPoints()))
+    return false;
+  VxFaceSetTopologyCacheData topo;
+  for (unsigned char mask : {1, 8, 2, 16}) topo.buildCache(mask, faceSet);
+  Walk walk(faceSet, topo);
+  const bool checkInside = startFace == -1;
+  if (checkInside) startFace = 0;
+  for (int k = 0; k < numFaces; ++k) {
+    const int c = (startFace + k) % numFaces;
+    if (walk.visited(c)) continue;
+    if (checkInside && walk.pointsInside(c)) walk.turn(c);
+    walk.walkRegion(c);
+  }
+  return true;
+}
+
+bool unifyPolyNormals(const VxFaceSetData& source, const QsArray<DirIndex>& faceAsEdges,
+                      const QsArray<int>& edgeFaceOffsets, const QsArray<DirIndex>& edgeFaces,
+                      const QsArray<int>& groupOffsets, const QsArray<int>& groupFaces, const QsBoolArray& groupFlip,
+                      VxFaceSetData& result) {
+  return unify(source, faceAsEdges, edgeFaceOffsets, edgeFaces, groupOffsets, groupFaces, groupFlip.size(),
+               [&](int g) { return groupFlip.get(g); }, result);
+}
+
+bool unifyPolyNormals(const VxFaceSetData& source, const QsArray<DirIndex>& faceAsEdges,
+                      const QsArray<int>& edgeFaceOffsets, const QsArray<DirIndex>& edgeFaces,
+                      const QsArray<int>& groupOffsets, const QsArray<int>& groupFaces,
+                      const QsArray<bool>& groupFlip, VxFaceSetData& result) {
+  return unify(source, faceAsEdges, edgeFaceOffsets, edgeFaces, groupOffsets, groupFaces, groupFlip.size(),
+               [&](int g) { return groupFlip[g]; }, result);
+}

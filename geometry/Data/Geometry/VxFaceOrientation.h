@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/QsArray.h"
+#include "kernel/DirIndex.h"
+
+class QsBoolArray;
+class VxFaceSetData;
+class VxFaceSetDesc;
+
+// Making the faces of each connected region of a polygon mesh agree: two faces agree across an
+// edge when their loops run it in opposite directions.
+
+// Copies the description into faceSet and turns faces there by a breadth-first walk over shared
+// edges, region by region, visiting the faces cyclically from startFace. With startFace -1 the
+// walk starts at face 0 and the first face of every region is first turned outward when a ray
+// cast along +x from one unit in front of it crosses an odd number of face planes. A face that
+// shares its parent's edge only through a hole loop is left as it is. False, with faceSet a
+// copy of the description (or unchanged when the description is incomplete), for a mesh
+// without faces, a start face outside the mesh or indices outside the mesh.
+bool orientFacets(VxFaceSetData& faceSet, const VxFaceSetDesc& description, int startFace);
+
+// Writes into result a copy of source in which the faces of every group agree with the group's
+// first face, which is turned when its groupFlip entry is set. Groups are offsets (groups + 1)
+// into groupFaces. The topology is source's face-as-edges list and edge-to-faces lists. False
+// when an edge could not be made to agree (a Moebius-like strip), or when the groups or the
+// topology name a face, slot or edge outside the mesh (those entries are skipped); the result is
+// written in any case.
+bool unifyPolyNormals(const VxFaceSetData& source, const QsArray<DirIndex>& faceAsEdges,
+                      const QsArray<int>& edgeFaceOffsets, const QsArray<DirIndex>& edgeFaces,
+                      const QsArray<int>& groupOffsets, const QsArray<int>& groupFaces, const QsBoolArray& groupFlip,
+                      VxFaceSetData& result);
+bool unifyPolyNormals(const VxFaceSetData& source, const QsArray<DirIndex>& faceAsEdges,
+                      const QsArray<int>& edgeFaceOffsets, const QsArray<DirIndex>& edgeFaces,
+                      const QsArray<int>& groupOffsets, const QsArray<int>& groupFaces,
+                      const QsArray<bool>& groupFlip, VxFaceSetData& result);

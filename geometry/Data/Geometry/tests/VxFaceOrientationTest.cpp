@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "core/QsBoolArray.h"
+#include "geometry/Data/Geometry/VxFaceOrientation.h"
+#include "geometry/Data/Geometry/VxFaceReversal.h"
+#include "geometry/Data/Geometry/VxFaceSetData.h"
+#include "geometry/Data/Geometry/VxFaceSetDesc.h"
+#include "geometry/Data/Geometry/VxFaceSetTopologyCacheData.h"
+
+#include <map>
+#include <utility>
+
+namespace {
+
+// A closed cube of the given side with its faces outward: bottom, top, front, back, left, right.
+VxFaceSetData cube(float side, float shift = 0.0f) {
+  VxFaceSetData fs;
+  for (int k = 0; k < 8; ++k) {
+    const int xy[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    fs.m_points.push_back(Vector3f(xy[k % 4][0] * side + shift, xy[k % 4][1] * side, k < 4 ? 0.0f : side));
+  }
+  fs.m_faces = {0, 1, 2, 3, 4, 5, 6};
+  fs.m_loops = {0, 4, 8, 12, 16, 20, 24};
+  fs.m_vertices = {0, 3, 2, 1, 4, 5, 6, 7, 0, 1, 5, 4, 2, 3, 7, 6, 0, 4, 7, 3, 1, 2, 6, 5};
+  return fs;
+}
+
+// Every directed side used at most once: neighbouring faces run their shared edges in opposite
+// directions.
+bool agree(const VxFaceSetData& fs) {
+  std::map<std::pair<int, int>, int> sides;
+  for (int l = 0; l + 1 < fs.m_loops.size(); ++l)
+    for (int s = fs.m_loops[l]; s < fs.m_loops[l + 1]; ++s) {
+      const int next = s + 1 < fs.m_loops[l + 1] ? s + 1 : fs.m_loops[l];
+      if (++sides[{fs.m_vertices[s], fs.m_vertices[next]}] > 1) return false;
+    }
+  return true;
+}
+
+// Six times the signed volume enclosed: positive for outward faces.
+float volume(const VxFaceSetData& fs) {
+  float v = 0;
+  for (int l = 0; l + 1 < fs.m_loops.size(); ++l) {
+    const Vector3f& a = fs.m_points[fs.m_vertices[fs.m_loops[l]]];
+    for (int s = fs.m_loops[l] + 1; s + 1 < fs.m_loops[l + 1]; ++s)
+      v += a * fs.m_points[fs.m_vertices[s]].cross(fs.m_points[fs.m_vertices[s + 1]]);
+  }
+  return v;
+}
+
+bool orient(VxFaceSetData& source, VxFaceSetData& out, int start) {
+  VxFaceSetDesc desc(source);
+  return orientFacets(out, desc, start);
+}
+
+}  // namespace
+
+TEST(VxFaceOrientationTest, OneTurnedFaceIsTurnedBack) {
+  for (int odd : {0, 3}) {
+    SCOPED_TRACE(odd);
+    VxFaceSetData fs = cube(1);
+    reverseFace(odd, fs);
+    ASSERT_FALSE(agree(fs));
+    VxFaceSetData out;
+    ASSERT_TRUE(orient(fs, out, 0));
+    EXPECT_TRUE(agree(out));
+    EXPECT_EQ(out.m_vertices.size(), 24);
+    // Walked from face 0, the region follows face 0's orientation.
+    EXPECT_EQ(volume(out) > 0, odd != 0);
+  }
+}
+
+TEST(VxFaceOrientationTest, InwardCubeComesOutOutward) {
+  VxFaceSetData fs = cube(10);
+  reverseFaces(fs, nullptr);
+  ASSERT_LT(volume(fs), 0);
+  VxFaceSetData out;
+  ASSERT_TRUE(orient(fs, out, -1));
+  EXPECT_TRUE(agree(out));
+  EXPECT_GT(volume(out), 0);
+  // An outward cube stays as it is.
+  VxFaceSetData outward = cube(10);
+  ASSERT_TRUE(orient(outward, out, -1));
+  EXPECT_EQ(out.m_vertices, outward.m_vertices);
+}
+
+TEST(VxFaceOrientationTest, SeparatePiecesAreWalkedEachFromItsFirstFace) {
+  VxFaceSetData fs = cube(10);
+  fs.addData(cube(10, 30));
+  reverseFaces(fs, nullptr);
+  reverseFace(8, fs);
+  VxFaceSetData out;
+  ASSERT_TRUE(orient(fs, out, -1));
+  EXPECT_TRUE(agree(out));
+  EXPECT_GT(volume(out), 0);
+}
+
+TEST(VxFaceOrientationTest, RefusedInput) {
+  VxFaceSetData empty, out;
+  EXPECT_FALSE(orient(empty, out, 0));
+  VxFaceSetData fs = cube(1);
+  EXPECT_FALSE(orient(fs, out, 6));
+  EXPECT_FALSE(orient(fs, out, -2));
+  fs.m_vertices[5] = 8;
+  EXPECT_FALSE(orient(fs, out, 0));
+}
+
+TEST(VxFaceOrientationTest, UnifyFollowsEachGroupsFirstFace) {
+  VxFaceSetData fs = cube(1);
+  reverseFace(4, fs);
+  VxFaceSetTopologyCacheData topo;
+  topo.buildCache(1 | 2 | 16, fs);
+  // One group listing its first face only: the flags still cover every face of the mesh.
+  VxFaceSetData result;
+  const QsArray<int> offsets = {0, 1};
+  const QsArray<int> faces = {5};
+  EXPECT_TRUE(unifyPolyNormals(fs, topo.m_faceAsEdges.m_entries, topo.m_edge2Faces.m_offsets,
+                               topo.m_edge2Faces.m_faces, offsets, faces, QsArray<bool>{false}, result));
+  EXPECT_TRUE(agree(result));
+  EXPECT_GT(volume(result), 0);
+  QsBoolArray flip;
+  flip.assign(1, true);
+  EXPECT_TRUE(unifyPolyNormals(fs, topo.m_faceAsEdges.m_entries, topo.m_edge2Faces.m_offsets,
+                               topo.m_edge2Faces.m_faces, offsets, faces, flip, result));
+  EXPECT_TRUE(agree(result));
+  EXPECT_LT(volume(result), 0);
+}
+
+TEST(VxFaceOrientationTest, UnifyReportsAStripThatCannotAgree) {
+  // A closed strip of four quads with a half twist: points 0..3 on one rim, 4..7 on the other;
+  // the last quad joins rim points crosswise.
+  VxFaceSetData fs;
+  for (int k = 0; k < 8; ++k) fs.m_points.push_back(Vector3f(float(k % 4), float(k / 4), 0));
+  fs.m_faces = {0, 1, 2, 3, 4};
+  fs.m_loops = {0, 4, 8, 12, 16};
+  fs.m_vertices = {0, 1, 5, 4, 1, 2, 6, 5, 2, 3, 7, 6, 3, 4, 0, 7};
+  VxFaceSetTopologyCacheData topo;
+  topo.buildCache(1 | 2 | 16, fs);
+  VxFaceSetData result;
+  EXPECT_FALSE(unifyPolyNormals(fs, topo.m_faceAsEdges.m_entries, topo.m_edge2Faces.m_offsets,
+                                topo.m_edge2Faces.m_faces, QsArray<int>{0, 4}, QsArray<int>{0, 1, 2, 3},
+                                QsArray<bool>{false}, result));
+  EXPECT_EQ(result.getNumFaces(), 4);
+  // A group naming a face outside the mesh is skipped and reported.
+  EXPECT_FALSE(unifyPolyNormals(fs, topo.m_faceAsEdges.m_entries, topo.m_edge2Faces.m_offsets,
+                                topo.m_edge2Faces.m_faces, QsArray<int>{0, 1}, QsArray<int>{9},
+                                QsArray<bool>{false}, result));
+}
