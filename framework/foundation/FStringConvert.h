@@ -9,3 +9,9 @@
 // kernel, and an unpaired surrogate keeps its value both ways.
 wxString toWxString(const KString& text);
 KString toKString(const wxString& text);
+
+// Text read from outside: every well-formed UTF-8 sequence gives its character, and every byte
+// that does not belong to one (a Latin-1 or code-page file, a damaged sequence) gives the
+// character of the same number, so nothing is lost and nothing is dropped. Overlong forms,
+// surrogates and values beyond U+10FFFF are not well formed.
+wxString fromUtf8OrLatin1(const char* bytes, size_t size);

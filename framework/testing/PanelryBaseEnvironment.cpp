@@ -1,5 +1,7 @@
 // Starts the toolkit's base (no display) for the whole test program: strings, locale look-ups
 // and files work, windows do not.
+#include "framework/testing/TemporaryHome.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/init.h>
@@ -11,6 +13,9 @@ public:
   void SetUp() override { ASSERT_TRUE(wxInitialize()); }
   void TearDown() override { wxUninitialize(); }
 };
+
+// Before the toolkit starts, so that it reads the temporary folders.
+TemporaryHome s_home;
 
 const ::testing::Environment* const s_environment =
     ::testing::AddGlobalTestEnvironment(new PanelryBaseEnvironment);

@@ -1,5 +1,7 @@
 // Starts the whole toolkit (it needs a display: the program runs under Xvfb) for the test
 // programs labelled gui.
+#include "framework/testing/TemporaryHome.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -30,6 +32,9 @@ public:
     wxEntryCleanup();
   }
 };
+
+// Before the toolkit starts, so that it reads the temporary folders.
+TemporaryHome s_home;
 
 const ::testing::Environment* const s_environment =
     ::testing::AddGlobalTestEnvironment(new PanelryGuiEnvironment);

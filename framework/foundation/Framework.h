@@ -1,0 +1,113 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstdint>
+
+class ComponentManager;
+class FToolManager;
+class FWorkspaceManager;
+class FWorkspaceView;
+class Preferences;
+class SignalManager;
+class ToolDatabase;
+class ToolTipManager;
+class wxApp;
+
+// The all-static facade of the framework: where every part of the system and every plug-in
+// finds the current application objects (read from FWorkspaceServer), redraws the views through
+// one nesting bracket, and learns about folders and the machine.
+//
+// Folders are found from the application's folder (DiskServer::getAppPath: the executable's
+// folder unless the program stored another), never from the working folder, which depends on
+// how the program was started.
+class Framework {
+public:
+  Framework() = delete;
+
+  // Current objects; null when there is none.
+  static wxApp* getApplication() { return m_app; }
+  static void setApplication(wxApp* app) { m_app = app; }
+  static ToolTipManager* getToolTipManager() { return nullptr; }
+  static Preferences* getPreferences();
+  static ComponentManager* getComponentManager();
+  static ToolDatabase* getToolDatabase();
+  static SignalManager* getSignalManager();
+  static FWorkspaceManager* getWorkspaceManager();
+  static FWorkspaceView* getCurrentWorkspaceView();
+  static FToolManager* getCurrentToolManager();
+
+  // Machine and screen.
+  // Needs the display. All outputs start at 0; always true.
+  static bool getScreenInfos(int& x, int& y, int& width, int& height, int& depth, bool workArea,
+                             bool toolkitOnly);
+  static int getNumberOfCPU();
+  static wxString getCPUModel() { return "Intel compatible class"; }
+  static wxString getCurrentUserID();
+  static wxString getCurrentUserName();
+  static wxString getOsVersion();
+  static wxString getLowLevelFrameworkVersion();
+  static wxString getCurrentTime();
+  static wxString getCurrentDate();
+  static void ringBell();
+  static bool preprocessSystemMessage(void*, void*, void*) { return false; }
+
+  // Folders and files; folder results end with a separator.
+  static wxString getApplicationPath();
+  static wxString getDataPicPath();
+  static wxString getDataScriptPath();
+  static wxString getUserFontPath();
+  static wxString getDataDocPath();
+  // "Plugins" beside the executable.
+  static wxString getDataPluginPath();
+  static wxString getSystemFontPath() { return "/usr/share/fonts/"; }
+  static wxString getDataTextPath();
+  // The user's documents folder with "/" (with the application's user folder inside it when
+  // one is set and can be made); empty when the documents folder is unknown.
+  static wxString getCurrentUserHome();
+  // The first of: the application folder + name, its parent folder + name, the user home +
+  // name, that exists as a file or a folder; empty when none does.
+  static wxString findFile(const wxString& name);
+
+  // Flags.
+  static void setArgumentFilename(const wxString& name) { m_appArgumentFilename = name; }
+  static const wxString& getArgumentFilename() { return m_appArgumentFilename; }
+  static void requestMoreIdle(bool request) { m_frameworkNeedsIdle = request; }
+  static bool isRequestingMoreIdle() { return m_frameworkNeedsIdle; }
+  static void setResourcePackMode(bool packed) { m_resourcePackMode = packed; }
+  static bool getResourcePackMode() { return m_resourcePackMode; }
+  static bool isDebugModeEnabled() { return m_debugMode; }
+  static bool isExiting() { return m_frameworkExiting; }
+
+  // Byte order.
+  static void reverseByteOrder(void* data, unsigned count, unsigned size);
+  static void reverseShortInt(unsigned short& value);
+  static void reverseLongInt(unsigned int& value);
+
+  // Redraw bracket. The counters and flags of the two update methods ("update-method" is "all"
+  // or not) are kept apart; the preference is read again at each call. Only the outermost end
+  // renders, through the kernel's lock and unlock, so an outer kernel lock defers the render.
+  static bool mustUpdateAll();
+  static int32_t& getNumRedraws();
+  static bool& getRedrawNeeded();
+  static void startRedrawViews();
+  static void endRedrawViews(bool immediate);
+  // Inside a bracket only marks the redraw; outside renders at once.
+  static void redrawViews(bool immediate);
+
+  // Registers the command language's built-in functions; true.
+  static bool buildGlue();
+
+private:
+  static wxApp* m_app;
+  static wxString m_appArgumentFilename;
+  static bool m_frameworkNeedsIdle;
+  static bool m_frameworkExiting;
+  static bool m_resourcePackMode;
+  static bool m_debugMode;
+  static int32_t numRedrawAll;
+  static int32_t numRedrawCurrent;
+  static bool redrawAllNeeded;
+  static bool redrawCurrentNeeded;
+  static bool redrawInProgress;
+};

@@ -1,0 +1,1 @@
+(custom-set-default-variables (quote (a 1)) (quote (path "C:\\\\data\\\\x")))

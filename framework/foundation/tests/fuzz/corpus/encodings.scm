@@ -1,0 +1,1 @@
+(custom-set-variables (quote (name "CafÃ©")) (quote (old "Café")))

@@ -1,0 +1,1 @@
+(custom-set-variables (quote (a (b (c (d (e 1)))))) ) ) (x

@@ -1,0 +1,2 @@
+(custom-set-shortcuts global (ctrl-s) (save-file) (ctrl-o) (open))
+(custom-set-shortcuts view (f) (frame-all))

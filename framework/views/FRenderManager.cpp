@@ -1,0 +1,3 @@
+#include "framework/views/FRenderManager.h"
+
+K_DEFINE_CLASS(FRenderManager, "FRenderManager", KRenderManager)
