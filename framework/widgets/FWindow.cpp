@@ -66,7 +66,9 @@ wxWindow* FWindow::getWxWindow() const { return static_cast<wxWindow*>(getWxObje
 
 void FWindow::build() {
   if (!m_parent || getWxObject()) return;
+  // A toolkit child window needs its parent's window: under a parent not built yet, none.
   wxWindow* parentPeer = m_parent->getWxWindow();
+  if (!parentPeer) return;
   setWxObject(new FWindowWx(this, parentPeer));
 }
 

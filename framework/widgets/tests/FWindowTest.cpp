@@ -50,6 +50,8 @@ TEST(FWindowTest, BornHiddenAmongItsParentsChildrenWithoutPeer) {
   EXPECT_EQ(parent->getChildWindow(1), nullptr);
   parent->build();  // no parent: no peer
   EXPECT_EQ(parent->getWxObject(), nullptr);
+  child->build();  // a parent without peer: none either
+  EXPECT_EQ(child->getWxObject(), nullptr);
   parent->setSize(40, 30);
   int w = 0;
   int h = 0;
