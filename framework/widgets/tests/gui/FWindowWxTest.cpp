@@ -313,3 +313,41 @@ TEST_F(FWindowWxTest, WheelEventsGoToTheWindowUnderThePointer) {
   ASSERT_EQ(listener.events, (std::vector<std::string>{"wheel"}));
   EXPECT_EQ(listener.positions[0], Vector2s(30, 40));
 }
+
+TEST_F(FWindowWxTest, PaintSwitchFocusAndTextExtent) {
+  struct PaintCounter : FWindow {
+    using FWindow::FWindow;
+    void paint(FGraphics& g) override {
+      ++paints;
+      FWindow::paint(g);
+    }
+    void paintImmediately() override { ++immediate; }
+    int paints = 0;
+    int immediate = 0;
+  };
+  HeldWindow<PaintCounter> child(m_root.get());
+  child->setSize(30, 30);
+  child->build();
+  child->setVisible(true);
+  pump(100);
+  FWindowWx::m_onPaintEnabled = false;
+  const int before = child->paints;
+  child->getWxWindow()->Refresh();
+  child->getWxWindow()->Update();
+  pump(100);
+  FWindowWx::m_onPaintEnabled = true;
+  EXPECT_EQ(child->paints, before);
+  EXPECT_GT(child->immediate, 0);
+
+  EXPECT_FALSE(child->getWxWindow()->AcceptsFocus());
+  child->setFocusable(true);
+  EXPECT_TRUE(child->getWxWindow()->AcceptsFocus());
+
+  int w = -1;
+  int h = -1;
+  child->getStringSize("", w, h);
+  EXPECT_EQ(w, 0);
+  child->getStringSize("Quadrel", w, h);
+  EXPECT_GT(w, 0);
+  EXPECT_GT(h, 0);
+}
