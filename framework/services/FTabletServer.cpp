@@ -1,0 +1,3 @@
+#include "framework/services/FTabletServer.h"
+
+TabletDriver* FTabletServer::m_driver = nullptr;

@@ -1,0 +1,15 @@
+#pragma once
+
+// Reads the live keyboard and mouse-button state as the modifier mask of converted mouse
+// events: 1 shift, 2 alt, 4 control, 8 Escape, 16 left, 32 right, 64 middle button. The default
+// reader asks the toolkit (wxGetKeyState, wxGetMouseState); headless tests install their own.
+class FKeyStateReader {
+public:
+  virtual ~FKeyStateReader() = default;
+  virtual int readModifiers() const;
+
+  // The installed reader; the default one when none is installed.
+  static const FKeyStateReader& get();
+  // Installs reader (not owned; null restores the default) and answers the previous one.
+  static const FKeyStateReader* install(const FKeyStateReader* reader);
+};
