@@ -17,7 +17,11 @@ std::vector<std::string> s_calls;
 
 std::string join(const char* name, int count, scw_object** words) {
   std::string call = std::string(name) + ":";
-  for (int i = 0; i < count; ++i) call += (i ? "|" : "") + words[i]->text.ToStdString(wxConvUTF8);
+  for (int i = 0; i < count; ++i) {
+    // Appended piece by piece: g++ 12 at -O3 raises a false -Wrestrict on "literal" + string.
+    if (i) call += '|';
+    call += words[i]->text.ToStdString(wxConvUTF8);
+  }
   return call;
 }
 
