@@ -2,6 +2,7 @@
 
 #include "geometry/Data/Geometry/VxNLibDataConvertor.h"
 #include "geometry/Data/Geometry/VxNurbsKnots.h"
+#include "geometry/Data/Geometry/VxPointBounds.h"
 #include "geometry/Data/Geometry/VxTrimmedSurfaceData.h"
 #include "geometry/Operation/Curves/VxNurbsCurveAlgo.h"
 #include "platform/kit/NLib.h"
@@ -185,6 +186,65 @@ void VxNurbsSurfaceData::quadMesh2nurbsSurface(const VxQuadMeshData& grid, const
   VxNurbsKnots::fullClamped(m_uKnots, sizes[0], degrees[0]);
   VxNurbsKnots::fullClamped(m_vKnots, sizes[1], degrees[1]);
   m_CVs.copyData(grid);
+}
+
+void VxNurbsSurfaceData::insertGridRows(int at, const QsArray<Vector3f>& rows, int count) {
+  const int columns = m_CVs.m_nbColumns;
+  m_CVs.m_points.insert(m_CVs.m_points.begin() + at * columns, rows.begin(), rows.begin() + count * columns);
+  m_CVs.m_nbRows += count;
+}
+
+namespace {
+
+// The rows that cap an end: for degree 1 one row at the centre c of the end row, otherwise d rows
+// of the end row scaled about c by (d - t - 1) / d for t = 0 ... d - 1 (the last one collapsed),
+// row after row; fromCentre lists them in the opposite order, collapsed row first.
+QsArray<Vector3f> capRows(const Vector3f* endRow, int columns, int degree, bool fromCentre) {
+  Vector3f c;
+  getGeomCenter(c, endRow, endRow + columns);
+  const int count = degree == 1 ? 1 : degree;
+  QsArray<Vector3f> rows;
+  rows.reserve(count * columns);
+  for (int k = 0; k < count; ++k) {
+    const int t = fromCentre ? count - 1 - k : k;
+    const float scale = degree == 1 ? 0.0f : static_cast<float>(degree - t - 1) / static_cast<float>(degree);
+    for (int i = 0; i < columns; ++i) rows.push_back(c + (endRow[i] - c) * scale);
+  }
+  return rows;
+}
+
+}  // namespace
+
+void VxNurbsSurfaceData::addDownClosure() {
+  const int d = m_vDegree, rows = m_CVs.m_nbRows, columns = m_CVs.m_nbColumns;
+  if (m_vKnots.size() == 0 || m_vKnotsMult.size() == 0) return;
+  if (rows < 1 || columns < 1 || m_CVs.m_points.size() != rows * columns || d < 1) return;
+  const int last = m_vKnotsMult.size() - 1, m = m_vKnotsMult[last];
+  if (d >= 2 && m < d + 1) return;
+  const int count = d == 1 ? 1 : d;
+  const QsArray<Vector3f> cap = capRows(m_CVs.m_points.begin() + (rows - 1) * columns, columns, d, false);
+  m_vKnots.push_back(m_vKnots[m_vKnots.size() - 1] + 1.0f);
+  m_vEnd = m_vKnots[m_vKnots.size() - 1];
+  m_vKnotsMult[last] = m - 1;
+  m_vKnotsMult.push_back(d == 1 ? 2 : m);
+  insertGridRows(rows, cap, count);
+  if (m_weights.size() > 0) m_weights.insert(m_weights.vend(), count * columns, 1.0f);
+}
+
+void VxNurbsSurfaceData::addUpClosure() {
+  const int d = m_vDegree, rows = m_CVs.m_nbRows, columns = m_CVs.m_nbColumns;
+  if (m_vKnots.size() == 0 || m_vKnotsMult.size() == 0) return;
+  if (rows < 1 || columns < 1 || m_CVs.m_points.size() != rows * columns || d < 1) return;
+  const int m = m_vKnotsMult[0];
+  if (d >= 2 && m < d + 1) return;
+  const int count = d == 1 ? 1 : d;
+  const QsArray<Vector3f> cap = capRows(m_CVs.m_points.begin(), columns, d, true);
+  m_vKnots.insert(0, m_vKnots[0] - 1.0f);
+  m_vStart = m_vKnots[0];
+  m_vKnotsMult[0] = m - 1;
+  m_vKnotsMult.insert(0, d == 1 ? 2 : m);
+  insertGridRows(0, cap, count);
+  if (m_weights.size() > 0) m_weights.insert(m_weights.vbegin(), count * columns, 1.0f);
 }
 
 bool VxNurbsSurfaceData::countsAgree() const {

@@ -86,6 +86,16 @@ public:
   // sizes[1] v control points; weights and multiplicities untouched.
   void quadMesh2nurbsSurface(const VxQuadMeshData& grid, const int degrees[2], const int sizes[2]);
 
+  // Caps the down end (last row, largest v) or the up end (row 0, smallest v) by rows shrinking
+  // to the centre of that row's bounding box, in the distinct knot form: a new end knot one past
+  // the old (which loses one multiplicity) becomes the interval's end. Degree 1 adds one row at
+  // the centre (new multiplicity 2); degree d >= 2 needs a full end multiplicity and adds d rows
+  // scaled (d - t - 1) / d, t = 0 ... d - 1, outwards (new multiplicity the old one). Weights
+  // present gain 1 per new point. Empty v knots, a grid that disagrees with its counts, or an
+  // end multiplicity below d + 1 (d >= 2) change nothing. The grid drops its texture coordinates.
+  void addDownClosure();
+  void addUpClosure();
+
   // Point at (u, v) (full knot form); A / W, or A when |W| <= 0.001, with A the weighted sum of
   // control points and W the sum of the weighted basis products. (0, 0, 0) when the basis cannot
   // be evaluated or the counts disagree.
@@ -130,6 +140,8 @@ private:
   static VxData* createData();
   static void deleteData(VxData* data);
 
+  // Inserts count rows of the grid's width from rows before row at.
+  void insertGridRows(int at, const QsArray<Vector3f>& rows, int count);
   // Evaluation with checked counts; false when the record or the basis refuses.
   bool evaluate(float u, float v, bool derivatives, double out[3][3]) const;
   bool countsAgree() const;

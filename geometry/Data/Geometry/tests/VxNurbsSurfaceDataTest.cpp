@@ -1,4 +1,5 @@
 #include "geometry/Data/Geometry/VxNurbsSurfaceData.h"
+#include "geometry/Data/Geometry/VxPointBounds.h"
 #include "geometry/Data/Geometry/VxTrimmedSurfaceData.h"
 
 #include <gtest/gtest.h>
@@ -343,4 +344,112 @@ TEST(VxNurbsSurfaceDataTest, CopySwapClear) {
   EXPECT_EQ(c.getUKnots()->size() + c.getWeights()->size(), 0);
   c.getUStartEnd(s, e);
   EXPECT_EQ(e, 1);
+}
+
+namespace {
+
+// A clamped cubic-by-cubic surface over a 4 x 5 grid (distinct knots), its last row spread
+// around (2, 3, 1).
+VxNurbsSurfaceData closableSurface() {
+  VxNurbsSurfaceData s;
+  VxQuadMeshData grid = bumpyGrid(5, 4);
+  for (int i = 0; i < 4; ++i) grid.m_points[4 * 4 + i] = Vector3f(static_cast<float>(i), 3, 1);
+  for (int i = 0; i < 4; ++i) grid.m_points[i] = Vector3f(static_cast<float>(i), -1, 2);
+  s.setCanonical(grid, 3, 3, false);
+  return s;
+}
+
+}  // namespace
+
+TEST(VxNurbsSurfaceDataTest, DownClosureOfACubicEnd) {
+  VxNurbsSurfaceData s = closableSurface();
+  ASSERT_EQ(values(*s.getVKnotsMult()), (std::vector<int>{4, 1, 4}));
+  s.addDownClosure();
+  EXPECT_EQ(values(*s.getVKnots()), (std::vector<float>{0, 0.5f, 1, 2}));
+  EXPECT_EQ(values(*s.getVKnotsMult()), (std::vector<int>{4, 1, 3, 4}));
+  float start, end;
+  s.getVStartEnd(start, end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 2);
+  const VxQuadMeshData& g = *s.getCVs();
+  ASSERT_EQ(g.m_nbRows, 8);
+  ASSERT_EQ(g.m_points.size(), 32);
+  // Rows scaled 2/3, 1/3 and 0 about the centre (1.5, 3, 1) of the old last row.
+  const float scales[3] = {2.0f / 3, 1.0f / 3, 0};
+  for (int t = 0; t < 3; ++t)
+    for (int i = 0; i < 4; ++i)
+      expectNear(g.m_points[(5 + t) * 4 + i], Vector3f(1.5f + (i - 1.5f) * scales[t], 3, 1), 1e-6f);
+  // The multiplicities still add up to the control points + degree + 1.
+  int sum = 0;
+  for (int m : *s.getVKnotsMult()) sum += m;
+  EXPECT_EQ(sum, g.m_nbRows + 3 + 1);
+
+  // The end now has multiplicity 4 again: the cap can be repeated, and an end of 3 is left.
+  VxNurbsSurfaceData partial = closableSurface();
+  (*partial.getVKnotsMult())[2] = 3;
+  partial.addDownClosure();
+  EXPECT_EQ(partial.getCVs()->m_nbRows, 5);
+  EXPECT_EQ(values(*partial.getVKnots()), (std::vector<float>{0, 0.5f, 1}));
+}
+
+TEST(VxNurbsSurfaceDataTest, UpClosureMirrorsTheDownClosure) {
+  VxNurbsSurfaceData s = closableSurface();
+  s.setWeights(QsArray<float>(20, 2.0f));
+  s.addUpClosure();
+  EXPECT_EQ(values(*s.getVKnots()), (std::vector<float>{-1, 0, 0.5f, 1}));
+  EXPECT_EQ(values(*s.getVKnotsMult()), (std::vector<int>{4, 3, 1, 4}));
+  float start, end;
+  s.getVStartEnd(start, end);
+  EXPECT_EQ(start, -1);
+  const VxQuadMeshData& g = *s.getCVs();
+  ASSERT_EQ(g.m_nbRows, 8);
+  // Collapsed row first, then the rows scaled 1/3 and 2/3 about (1.5, -1, 2), then the old row 0.
+  const float scales[4] = {0, 1.0f / 3, 2.0f / 3, 1};
+  for (int r = 0; r < 4; ++r)
+    for (int i = 0; i < 4; ++i)
+      expectNear(g.m_points[r * 4 + i], Vector3f(1.5f + (i - 1.5f) * scales[r], -1, 2), 1e-6f);
+  // Weights 1 in front of the old ones.
+  ASSERT_EQ(s.getWeights()->size(), 32);
+  EXPECT_EQ((*s.getWeights())[11], 1.0f);
+  EXPECT_EQ((*s.getWeights())[12], 2.0f);
+}
+
+TEST(VxNurbsSurfaceDataTest, LinearClosuresAddOneCollapsedRow) {
+  VxNurbsSurfaceData s;
+  VxQuadMeshData grid = bumpyGrid(3, 4);
+  s.setCanonical(grid, 2, 1, false);
+  ASSERT_EQ(values(*s.getVKnotsMult()), (std::vector<int>{2, 1, 2}));
+  s.setWeights(QsArray<float>(12, 3.0f));
+  s.addDownClosure();
+  s.addUpClosure();
+  EXPECT_EQ(values(*s.getVKnots()), (std::vector<float>{-1, 0, 0.5f, 1, 2}));
+  EXPECT_EQ(values(*s.getVKnotsMult()), (std::vector<int>{2, 1, 1, 1, 2}));
+  const VxQuadMeshData& g = *s.getCVs();
+  ASSERT_EQ(g.m_nbRows, 5);
+  Vector3f up, down;
+  getGeomCenter(up, grid.m_points.begin(), grid.m_points.begin() + 4);
+  getGeomCenter(down, grid.m_points.begin() + 8, grid.m_points.begin() + 12);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(g.m_points[i], up);
+    EXPECT_EQ(g.m_points[16 + i], down);
+  }
+  EXPECT_EQ(s.getWeights()->size(), 20);
+  EXPECT_EQ((*s.getWeights())[19], 1.0f);
+}
+
+TEST(VxNurbsSurfaceDataTest, ClosuresLeaveRecordsTheyCannotCap) {
+  VxNurbsSurfaceData empty;
+  empty.addDownClosure();
+  empty.addUpClosure();
+  EXPECT_EQ(empty.getVKnots()->size(), 0);
+  EXPECT_EQ(empty.getCVs()->m_nbRows, 0);
+
+  // A grid shorter than its counts: nothing is read or changed.
+  VxNurbsSurfaceData s = closableSurface();
+  s.getCVs()->m_points.resize(10);
+  s.getCVs()->m_points.shrink_to_fit();
+  s.addDownClosure();
+  s.addUpClosure();
+  EXPECT_EQ(s.getCVs()->m_points.size(), 10);
+  EXPECT_EQ(values(*s.getVKnotsMult()), (std::vector<int>{4, 1, 4}));
 }
