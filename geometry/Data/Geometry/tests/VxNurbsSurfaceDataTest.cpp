@@ -453,3 +453,51 @@ TEST(VxNurbsSurfaceDataTest, ClosuresLeaveRecordsTheyCannotCap) {
   EXPECT_EQ(s.getCVs()->m_points.size(), 10);
   EXPECT_EQ(values(*s.getVKnotsMult()), (std::vector<int>{4, 1, 4}));
 }
+
+// Hostile records from files or tools: random counts, knots out of order or NaN, parameters
+// anywhere. Evaluation, Newton and the closures must never read out of range (the sanitizer
+// watches).
+TEST(VxNurbsSurfaceDataTest, RandomHostileRecordsNeverReadOutOfRange) {
+  unsigned seed = 12345;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+  };
+  const float specials[] = {0.0f, 1.0f, -1.0f, 0.5f, std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::infinity(), 1e30f};
+  for (int round = 0; round < 400; ++round) {
+    VxNurbsSurfaceData s;
+    const int rows = next(6), columns = next(6);
+    s.getCVs()->m_nbRows = rows + next(3) - 1;
+    s.getCVs()->m_nbColumns = columns + next(3) - 1;
+    for (int k = 0; k < rows * columns; ++k) s.getCVs()->m_points.push_back(Vector3f(float(next(9)), float(next(9)), 0));
+    s.setUDegree(1 + next(4));
+    s.setVDegree(1 + next(4));
+    QsArray<float>* knots[2] = {s.getUKnots(), s.getVKnots()};
+    for (QsArray<float>* k : knots) {
+      const int n = next(12);
+      float value = 0;
+      for (int i = 0; i < n; ++i) {
+        value = next(8) == 0 ? specials[next(7)] : value + 0.25f * static_cast<float>(next(3));
+        k->push_back(value);
+      }
+      k->shrink_to_fit();
+    }
+    if (next(2)) s.setWeights(QsArray<float>(rows * columns + next(3) - 1, 1.0f));
+    s.getCVs()->m_points.shrink_to_fit();
+    s.getWeights()->shrink_to_fit();
+    for (int i = 0; i < 5; ++i) {
+      const float u = next(5) == 0 ? specials[next(7)] : 0.25f * static_cast<float>(next(6));
+      const float v = next(5) == 0 ? specials[next(7)] : 0.25f * static_cast<float>(next(6));
+      (void)s.computePoint(u, v);
+      Vector3f out[3];
+      s.computeTan(u, v, 7, out);
+      float nu = u, nv = v;
+      (void)s.NewtonOnPatchPt(Vector3f(1, 1, 0), nu, nv, 1 + next(3));
+    }
+    QsArray<int>* mults = s.getVKnotsMult();
+    for (int i = 0; i < next(4); ++i) mults->push_back(next(6) - 1);
+    s.addDownClosure();
+    s.addUpClosure();
+  }
+}
