@@ -189,9 +189,7 @@ void VxNurbsSurfaceData::quadMesh2nurbsSurface(const VxQuadMeshData& grid, const
 }
 
 void VxNurbsSurfaceData::insertGridRows(int at, const QsArray<Vector3f>& rows, int count) {
-  const int columns = m_CVs.m_nbColumns;
-  m_CVs.m_points.insert(m_CVs.m_points.begin() + at * columns, rows.begin(), rows.begin() + count * columns);
-  m_CVs.m_nbRows += count;
+  m_CVs.insertRows(1, &at, &count, rows.begin());
 }
 
 namespace {

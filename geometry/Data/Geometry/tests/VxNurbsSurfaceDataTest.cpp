@@ -394,6 +394,7 @@ TEST(VxNurbsSurfaceDataTest, DownClosureOfACubicEnd) {
 
 TEST(VxNurbsSurfaceDataTest, UpClosureMirrorsTheDownClosure) {
   VxNurbsSurfaceData s = closableSurface();
+  s.getCVs()->m_uvw.m_uv.push_back(Vector2f(0.5f, 0.5f));
   s.setWeights(QsArray<float>(20, 2.0f));
   s.addUpClosure();
   EXPECT_EQ(values(*s.getVKnots()), (std::vector<float>{-1, 0, 0.5f, 1}));
@@ -408,6 +409,8 @@ TEST(VxNurbsSurfaceDataTest, UpClosureMirrorsTheDownClosure) {
   for (int r = 0; r < 4; ++r)
     for (int i = 0; i < 4; ++i)
       expectNear(g.m_points[r * 4 + i], Vector3f(1.5f + (i - 1.5f) * scales[r], -1, 2), 1e-6f);
+  // The grid drops its texture coordinates.
+  EXPECT_EQ(g.m_uvw.m_uv.size(), 0);
   // Weights 1 in front of the old ones.
   ASSERT_EQ(s.getWeights()->size(), 32);
   EXPECT_EQ((*s.getWeights())[11], 1.0f);
