@@ -22,13 +22,15 @@ function(quadrel_add_library name)
 endfunction()
 
 # quadrel_add_tests(<name> <sources...> LIBS <libs...> [LABELS <labels...>]
-#                   [ENVIRONMENT <VAR=value...>])
-# One GoogleTest executable, its cases registered with CTest one by one.
+#                   [ENVIRONMENT <VAR=value...>] [OWN_DISPLAY])
+# One GoogleTest executable, its cases registered with CTest one by one. OWN_DISPLAY gives each
+# test an X server of its own (tools/own-display.sh), for tests that read the screen back or
+# simulate input, which a window of a test running beside them would cover; they run one at a time.
 function(quadrel_add_tests name)
   if(NOT QUADREL_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "LIBS;LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_DISPLAY" "" "LIBS;LABELS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -39,6 +41,11 @@ function(quadrel_add_tests name)
   endif()
   if(ARG_ENVIRONMENT)
     list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+  if(ARG_OWN_DISPLAY)
+    set_target_properties(${name} PROPERTIES
+                          CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tools/own-display.sh)
+    list(APPEND props RESOURCE_LOCK own-display)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests PROPERTIES ${props})

@@ -15,7 +15,6 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
-#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -57,22 +56,6 @@ void pump(int milliseconds = 200) {
     wxTheApp->ProcessIdle();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-}
-
-// Runs the event loop until `done` holds or ten seconds pass: the X server answers simulated
-// input and paints when it gets to them, which on a loaded machine can take a while.
-template <class Done>
-void pumpUntil(Done done) {
-  for (int tries = 0; tries < 200 && !done(); ++tries) pump(50);
-}
-
-bool pointerAt(int x, int y) {
-  const wxPoint p = wxGetMousePosition();
-  return p.x == x && p.y == y;
-}
-
-bool heard(const std::vector<std::string>& events, const char* what) {
-  return std::find(events.begin(), events.end(), what) != events.end();
 }
 
 class FWindowWxTest : public ::testing::Test {
@@ -203,12 +186,12 @@ TEST_F(FWindowWxTest, SimulatedClickReachesTheMouseListener) {
   child->windowToScreen(x, y);
   wxUIActionSimulator sim;
   sim.MouseMove(x, y);
-  pumpUntil([&] { return pointerAt(x, y); });
+  pump(100);
   // Down and up apart: the modifiers are read from the live state when the press arrives.
   sim.MouseDown();
-  pumpUntil([&] { return heard(listener.events, "pressed"); });
+  pump(200);
   sim.MouseUp();
-  pumpUntil([&] { return heard(listener.events, "released"); });
+  pump(200);
   std::vector<std::string> presses;
   std::vector<int> modifiers;
   for (size_t i = 0; i < listener.events.size(); ++i)
@@ -224,12 +207,12 @@ TEST_F(FWindowWxTest, SimulatedClickReachesTheMouseListener) {
   listener.events.clear();
   listener.modifiers.clear();
   sim.KeyDown(WXK_ESCAPE);
-  pumpUntil([] { return wxGetKeyState(WXK_ESCAPE); });
+  pump(100);
   sim.MouseDown();
-  pumpUntil([&] { return heard(listener.events, "pressed"); });
+  pump(100);
   sim.MouseUp();
   sim.KeyUp(WXK_ESCAPE);
-  pumpUntil([&] { return heard(listener.events, "released"); });
+  pump(200);
   ASSERT_FALSE(listener.events.empty());
   EXPECT_EQ(listener.events[0], "pressed");
   EXPECT_TRUE(listener.modifiers[0] & 8);
@@ -245,12 +228,9 @@ TEST_F(FWindowWxTest, PaintFillsTheBackgroundColour) {
   child->setBorderColor(Color(1, 0, 0, 1));
   child->setVisible(true);
   child->repaint();
-  wxColour pixel;
-  pumpUntil([&] {
-    wxClientDC probe(child->getWxWindow());
-    return probe.GetPixel(25, 20, &pixel) && pixel == wxColour(0, 0, 255);
-  });
+  pump(300);
   wxClientDC dc(child->getWxWindow());
+  wxColour pixel;
   ASSERT_TRUE(dc.GetPixel(25, 20, &pixel));
   EXPECT_EQ(pixel, wxColour(0, 0, 255));
   ASSERT_TRUE(dc.GetPixel(0, 0, &pixel));
@@ -324,7 +304,7 @@ TEST_F(FWindowWxTest, WheelEventsGoToTheWindowUnderThePointer) {
   target->windowToScreen(x, y);
   wxUIActionSimulator sim;
   sim.MouseMove(x, y);
-  pumpUntil([&] { return pointerAt(x, y); });
+  pump(100);
   wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
   wheel.m_wheelRotation = 240;
   wheel.m_wheelDelta = 120;
