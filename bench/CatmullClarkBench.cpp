@@ -5,6 +5,7 @@
 // recomputing every point through its stencil table. Reported as ratios of times.
 #include "bench/RatioReporter.h"
 
+#include "bench/OsdPrimvars.h"
 #include "geometry/Operation/Subdivision/VxCatmullClarkAlgo.h"
 #include "geometry/Operation/tests/CatmullClarkMeshes.h"
 
@@ -34,24 +35,9 @@ const VxFaceSetData& mesh(bool triangles) {
   return triangles ? tris : quads;
 }
 
-struct Point3 {
-  float v[3];
-  void Clear(void* = nullptr) { v[0] = v[1] = v[2] = 0.0f; }
-  void AddWithWeight(const Point3& s, float w) {
-    v[0] += w * s.v[0];
-    v[1] += w * s.v[1];
-    v[2] += w * s.v[2];
-  }
-};
+using Point3 = OsdPoint3;
 
-struct Point2 {
-  float v[2];
-  void Clear(void* = nullptr) { v[0] = v[1] = 0.0f; }
-  void AddWithWeight(const Point2& s, float w) {
-    v[0] += w * s.v[0];
-    v[1] += w * s.v[1];
-  }
-};
+using Point2 = OsdPoint2;
 
 struct Descriptor {
   std::vector<int> counts;

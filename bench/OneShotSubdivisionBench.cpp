@@ -5,6 +5,7 @@
 // Reported as ratios of times.
 #include "bench/RatioReporter.h"
 
+#include "bench/OsdPrimvars.h"
 #include "geometry/Operation/Subdivision/VxDooSabinAlgo.h"
 #include "geometry/Operation/Subdivision/VxLoopAlgo.h"
 #include "geometry/Operation/tests/CatmullClarkMeshes.h"
@@ -41,15 +42,7 @@ const VxFaceSetData& quadTorus() {
   return m;
 }
 
-struct Point3 {
-  float v[3];
-  void Clear(void* = nullptr) { v[0] = v[1] = v[2] = 0.0f; }
-  void AddWithWeight(const Point3& s, float w) {
-    v[0] += w * s.v[0];
-    v[1] += w * s.v[1];
-    v[2] += w * s.v[2];
-  }
-};
+using Point3 = OsdPoint3;
 
 void BM_Solidane_Loop(benchmark::State& state) {
   const int levels = static_cast<int>(state.range(0));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bench/OsdPrimvars.h"
 #include "geometry/Operation/Subdivision/VxCatmullClarkAlgo.h"
 #include "geometry/Operation/tests/CatmullClarkMeshes.h"
 
@@ -22,24 +23,9 @@ namespace {
 
 using namespace OpenSubdiv;
 
-struct Point3 {
-  float v[3];
-  void Clear(void* = nullptr) { v[0] = v[1] = v[2] = 0.0f; }
-  void AddWithWeight(const Point3& s, float w) {
-    v[0] += w * s.v[0];
-    v[1] += w * s.v[1];
-    v[2] += w * s.v[2];
-  }
-};
+using Point3 = OsdPoint3;
 
-struct Point2 {
-  float v[2];
-  void Clear(void* = nullptr) { v[0] = v[1] = 0.0f; }
-  void AddWithWeight(const Point2& s, float w) {
-    v[0] += w * s.v[0];
-    v[1] += w * s.v[1];
-  }
-};
+using Point2 = OsdPoint2;
 
 // OpenSubdiv's refinement of a control mesh with its levels of positions and texture values.
 struct Reference {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bench/OsdPrimvars.h"
 #include "geometry/Data/Geometry/VxFaceSetTopologyCacheData.h"
 #include "geometry/Operation/Subdivision/VxLoopAlgo.h"
 #include "geometry/Operation/tests/CatmullClarkMeshes.h"
@@ -26,15 +27,7 @@ namespace {
 
 using namespace OpenSubdiv;
 
-struct Point3 {
-  float v[3];
-  void Clear(void* = nullptr) { v[0] = v[1] = v[2] = 0.0f; }
-  void AddWithWeight(const Point3& s, float w) {
-    v[0] += w * s.v[0];
-    v[1] += w * s.v[1];
-    v[2] += w * s.v[2];
-  }
-};
+using Point3 = OsdPoint3;
 
 using Pairs = std::vector<std::pair<int, int>>;
 
