@@ -34,3 +34,15 @@ protected:
 private:
   static void multiplexer(void* builder, unsigned char produced, unsigned char needed, void* context);
 };
+
+// The eight parts of a structured surface's topology cache (edges, faces, loops, vertices, face
+// as edges, point to faces, point to edges, edge to faces: bits 1 to 128), handed to the builders
+// whose bits are set in mask, lowest bit first. Shared by the quad-mesh and trimmed-surface caches.
+template <class Cache>
+void** addStructuredTopologyParts(Cache& c, void** out, unsigned char mask) {
+  void* parts[8] = {&c.m_edges,       &c.m_faces,       &c.m_loops,       &c.m_vertices,
+                    &c.m_faceAsEdges, &c.m_point2Faces, &c.m_point2Edges, &c.m_edge2Faces};
+  for (int bit = 0; bit < 8; ++bit)
+    if (mask & (1 << bit)) *out++ = parts[bit];
+  return out;
+}

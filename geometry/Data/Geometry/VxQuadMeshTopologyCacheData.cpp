@@ -97,12 +97,7 @@ void VxQuadMeshTopologyCacheData::initClass(VxDataType*) {
 }
 
 void** VxQuadMeshTopologyCacheData::addParameters(VxMultiCacheData* cache, void** out, unsigned char mask) {
-  auto* self = static_cast<VxQuadMeshTopologyCacheData*>(cache);
-  void* parts[8] = {&self->m_edges,       &self->m_faces,       &self->m_loops,       &self->m_vertices,
-                    &self->m_faceAsEdges, &self->m_point2Faces, &self->m_point2Edges, &self->m_edge2Faces};
-  for (int bit = 0; bit < 8; ++bit)
-    if (mask & (1 << bit)) *out++ = parts[bit];
-  return out;
+  return addStructuredTopologyParts(*static_cast<VxQuadMeshTopologyCacheData*>(cache), out, mask);
 }
 
 VxQuadMeshCacheData* VxQuadMeshTopologyCacheData::getQuadsCache(const VxQuadMeshData& mesh) {

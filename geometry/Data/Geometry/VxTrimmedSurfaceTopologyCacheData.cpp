@@ -19,12 +19,7 @@ void VxTrimmedSurfaceTopologyCacheData::initClass(VxDataType*) {
 }
 
 void** VxTrimmedSurfaceTopologyCacheData::addParameters(VxMultiCacheData* cache, void** out, unsigned char mask) {
-  auto* self = static_cast<VxTrimmedSurfaceTopologyCacheData*>(cache);
-  void* parts[8] = {&self->m_edges,       &self->m_faces,       &self->m_loops,       &self->m_vertices,
-                    &self->m_faceAsEdges, &self->m_point2Faces, &self->m_point2Edges, &self->m_edge2Faces};
-  for (int bit = 0; bit < 8; ++bit)
-    if (mask & (1 << bit)) *out++ = parts[bit];
-  return out;
+  return addStructuredTopologyParts(*static_cast<VxTrimmedSurfaceTopologyCacheData*>(cache), out, mask);
 }
 
 void VxTrimmedSurfaceTopologyCacheData::buildCache(unsigned char mask, const VxTrimmedSurfaceData& surface) {
