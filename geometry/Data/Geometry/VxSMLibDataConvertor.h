@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/QsArray.h"
+#include "core/Vector3f.h"
+#include "platform/kit/IwExtent.h"
+#include "platform/kit/IwTA.h"
+#include "platform/kit/IwVector.h"
+
+class BoundingBox;
+class IwBSplineCurve;
+class IwBSplineSurface;
+class IwBrep;
+class IwCompositeCurve;
+class IwCrvOnSurf;
+class IwFace;
+class VxNurbsCurveData;
+class VxNurbsLoopData;
+class VxNurbsSurfaceData;
+class VxPolylineData;
+class VxPolylineDataPtr;
+class VxTrimmedSurfaceData;
+class VxTrimmingCurveData;
+class VxTrimmingLoopData;
+
+// The one place where the library's single-precision records and the kit's double-precision
+// objects are converted into each other. Static operations only: no instance, no state.
+//
+// Statuses: 1000 success, 1001 failure, any other value a kit status passed on unchanged. Kit
+// objects made here are created in the library's kit context and belong to the caller. Own to
+// kit widens exactly, kit to own rounds to the nearest float. Control grids: the library's run u
+// fastest (i + j·nU), the kit's v fastest (i·nV + j); the converters transpose while copying.
+class VxSMLibDataConvertor {
+public:
+  VxSMLibDataConvertor() = delete;
+
+  // Points and boxes.
+  // out becomes [first, last) widened, plus a copy of *first with appendFirst; 1001 (out
+  // untouched) when first is null.
+  static int VxToIw(IwTA<IwVector3d>& out, const Vector3f* first, const Vector3f* last, bool appendFirst);
+  // The same over the array; an empty array gives 1001.
+  static int VxToIw(IwTA<IwVector3d>& out, const QsArray<Vector3f>& points, bool appendFirst);
+  // The first point is appended only when closeLoop is set and the view is closed.
+  static int VxToIw(IwTA<IwVector3d>& out, const VxPolylineDataPtr& polyline, bool closeLoop);
+  static int IwToVx(QsArray<Vector3f>& out, const IwTA<IwVector3d>& points);
+  // With detectClosure a last point equal to the first is dropped and the polyline closed; the
+  // added-point count becomes the final number of points.
+  static int IwToVx(VxPolylineData& out, const IwTA<IwVector3d>& points, bool detectClosure);
+  static void VxToIw(IwExtent3d& out, const BoundingBox& box);
+  // [min, max] of the extent; an empty extent gives an empty box.
+  static void IwToVx(BoundingBox& out, const IwExtent3d& extent);
+
+  // Curves.
+  // Fills an existing kit curve; with normalize the knots map onto [0, 1] (1001 when the first
+  // and last knot are equal). 1001 for a curve without control points, else the kit's status.
+  // An interval whose end lies below its start is reported and replaced by the knots' natural
+  // one.
+  static int VxToIw(IwBSplineCurve& curve, const VxNurbsCurveData& data, bool normalize);
+  // A new kit curve into curve (left alone on failure). With approximateRational a rational curve
+  // is replaced by a polynomial approximation within 0.001 (null when none came back).
+  static int createIwFromVx(IwBSplineCurve*& curve, const VxNurbsCurveData& data, bool approximateRational,
+                            bool normalize);
+  // The degree-1 curve through the polyline's points (the first repeated when it is closed),
+  // knots i / (n - 1); 1001 for fewer than two points after closing.
+  static int createIwFromVx(IwBSplineCurve*& curve, const VxPolylineData& polyline);
+  // The record from the kit curve over [start, end], or its natural interval when either is -1.
+  // 1001 for a kit curve without data; the record is unchanged on failure.
+  static int IwToVx(VxNurbsCurveData& data, const IwBSplineCurve& curve, float start, float end);
+
+  // Surfaces.
+  // Fills an existing kit surface; rational when there is one weight per grid point. 1001 for a
+  // grid whose point count disagrees with its sizes, else the kit's status.
+  static int VxToIw(IwBSplineSurface& surface, const VxNurbsSurfaceData& data);
+  // 1001, record unchanged, for a kit surface without data.
+  static int IwToVx(VxNurbsSurfaceData& data, const IwBSplineSurface& surface);
+
+  // Trimmed surfaces and b-reps.
+  // The record rebuilt from the face: its B-spline surface and one loop per loop use of UV
+  // curves. A face on another kind of surface gives an empty record and 1000.
+  static int IwToVx(VxTrimmedSurfaceData& data, const IwFace& face);
+  // The first face of the b-rep; none: 1000 and the record as it was.
+  static int IwToVx(VxTrimmedSurfaceData& data, const IwBrep& brep);
+  // One new record per face (null where the face did not convert); the caller owns them.
+  static int IwToVx(QsArray<VxTrimmedSurfaceData*>& out, const IwBrep& brep);
+  // Handed to the b-rep record's filling of one surface.
+  static int VxToIw(IwBrep& brep, const VxTrimmedSurfaceData& data);
+  static int VxToIw(IwBrep& brep, const VxNurbsSurfaceData& data);
+  static int VxToIw(IwBrep& brep, const QsArray<VxTrimmedSurfaceData*>& surfaces);
+  // A kit curve on a surface of its own from the trimming curve's UV curve and surface.
+  static int createIwFromVx(IwCrvOnSurf*& curve, const VxTrimmingCurveData& data);
+  // A kit composite curve of the loop's curves on its surface.
+  static int createIwFromVx(IwCompositeCurve*& curve, const VxTrimmingLoopData& data);
+  // The reverse direction of trimming loops is not provided: these change nothing and answer
+  // 1000.
+  static int IwToVx(VxNurbsLoopData& data, const IwCompositeCurve& curve);
+  static int IwToVx(VxTrimmingLoopData& data, const IwCompositeCurve& curve);
+  static int IwToVx(VxTrimmingCurveData& data, const IwCrvOnSurf& curve);
+};
