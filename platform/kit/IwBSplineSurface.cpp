@@ -254,3 +254,17 @@ IwStatus IwBSplineSurface::CreateIsoParametricCurve(IwContext& context,
   out = result;
   return IW_SUCCESS;
 }
+
+IwStatus IwBSplineSurface::Copy(IwContext& context, IwSurface*& copy) const {
+  if (!m_record) return IW_FAILURE;
+  auto* result = new (context) IwBSplineSurface;
+  result->m_pool = context.GetMemPoolPointer();
+  result->m_record = copyRecord(m_record, result->m_pool);
+  if (!result->m_record) {
+    delete result;
+    return IW_FAILURE;
+  }
+  result->m_given = m_given;
+  copy = result;
+  return IW_SUCCESS;
+}

@@ -30,6 +30,8 @@ public:
   virtual IwStatus CreateIsoParametricCurve(IwContext& context, IwSurfParamType direction,
                                             double value, double tol, const IwExtent2d* domain,
                                             IwBSplineCurve*& out) const = 0;
+  // A new surface equal to this one, in context; the caller owns it.
+  virtual IwStatus Copy(IwContext& context, IwSurface*& copy) const = 0;
 };
 
 // A NURBS surface held in one C record block (see NLib.h).
@@ -91,6 +93,7 @@ public:
   IwStatus CreateIsoParametricCurve(IwContext& context, IwSurfParamType direction, double value,
                                     double tol, const IwExtent2d* domain,
                                     IwBSplineCurve*& out) const override;
+  IwStatus Copy(IwContext& context, IwSurface*& copy) const override;
 
 private:
   IwStatus setCanonical(uint32_t uDegree, uint32_t vDegree, const IwTA<IwVector3d>& points,

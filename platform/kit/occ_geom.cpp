@@ -22,9 +22,9 @@ struct OccCurve {
   bool rational = false;
 };
 
-namespace {
-
-Handle(Geom_BSplineCurve) toGeom(const curve& c) {
+// Records to OpenCASCADE curves and back; the way back is also used by occ_topo.cpp, which
+// declares it itself (no kit header may name an OpenCASCADE type).
+Handle(Geom_BSplineCurve) occ_toGeomCurve(const curve& c) {
   const int32_t n = c.pol->n, m = c.knt->m;
   std::vector<double> values;
   std::vector<int> multiplicities;
@@ -52,7 +52,7 @@ Handle(Geom_BSplineCurve) toGeom(const curve& c) {
   return new Geom_BSplineCurve(poles, knots, mults, c.p);
 }
 
-curve* fromGeom(const Handle(Geom_BSplineCurve)& g, bool rational, const IwMemPool* pool) {
+curve* occ_fromGeomCurve(const Handle(Geom_BSplineCurve)& g, bool rational, const IwMemPool* pool) {
   const int n = g->NbPoles() - 1, p = g->Degree();
   TColStd_Array1OfReal sequence(1, g->NbPoles() + p + 1);
   g->KnotSequence(sequence);
@@ -76,6 +76,8 @@ curve* fromGeom(const Handle(Geom_BSplineCurve)& g, bool rational, const IwMemPo
   return c;
 }
 
+namespace {
+
 // OpenCASCADE's refusals go to the kit's error report; the caller answers 1001.
 void report(const char* operation, const char* message) {
   iwos_ErrorMessage(1001, operation, 0, message);
@@ -93,7 +95,7 @@ OccCurve* occ_makeCurve(const curve* record) {
     auto* result = new OccCurve;
     result->rational = nlib_isRational(record);
     try {
-      result->geometry = toGeom(*record);
+      result->geometry = occ_toGeomCurve(*record);
     } catch (const Standard_Failure& failure) {
       report("occ_makeCurve", failure.GetMessageString());
       delete result;
@@ -112,7 +114,7 @@ curve* occ_curveSegment(const OccCurve* geometry, double t0, double t1, const Iw
   try {
     Handle(Geom_BSplineCurve) g = copyOf(geometry);
     g->Segment(t0, t1);
-    return fromGeom(g, geometry->rational, pool);
+    return occ_fromGeomCurve(g, geometry->rational, pool);
   } catch (const Standard_Failure& failure) {
     report("occ_curveSegment", failure.GetMessageString());
     return nullptr;
@@ -135,7 +137,7 @@ curve* occ_curveInsertKnots(const OccCurve* geometry, const double* values,
     // Knots are not merged with neighbours closer than OpenCASCADE's default epsilon: the
     // values were checked against the knot vector already.
     g->InsertKnots(knots, mults, 0.0, true);
-    return fromGeom(g, geometry->rational, pool);
+    return occ_fromGeomCurve(g, geometry->rational, pool);
   } catch (const Standard_Failure& failure) {
     report("occ_curveInsertKnots", failure.GetMessageString());
     return nullptr;
@@ -149,7 +151,7 @@ curve* occ_curveIncreaseDegree(const OccCurve* geometry, int degree, const IwMem
   try {
     Handle(Geom_BSplineCurve) g = copyOf(geometry);
     g->IncreaseDegree(degree);
-    return fromGeom(g, geometry->rational, pool);
+    return occ_fromGeomCurve(g, geometry->rational, pool);
   } catch (const Standard_Failure& failure) {
     report("occ_curveIncreaseDegree", failure.GetMessageString());
     return nullptr;
@@ -169,7 +171,7 @@ curve* occ_curveApproximate(const OccCurve* geometry, int maxDegree, int maxSegm
     if (!approximation.HasResult()) return nullptr;
     Handle(Geom_BSplineCurve) g = approximation.Curve();
     if (g->Degree() < maxDegree) g->IncreaseDegree(maxDegree);
-    return fromGeom(g, false, pool);
+    return occ_fromGeomCurve(g, false, pool);
   } catch (const Standard_Failure& failure) {
     report("occ_curveApproximate", failure.GetMessageString());
     return nullptr;
@@ -190,7 +192,7 @@ curve* occ_curveRemoveKnots(const curve* record, double tol, const IwMemPool* po
       for (int index = 2; index < g->NbKnots(); ++index) {
         Handle(Geom_BSplineCurve) trial = Handle(Geom_BSplineCurve)::DownCast(g->Copy());
         if (!trial->RemoveKnot(index, trial->Multiplicity(index) - 1, tol)) continue;
-        curve* candidate = fromGeom(trial, geometry->rational, pool);
+        curve* candidate = occ_fromGeomCurve(trial, geometry->rational, pool);
         // Each removal is measured against the original curve, so that the moves do not add
         // up beyond tol.
         const bool within = candidate && nlib_curveDeviation(*record, *candidate) <= tol;
@@ -201,7 +203,7 @@ curve* occ_curveRemoveKnots(const curve* record, double tol, const IwMemPool* po
         break;
       }
     }
-    result = fromGeom(g, geometry->rational, pool);
+    result = occ_fromGeomCurve(g, geometry->rational, pool);
   } catch (const Standard_Failure& failure) {
     report("occ_curveRemoveKnots", failure.GetMessageString());
     result = nullptr;

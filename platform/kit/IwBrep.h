@@ -1,0 +1,350 @@
+#pragma once
+
+#include "platform/kit/IwAxis2Placement.h"
+#include "platform/kit/IwContext.h"
+#include "platform/kit/IwCurve.h"
+#include "platform/kit/IwExtent.h"
+#include "platform/kit/IwObject.h"
+#include "platform/kit/IwStatus.h"
+#include "platform/kit/IwSurface.h"
+#include "platform/kit/IwTA.h"
+#include "platform/kit/IwVector.h"
+
+#include <cstdint>
+
+// The kit's boundary representation, a radial-edge graph of our own.
+//
+// A b-rep owns its regions (region 0, the infinite one, exists from construction), faces, edges
+// and vertices, in lists whose positions are the indices callers use. A face holds its surface
+// and two face uses: orientation 1 lies on the side of Su × Sv, orientation 2 on the other; any
+// map with a negative determinant exchanges the two codes. A face use owns its loop uses (the
+// outer loop first), a loop use its edge uses in traversal order. An edge use has an edge, an
+// orientation (1 with the edge, 2 against, 0 undetermined) and a mate: the use on the other side
+// of the same face, with the other code. A UV curve, parametrised like its edge over the same
+// interval, is stored once per face and side of the loop; GetUVTrimCurve falls back to the mate's.
+//
+// Every topology object carries two user slots (the kit's 32-bit unsigned long) and a mark.
+
+class IwBrep;
+class IwEdge;
+class IwEdgeuse;
+class IwFace;
+class IwFaceuse;
+class IwLoop;
+class IwLoopuse;
+class IwRegion;
+class IwShell;
+class IwVertex;
+
+class IwTopology : public IwObject {
+public:
+  void SetUserIndex1(uint32_t value) { m_user1 = value; }
+  void SetUserIndex2(uint32_t value) { m_user2 = value; }
+  uint32_t GetUserIndex1() const { return m_user1; }
+  uint32_t GetUserIndex2() const { return m_user2; }
+  uint32_t GetMark2() const { return m_mark2; }
+  void SetMark2(uint32_t mark) { m_mark2 = mark; }
+
+private:
+  uint32_t m_user1 = 0, m_user2 = 0, m_mark2 = 0;
+};
+
+class IwVertex : public IwTopology {
+public:
+  IwVertex(IwBrep* brep, const IwPoint3d& point, double tolerance)
+      : m_brep(brep), m_point(point), m_tolerance(tolerance) {}
+  const IwPoint3d& GetPoint() const { return m_point; }
+  void SetPoint(const IwPoint3d& point) { m_point = point; }
+  double GetTolerance() const { return m_tolerance; }
+  // The option is accepted as passed.
+  void SetTolerance(double tolerance, int32_t = 0) { m_tolerance = tolerance; }
+  IwBrep* GetBrep() const { return m_brep; }
+
+private:
+  IwBrep* m_brep;
+  IwPoint3d m_point;
+  double m_tolerance;
+};
+
+class IwEdge : public IwTopology {
+public:
+  bool IsKindOf(int32_t id) const override { return id == IW_KIND_EDGE || IwTopology::IsKindOf(id); }
+  ~IwEdge() override;
+
+  // The 3-D curve, owned by the edge; a degenerate edge keeps its collapsed curve.
+  IwCurve* GetCurve() const { return m_curve; }
+  const IwExtent1d& GetInterval() const { return m_interval; }
+  IwVertex* GetStartVertex() const { return m_start; }
+  IwVertex* GetEndVertex() const { return m_end; }
+  // The vertex at the other end from vertex (the same one for a closed or degenerate edge).
+  IwVertex* GetOtherVertex(const IwVertex* vertex) const { return vertex == m_start ? m_end : m_start; }
+  double GetTolerance() const { return m_tolerance; }
+  void SetTolerance(double tolerance, int32_t = 0) { m_tolerance = tolerance; }
+  IwBrep* GetBrep() const { return m_brep; }
+  bool IsDegenerate() const { return m_degenerate; }
+
+  // The edge uses on the orientation-1 side of each face, in the order the faces were made.
+  void GetPrimaryEdgeuses(IwTA<IwEdgeuse*>& uses) const;
+  // Every use of the edge, both sides of every face.
+  const IwTA<IwEdgeuse*>& GetEdgeuses() const { return m_uses; }
+  // The faces using the edge, each once.
+  void GetFaces(IwTA<IwFace*>& faces) const;
+  // Used by exactly two faces, or twice by one face along a seam.
+  bool IsManifold() const;
+  // Used by exactly one face, once.
+  bool IsLamina() const;
+
+private:
+  friend class IwBrep;
+  IwEdge(IwBrep* brep, IwCurve* curve, const IwExtent1d& interval, IwVertex* start, IwVertex* end, double tolerance)
+      : m_brep(brep), m_curve(curve), m_interval(interval), m_start(start), m_end(end), m_tolerance(tolerance) {}
+
+  IwBrep* m_brep;
+  IwCurve* m_curve;
+  IwExtent1d m_interval;
+  IwVertex* m_start;
+  IwVertex* m_end;
+  double m_tolerance;
+  bool m_degenerate = false;
+  IwTA<IwEdgeuse*> m_uses;
+};
+
+class IwEdgeuse : public IwTopology {
+public:
+  ~IwEdgeuse() override;
+  IwEdge* GetEdge() const { return m_edge; }
+  // 1 with the edge, 2 against, 0 undetermined.
+  int32_t GetOrientation() const { return m_orientation; }
+  IwEdgeuse* GetMate() const { return m_mate; }
+  // The use of the neighbouring face across the edge; null until faces are joined.
+  IwEdgeuse* GetRadial() const { return m_radial; }
+  IwLoopuse* GetOwningLoopuse() const { return m_loopuse; }
+  // This use's UV curve, else its mate's; null when neither has one.
+  IwBSplineCurve* GetUVTrimCurve() const;
+  // This use's own UV curve (owned), without the fallback.
+  IwBSplineCurve* GetOwnUVTrimCurve() const { return m_uv; }
+  // Takes curve over (null removes it), freeing the former one.
+  void SetUVTrimCurve(IwBSplineCurve* curve);
+
+private:
+  friend class IwBrep;
+  friend class IwFace;
+  IwEdgeuse(IwEdge* edge, IwLoopuse* loopuse, int32_t orientation)
+      : m_edge(edge), m_loopuse(loopuse), m_orientation(orientation) {}
+
+  IwEdge* m_edge;
+  IwLoopuse* m_loopuse;
+  int32_t m_orientation;
+  IwEdgeuse* m_mate = nullptr;
+  IwEdgeuse* m_radial = nullptr;
+  IwBSplineCurve* m_uv = nullptr;
+};
+
+class IwLoopuse : public IwTopology {
+public:
+  bool IsKindOf(int32_t id) const override { return id == IW_KIND_LOOPUSE || IwTopology::IsKindOf(id); }
+  ~IwLoopuse() override;
+  // The edge uses in traversal order.
+  void GetEdgeuses(IwTA<IwEdgeuse*>& uses) const { uses = m_uses; }
+  void GetEdges(IwTA<IwEdge*>& edges) const;
+  IwFaceuse* GetFaceuse() const { return m_faceuse; }
+  IwLoopuse* GetMate() const { return m_mate; }
+  IwLoop* GetLoop() const { return m_loop; }
+
+private:
+  friend class IwBrep;
+  friend class IwFace;
+  IwLoopuse(IwFaceuse* faceuse, IwLoop* loop) : m_faceuse(faceuse), m_loop(loop) {}
+
+  IwFaceuse* m_faceuse;
+  IwLoop* m_loop;
+  IwLoopuse* m_mate = nullptr;
+  IwTA<IwEdgeuse*> m_uses;
+};
+
+// A loop of a face: the pair of its loop uses.
+class IwLoop : public IwTopology {
+public:
+  IwLoopuse* GetLoopuse(int side) const { return m_uses[side]; }
+  void GetEdges(IwTA<IwEdge*>& edges) const { m_uses[0]->GetEdges(edges); }
+  IwFace* GetFace() const { return m_face; }
+
+private:
+  friend class IwBrep;
+  friend class IwFace;
+  explicit IwLoop(IwFace* face) : m_face(face) {}
+  IwFace* m_face;
+  IwLoopuse* m_uses[2] = {nullptr, nullptr};
+};
+
+class IwFaceuse : public IwTopology {
+public:
+  ~IwFaceuse() override;
+  // 1 on the side of Su × Sv, 2 opposite.
+  int32_t GetOrientation() const { return m_orientation; }
+  IwFaceuse* GetMate() const { return m_mate; }
+  IwFace* GetFace() const { return m_face; }
+  void GetLoopuses(IwTA<IwLoopuse*>& uses) const { uses = m_loopuses; }
+  void GetEdgeuses(IwTA<IwEdgeuse*>& uses) const;
+  IwShell* GetShell() const { return m_shell; }
+
+private:
+  friend class IwBrep;
+  friend class IwFace;
+  IwFaceuse(IwFace* face, int32_t orientation) : m_face(face), m_orientation(orientation) {}
+
+  IwFace* m_face;
+  int32_t m_orientation;
+  IwFaceuse* m_mate = nullptr;
+  IwShell* m_shell = nullptr;
+  IwTA<IwLoopuse*> m_loopuses;
+};
+
+class IwFace : public IwTopology {
+public:
+  ~IwFace() override;
+  // The surface, owned by the face.
+  IwSurface* GetSurface() const { return m_surface; }
+  IwBrep* GetBrep() const { return m_brep; }
+  double GetTolerance() const { return m_tolerance; }
+  void SetTolerance(double tolerance) { m_tolerance = tolerance; }
+  // The face's two uses: 0 the one on the face's own shell side, 1 its mate.
+  IwFaceuse* GetFaceuse(int side) const { return m_uses[side]; }
+  void GetFaceuses(IwTA<IwFaceuse*>& uses) const;
+  // The loop uses of the face use of orientation 1.
+  void GetUpwardLoopuses(IwTA<IwLoopuse*>& uses) const;
+  void GetLoops(IwTA<IwLoop*>& loops) const { loops = m_loops; }
+  // The edges of the face, each once, in loop order.
+  void GetEdges(IwTA<IwEdge*>& edges) const;
+  // The UV domain the face was made over.
+  const IwExtent2d& GetDomain() const { return m_domain; }
+  // The face use of orientation 1.
+  IwFaceuse* GetUpwardFaceuse() const { return m_uses[0]->m_orientation == 1 ? m_uses[0] : m_uses[1]; }
+
+private:
+  friend class IwBrep;
+  IwFace(IwBrep* brep, IwSurface* surface, double tolerance);
+  // Exchanges the orientation codes of the two uses.
+  void swapOrientations();
+
+  IwBrep* m_brep;
+  IwSurface* m_surface;
+  double m_tolerance;
+  IwExtent2d m_domain;
+  IwFaceuse* m_uses[2] = {nullptr, nullptr};
+  IwTA<IwLoop*> m_loops;
+};
+
+class IwShell : public IwTopology {
+public:
+  IwRegion* GetRegion() const { return m_region; }
+  void GetFaceuses(IwTA<IwFaceuse*>& uses) const { uses = m_faceuses; }
+
+private:
+  friend class IwBrep;
+  explicit IwShell(IwRegion* region) : m_region(region) {}
+  IwRegion* m_region;
+  IwTA<IwFaceuse*> m_faceuses;
+};
+
+class IwRegion : public IwTopology {
+public:
+  ~IwRegion() override;
+  bool IsInfinite() const { return m_infinite; }
+  void GetShells(IwTA<IwShell*>& shells) const { shells = m_shells; }
+
+private:
+  friend class IwBrep;
+  explicit IwRegion(bool infinite) : m_infinite(infinite) {}
+  bool m_infinite;
+  IwTA<IwShell*> m_shells;
+};
+
+// What ComputePreciseProperties is asked for; the kit reads the first three values (relative
+// accuracy of area, of volume, of moments) and ignores the rest.
+struct IwMassPropertyBehaviour {
+  double m_values[8] = {};
+};
+
+class IwBrep : public IwObject {
+public:
+  // The kit's default tolerance for a b-rep made without one.
+  static constexpr double kDefaultTolerance = 1e-6;
+
+  explicit IwBrep(IwContext& context, double tolerance = kDefaultTolerance);
+  // Deep copy: every face, surface, curve and use, with slots and tolerances, in the same order.
+  IwBrep(const IwBrep& other);
+  IwBrep& operator=(const IwBrep&) = delete;
+  ~IwBrep() override;
+
+  IwContext& GetContext() const { return *m_context; }
+  double GetTolerance() const { return m_tolerance; }
+  void SetTolerance(double tolerance) { m_tolerance = tolerance; }
+  // The switch the bridge sets while it removes faces, builds faces or sews; it changes nothing
+  // here.
+  int32_t GetEditSwitch() const { return m_editSwitch; }
+  void SetEditSwitch(int32_t value) { m_editSwitch = value; }
+  // The next mark value for a marking pass.
+  uint32_t NewMark2() { return ++m_mark2; }
+
+  void GetFaces(IwTA<IwFace*>& faces) const { faces = m_faces; }
+  void GetEdges(IwTA<IwEdge*>& edges) const { edges = m_edges; }
+  void GetVertices(IwTA<IwVertex*>& vertices) const { vertices = m_vertices; }
+  void GetRegions(IwTA<IwRegion*>& regions) const { regions = m_regions; }
+  IwRegion* GetInfiniteRegion() const { return m_regions[0]; }
+
+  // A face bounded by the natural boundary of surface over domain, which it takes over (also on
+  // failure). One loop per face use; the loop of orientation 1 runs counter-clockwise in UV:
+  // v-min (u rising), u-max (v rising), v-max (u falling), u-min (v falling). Opposite sides
+  // that coincide make one seam edge used twice; a side that collapses to a point makes a
+  // degenerate edge on one vertex. 1001 for a null surface or a domain outside the surface's.
+  IwStatus CreateFaceFromSurface(IwSurface* surface, const IwExtent2d& domain, IwFace*& face);
+
+  // 1 when there are faces and every edge that is not degenerate is used exactly twice, with
+  // opposite senses (two faces, or one face along a seam); else 0.
+  int32_t IsManifoldSolid() const;
+
+  // p' = O + R·diag(scale)·p on every control point, edge curve and vertex (R's columns the
+  // placement's axes); UV curves stay. A negative determinant exchanges the codes of each face's
+  // two uses. Non-finite placements or scales: 1001, nothing changed.
+  IwStatus Transform(const IwAxis2Placement& placement, const IwVector3d* scale);
+  // Reflection across the plane through the placement's origin spanned by its x and y axes.
+  IwStatus Mirror(const IwAxis2Placement& placement);
+  // All geometry is NURBS already: nothing to do.
+  IwStatus TurnToNURBS() { return IW_SUCCESS; }
+  // Grows box by the control hulls of the faces' surfaces and the vertices (option accepted as
+  // passed).
+  IwStatus CalculateBoundingBox(IwExtent3d& box, int32_t option = 0) const;
+
+  // Through OpenCASCADE. results[0] the area, counting an open face on both of its sides (an
+  // open sheet reports twice its area); results[1] the volume of the closed shells (0 without).
+  // moments receives eight zero vectors (moments are not computed). tolerance and the behaviour
+  // are accepted as passed.
+  IwStatus ComputePreciseProperties(double tolerance, const IwPoint3d& reference,
+                                    const IwMassPropertyBehaviour& behaviour, double results[2],
+                                    IwTA<IwVector3d>& moments) const;
+  // The intersection curves of this b-rep with other (B-spline curves the caller owns, added to
+  // curves). points is accepted as passed. The two tolerances are accepted as passed.
+  IwStatus BrepIntersect(IwContext& context, const IwBrep& other, double tolerance1, double tolerance2,
+                         IwTA<IwCurve*>& curves, IwTA<IwPoint3d>* points) const;
+  // Writes the b-rep in OpenCASCADE's text format (type and option accepted as passed).
+  IwStatus WriteToFile(const char* fileName, int32_t type, int32_t option) const;
+
+private:
+  // Creates an edge over curve (taken over) between start and end.
+  IwEdge* newEdge(IwCurve* curve, const IwExtent1d& interval, IwVertex* start, IwVertex* end);
+  IwVertex* newVertex(const IwPoint3d& point);
+  // Maps every geometric object by f (affine on Cartesian points), swapping face-use codes when
+  // flip.
+  template <class Map>
+  void mapGeometry(const Map& f, bool flip);
+
+  IwContext* m_context;
+  double m_tolerance;
+  int32_t m_editSwitch = 0;
+  uint32_t m_mark2 = 0;
+  IwTA<IwRegion*> m_regions;
+  IwTA<IwFace*> m_faces;
+  IwTA<IwEdge*> m_edges;
+  IwTA<IwVertex*> m_vertices;
+};

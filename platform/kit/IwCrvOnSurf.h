@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/kit/IwCurve.h"
+#include "platform/kit/IwSurface.h"
+
+// A curve in a surface's parameter plane (x = u, y = v) seen in space through the surface. It
+// owns both the UV curve and the surface; its parameters are the UV curve's.
+class IwCrvOnSurf : public IwCurve {
+public:
+  // Takes uvCurve and surface over; the domain and the dimension are accepted as passed.
+  IwCrvOnSurf(IwCurve* uvCurve, IwSurface* surface, const IwExtent2d* domain, int32_t dimension = 3);
+  IwCrvOnSurf(const IwCrvOnSurf&) = delete;
+  IwCrvOnSurf& operator=(const IwCrvOnSurf&) = delete;
+  ~IwCrvOnSurf() override;
+
+  IwCurve* GetUVCurve() const { return m_uv; }
+  IwSurface* GetSurface() const { return m_surface; }
+
+  IwStatus EvaluatePoint(double t, IwVector3d& value) const override;
+  // The point and, by the chain rule, the first derivative; higher derivatives are left 0.
+  IwStatus Evaluate(double t, uint32_t derivatives, int fromRight, IwVector3d* values) const override;
+  int IsDegenerate(double tol) const override;
+  IwExtent1d GetNaturalInterval() const override;
+  IwStatus Copy(IwContext& context, IwCurve*& copy) const override;
+
+private:
+  IwCurve* m_uv;
+  IwSurface* m_surface;
+};
+
+// Curves joined end to end; it owns them. Its parameter runs over the curves in order, each
+// curve's interval shifted to start where the previous one ended.
+class IwCompositeCurve : public IwCurve {
+public:
+  // Takes the curves over; the other arguments are accepted as passed.
+  IwCompositeCurve(int32_t dimension, const IwTA<IwCurve*>& curves, int32_t option = 0, const void* = nullptr,
+                   const void* = nullptr);
+  IwCompositeCurve(const IwCompositeCurve&) = delete;
+  IwCompositeCurve& operator=(const IwCompositeCurve&) = delete;
+  ~IwCompositeCurve() override;
+
+  void GetCurves(IwTA<IwCurve*>& curves) const { curves = m_curves; }
+
+  IwStatus EvaluatePoint(double t, IwVector3d& value) const override;
+  IwStatus Evaluate(double t, uint32_t derivatives, int fromRight, IwVector3d* values) const override;
+  int IsDegenerate(double tol) const override;
+  IwExtent1d GetNaturalInterval() const override;
+  IwStatus Copy(IwContext& context, IwCurve*& copy) const override;
+
+private:
+  // The curve holding composite parameter t and t in its own parameters.
+  const IwCurve* locate(double& t) const;
+
+  IwTA<IwCurve*> m_curves;
+};
