@@ -7,9 +7,17 @@
 #include "geometry/Data/Geometry/VxPolylineDataPtr.h"
 #include "geometry/Data/Geometry/VxPolylineGeometry.h"
 #include "geometry/Data/Geometry/VxSolidaneGlobals.h"
+#include "geometry/Data/Geometry/VxSolidaneLog.h"
+#include "geometry/Data/Geometry/VxTrimmedSurfaceData.h"
+#include "geometry/Data/Geometry/VxTrimmingCurveData.h"
+#include "geometry/Data/Geometry/VxTrimmingLoopData.h"
+#include "platform/kit/IwBrep.h"
+#include "platform/kit/IwCrvOnSurf.h"
 #include "platform/kit/IwCurve.h"
 #include "platform/kit/IwOs.h"
 #include "platform/kit/IwSurface.h"
+
+#include <memory>
 
 namespace {
 
@@ -282,3 +290,90 @@ int VxSMLibDataConvertor::IwToVx(VxNurbsSurfaceData& data, const IwBSplineSurfac
   data.setVStartEnd(static_cast<float>(domain.GetMin().y()), static_cast<float>(domain.GetMax().y()));
   return 1000;
 }
+
+// ---- Trimmed surfaces and b-reps ----
+
+int VxSMLibDataConvertor::IwToVx(VxTrimmedSurfaceData& data, const IwFace& face) {
+  data.clearData();
+  const IwSurface* surface = face.GetSurface();
+  if (!surface || !surface->IsKindOf(IW_KIND_BSPLINE_SURFACE)) return 1000;
+  const int status = IwToVx(data, *static_cast<const IwBSplineSurface*>(surface));
+  if (status != 1000) return status;
+  IwTA<IwLoopuse*> loopuses;
+  face.GetUpwardLoopuses(loopuses);
+  for (const IwLoopuse* loopuse : loopuses) {
+    auto loop = std::make_unique<VxNurbsLoopData>();
+    IwTA<IwEdgeuse*> uses;
+    loopuse->GetEdgeuses(uses);
+    for (const IwEdgeuse* use : uses) {
+      const IwBSplineCurve* uv = use->GetUVTrimCurve();
+      if (!uv) {
+        VxSolidaneLog::out("SMLibDataConvertor: Edgeuse with null UVCurve");
+        continue;
+      }
+      auto curve = std::make_unique<VxNurbsCurveData>();
+      const int curveStatus = IwToVx(*curve, *uv, -1.0f, -1.0f);
+      // The loops added so far stay; the unfinished one is freed with its curves.
+      if (curveStatus != 1000) return curveStatus;
+      loop->addCurve(curve.release(), true, use->GetOrientation() == 1);
+    }
+    data.addLoop(loop.release(), true, nullptr);
+  }
+  return 1000;
+}
+
+int VxSMLibDataConvertor::IwToVx(VxTrimmedSurfaceData& data, const IwBrep& brep) {
+  IwTA<IwFace*> faces;
+  brep.GetFaces(faces);
+  if (faces.GetSize() == 0) return 1000;
+  return IwToVx(data, *faces[0]);
+}
+
+int VxSMLibDataConvertor::IwToVx(QsArray<VxTrimmedSurfaceData*>& out, const IwBrep& brep) {
+  IwTA<IwFace*> faces;
+  brep.GetFaces(faces);
+  out.resize(static_cast<int>(faces.GetSize()));
+  for (uint32_t k = 0; k < faces.GetSize(); ++k) {
+    auto record = std::make_unique<VxTrimmedSurfaceData>();
+    out[k] = IwToVx(*record, *faces[k]) == 1000 ? record.release() : nullptr;
+  }
+  return 1000;
+}
+
+int VxSMLibDataConvertor::createIwFromVx(IwCrvOnSurf*& curve, const VxTrimmingCurveData& data) {
+  if (!data.getUVCurve() || !data.getSurface()) return 1001;
+  IwContext& context = VxSolidaneGlobals::getIwContext();
+  std::unique_ptr<IwBSplineCurve> uv(new (context) IwBSplineCurve(3));
+  int status = VxToIw(*uv, *data.getUVCurve(), false);
+  if (status != 1000) return status;
+  // Each trimming curve gets a surface of its own.
+  std::unique_ptr<IwBSplineSurface> surface(new (context) IwBSplineSurface);
+  status = VxToIw(*surface, *data.getSurface());
+  if (status != 1000) return status;
+  const IwExtent2d domain = surface->GetNaturalUVDomain();
+  curve = new (context) IwCrvOnSurf(uv.release(), surface.release(), &domain, 3);
+  return 1000;
+}
+
+int VxSMLibDataConvertor::createIwFromVx(IwCompositeCurve*& curve, const VxTrimmingLoopData& data) {
+  if (!data.m_UVCurves) return 1001;
+  VxTrimmingCurveData one;
+  one.setSurface(data.m_surface);
+  IwTA<IwCurve*> curves;
+  for (VxNurbsCurveData* uv : *data.m_UVCurves) {
+    one.setUVCurve(uv);
+    IwCrvOnSurf* made = nullptr;
+    const int status = createIwFromVx(made, one);
+    if (status != 1000) {
+      for (IwCurve* c : curves) delete c;
+      return status;
+    }
+    curves.Add(made);
+  }
+  curve = new (VxSolidaneGlobals::getIwContext()) IwCompositeCurve(3, curves, 0, nullptr, nullptr);
+  return 1000;
+}
+
+int VxSMLibDataConvertor::IwToVx(VxNurbsLoopData&, const IwCompositeCurve&) { return 1000; }
+int VxSMLibDataConvertor::IwToVx(VxTrimmingLoopData&, const IwCompositeCurve&) { return 1000; }
+int VxSMLibDataConvertor::IwToVx(VxTrimmingCurveData&, const IwCrvOnSurf&) { return 1000; }

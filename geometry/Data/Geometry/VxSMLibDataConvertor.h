@@ -81,10 +81,6 @@ public:
   static int IwToVx(VxTrimmedSurfaceData& data, const IwBrep& brep);
   // One new record per face (null where the face did not convert); the caller owns them.
   static int IwToVx(QsArray<VxTrimmedSurfaceData*>& out, const IwBrep& brep);
-  // Handed to the b-rep record's filling of one surface.
-  static int VxToIw(IwBrep& brep, const VxTrimmedSurfaceData& data);
-  static int VxToIw(IwBrep& brep, const VxNurbsSurfaceData& data);
-  static int VxToIw(IwBrep& brep, const QsArray<VxTrimmedSurfaceData*>& surfaces);
   // A kit curve on a surface of its own from the trimming curve's UV curve and surface.
   static int createIwFromVx(IwCrvOnSurf*& curve, const VxTrimmingCurveData& data);
   // A kit composite curve of the loop's curves on its surface.

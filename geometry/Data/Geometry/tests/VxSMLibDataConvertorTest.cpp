@@ -327,3 +327,202 @@ TEST(VxSMLibDataConvertorTest, BadSurfacesAreRefused) {
   EXPECT_EQ(record.getCVs()->getNumPoints(), 6);
   EXPECT_EQ(record.getUKnots()->size(), 3);
 }
+
+// ---- Trimmed surfaces ----
+
+#include "geometry/Data/Geometry/VxSolidaneLog.h"
+#include "geometry/Data/Geometry/VxTrimmedSurfaceData.h"
+#include "geometry/Data/Geometry/VxTrimmingCurveData.h"
+#include "geometry/Data/Geometry/VxTrimmingLoopData.h"
+#include "platform/kit/IwBrep.h"
+#include "platform/kit/IwCrvOnSurf.h"
+
+#include <string>
+
+namespace {
+
+// Log lines written while a test runs.
+class LogLines {
+public:
+  LogLines() : m_previous(VxSolidaneLog::m_outFunction) {
+    lines().clear();
+    VxSolidaneLog::m_outFunction = &record;
+  }
+  ~LogLines() { VxSolidaneLog::m_outFunction = m_previous; }
+  static std::vector<std::string>& lines() {
+    static std::vector<std::string> list;
+    return list;
+  }
+
+private:
+  static void record(const char* line) { lines().push_back(line); }
+  void (*m_previous)(const char*);
+};
+
+// A surface of another kind: it answers like the B-spline surface it wraps.
+class OtherSurface : public IwSurface {
+public:
+  explicit OtherSurface(IwBSplineSurface* inner) : m_inner(inner) {}
+  IwExtent2d GetNaturalUVDomain() const override { return m_inner->GetNaturalUVDomain(); }
+  IwStatus EvaluatePoint(const IwVector2d& uv, IwVector3d& p) const override { return m_inner->EvaluatePoint(uv, p); }
+  IwStatus EvaluateNormal(const IwVector2d& uv, int32_t a, int32_t b, IwVector3d& n) const override {
+    return m_inner->EvaluateNormal(uv, a, b, n);
+  }
+  IwStatus CreateIsoParametricCurve(IwContext& c, IwSurfParamType d, double v, double t, const IwExtent2d* dom,
+                                    IwBSplineCurve*& out) const override {
+    return m_inner->CreateIsoParametricCurve(c, d, v, t, dom, out);
+  }
+  IwStatus Copy(IwContext&, IwSurface*&) const override { return IW_FAILURE; }
+
+private:
+  std::unique_ptr<IwBSplineSurface> m_inner;
+};
+
+IwBSplineSurface* kitSurface(const VxNurbsSurfaceData& data) {
+  auto* surface = new (VxSolidaneGlobals::getIwContext()) IwBSplineSurface;
+  EXPECT_EQ(VxSMLibDataConvertor::VxToIw(*surface, data), 1000);
+  return surface;
+}
+
+IwFace* naturalFace(IwBrep& brep, IwSurface* surface) {
+  IwFace* face = nullptr;
+  EXPECT_EQ(brep.CreateFaceFromSurface(surface, surface->GetNaturalUVDomain(), face), 1000);
+  return face;
+}
+
+class VxSMLibTrimmedTest : public ::testing::Test {
+protected:
+  IwBrep m_brep{VxSolidaneGlobals::getIwContext()};
+};
+
+}  // namespace
+
+TEST_F(VxSMLibTrimmedTest, FaceBecomesSurfaceWithItsLoop) {
+  IwFace* face = naturalFace(m_brep, kitSurface(grid(3, 2)));
+  VxTrimmedSurfaceData data;
+  ASSERT_EQ(VxSMLibDataConvertor::IwToVx(data, *face), 1000);
+  EXPECT_EQ(data.getCVs()->m_points, grid(3, 2).getCVs()->m_points);
+  ASSERT_EQ(data.getNumLoops(), 1);
+  const VxNurbsLoopData& loop = *data.m_loops[0];
+  ASSERT_EQ(loop.getNumCurves(), 4);
+  // v-min and u-max with their edges, v-max and u-min against them.
+  const bool expected[4] = {true, true, false, false};
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(loop.m_sameOrientation[k], expected[k]) << k;
+  EXPECT_TRUE(loop.m_owned[0]);
+  // The u-max side: (2, v, 0) over v in [0, 1].
+  const VxNurbsCurveData& side = *loop.m_curves[1];
+  EXPECT_EQ(side.getCVs()->m_points, (QsArray<Vector3f>{{2, 0, 0}, {2, 1, 0}}));
+  float start = 0, end = 0;
+  side.getStartEnd(start, end);
+  EXPECT_EQ(end, 1.0f);
+}
+
+TEST_F(VxSMLibTrimmedTest, MirroredFaceTakesItsMatesCurves) {
+  IwFace* face = naturalFace(m_brep, kitSurface(grid(3, 2)));
+  IwAxis2Placement plane;
+  plane.SetCanonical(IwVector3d(), IwVector3d(0, 1, 0), IwVector3d(0, 0, 1));
+  ASSERT_EQ(m_brep.Mirror(plane), 1000);
+  // The upward side is now the one whose edge uses hold no UV curve of their own.
+  IwTA<IwLoopuse*> loopuses;
+  face->GetUpwardLoopuses(loopuses);
+  IwTA<IwEdgeuse*> uses;
+  loopuses[0]->GetEdgeuses(uses);
+  ASSERT_EQ(uses[0]->GetOwnUVTrimCurve(), nullptr);
+
+  VxTrimmedSurfaceData data;
+  ASSERT_EQ(VxSMLibDataConvertor::IwToVx(data, *face), 1000);
+  ASSERT_EQ(data.getNumLoops(), 1);
+  const VxNurbsLoopData& loop = *data.m_loops[0];
+  ASSERT_EQ(loop.getNumCurves(), 4);
+  // The same loop run backwards: u-min, v-max, u-max, v-min, the flag true exactly for code 1.
+  EXPECT_EQ(loop.m_curves[0]->getCVs()->m_points, (QsArray<Vector3f>{{0, 0, 0}, {0, 1, 0}}));
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(loop.m_sameOrientation[k], uses[uint32_t(k)]->GetOrientation() == 1);
+  EXPECT_EQ(data.getCVs()->m_points[1], Vector3f(-1, 0, 0));
+}
+
+TEST_F(VxSMLibTrimmedTest, MissingAndFailingCurves) {
+  IwFace* face = naturalFace(m_brep, kitSurface(grid(2, 2)));
+  IwTA<IwLoopuse*> loopuses;
+  face->GetUpwardLoopuses(loopuses);
+  IwTA<IwEdgeuse*> uses;
+  loopuses[0]->GetEdgeuses(uses);
+  // A use without any UV curve is logged and left out.
+  uses[2]->SetUVTrimCurve(nullptr);
+  {
+    LogLines log;
+    VxTrimmedSurfaceData data;
+    ASSERT_EQ(VxSMLibDataConvertor::IwToVx(data, *face), 1000);
+    EXPECT_EQ(data.m_loops[0]->getNumCurves(), 3);
+    ASSERT_EQ(LogLines::lines().size(), 1u);
+    EXPECT_EQ(LogLines::lines()[0], "SMLibDataConvertor: Edgeuse with null UVCurve");
+  }
+  // A curve that does not convert: its status, the unfinished loop freed (no leak).
+  uses[1]->SetUVTrimCurve(new (VxSolidaneGlobals::getIwContext()) IwBSplineCurve(3));
+  VxTrimmedSurfaceData data;
+  EXPECT_EQ(VxSMLibDataConvertor::IwToVx(data, *face), 1001);
+  EXPECT_EQ(data.getNumLoops(), 0);
+}
+
+TEST_F(VxSMLibTrimmedTest, OtherSurfaceKindsAndBreps) {
+  IwFace* other = naturalFace(m_brep, new OtherSurface(kitSurface(grid(2, 2))));
+  VxTrimmedSurfaceData data;
+  data.setAsExample(3);
+  ASSERT_EQ(VxSMLibDataConvertor::IwToVx(data, *other), 1000);
+  EXPECT_EQ(data.getCVs()->getNumPoints(), 0);
+  EXPECT_EQ(data.getNumLoops(), 0);
+
+  // A b-rep without faces leaves the record as it was.
+  IwBrep empty(VxSolidaneGlobals::getIwContext());
+  VxTrimmedSurfaceData kept;
+  kept.setAsExample(3);
+  ASSERT_EQ(VxSMLibDataConvertor::IwToVx(kept, empty), 1000);
+  EXPECT_EQ(kept.getNumLoops(), 1);
+
+  naturalFace(m_brep, kitSurface(grid(3, 3)));
+  ASSERT_EQ(VxSMLibDataConvertor::IwToVx(kept, m_brep), 1000);
+  EXPECT_EQ(kept.getCVs()->getNumPoints(), 0);
+  QsArray<VxTrimmedSurfaceData*> all;
+  ASSERT_EQ(VxSMLibDataConvertor::IwToVx(all, m_brep), 1000);
+  ASSERT_EQ(all.size(), 2);
+  ASSERT_NE(all[1], nullptr);
+  EXPECT_EQ(all[1]->getCVs()->getNumPoints(), 9);
+  for (VxTrimmedSurfaceData* record : all) delete record;
+}
+
+TEST_F(VxSMLibTrimmedTest, TrimmingCurvesAndLoops) {
+  VxNurbsSurfaceData surface = grid(3, 3);
+  VxNurbsCurveData uv;
+  uv.setDegree(1);
+  uv.getCVs()->m_points = {{0, 1, 0}, {2, 1, 0}};
+  *uv.getKnots() = {0, 1};
+  *uv.getKnotsMult() = {2, 2};
+  VxTrimmingCurveData trimming;
+  IwCrvOnSurf* onSurface = nullptr;
+  EXPECT_EQ(VxSMLibDataConvertor::createIwFromVx(onSurface, trimming), 1001);
+  trimming.setSurface(&surface);
+  trimming.setUVCurve(&uv);
+  ASSERT_EQ(VxSMLibDataConvertor::createIwFromVx(onSurface, trimming), 1000);
+  std::unique_ptr<IwCrvOnSurf> owned(onSurface);
+  IwVector3d p;
+  onSurface->EvaluatePoint(0.5, p);
+  EXPECT_EQ(p, IwVector3d(1, 1, 1));
+
+  QsArray<VxNurbsCurveData*> curves{&uv, &uv};
+  VxTrimmingLoopData loop;
+  IwCompositeCurve* composite = nullptr;
+  EXPECT_EQ(VxSMLibDataConvertor::createIwFromVx(composite, loop), 1001);
+  loop.m_UVCurves = &curves;
+  loop.m_surface = &surface;
+  ASSERT_EQ(VxSMLibDataConvertor::createIwFromVx(composite, loop), 1000);
+  std::unique_ptr<IwCompositeCurve> ownedComposite(composite);
+  IwTA<IwCurve*> parts;
+  composite->GetCurves(parts);
+  EXPECT_EQ(parts.GetSize(), 2u);
+
+  // A curve that fails stops the loop with its status; nothing is handed out.
+  VxNurbsCurveData empty;
+  curves.push_back(&empty);
+  IwCompositeCurve* none = nullptr;
+  EXPECT_EQ(VxSMLibDataConvertor::createIwFromVx(none, loop), 1001);
+  EXPECT_EQ(none, nullptr);
+}
