@@ -2,6 +2,8 @@
 #include "platform/kit/IwCrvOnSurf.h"
 #include "platform/kit/IwOs.h"
 
+#include "KitTestShapes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,52 +17,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-// The unit sphere as one rational biquadratic surface: u around the z axis (a full circle of
-// nine points), v along a meridian from the south pole to the north pole. Su × Sv points out.
-IwBSplineSurface* unitSphere(IwContext& context) {
-  const double h = std::sqrt(0.5);
-  const double circle[9][3] = {{1, 0, 1}, {1, 1, h}, {0, 1, 1}, {-1, 1, h}, {-1, 0, 1},
-                               {-1, -1, h}, {0, -1, 1}, {1, -1, h}, {1, 0, 1}};
-  const double meridian[5][3] = {{0, -1, 1}, {1, -1, h}, {1, 0, 1}, {1, 1, h}, {0, 1, 1}};
-  IwTA<IwVector3d> points;
-  IwTA<double> weights;
-  for (const auto& c : circle)
-    for (const auto& m : meridian) {
-      points.Add(IwVector3d(c[0] * m[0], c[1] * m[0], m[1]));
-      weights.Add(c[2] * m[2]);
-    }
-  IwTA<double> uKnots, vKnots;
-  IwTA<uint32_t> uMults, vMults;
-  for (double k : {0.0, 0.25, 0.5, 0.75, 1.0}) uKnots.Add(k);
-  for (uint32_t k : {3u, 2u, 2u, 2u, 3u}) uMults.Add(k);
-  for (double k : {0.0, 0.5, 1.0}) vKnots.Add(k);
-  for (uint32_t k : {3u, 2u, 3u}) vMults.Add(k);
-  IwBSplineSurface* sphere = nullptr;
-  EXPECT_EQ(IwBSplineSurface::CreateCanonical(context, 2, 2, points, 9, uMults, vMults, uKnots, vKnots, 1, &weights,
-                                              sphere),
-            IW_SUCCESS);
-  return sphere;
-}
-
-// A flat bilinear square [0, a] × [0, b] in z = 0.
-IwBSplineSurface* rectangle(IwContext& context, double a, double b) {
-  IwTA<IwVector3d> points;
-  points.Add(IwVector3d(0, 0, 0));
-  points.Add(IwVector3d(0, b, 0));
-  points.Add(IwVector3d(a, 0, 0));
-  points.Add(IwVector3d(a, b, 0));
-  IwTA<double> knots;
-  knots.Add(0);
-  knots.Add(1);
-  IwTA<uint32_t> mults;
-  mults.Add(2);
-  mults.Add(2);
-  IwBSplineSurface* s = nullptr;
-  EXPECT_EQ(IwBSplineSurface::CreateCanonical(context, 1, 1, points, 9, mults, mults, knots, knots, 1, nullptr, s),
-            IW_SUCCESS);
-  return s;
-}
 
 IwFace* addFace(IwBrep& brep, IwSurface* surface) {
   IwFace* face = nullptr;
@@ -280,11 +236,8 @@ TEST_F(IwBrepTest, CurvesOnSurfacesAndComposites) {
   points.Add(IwVector3d(0, 0.5, 0));
   points.Add(IwVector3d(1, 0.5, 0));
   IwTA<double> knots;
-  knots.Add(0);
-  knots.Add(1);
   IwTA<uint32_t> mults;
-  mults.Add(2);
-  mults.Add(2);
+  linearSpan(knots, mults);
   IwBSplineCurve* uv = nullptr;
   ASSERT_EQ(IwBSplineCurve::CreateCanonical(m_context, 3, 1, points, 5, mults, knots, 1, nullptr, nullptr, uv),
             IW_SUCCESS);

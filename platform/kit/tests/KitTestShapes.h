@@ -79,3 +79,53 @@ inline IwBSplineSurface* makeSurface(IwContext& context, const CanonicalSurface&
     return nullptr;
   return out;
 }
+
+// The unit sphere as one rational biquadratic surface: u around the z axis (a full circle of
+// nine points), v along a meridian from the south pole to the north pole. Su × Sv points out.
+inline IwBSplineSurface* unitSphere(IwContext& context) {
+  const double h = std::sqrt(0.5);
+  const double circle[9][3] = {{1, 0, 1}, {1, 1, h}, {0, 1, 1}, {-1, 1, h}, {-1, 0, 1},
+                               {-1, -1, h}, {0, -1, 1}, {1, -1, h}, {1, 0, 1}};
+  const double meridian[5][3] = {{0, -1, 1}, {1, -1, h}, {1, 0, 1}, {1, 1, h}, {0, 1, 1}};
+  IwTA<IwVector3d> points;
+  IwTA<double> weights;
+  for (const auto& c : circle)
+    for (const auto& m : meridian) {
+      points.Add(IwVector3d(c[0] * m[0], c[1] * m[0], m[1]));
+      weights.Add(c[2] * m[2]);
+    }
+  IwTA<double> uKnots, vKnots;
+  IwTA<uint32_t> uMults, vMults;
+  for (double k : {0.0, 0.25, 0.5, 0.75, 1.0}) uKnots.Add(k);
+  for (uint32_t k : {3u, 2u, 2u, 2u, 3u}) uMults.Add(k);
+  for (double k : {0.0, 0.5, 1.0}) vKnots.Add(k);
+  for (uint32_t k : {3u, 2u, 3u}) vMults.Add(k);
+  IwBSplineSurface* sphere = nullptr;
+  IwBSplineSurface::CreateCanonical(context, 2, 2, points, 9, uMults, vMults, uKnots, vKnots, 1, &weights, sphere);
+  return sphere;
+}
+
+// The knots of one linear span over [0, 1]: 0 and 1, each twice.
+inline void linearSpan(IwTA<double>& knots, IwTA<uint32_t>& mults) {
+  knots.RemoveAll();
+  knots.Add(0);
+  knots.Add(1);
+  mults.RemoveAll();
+  mults.Add(2);
+  mults.Add(2);
+}
+
+// A flat bilinear square [0, a] × [0, b] in z = 0.
+inline IwBSplineSurface* rectangle(IwContext& context, double a, double b) {
+  IwTA<IwVector3d> points;
+  points.Add(IwVector3d(0, 0, 0));
+  points.Add(IwVector3d(0, b, 0));
+  points.Add(IwVector3d(a, 0, 0));
+  points.Add(IwVector3d(a, b, 0));
+  IwTA<double> knots;
+  IwTA<uint32_t> mults;
+  linearSpan(knots, mults);
+  IwBSplineSurface* s = nullptr;
+  IwBSplineSurface::CreateCanonical(context, 1, 1, points, 9, mults, mults, knots, knots, 1, nullptr, s);
+  return s;
+}
