@@ -6,6 +6,7 @@
 #include "platform/kit/IwSurface.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 struct CanonicalCurve {
@@ -129,3 +130,22 @@ inline IwBSplineSurface* rectangle(IwContext& context, double a, double b) {
   IwBSplineSurface::CreateCanonical(context, 1, 1, points, 9, mults, mults, knots, knots, 1, nullptr, s);
   return s;
 }
+
+// A surface of another kind: it answers like the B-spline surface it wraps.
+class OtherSurface : public IwSurface {
+public:
+  explicit OtherSurface(IwBSplineSurface* inner) : m_inner(inner) {}
+  IwExtent2d GetNaturalUVDomain() const override { return m_inner->GetNaturalUVDomain(); }
+  IwStatus EvaluatePoint(const IwVector2d& uv, IwVector3d& p) const override { return m_inner->EvaluatePoint(uv, p); }
+  IwStatus EvaluateNormal(const IwVector2d& uv, int32_t a, int32_t b, IwVector3d& n) const override {
+    return m_inner->EvaluateNormal(uv, a, b, n);
+  }
+  IwStatus CreateIsoParametricCurve(IwContext& c, IwSurfParamType d, double v, double t, const IwExtent2d* dom,
+                                    IwBSplineCurve*& out) const override {
+    return m_inner->CreateIsoParametricCurve(c, d, v, t, dom, out);
+  }
+  IwStatus Copy(IwContext&, IwSurface*&) const override { return IW_FAILURE; }
+
+private:
+  std::unique_ptr<IwBSplineSurface> m_inner;
+};

@@ -221,6 +221,12 @@ TEST(VxIwBrepDataTest, SphereIsASolidWithItsAreaAndVolume) {
   EXPECT_EQ(dv, 2);
   sphere.getFaceDegrees(1, du, dv);
   EXPECT_EQ(du, -1);
+  // A face on a surface of another kind has no degrees.
+  VxIwBrepData other = recordOf({new OtherSurface(unitSphere(context()))});
+  other.getFaceDegrees(0, du, dv);
+  EXPECT_EQ(du, -1);
+  EXPECT_EQ(dv, -1);
+  EXPECT_FALSE(other.hasDegenerateBoundaryFace());
   sphere.getFaceDegrees(-1, du, dv);
   EXPECT_EQ(dv, -1);
   BoundingBox box;

@@ -336,6 +336,7 @@ TEST(VxSMLibDataConvertorTest, BadSurfacesAreRefused) {
 #include "geometry/Data/Geometry/VxTrimmingLoopData.h"
 #include "platform/kit/IwBrep.h"
 #include "platform/kit/IwCrvOnSurf.h"
+#include "platform/kit/tests/KitTestShapes.h"
 
 #include <string>
 
@@ -357,25 +358,6 @@ public:
 private:
   static void record(const char* line) { lines().push_back(line); }
   void (*m_previous)(const char*);
-};
-
-// A surface of another kind: it answers like the B-spline surface it wraps.
-class OtherSurface : public IwSurface {
-public:
-  explicit OtherSurface(IwBSplineSurface* inner) : m_inner(inner) {}
-  IwExtent2d GetNaturalUVDomain() const override { return m_inner->GetNaturalUVDomain(); }
-  IwStatus EvaluatePoint(const IwVector2d& uv, IwVector3d& p) const override { return m_inner->EvaluatePoint(uv, p); }
-  IwStatus EvaluateNormal(const IwVector2d& uv, int32_t a, int32_t b, IwVector3d& n) const override {
-    return m_inner->EvaluateNormal(uv, a, b, n);
-  }
-  IwStatus CreateIsoParametricCurve(IwContext& c, IwSurfParamType d, double v, double t, const IwExtent2d* dom,
-                                    IwBSplineCurve*& out) const override {
-    return m_inner->CreateIsoParametricCurve(c, d, v, t, dom, out);
-  }
-  IwStatus Copy(IwContext&, IwSurface*&) const override { return IW_FAILURE; }
-
-private:
-  std::unique_ptr<IwBSplineSurface> m_inner;
 };
 
 IwBSplineSurface* kitSurface(const VxNurbsSurfaceData& data) {
