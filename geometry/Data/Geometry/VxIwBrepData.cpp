@@ -37,8 +37,9 @@ VxIwBrepData::VxIwBrepData(IwBrep*& brep, Vx_SWAP_OR_COPY_TYPE mode) {
   if (mode == Vx_SWAP) {
     m_brep = brep;
     brep = nullptr;
-  } else if (brep) {
-    m_brep = copyOf(*brep);
+  } else {
+    // Only the taking form may leave the record without a b-rep.
+    m_brep = brep ? copyOf(*brep) : newBrep(VxSolidaneGlobals::getIwContext(), IwBrep::kDefaultTolerance);
   }
 }
 

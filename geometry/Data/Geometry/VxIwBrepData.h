@@ -28,7 +28,8 @@ class VxIwBrepData : public VxData {
   // An empty kit b-rep with the creation tolerance.
   VxIwBrepData();
   explicit VxIwBrepData(double tolerance);
-  // Vx_SWAP takes brep over and sets the caller's variable to null; otherwise copies *brep.
+  // Vx_SWAP takes brep over and sets the caller's variable to null; otherwise copies *brep (an
+  // empty b-rep with the kit's default tolerance for null).
   VxIwBrepData(IwBrep*& brep, Vx_SWAP_OR_COPY_TYPE mode);
   VxIwBrepData(const VxIwBrepData& other);
   // A copy of brep, or an empty b-rep with the kit's default tolerance for null. brep may be

@@ -119,6 +119,7 @@ TEST(VxIwBrepDataTest, ConstructionAndTolerances) {
 
 TEST(VxIwBrepDataTest, RecordWithoutBrepAnswersEmpty) {
   IwBrep* none = nullptr;
+  EXPECT_EQ(VxIwBrepData(none, Vx_COPY).getNumFaces(), 0);
   VxIwBrepData record(none, Vx_SWAP);
   EXPECT_EQ(record.getIwBrep(), nullptr);
   EXPECT_EQ(record.getNumFaces(), -1);
