@@ -290,11 +290,3 @@ void VxQuorlenSurfaceAlgo::ComputeBezierCurves() {
     next += c - 1;
   }
 }
-
-void VxQuorlenSurfaceAlgo::edgePoles(Vector3f* poles, int e, int from) const {
-  const Vector3f* cvs = m_edgeCurves[e].getCVs()->m_points.begin();
-  if (m_topology.m_edges.m_edges[e].getFirst() == from)
-    std::copy(cvs, cvs + 4, poles);
-  else
-    std::reverse_copy(cvs, cvs + 4, poles);
-}

@@ -108,8 +108,6 @@ private:
   Vector3f endTangent(int V, int W, int code, bool& smooth) const;
   void SmoothedEdgePoles(Vector3f* poles, const VxEdgeData& edge, int e) const;
   static void NonSmoothedEdgePoles(Vector3f* poles, const Vector3f& P0, const Vector3f& P1);
-  // The four poles of edge e's curve running from point `from`.
-  void edgePoles(Vector3f* poles, int e, int from) const;
 
   // Face-set output.
   int tessellationCount() const { return m_range > 0 ? 2 * m_range : 1; }
@@ -117,9 +115,18 @@ private:
   void allocArrays(VxFaceSetData& out);
   bool buildPoints(VxFaceSetData& out);
   bool buildTopo(VxFaceSetData& out);
-  void Internal_3_4_SidedPts(int f, Vector3f* dst);
+  // The c + 1 samples of edge e from its end `from` to its end `to`: the two points and the
+  // edge's inner samples already written among points.
+  void sideSamples(const Vector3f* points, int e, int from, int to, Vector3f* dst) const;
+  // Inner points of a flagged quad or kept triangle, from the samples of its sides.
+  void Internal_3_4_SidedPts(const Vector3f* points, int f, Vector3f* dst);
+  // The Coons interior of a quad whose sides, sampled at i / c, run P0 to P1 (bottom), P3 to
+  // P2 (top), P0 to P3 (left) and P1 to P2 (right); (c - 1)^2 points, the left-right index
+  // fastest.
   void InternalCoonsQuadranglePts(const Vector3f* bottom, const Vector3f* top, const Vector3f* left,
                                   const Vector3f* right, Vector3f* dst);
+  // The interior of a kept triangle whose sides, sampled at i / c, run P0 to P1, P1 to P2 and P0
+  // to P2; row by row from P0 P1 towards P2.
   void InternalCoonsTrianglePts(const Vector3f* first, const Vector3f* second, const Vector3f* third, Vector3f* dst);
   void Internal_3_4_SidedFacets(int f, QsArray<int>& grid, int& next, int*& vertices, int*& loops, int*& faces);
   // A face kept as one polygon: each first-loop vertex followed by the samples of its edge.
@@ -142,6 +149,10 @@ private:
   bool m_controlValid = false;
   // Sample buffer of the edge curves (c + 1 points), reused by every curve of one build.
   QsArray<Vector3f> m_samples;
+  // The sampled sides of the face being filled, and the Hermite blends at i / c, for one build.
+  QsArray<Vector3f> m_sides;
+  QsArray<float> m_blend0;
+  QsArray<float> m_blend1;
 };
 
 // Turns the square index grid of a kept triangle (G[r][j] at r (c + 1) + j, its last row all

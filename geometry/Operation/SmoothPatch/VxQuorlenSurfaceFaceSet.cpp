@@ -27,6 +27,16 @@ bool VxQuorlenSurfaceAlgo::buildSmoothing(VxFaceSetData& out) {
 bool VxQuorlenSurfaceAlgo::BezierPatches2FaceSetData(VxFaceSetData& out) {
   // Built aside and handed over whole, so that a refused build leaves out as it was.
   VxFaceSetData result;
+  // The Hermite blends at i / c, the parameter formed by adding 1 / c repeatedly.
+  const int c = tessellationCount();
+  m_blend0.resize(c + 1);
+  m_blend1.resize(c + 1);
+  const float step = 1.0f / static_cast<float>(c);
+  float x = 0.0f;
+  for (int i = 0; i <= c; ++i, x += step) {
+    m_blend0[i] = hermite30(x);
+    m_blend1[i] = hermite31(x);
+  }
   allocArrays(result);
   if (!buildPoints(result) || !buildTopo(result)) return false;
   out.m_points.swap(result.m_points);
@@ -101,13 +111,26 @@ bool VxQuorlenSurfaceAlgo::buildPoints(VxFaceSetData& out) {
     if (!isFlagged(f) || !isCorrectFace(f) || !isThreeFourSided(k)) continue;
     const int count = k == 4 ? (c - 1) * (c - 1) : (c - 1) * (c - 2) / 2;
     if (end - dst < count) return false;
-    Internal_3_4_SidedPts(f, dst);
+    Internal_3_4_SidedPts(out.m_points.begin(), f, dst);
     dst += count;
   }
   return dst == end;
 }
 
-void VxQuorlenSurfaceAlgo::Internal_3_4_SidedPts(int f, Vector3f* dst) {
+void VxQuorlenSurfaceAlgo::sideSamples(const Vector3f* points, int e, int from, int to, Vector3f* dst) const {
+  // The edge's inner samples are already in the output; taking them from there makes the
+  // interior meet its border exactly.
+  const int c = tessellationCount();
+  const Vector3f* inner = points + m_edgeFirstPoint[e];
+  dst[0] = points[from];
+  if (m_topology.m_edges.m_edges[e].getFirst() == from)
+    std::copy(inner, inner + (c - 1), dst + 1);
+  else
+    std::reverse_copy(inner, inner + (c - 1), dst + 1);
+  dst[c] = points[to];
+}
+
+void VxQuorlenSurfaceAlgo::Internal_3_4_SidedPts(const Vector3f* points, int f, Vector3f* dst) {
   const DirIndex* entries = nullptr;
   int n = 0;
   m_topology.m_faceAsEdges.getEdges(entries, n, m_control, f, 0);
@@ -117,43 +140,51 @@ void VxQuorlenSurfaceAlgo::Internal_3_4_SidedPts(int f, Vector3f* dst) {
     e[i] = entries[i].getIndex();
     if (e[i] < 0 || m_edgeFirstPoint[e[i]] < 0) return;
   }
-  Vector3f A[4], B[4], C[4], D[4];
-  edgePoles(A, e[0], v[0]);
-  edgePoles(D, e[1], v[1]);
+  // The sides sampled at i / c into one buffer: A (P0 to P1), D (P1 to P2), then C (P3 to P2)
+  // and B (P0 to P3) of a quad, or B (P0 to P2) of a triangle.
+  const int c = tessellationCount();
+  m_sides.resize(4 * (c + 1));
+  Vector3f* const A = m_sides.begin();
+  Vector3f* const D = A + (c + 1);
+  Vector3f* const C = D + (c + 1);
+  Vector3f* const B = C + (c + 1);
+  sideSamples(points, e[0], v[0], v[1], A);
+  sideSamples(points, e[1], v[1], v[2], D);
   if (n == 4) {
-    edgePoles(C, e[2], v[3]);
-    edgePoles(B, e[3], v[0]);
+    sideSamples(points, e[2], v[3], v[2], C);
+    sideSamples(points, e[3], v[0], v[3], B);
     InternalCoonsQuadranglePts(A, C, B, D, dst);
   } else {
-    edgePoles(B, e[2], v[0]);
+    sideSamples(points, e[2], v[0], v[2], B);
     InternalCoonsTrianglePts(A, D, B, dst);
   }
 }
 
-void VxQuorlenSurfaceAlgo::InternalCoonsQuadranglePts(const Vector3f* bottom, const Vector3f* top,
-                                                      const Vector3f* left, const Vector3f* right, Vector3f* dst) {
+void VxQuorlenSurfaceAlgo::InternalCoonsQuadranglePts(const Vector3f* a, const Vector3f* cc, const Vector3f* b,
+                                                      const Vector3f* d, Vector3f* dst) {
   const int c = tessellationCount();
-  QsArray<Vector3f> a, cc, b, d;
-  VxSMLibDataConvertor::TessBezierCurve(bottom, c + 1, a);
-  VxSMLibDataConvertor::TessBezierCurve(top, c + 1, cc);
-  VxSMLibDataConvertor::TessBezierCurve(left, c + 1, b);
-  VxSMLibDataConvertor::TessBezierCurve(right, c + 1, d);
-  const Vector3f& P0 = bottom[0];
-  const Vector3f& P1 = bottom[3];
-  const Vector3f& P3 = top[0];
-  const Vector3f& P2 = top[3];
-  const float step = 1.0f / static_cast<float>(c);
-  float u = 0.0f;
+  const Vector3f& P0 = a[0];
+  const Vector3f& P1 = a[c];
+  const Vector3f& P3 = cc[0];
+  const Vector3f& P2 = cc[c];
+  // P(i, j) = H0(v) a_i + H1(v) c_i + H0(u) b_j + H1(u) d_j - H0(v) (H0(u) P0 + H1(u) P1)
+  //         - H1(v) (H0(u) P3 + H1(u) P2), with u = i / c and v = j / c; the blends are the same
+  // for every face (m_blend0, m_blend1). Written out per coordinate: this loop makes most of the
+  // output points.
+  const float* const h0 = m_blend0.begin();
+  const float* const h1 = m_blend1.begin();
   for (int i = 1; i < c; ++i) {
-    u += step;
-    const float h0u = hermite30(u), h1u = hermite31(u);
-    const Vector3f lowCorners = P0 * h0u + P1 * h1u;
-    const Vector3f highCorners = P3 * h0u + P2 * h1u;
-    float v = 0.0f;
+    const float h0u = h0[i], h1u = h1[i];
+    float low[3], high[3];
+    for (int k = 0; k < 3; ++k) {
+      low[k] = a[i][k] - (P0[k] * h0u + P1[k] * h1u);
+      high[k] = cc[i][k] - (P3[k] * h0u + P2[k] * h1u);
+    }
     for (int j = 1; j < c; ++j) {
-      v += step;
-      const float h0v = hermite30(v), h1v = hermite31(v);
-      *dst++ = a[i] * h0v + cc[i] * h1v + b[j] * h0u + d[j] * h1u - lowCorners * h0v - highCorners * h1v;
+      const float h0v = h0[j], h1v = h1[j];
+      float* p = dst->getValue();
+      for (int k = 0; k < 3; ++k) p[k] = h0v * low[k] + h1v * high[k] + h0u * b[j][k] + h1u * d[j][k];
+      ++dst;
     }
   }
 }
@@ -162,14 +193,10 @@ void VxQuorlenSurfaceAlgo::InternalCoonsTrianglePts(const Vector3f* first, const
                                                     const Vector3f* third, Vector3f* dst) {
   const int c = tessellationCount();
   // The boundary ring around P0, P1, P2: the first side, the second, then the third backwards.
-  QsArray<Vector3f> samples;
   QsArray<Vector3f> ring(3 * c);
-  VxSMLibDataConvertor::TessBezierCurve(first, c + 1, samples);
-  std::copy(samples.begin(), samples.begin() + c, ring.begin());
-  VxSMLibDataConvertor::TessBezierCurve(second, c + 1, samples);
-  std::copy(samples.begin(), samples.begin() + c, ring.begin() + c);
-  VxSMLibDataConvertor::TessBezierCurve(third, c + 1, samples);
-  for (int m = 0; m < c; ++m) ring[2 * c + m] = samples[c - m];
+  std::copy(first, first + c, ring.begin());
+  std::copy(second, second + c, ring.begin() + c);
+  for (int m = 0; m < c; ++m) ring[2 * c + m] = third[c - m];
   // Each inner point blends, by its barycentric weights, the three Hermite blends along the
   // lines of constant weight through it.
   const float step = 1.0f / static_cast<float>(c);
