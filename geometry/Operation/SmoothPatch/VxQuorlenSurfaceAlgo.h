@@ -63,7 +63,8 @@ public:
   QsBoolArray m_faceFlags;
   // A three-sided face is split into three patches like an N-sided face; false keeps it whole.
   bool m_trianglesAsQuads = true;
-  // The tessellation range L: an edge is cut into 2L segments; 0 copies the control.
+  // The tessellation range L: an edge is cut into 2L segments; 0 (or less) copies the control. A
+  // range whose output would not fit 32-bit indexes makes the build fail.
   int m_range = 5;
 
   // Results and working state, for the caller and the tests.
@@ -112,7 +113,10 @@ private:
   // Face-set output.
   int tessellationCount() const { return m_range > 0 ? 2 * m_range : 1; }
   bool BezierPatches2FaceSetData(VxFaceSetData& out);
-  void allocArrays(VxFaceSetData& out);
+  // Sizes the arrays of out; false when a size would not fit an index.
+  bool allocArrays(VxFaceSetData& out);
+  // Beyond it 2L squared overflows an index whatever the mesh.
+  static constexpr int k_maxRange = 16384;
   bool buildPoints(VxFaceSetData& out);
   bool buildTopo(VxFaceSetData& out);
   // The c + 1 samples of edge e from its end `from` to its end `to`: the two points and the

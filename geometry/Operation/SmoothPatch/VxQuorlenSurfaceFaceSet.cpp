@@ -5,6 +5,9 @@
 #include "geometry/Operation/SmoothPatch/VxQuorlenSurfaceAlgo.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <new>
 
 namespace {
 
@@ -19,6 +22,10 @@ Vector3f hermiteBlend(const Vector3f& start, const Vector3f& end, float t) {
 
 bool VxQuorlenSurfaceAlgo::buildSmoothing(VxFaceSetData& out) {
   if (!m_controlValid) return false;
+  // The edge samples are numbered in int: a range that would wrap them round is refused.
+  if (m_range > k_maxRange) return false;
+  const int64_t edgeSamples = static_cast<int64_t>(tessellationCount() - 1) * m_topology.m_edges.m_edges.size();
+  if (m_control.getNumPoints() + edgeSamples > std::numeric_limits<int32_t>::max() - 1) return false;
   ComputeBezierCurves();
   ComputeBezierCoonsSurfaces();
   return BezierPatches2FaceSetData(out);
@@ -37,8 +44,12 @@ bool VxQuorlenSurfaceAlgo::BezierPatches2FaceSetData(VxFaceSetData& out) {
     m_blend0[i] = hermite30(x);
     m_blend1[i] = hermite31(x);
   }
-  allocArrays(result);
-  if (!buildPoints(result) || !buildTopo(result)) return false;
+  try {
+    if (!allocArrays(result) || !buildPoints(result) || !buildTopo(result)) return false;
+  } catch (const std::bad_alloc&) {
+    // A range too fine for the memory at hand: refused like any other failed build.
+    return false;
+  }
   out.m_points.swap(result.m_points);
   out.m_faces.swap(result.m_faces);
   out.m_loops.swap(result.m_loops);
@@ -59,19 +70,21 @@ int VxQuorlenSurfaceAlgo::partialEdgesOfFace(int f) const {
   return count;
 }
 
-void VxQuorlenSurfaceAlgo::allocArrays(VxFaceSetData& out) {
+bool VxQuorlenSurfaceAlgo::allocArrays(VxFaceSetData& out) {
   if (m_range <= 0) {
     out.m_points.resize(m_control.m_points.size());
     out.m_faces.resize(m_control.m_faces.size());
     out.m_loops.resize(m_control.m_loops.size());
     out.m_vertices.resize(m_control.m_vertices.size());
-    return;
+    return true;
   }
-  const int c = tessellationCount();
-  int points = m_control.getNumPoints();
+  // Counted in 64 bits: a range from outside must not wrap the sizes round.
+  if (m_range > k_maxRange) return false;
+  const int64_t c = tessellationCount();
+  int64_t points = m_control.getNumPoints();
   for (int e = 0; e < m_edgeFirstPoint.size(); ++e)
     if (m_edgeFirstPoint[e] >= 0) points += c - 1;
-  int vertices = 0, faces = 0;
+  int64_t vertices = 0, faces = 0;
   const int numFaces = m_control.getNumFaces();
   for (int f = 0; f < numFaces; ++f) {
     const int k = faceSize(f);
@@ -84,10 +97,13 @@ void VxQuorlenSurfaceAlgo::allocArrays(VxFaceSetData& out) {
       faces += 1;
     }
   }
-  out.m_points.resize(points);
-  out.m_faces.resize(faces + 1);
-  out.m_loops.resize(faces + 1);
-  out.m_vertices.resize(vertices);
+  constexpr int64_t limit = std::numeric_limits<int32_t>::max() - 1;
+  if (points > limit || vertices > limit || faces > limit) return false;
+  out.m_points.resize(static_cast<int>(points));
+  out.m_faces.resize(static_cast<int>(faces + 1));
+  out.m_loops.resize(static_cast<int>(faces + 1));
+  out.m_vertices.resize(static_cast<int>(vertices));
+  return true;
 }
 
 bool VxQuorlenSurfaceAlgo::buildPoints(VxFaceSetData& out) {

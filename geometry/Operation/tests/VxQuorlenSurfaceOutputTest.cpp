@@ -255,3 +255,42 @@ TEST(GenTriBezierSurfTopoTest, NumbersInnerPointsRowByRow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QuorlenSurfaceRangeTest, RangeTooFineForIndexesIsRefused) {
+  VxFaceSetData mesh = spmesh::flatGrid(2, 2);
+  VxQuorlenSurfaceAlgo algo;
+  algo.m_faceFlags.assign(4, true);
+  VxFaceSetDesc desc(mesh);
+  algo.setControl(desc);
+  VxFaceSetData out = mesh;
+  for (int range : {1 << 20, 12000}) {
+    algo.m_range = range;
+    EXPECT_FALSE(algo.buildSmoothing(out)) << range;
+    EXPECT_EQ(out.m_vertices, mesh.m_vertices);
+  }
+  algo.m_range = -3;  // taken as 0: the control
+  EXPECT_TRUE(algo.buildSmoothing(out));
+  EXPECT_EQ(out.m_vertices, mesh.m_vertices);
+}
+
+// Vertices of three edges in a corner take the chord projected into the vertex's tangent plane.
+TEST(QuorlenSurfaceRangeTest, CubeCornersUseTheTangentPlane) {
+  VxFaceSetData cube = ccmesh::cube();
+  VxQuorlenSurfaceAlgo algo;
+  algo.m_faceFlags.assign(6, true);
+  VxFaceSetDesc desc(cube);
+  algo.setControl(desc);
+  const int e = spmesh::edgeOf(algo.getTopology(), 0, 1);
+  EXPECT_EQ(algo.getEdgeFlux()[e].getFirst(), -2);
+  EXPECT_EQ(algo.getEdgeFlux()[e].getSecond(), -2);
+  algo.ComputeBezierCurves();
+  Vector3f handle = algo.getEdgeCurves()[e].getCVs()->m_points[1] - cube.m_points[0];
+  handle.normalize();
+  Vector3f expected(2, -1, -1);
+  expected.normalize();
+  EXPECT_NEAR((handle - expected).norm(), 0.0f, 1e-5f);
+}
+
+}  // namespace
