@@ -11,6 +11,8 @@ using spmesh::addFace;
 using spmesh::edgeOf;
 using spmesh::flatGrid;
 
+bool nearly(const Vector3f& a, const Vector3f& b, float tol = 1e-5f) { return (a - b).norm() <= tol; }
+
 void expectNear(const Vector3f& a, const Vector3f& b, float tol = 1e-5f) {
   EXPECT_NEAR(a.x(), b.x(), tol);
   EXPECT_NEAR(a.y(), b.y(), tol);
@@ -133,6 +135,52 @@ TEST_F(QuorlenSurfaceCurvesTest, TensionsOfAnEarlierControlDoNotOverrun) {
   algo.ComputeBezierCurves();
   const QsArray<Vector3f>& p = poles(14, 15);  // an edge beyond the four tensions
   expectNear(p[1], mesh.m_points[14] + Vector3f(1.0f / 3, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// A border edge whose end has no other border edge (the other odd edge there has three faces)
+// has no continuation at that end: the end takes the parabolic tangent from the smooth end and
+// the tension only on its side.
+TEST(QuorlenSurfaceEndTest, EndWithoutContinuationFollowsTheSmoothEnd) {
+  VxFaceSetData m;
+  m.m_points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {}, {}, {1, -1, 0.2f}, {0, -1, 0.7f}, {0.5f, 0.5f, 1}};
+  spmesh::addFace(m, {0, 1, 2, 3});
+  spmesh::addFace(m, {0, 3, 8, 1});
+  spmesh::addFace(m, {0, 1, 6, 7});
+  m.m_points[4] = m.m_points[5] = Vector3f(5, 5, 5);  // unused points
+  auto build = [&](float tension, QsArray<Vector3f>& poles) {
+    VxQuorlenSurfaceAlgo algo;
+    algo.m_faceFlags.assign(3, true);
+    VxFaceSetDesc desc(m);
+    algo.setControl(desc);
+    const int e = spmesh::edgeOf(algo.getTopology(), 0, 7);
+    EXPECT_EQ(algo.getEdgeFlux()[e].getFirst(), -1);
+    EXPECT_EQ(algo.getEdgeFlux()[e].getSecond(), 6);
+    algo.m_edgeTensions[e] = tension;
+    algo.ComputeBezierCurves();
+    poles = algo.getEdgeCurves()[e].getCVs()->m_points;
+  };
+  QsArray<Vector3f> plain, tense;
+  build(0.0f, plain);
+  build(0.5f, tense);
+  const Vector3f P0 = m.m_points[0], P7 = m.m_points[7];
+  // The smooth end 7 keeps weight 1; the end at 0 takes the tension.
+  EXPECT_TRUE(nearly(tense[2], plain[2]));
+  EXPECT_TRUE(nearly(tense[1] - P0, (plain[1] - P0) * 1.5f));
+  // The tangent at 0 points from 0 to the point of 7's tangent line at half the projection.
+  Vector3f t7 = (P0 - P7) / (P0 - P7).norm() - (m.m_points[6] - P7) / (m.m_points[6] - P7).norm();
+  t7.normalize();
+  const Vector3f r = P0 - P7;
+  const float k = static_cast<float>(r.cos(t7));
+  ASSERT_GT(k, 0.0f);
+  Vector3f t0 = t7 * (0.5f * r.norm() * k) - r;
+  t0.normalize();
+  Vector3f handle = plain[1] - P0;
+  handle.normalize();
+  EXPECT_TRUE(nearly(handle, t0));
 }
 
 }  // namespace
