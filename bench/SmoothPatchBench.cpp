@@ -95,6 +95,13 @@ int main(int argc, char** argv) {
   // runs measure the surfaces rather than the page faults.
   mallopt(M_MMAP_MAX, 0);
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  // The first build would otherwise pay for bringing a few hundred megabytes of fresh heap into
+  // the process (page faults are slow on a loaded virtual machine), which the warm-up time does
+  // not always absorb: touch them once, for both sides alike.
+  {
+    std::vector<char> heap(size_t(256) << 20, 1);
+    benchmark::DoNotOptimize(heap.data());
+  }
   RatioReporter reporter;
   if (!runBenchmarks(argc, argv, reporter)) return 1;
   const std::string warm = "/min_warmup_time:" + std::to_string(k_warmUp).substr(0, 5);
