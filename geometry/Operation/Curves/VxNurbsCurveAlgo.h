@@ -3,6 +3,7 @@
 #include "core/QsArray.h"
 #include "geometry/Data/Geometry/VxFillKnotsMode.h"
 
+class VxNurbsCurveData;
 class VxPolylineDataPtr;
 
 // Operations on NURBS curves. So far the pure knot layouts, which need no kit: knots are
@@ -18,4 +19,9 @@ public:
   // both lists empty when n < d + 1 or d < 0.
   static bool makeExtremalKnots(QsArray<float>& knots, QsArray<int>& mults, int n, int degree, float first,
                                 float span);
+
+  // Reverses the curve's direction in place over the same parameter range [start, end]: control
+  // points (and normals kept beside them) and weights in reverse order, every knot u becoming
+  // start + end - u with the multiplicities reversed.
+  static void reverseParametrization(VxNurbsCurveData& curve);
 };

@@ -1,0 +1,111 @@
+// The smooth patch surface's face-set output of a closed 100 x 100 quad torus, every face
+// flagged, at range L = 4 (each quad cut into 8 x 8 quads): our control set-up and build against
+// OpenSubdiv's Bfr evaluating the limit surface of every face, from a topology refiner through
+// RefinerSurfaceFactory, over a uniform Tessellation of rate 2L (quads kept), positions and facets
+// into one array each. Both start from the control arrays. Reported as a ratio of times.
+#include "bench/RatioReporter.h"
+
+#include "geometry/Operation/SmoothPatch/VxQuorlenSurfaceAlgo.h"
+#include "geometry/Operation/tests/CatmullClarkMeshes.h"
+
+#include <benchmark/benchmark.h>
+#include <opensubdiv/bfr/refinerSurfaceFactory.h>
+#include <opensubdiv/bfr/surface.h>
+#include <opensubdiv/bfr/tessellation.h>
+#include <opensubdiv/far/topologyDescriptor.h>
+#include <opensubdiv/far/topologyRefinerFactory.h>
+
+#include <malloc.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace OpenSubdiv;
+
+constexpr int k_range = 4;
+constexpr double k_warmUp = 1.0;
+
+const VxFaceSetData& quadTorus() {
+  static const VxFaceSetData m = ccmesh::torus(100, 100, false, false);
+  return m;
+}
+
+void BM_Solidane_SmoothPatch(benchmark::State& state) {
+  VxFaceSetData control = quadTorus();
+  VxFaceSetDesc view(control);
+  for (auto _ : state) {
+    VxQuorlenSurfaceAlgo algo;
+    algo.m_range = k_range;
+    algo.m_faceFlags.assign(control.getNumFaces(), true);
+    algo.setControl(view);
+    VxFaceSetData result;
+    algo.buildSmoothing(result);
+    benchmark::DoNotOptimize(result.m_points.begin());
+  }
+}
+
+void BM_OpenSubdiv_Bfr(benchmark::State& state) {
+  const VxFaceSetData& control = quadTorus();
+  std::vector<int> counts(control.getNumFaces(), 4);
+  Far::TopologyDescriptor desc;
+  desc.numVertices = control.getNumPoints();
+  desc.numFaces = control.getNumFaces();
+  desc.numVertsPerFace = counts.data();
+  desc.vertIndicesPerFace = control.m_vertices.begin();
+  Sdc::Options sdc;
+  sdc.SetVtxBoundaryInterpolation(Sdc::Options::VTX_BOUNDARY_EDGE_ONLY);
+  using Factory = Far::TopologyRefinerFactory<Far::TopologyDescriptor>;
+  const float* meshPoints = control.m_points.begin()->getValue();
+  const Bfr::Tessellation::Options tessOptions = Bfr::Tessellation::Options().SetFacetSize(4).PreserveQuads(true);
+  for (auto _ : state) {
+    std::unique_ptr<Far::TopologyRefiner> refiner(Factory::Create(desc, Factory::Options(Sdc::SCHEME_CATMARK, sdc)));
+    Bfr::RefinerSurfaceFactory<> factory(*refiner);
+    Bfr::Surface<float> surface;
+    std::vector<float> patchPoints, coords, positions;
+    std::vector<int> facets;
+    for (int face = 0; face < desc.numFaces; ++face) {
+      if (!factory.InitVertexSurface(face, &surface)) continue;
+      Bfr::Tessellation tess(surface.GetParameterization(), 2 * k_range, tessOptions);
+      patchPoints.resize(3 * surface.GetNumPatchPoints());
+      surface.PreparePatchPoints(meshPoints, 3, patchPoints.data(), 3);
+      const int numCoords = tess.GetNumCoords();
+      coords.resize(2 * numCoords);
+      tess.GetCoords(coords.data());
+      const size_t base = positions.size();
+      positions.resize(base + 3 * numCoords);
+      for (int k = 0; k < numCoords; ++k)
+        surface.Evaluate(&coords[2 * k], patchPoints.data(), 3, &positions[base + 3 * k]);
+      const size_t facetBase = facets.size();
+      facets.resize(facetBase + 4 * tess.GetNumFacets());
+      tess.GetFacets(&facets[facetBase]);
+    }
+    benchmark::DoNotOptimize(positions.data());
+    benchmark::DoNotOptimize(facets.data());
+  }
+}
+
+BENCHMARK(BM_Solidane_SmoothPatch)->Unit(benchmark::kMillisecond)->MinWarmUpTime(k_warmUp);
+BENCHMARK(BM_OpenSubdiv_Bfr)->Unit(benchmark::kMillisecond)->MinWarmUpTime(k_warmUp);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Output arrays of tens of megabytes on every run: keep freed memory in the heap so that the
+  // runs measure the surfaces rather than the page faults.
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  // The first build would otherwise pay for bringing a few hundred megabytes of fresh heap into
+  // the process (page faults are slow on a loaded virtual machine), which the warm-up time does
+  // not always absorb: touch them once, for both sides alike.
+  {
+    std::vector<char> heap(size_t(256) << 20, 1);
+    benchmark::DoNotOptimize(heap.data());
+  }
+  RatioReporter reporter;
+  if (!runBenchmarks(argc, argv, reporter)) return 1;
+  const std::string warm = "/min_warmup_time:" + std::to_string(k_warmUp).substr(0, 5);
+  reporter.printRatio("Smooth patch face set, 100 x 100 quad torus, L = 4, Solidane / OpenSubdiv Bfr time",
+                      "BM_Solidane_SmoothPatch" + warm, "BM_OpenSubdiv_Bfr" + warm);
+  return 0;
+}

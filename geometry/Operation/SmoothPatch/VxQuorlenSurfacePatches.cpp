@@ -1,0 +1,61 @@
+// Patches of the smooth patch surface: one bicubic Coons patch per flagged quad (and per kept
+// triangle), bounded by the face's edge curves.
+#include "geometry/Operation/Curves/VxCoonsAlgo.h"
+#include "geometry/Operation/SmoothPatch/VxQuorlenSurfaceAlgo.h"
+
+#include <algorithm>
+
+void VxQuorlenSurfaceAlgo::ComputeBezierCoonsSurfaces() {
+  if (!m_controlValid) return;
+  const VxFaceAsEdgesCacheData& fae = m_topology.m_faceAsEdges;
+  const int numFaces = m_control.getNumFaces();
+  QsArray<Vector3f> sides[4];
+  QsArray<QsArray<Vector3f>> net(4, QsArray<Vector3f>(4));
+  int k = 0;
+  for (int f = 0; f < numFaces; ++f) {
+    if (!isFlagged(f)) continue;
+    const DirIndex* entries = nullptr;
+    int n = 0;
+    fae.getEdges(entries, n, m_control, f, 0);
+    // A face of fewer than three vertices stays a polygon.
+    if (n < 3) continue;
+    if (!isThreeFourSided(n)) {
+      // The N-sided patches of the solid-modelling kit are not built here: the face takes the
+      // path of a refused patch and stays a polygon.
+      if (m_hasNSided) {
+        ++m_numPatchFailures;
+        m_patchFailure = 1;
+      }
+      continue;
+    }
+    // The sides as pole lists: the edge curves are single cubic Bezier segments, so reversing
+    // a curve's parametrization reverses its poles.
+    bool complete = true;
+    for (int i = 0; i < n; ++i) {
+      const int e = entries[i].getIndex();
+      if (e < 0 || m_edgeFirstPoint[e] < 0) {
+        complete = false;
+        break;
+      }
+      // Side i runs from loop vertex i to loop vertex i + 1.
+      const QsArray<Vector3f>& poles = m_edgeCurves[e].getCVs()->m_points;
+      sides[i] = poles;
+      if (entries[i].getDir()) std::reverse(sides[i].vbegin(), sides[i].vend());
+    }
+    if (!complete) continue;
+    if (n == 3) {
+      // A kept triangle is the quad whose fourth side has collapsed onto its third vertex.
+      sides[3] = sides[2];
+      sides[2].assign(4, sides[1].back());
+    }
+    // From sides running v0-v1, v1-v2, v2-v3, v3-v0 to v0-v3, v1-v2, v0-v1, v3-v2: the two
+    // columns, then the two rows of the net.
+    std::reverse(sides[2].vbegin(), sides[2].vend());
+    std::reverse(sides[3].vbegin(), sides[3].vend());
+    VxCoonsAlgo::GeneralCoonsPts(net, sides[3], sides[1], sides[0], sides[2]);
+    m_facePatches[f].first = k;
+    m_facePatches[f].last = k;
+    m_patches[k].setBicubicBezier(net);
+    ++k;
+  }
+}
