@@ -49,7 +49,7 @@ public:
 
   // ---- Parametrisation, trimming, degree and knots ----
   // Knots mapped linearly onto [start, end] through the kit's C layer; false, nothing changed,
-  // unless 0 <= start < end. The record overload writes its copy back even on false.
+  // unless 0 <= start < end (the record overload then leaves the record as it was).
   static bool normalizeKnotVector(IwBSplineCurve*& curve, float start, float end);
   static bool normalizeKnotVector(VxNurbsCurveData& curve, float start, float end);
   // out receives a new kit curve (the caller's) over [start, end] clipped to the curve's domain,

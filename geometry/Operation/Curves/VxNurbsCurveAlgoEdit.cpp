@@ -56,9 +56,9 @@ bool VxNurbsCurveAlgo::normalizeKnotVector(VxNurbsCurveData& record, float start
   VxKitCurvePtr curve = vxKitCurveOf(record);
   if (!curve) return false;
   IwBSplineCurve* raw = curve.get();
-  const bool done = normalizeKnotVector(raw, start, end);
-  vxWriteBack(record, *curve);
-  return done;
+  // A refused range leaves the copy as it was: the record keeps its own range too.
+  if (!normalizeKnotVector(raw, start, end)) return false;
+  return vxWriteBack(record, *curve);
 }
 
 bool VxNurbsCurveAlgo::trim(IwBSplineCurve*& out, IwBSplineCurve* in, float start, float end) {

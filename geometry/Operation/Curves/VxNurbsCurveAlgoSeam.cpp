@@ -36,19 +36,18 @@ struct Canonical {
   }
 };
 
-}  // namespace
-
-void VxNurbsCurveAlgo::changeClosure(IwBSplineCurve*& curve, float newStart, QsArray<float>* parameters) {
-  if (!curve) return;
+// The seam change on a kit curve; false when nothing changed.
+bool moveSeam(IwBSplineCurve* curve, float newStart, QsArray<float>* parameters) {
+  if (!curve) return false;
   Canonical whole;
-  if (!whole.read(*curve)) return;
+  if (!whole.read(*curve)) return false;
   const IwExtent1d natural = curve->GetNaturalInterval();
   const double s = natural.GetMin(), e = natural.GetMax(), t0 = newStart;
   if (std::isnan(newStart) || isLowerEqual(newStart, float(s), 0.0001f) || isGreaterEqual(newStart, float(e), 0.0001f))
-    return;
+    return false;
   const VxKitCurvePtr before = trimmedCopy(*curve, s, t0), after = trimmedCopy(*curve, t0, e);
   Canonical A, B;
-  if (!before || !after || !A.read(*before) || !B.read(*after)) return;
+  if (!before || !after || !A.read(*before) || !B.read(*after)) return false;
   const bool rational = curve->IsRational();
   // Points: the piece after the seam, then the piece before it without its first point (the
   // closed curve's start, equal to the other piece's end).
@@ -71,20 +70,25 @@ void VxNurbsCurveAlgo::changeClosure(IwBSplineCurve*& curve, float newStart, QsA
   if (interval.GetMax() < interval.GetMin()) iwos_ErrorMessage(1001, nullptr, 0, nullptr);
   if (curve->SetCanonical(whole.dimension, d, result.points, whole.form, result.mults, result.knots,
                           whole.knotType, rational ? &result.weights : nullptr, &interval) != IW_SUCCESS)
-    return;
+    return false;
   if (parameters)
     for (float& v : *parameters) {
       const float shifted = v - newStart;
       v = shifted < 0.0f ? shifted + float(e - s) : shifted;
     }
+  return true;
+}
+
+}  // namespace
+
+void VxNurbsCurveAlgo::changeClosure(IwBSplineCurve*& curve, float newStart, QsArray<float>* parameters) {
+  moveSeam(curve, newStart, parameters);
 }
 
 void VxNurbsCurveAlgo::changeClosure(VxNurbsCurveData& record, float newStart, QsArray<float>* parameters) {
   VxKitCurvePtr curve = vxKitCurveOf(record);
   if (!curve) return;
-  IwBSplineCurve* raw = curve.get();
-  changeClosure(raw, newStart, parameters);
-  vxWriteBack(record, *curve);
+  if (moveSeam(curve.get(), newStart, parameters)) vxWriteBack(record, *curve);
 }
 
 bool VxNurbsCurveAlgo::transformCVsBreakToNodalBreak(IwBSplineCurve* curve, double blend) {

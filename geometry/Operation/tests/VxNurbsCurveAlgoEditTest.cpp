@@ -93,12 +93,16 @@ TEST(VxNurbsCurveAlgoEditTest, ReversalThroughTheKitKeepsTheRange) {
 TEST(VxNurbsCurveAlgoEditTest, NormalizeKnotVector) {
   VxNurbsCurveData c = wavyCubicRecord();
   const Vector3f quarter = at(c, 0.25f);
+  c.setStartEnd(0.1f, 0.9f);
   EXPECT_FALSE(VxNurbsCurveAlgo::normalizeKnotVector(c, 1.0f, 1.0f));
   EXPECT_FALSE(VxNurbsCurveAlgo::normalizeKnotVector(c, -1.0f, 1.0f));
   EXPECT_EQ(list(*c.getKnots()), (std::vector<float>{0, 0.25f, 0.5f, 1}));
+  float s = 0, e = 0;
+  c.getStartEnd(s, e);
+  EXPECT_EQ(s, 0.1f);
+  EXPECT_EQ(e, 0.9f);
   ASSERT_TRUE(VxNurbsCurveAlgo::normalizeKnotVector(c, 2.0f, 6.0f));
   EXPECT_EQ(list(*c.getKnots()), (std::vector<float>{2, 3, 4, 6}));
-  float s = 0, e = 0;
   c.getStartEnd(s, e);
   EXPECT_EQ(s, 2.0f);
   EXPECT_EQ(e, 6.0f);
