@@ -277,3 +277,20 @@ TEST(KitCurveCoreTest, TessellationRefusesOtherKindsAndEmptyIntervals) {
   EXPECT_EQ(driver.TessellateCurve(c.get(), IwExtent1d(NAN, 0.5), ts, ps), IW_FAILURE);
   EXPECT_EQ(ts.GetSize(), 1u);
 }
+
+TEST(KitCurveCoreTest, NullAndInvalidRecordsAreRefused) {
+  Stack S;
+  curve empty;
+  U_inicur(&empty);
+  const point Q{0, 0, 0};
+  double t[2] = {0, 0};
+  EXPECT_EQ(N_curkts(nullptr, 0, 1), 1);
+  EXPECT_EQ(N_curkts(&empty, 0, 1), 1);
+  EXPECT_EQ(N_fitcpa(nullptr, 1, 1, 2, t), 1);
+  EXPECT_EQ(N_appnca(nullptr, 3, 1, 4, 0, 0.1, 0.001, 0.0001, &empty, &S.s), 1);
+  EXPECT_EQ(N_appnca(&empty, 3, 1, 4, 0, 0.1, 0.001, 0.0001, &empty, &S.s), 1);
+  EXPECT_EQ(N_toocik(nullptr, &Q, &empty, &S.s), 1);
+  EXPECT_EQ(N_toocik(&empty, &Q, &empty, &S.s), 1);
+  EXPECT_EQ(U_arecpe(nullptr, nullptr), 0);
+  A_comcpt(1.0, nullptr, 1.0, nullptr, nullptr);
+}
