@@ -12,14 +12,6 @@
 
 namespace {
 
-float distance(const Vector3f& a, const Vector3f& b) { return (a - b).norm(); }
-
-Vector3f at(const VxNurbsCurveData& c, float t) {
-  Vector3f P(-99, -99, -99);
-  EXPECT_TRUE(VxNurbsCurveAlgo::computePoint(P, t, c));
-  return P;
-}
-
 std::vector<float> list(const QsArray<float>& a) { return {a.vbegin(), a.vend()}; }
 std::vector<int> list(const QsArray<int>& a) { return {a.vbegin(), a.vend()}; }
 
@@ -32,12 +24,6 @@ std::vector<VxNurbsCurveData> refusedRecords() {
   out.push_back(curveRecord({{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {3, 0, 0}}, 3, {1, 0}, {4, 4}));  // decreasing
   return out;
 }
-
-// Silences the kit's error reports of the refused records.
-struct QuietKit {
-  IwErrorSink previous = iwos_SetErrorSink([](int32_t, const char*, int32_t, const char*) {});
-  ~QuietKit() { iwos_SetErrorSink(previous); }
-};
 
 }  // namespace
 

@@ -15,14 +15,6 @@
 
 namespace {
 
-float distance(const Vector3f& a, const Vector3f& b) { return (a - b).norm(); }
-
-Vector3f at(const VxNurbsCurveData& c, float t) {
-  Vector3f P;
-  EXPECT_TRUE(VxNurbsCurveAlgo::computePoint(P, t, c));
-  return P;
-}
-
 VxNurbsCurveData bezier(bool closed) {
   VxNurbsCurveData c = curveRecord({{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}}, 3, {0, 1}, {4, 4});
   c.getCVs()->m_closed = closed;
@@ -36,11 +28,6 @@ VxPolylineData polyline(std::initializer_list<Vector3f> points, bool closed) {
   p.m_closed = closed;
   return p;
 }
-
-struct QuietKit {
-  IwErrorSink previous = iwos_SetErrorSink([](int32_t, const char*, int32_t, const char*) {});
-  ~QuietKit() { iwos_SetErrorSink(previous); }
-};
 
 }  // namespace
 

@@ -11,14 +11,6 @@
 
 namespace {
 
-float distance(const Vector3f& a, const Vector3f& b) { return (a - b).norm(); }
-
-Vector3f at(const VxNurbsCurveData& c, float t) {
-  Vector3f P;
-  EXPECT_TRUE(VxNurbsCurveAlgo::computePoint(P, t, c));
-  return P;
-}
-
 Vector3f tangentAt(const VxNurbsCurveData& c, float t) {
   Vector3f T;
   EXPECT_TRUE(VxNurbsCurveAlgo::getTangent(T, t, c));
