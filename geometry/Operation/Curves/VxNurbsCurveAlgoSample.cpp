@@ -8,6 +8,7 @@
 #include "geometry/Operation/Tessellation/VxTessDriver.h"
 #include "platform/kit/IwCurveTessDriver.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -105,7 +106,7 @@ int VxNurbsCurveAlgo::buildCurveWithSMLib(VxPolylineData& out, const IwCurve* cu
   const double* values = nullptr;
   switch (settings) {
     case 0:
-      count = uint32_t(driver.m_curveCount0), values = driver.m_curveParams0;
+      count = uint32_t(std::max(driver.m_curveCount0, 0)), values = driver.m_curveParams0;
       break;
     case 1:
       count = driver.m_curveCount1, values = driver.m_curveParams1;
