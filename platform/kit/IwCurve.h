@@ -63,6 +63,19 @@ public:
                                   const IwTA<uint32_t>& multiplicities, const IwTA<double>& knots,
                                   int32_t knotType, const IwTA<double>* weights,
                                   const IwExtent1d* interval, IwBSplineCurve*& out);
+  // The non-rational curve of the given degree through points (global interpolation), over
+  // [0, 1]. parameterization 1: chord-length parameters (N_fitcpa kind 2), any other value
+  // uniform ones; given parameters (one per point, increasing) take their place. tangents, when
+  // given, hold the first derivatives at the start and the end (over [0, 1]). The degree is
+  // lowered to what the points and tangents allow (count − 1, tangents adding two); degree 1
+  // ignores tangents. 1001 for fewer than two points, a degree below 1, coinciding neighbouring
+  // points, non-finite input or a singular system.
+  static IwStatus CreateInterpolatingCurve(IwContext& context, int32_t parameterization,
+                                           int32_t dimension, uint32_t degree,
+                                           const IwTA<IwVector3d>& points,
+                                           const IwTA<IwVector3d>* tangents,
+                                           const IwTA<double>* parameters, int32_t option,
+                                           IwBSplineCurve*& out);
   // The interval is clipped to the natural one; a reversed, empty or NaN one (or none) is
   // replaced by it.
   IwStatus SetCanonical(int32_t dimension, uint32_t degree, const IwTA<IwVector3d>& points,

@@ -92,6 +92,32 @@ int N_igs102(int32_t n, curve** C, int mode, double tol, curve* out, stacks* S);
 // Interior knots of in removed one at a time while the curve moves by at most tol; out may be in.
 int N_toocra(curve* in, double tol, curve* out, stacks* S);
 
+// Curve core (NLibCurve.cpp).
+// Maps c's knot vector linearly onto [a, b] in place; 1, unchanged, for an invalid record or
+// unless a < b (both finite).
+int N_curkts(curve* c, double a, double b);
+// Parameter values t[0 … b] for the points P[0 … b]: kind 1 uniform, 2 chord length, 3
+// centripetal (square roots of the chords); with normalise 1 they run from 0 to 1, otherwise
+// they are the summed steps. 1, t untouched, for b < 1, a non-finite point, another kind or all
+// points coinciding.
+int N_fitcpa(const point* P, int32_t b, int normalise, int kind, double* t);
+// A polynomial curve of degree p within tol of c (sampled both ways), with as few knots as knot
+// removal at tol leaves, into out on S. The other values are accepted as passed. 1, out
+// untouched, when no such curve is found.
+int N_appnca(const curve* c, short p, int a, int b, int e, double f, double tol, double g,
+             curve* out, stacks* S);
+// At the interior knot of full multiplicity whose joint control point P has its two neighbours
+// and Q on one line through P (the joint nearest Q when several do), the neighbour lying on Q's
+// side of P is replaced by Q; the rest of the curve is unchanged. out receives the result (out
+// may be in; otherwise its storage comes from S). 1, out untouched, when no such joint exists.
+int N_toocik(const curve* in, const point* Q, curve* out, stacks* S);
+// 1 when the Cartesian points of P and Q are equal by the kit's point equality and so are their
+// weights (the non-rational marker equals only itself); 0 otherwise.
+int U_arecpe(const cpoint* P, const cpoint* Q);
+// R = alpha·P + beta·Q in homogeneous form; two non-rational points give a non-rational point
+// (the marker is kept, never scaled); a marker beside a weight reads as weight 1. R may be P or Q.
+void A_comcpt(double alpha, const cpoint* P, double beta, const cpoint* Q, cpoint* R);
+
 // Kit-internal helpers shared by the class layer.
 // A whole curve or surface record in one zeroed block from pool (iwos_Free releases it); null for
 // negative sizes, sizes that overflow, or an exhausted pool.

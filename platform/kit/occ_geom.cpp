@@ -4,6 +4,8 @@
 #include "platform/kit/NLibEval.h"
 
 #include <BSplCLib.hxx>
+#include <GCPnts_TangentialDeflection.hxx>
+#include <GeomAdaptor_Curve.hxx>
 #include <GeomAbs_Shape.hxx>
 #include <GeomConvert_ApproxCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -212,4 +214,23 @@ curve* occ_curveRemoveKnots(const curve* record, double tol, const IwMemPool* po
   }
   occ_freeCurve(geometry);
   return result;
+}
+
+bool occ_curveTangentialDeflection(const OccCurve* geometry, double t0, double t1, double angle,
+                                   double chord, int minPoints, double minLength,
+                                   std::vector<double>& parameters) {
+  parameters.clear();
+  if (!geometry || !(t0 < t1)) return false;
+  try {
+    const GeomAdaptor_Curve adaptor(geometry->geometry, t0, t1);
+    const GCPnts_TangentialDeflection points(adaptor, t0, t1, angle, chord, std::max(minPoints, 2),
+                                             1.0e-9, minLength);
+    for (int i = 1; i <= points.NbPoints(); ++i) parameters.push_back(points.Parameter(i));
+    return parameters.size() >= 2;
+  } catch (const Standard_Failure& failure) {
+    report("occ_curveTangentialDeflection", failure.GetMessageString());
+  } catch (const std::exception&) {
+  }
+  parameters.clear();
+  return false;
 }

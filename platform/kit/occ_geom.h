@@ -7,6 +7,8 @@
 
 #include "platform/kit/NLib.h"
 
+#include <vector>
+
 struct OccCurve;
 
 // The OpenCASCADE curve of a valid record, or null.
@@ -27,5 +29,9 @@ curve* occ_curveApproximate(const OccCurve* geometry, int maxDegree, int maxSegm
 // Interior knots removed one multiplicity at a time while the curve stays within tol of itself.
 curve* occ_curveRemoveKnots(const curve* record, double tol, const IwMemPool* pool);
 
-
-
+// The parameters at which OpenCASCADE's tangential deflection divides the curve over [t0, t1]
+// (angle in radians, chord a length; at least minPoints points, steps not below minLength), in
+// increasing order and with both ends; false when it fails.
+bool occ_curveTangentialDeflection(const OccCurve* geometry, double t0, double t1, double angle,
+                                   double chord, int minPoints, double minLength,
+                                   std::vector<double>& parameters);
