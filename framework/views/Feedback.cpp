@@ -1,0 +1,256 @@
+#include "framework/views/Feedback.h"
+
+#include "framework/foundation/Param.h"
+#include "framework/foundation/Preferences.h"
+#include "framework/views/ToolManager.h"
+#include "gldriver/GraphicDriver.h"
+#include "kernel/KCamera.h"
+#include "kernel/KCameraServer.h"
+#include "kernel/KPickableElement.h"
+
+#include <wx/event.h>
+
+#include <cstdint>
+#include <new>
+
+static_assert(sizeof(Vector3f) == 3 * sizeof(float), "vertex arrays hand Vector3f over as floats");
+
+BoundingBox Feedback::m_feedbacksBBox;
+
+Feedback::~Feedback() {
+  m_owner = nullptr;
+  m_camera = nullptr;
+  m_driver = nullptr;
+  m_view = nullptr;
+}
+
+namespace {
+
+QsArray<Feedback*> bottomUp(ToolManager* manager) {
+  QsArray<Feedback*> feeds;
+  if (!manager) return feeds;
+  QsPtrDList stack = manager->getFeedStack();
+  for (bool more = stack.goToStart(); more; more = stack.goToNext())
+    feeds.push_back(static_cast<Feedback*>(stack.getCurrentData()));
+  return feeds;
+}
+
+}  // namespace
+
+Feedback* Feedback::child() const {
+  const QsArray<Feedback*> feeds = bottomUp(ToolManager::getCurrent());
+  const int i = feeds.find(const_cast<Feedback*>(this), 0);
+  return i >= 0 && i + 1 < feeds.size() ? feeds[i + 1] : nullptr;
+}
+
+Feedback* Feedback::parent() const {
+  const QsArray<Feedback*> feeds = bottomUp(ToolManager::getCurrent());
+  const int i = feeds.find(const_cast<Feedback*>(this), 0);
+  return i > 0 ? feeds[i - 1] : nullptr;
+}
+
+GraphicDriver* Feedback::getCurrentGraphicDriver() {
+  KCamera* camera = KCameraServer::getCurrentCamera();
+  return camera ? dynamic_cast<GraphicDriver*>(camera->getGLDriver()) : nullptr;
+}
+
+bool Feedback::updateFrameworkObjects() {
+  // The views are not registered with the workspace yet: no current view.
+  m_view = nullptr;
+  m_camera = KCameraServer::getCurrentCamera();
+  m_driver = getCurrentGraphicDriver();
+  return m_view && m_camera && m_driver;
+}
+
+void Feedback::beginDrawing(GraphicDriver& driver, uint32_t stateMask) {
+  driver.pushRenderingState(stateMask);
+  driver.setRenderState(RS_LIGHT, 2, nullptr);
+  driver.setRenderState(RS_TEXTURE, 2048, nullptr);
+  for (VERTEXTYPE kind : {VERTEX_TEXCOORD2, VERTEX_BYTECOLOR, VERTEX_NORMAL})
+    driver.drawIndexedPrimitive(PRIM_DISABLEDATA, kind, 0, nullptr, 0, nullptr, 0);
+}
+
+void Feedback::endDrawing(GraphicDriver& driver) { driver.popRenderingState(); }
+
+bool Feedback::beginAntialias(GraphicDriver& driver) {
+  Param* antialias = Preferences::find("renderer-antialias");
+  if (!antialias || !antialias->getBoolValue()) return false;
+  driver.setRenderState(RS_MODE, 1024, nullptr);
+  driver.setRenderState(RS_BLEND, 2, nullptr);
+  return true;
+}
+
+void Feedback::endAntialias(GraphicDriver& driver, bool was) {
+  if (!was) return;
+  driver.setRenderState(RS_MODE, 2048, nullptr);
+  driver.setRenderState(RS_BLEND, 1, nullptr);
+}
+
+void Feedback::setDrawColor(GraphicDriver& driver, float r, float g, float b, float a) {
+  float rgba[4] = {r, g, b, a};
+  driver.setRenderState(RS_MATERIAL, 16, rgba);
+}
+
+bool Feedback::setVertices(GraphicDriver& driver, Vector3f* vertices, uint32_t count) {
+  driver.drawIndexedPrimitive(PRIM_SETDATAONLY, VERTEX_POSITION, count, vertices, 0, nullptr, 0);
+  const bool lock = driver.getDriverInfo().compiledVertexArrays != 0;
+  if (lock) driver.setRenderState(RS_MODE, 16384, nullptr);
+  return lock;
+}
+
+void Feedback::unlockVertices(GraphicDriver& driver, bool locked) {
+  if (locked) driver.setRenderState(RS_MODE, 32768, nullptr);
+}
+
+namespace {
+
+// Each face's corners in drawing order, the first repeated to close the outline.
+constexpr uint32_t kFaceCorners[6][5] = {
+    {0, 1, 5, 4, 0}, {2, 3, 7, 6, 2}, {5, 1, 2, 6, 5},
+    {0, 4, 7, 3, 0}, {4, 5, 6, 7, 4}, {3, 2, 1, 0, 3}};
+
+}  // namespace
+
+BoxFeed::BoxFeed(const Vector3f& minimum, const Vector3f& maximum)
+    : m_min(minimum), m_max(maximum), m_color(1, 1, 1, 1) {
+  buildPicker();
+}
+
+BoxFeed::~BoxFeed() { destroyFaces(); }
+
+void BoxFeed::setCoordinates(const Vector3f& minimum, const Vector3f& maximum) {
+  m_min = minimum;
+  m_max = maximum;
+  buildPicker();
+}
+
+void BoxFeed::getCoordinates(Vector3f& minimum, Vector3f& maximum) const {
+  minimum = m_min;
+  maximum = m_max;
+}
+
+void BoxFeed::corners(Vector3f (&out)[8]) const {
+  const float x[2] = {m_min.x(), m_max.x()};
+  const float y[2] = {m_min.y(), m_max.y()};
+  const float z[2] = {m_min.z(), m_max.z()};
+  out[0] = Vector3f(x[0], y[0], z[0]);
+  out[1] = Vector3f(x[1], y[0], z[0]);
+  out[2] = Vector3f(x[1], y[1], z[0]);
+  out[3] = Vector3f(x[0], y[1], z[0]);
+  out[4] = Vector3f(x[0], y[0], z[1]);
+  out[5] = Vector3f(x[1], y[0], z[1]);
+  out[6] = Vector3f(x[1], y[1], z[1]);
+  out[7] = Vector3f(x[0], y[1], z[1]);
+}
+
+bool BoxFeed::getFaceIndexCoordinates(int face, Vector3f& a, Vector3f& b, Vector3f& c,
+                                      Vector3f& d) const {
+  if (face < 1 || face > 6) return false;
+  Vector3f points[8];
+  corners(points);
+  const uint32_t* order = kFaceCorners[face - 1];
+  a = points[order[0]];
+  b = points[order[1]];
+  c = points[order[2]];
+  d = points[order[3]];
+  return true;
+}
+
+void BoxFeed::destroyFaces() {
+  m_picker.getPickingContainer().removeAllPickablesElements();
+  for (KPickableFaceElement*& face : m_faces) {
+    KPickerObject::destroyPickableElement(face);
+    face = nullptr;
+  }
+}
+
+void BoxFeed::buildPicker() {
+  destroyFaces();
+  // Faces 1-2 have constant y, 3-4 constant x, 5-6 constant z: none where that extent is zero.
+  const bool flat[3] = {m_max.x() == m_min.x(), m_max.y() == m_min.y(), m_max.z() == m_min.z()};
+  const int axisOfFace[6] = {1, 1, 0, 0, 2, 2};
+  Vector3f points[8];
+  corners(points);
+  for (int f = 0; f < 6; ++f) {
+    if (flat[axisOfFace[f]]) continue;
+    KPickableFaceElement* element = KPickableFaceElement::createPickableFaceElement();
+    if (!element) continue;
+    for (int i = 0; i < 4; ++i) element->addPoint(points[kFaceCorners[f][i]]);
+    element->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(f + 1)));
+    m_faces[f] = element;
+    m_picker.getPickingContainer().addPickableElement(element);
+  }
+}
+
+bool BoxFeed::buttonCB(wxMouseEvent& event) {
+  if (!isVisible() || !event.LeftDown()) return false;
+  m_pickedFace = -1;
+  KPickingContainer hits;
+  m_picker.pick(hits, event.GetX(), event.GetY(), 0.1f, nullptr);
+  for (uint32_t i = 0; i < hits.getNumOfPickableElements(); ++i) {
+    KPickableElement* hit = hits.getPickableElement(i);
+    if (hit && hit->getType() == 3) {
+      m_pickedFace = static_cast<int32_t>(reinterpret_cast<intptr_t>(hit->getUserData()));
+      break;
+    }
+  }
+  return false;
+}
+
+void BoxFeed::drawBox() {
+  GraphicDriver* driver = getCurrentGraphicDriver();
+  if (!driver) return;
+  beginDrawing(*driver, RS_LIGHT | RS_MATERIAL);
+  const bool antialias = beginAntialias(*driver);
+  const Vector3f rgb = m_color.getColor3f();
+  setDrawColor(*driver, rgb.x(), rgb.y(), rgb.z(), 1.0f);
+  Vector3f points[8];
+  corners(points);
+  const bool locked = setVertices(*driver, points, 8);
+  for (const uint32_t* face : kFaceCorners) {
+    uint32_t indices[5] = {face[0], face[1], face[2], face[3], face[4]};
+    driver->drawIndexedPrimitive(PRIM_LINESTRIP, VERTEX_POSITION, 8, nullptr, 5, indices, 0);
+  }
+  unlockVertices(*driver, locked);
+  endAntialias(*driver, antialias);
+  endDrawing(*driver);
+}
+
+PlaneFeed::PlaneFeed(const Vector3f& a, const Vector3f& b, const Vector3f& c, const Vector3f& d)
+    : m_corners{a, b, c, d}, m_color(0, 0, 0.7f, 1) {
+  setTransparent(true);
+}
+
+void PlaneFeed::setCoordinates(const Vector3f& a, const Vector3f& b, const Vector3f& c,
+                               const Vector3f& d) {
+  m_corners[0] = a;
+  m_corners[1] = b;
+  m_corners[2] = c;
+  m_corners[3] = d;
+}
+
+void PlaneFeed::setCoordinatesFromBase(const Vector3f& u, const Vector3f& v,
+                                       const Vector3f& centre, float width, float height) {
+  const Vector3f a = u * (width / 2);
+  const Vector3f b = v * (height / 2);
+  setCoordinates(centre - a + b, centre + a + b, centre + a - b, centre - a - b);
+}
+
+void PlaneFeed::getCoordinates(Vector3f (&out)[4]) const {
+  for (int i = 0; i < 4; ++i) out[i] = m_corners[i];
+}
+
+void PlaneFeed::drawPlane() {
+  GraphicDriver* driver = getCurrentGraphicDriver();
+  if (!driver) return;
+  beginDrawing(*driver, RS_LIGHT);
+  driver->setRenderState(RS_BLEND, 2, nullptr);
+  const Vector3f rgb = m_color.getColor3f();
+  setDrawColor(*driver, rgb.x(), rgb.y(), rgb.z(), m_opacity);
+  Vector3f points[4] = {m_corners[0], m_corners[1], m_corners[2], m_corners[3]};
+  unlockVertices(*driver, setVertices(*driver, points, 4));
+  uint32_t indices[4] = {0, 1, 2, 3};
+  driver->drawIndexedPrimitive(PRIM_QUADS, VERTEX_POSITION, 4, nullptr, 4, indices, 0);
+  driver->setRenderState(RS_BLEND, 1, nullptr);
+  endDrawing(*driver);
+}
