@@ -1,4 +1,5 @@
 #include "framework/foundation/CommandManager.h"
+#include "framework/foundation/Framework.h"
 #include "framework/views/tests/ToolTestSupport.h"
 
 #include <wx/event.h>
@@ -416,4 +417,19 @@ TEST_F(ToolManagerTest, ToolsSeeTheirStackRelations) {
   EXPECT_TRUE(over->popAllSubTools());
   EXPECT_TRUE(sub->popAllSubTools());
   EXPECT_EQ(manager->getCurrentTool(), sub);
+}
+
+TEST_F(ToolManagerTest, AnExceptionInAHookIsReportedAndTheFrameRestored) {
+  ScriptedTool* tool = makeTool("thrower");
+  tool->throwsOnStart = true;
+  EXPECT_TRUE(manager->pushMasterTool(tool));
+  tool->unref();
+  EXPECT_EQ(shown("errorDialog"), std::vector<std::wstring>{L"exception-start-in-tool"});
+  EXPECT_EQ(Framework::getNumRedraws(), 0);
+  EXPECT_EQ(manager->getToolStackOpInfo().kind, e_tsopNone);
+  // The nesting counter is back to 0: the next outermost push finishes on its master.
+  pushSub("sub");
+  journal().clear();
+  pushMaster("next");
+  EXPECT_TRUE(journalHas("next.toolStackOpFinished"));
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,7 @@ public:
   bool endsIn = true;
   bool validates = true;
   bool handlesInput = false;
+  bool throwsOnStart = false;
   std::function<void()> onStart;
   std::function<void()> onEndIn;
 
@@ -100,6 +102,7 @@ protected:
   }
   void startInTool(Tool* master) override {
     note(m_id + ".startInTool " + idOf(master));
+    if (throwsOnStart) throw std::runtime_error("start failed");
     if (onStart) onStart();
   }
   void endInTool(Tool* master, bool validate) override {
