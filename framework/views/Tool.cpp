@@ -114,8 +114,11 @@ bool Tool::popAllSubTools() {
     invalidToolStack();
     return false;
   }
-  while (manager->getCurrentTool() != this)
-    if (!manager->popTool(true)) return false;
+  while (manager->getCurrentTool() != this) {
+    // A pop that ended nothing (a hook that threw before the pop) would never finish.
+    const int before = manager->getNumberOfTools();
+    if (!manager->popTool(true) || manager->getNumberOfTools() >= before) return false;
+  }
   return true;
 }
 

@@ -433,3 +433,28 @@ TEST_F(ToolManagerTest, AnExceptionInAHookIsReportedAndTheFrameRestored) {
   pushMaster("next");
   EXPECT_TRUE(journalHas("next.toolStackOpFinished"));
 }
+
+TEST_F(ToolManagerTest, NestedOperationsSeeTheOutermostRecordAndFinishOnce) {
+  ScriptedTool* model = makeTool("model");
+  int kindSeenInside = -1;
+  model->onStart = [&] {
+    ScriptedTool* helper = makeTool("helper");
+    helper->onStart = [&] { kindSeenInside = manager->getToolStackOpInfo().kind; };
+    manager->pushSubTool(helper);
+    helper->unref();
+  };
+  EXPECT_TRUE(manager->pushMasterTool(model));
+  model->unref();
+  EXPECT_EQ(kindSeenInside, e_tsopPushMaster);
+  EXPECT_EQ(linesOf("model.toolStackOpFinished").size(), 1u);
+  EXPECT_EQ(manager->getNumberOfTools(), 3);
+  EXPECT_EQ(manager->getToolStackOpInfo().kind, e_tsopNone);
+}
+
+TEST_F(ToolManagerTest, PoppingTheLastFeedThenPoppingAgainIsAnError) {
+  EXPECT_TRUE(manager->popFeed());
+  EXPECT_EQ(manager->getNumberOfFeeds(), 0);
+  EXPECT_FALSE(manager->popFeed());
+  EXPECT_EQ(shown("errorDialog"), std::vector<std::wstring>{L"toolmgr-invalid-feedstack"});
+  manager->getBaseTool()->setBaseFeed(nullptr);
+}
