@@ -1,5 +1,7 @@
 #include "framework/foundation/Preferences.h"
 #include "framework/views/tests/RecordingGraphicDriver.h"
+#include "framework/views/BoxFeed.h"
+#include "framework/views/PlaneFeed.h"
 #include "framework/views/tests/ToolTestSupport.h"
 #include "kernel/KCamera.h"
 #include "kernel/KCameraServer.h"
