@@ -1,10 +1,10 @@
 #pragma once
 
-#include "gldriver/GraphicDriver.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "gldriver/GraphicDriver.h"
 
 class Color;
 class FGFont;
@@ -14,7 +14,7 @@ class KString;
 // A graphic driver without a display that writes down the calls the feedback shapes make: each
 // as a line "name arguments".
 class RecordingGraphicDriver : public GraphicDriver {
-public:
+ public:
   void pushRenderingState(uint32_t mask) override { log("push " + std::to_string(mask)); }
   void popRenderingState() override { log("pop"); }
   int32_t setRenderState(RENDERSTATE type, uint32_t command, void* data) override {
@@ -27,8 +27,7 @@ public:
     return 0;
   }
   int32_t drawIndexedPrimitive(PRIMITIVETYPE primitive, VERTEXTYPE vertex, uint32_t count,
-                               void* data, uint32_t indexCount, void* indices,
-                               uint32_t) override {
+                               void* data, uint32_t indexCount, void* indices, uint32_t) override {
     std::string line = "draw " + std::to_string(primitive) + " " + std::to_string(vertex) + " " +
                        std::to_string(count);
     if (indices) {
@@ -36,14 +35,17 @@ public:
       line += " :";
       for (uint32_t i = 0; i < indexCount; ++i) line += " " + std::to_string(list[i]);
     }
-    if (data && primitive == PRIM_SETDATAONLY) lastVertices.assign(static_cast<float*>(data),
-                                                                   static_cast<float*>(data) + 3 * count);
+    if (data && primitive == PRIM_SETDATAONLY)
+      lastVertices.assign(static_cast<float*>(data), static_cast<float*>(data) + 3 * count);
     log(line);
     return 0;
   }
   const DRIVERINFO& getDriverInfo() override { return info; }
 
-  bool initDisplay(void*, void*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override { return false; }
+  bool initDisplay(void*, void*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                   uint32_t, uint32_t, uint32_t) override {
+    return false;
+  }
   void clear(int32_t) override {}
   void viewport(uint32_t, uint32_t, uint32_t, uint32_t) override {}
   void display(bool) override {}
@@ -63,7 +65,8 @@ public:
   int32_t renderCompiledCommands(int32_t) override { return int32_t(); }
   int32_t deleteCompiledCommands(int32_t) override { return int32_t(); }
   void print(float, float, float, float, Color&, const KString&) override {}
-  void print(float, float, float, float, float, float, float, float, const wchar_t*, ...) override {}
+  void print(float, float, float, float, float, float, float, float, const wchar_t*, ...) override {
+  }
   void printSize(float&, float&, float, float, float, float, const KString&) override {}
   void printSize(float&, float&, float, float, float, float, const wchar_t*, ...) override {}
   void setFontManager(FGFontManager*, FGFont*, int) override {}
@@ -71,11 +74,17 @@ public:
   void end3D() override {}
   bool project(float* const, float* const) override { return false; }
   bool unProject(float* const, float* const) override { return false; }
-  int32_t lockCoreData(COREDATATYPE, uint32_t, void**, uint32_t*, uint32_t*) override { return int32_t(); }
+  int32_t lockCoreData(COREDATATYPE, uint32_t, void**, uint32_t*, uint32_t*) override {
+    return int32_t();
+  }
   void unlockCoreData() override {}
   void flushDatas() override {}
-  int32_t copyBuffer(COREDATATYPE, float, float, float, float, float, float, bool) override { return int32_t(); }
-  int32_t drawBuffer(COREDATATYPE, void*, int, int, int, int, bool, int, int) override { return int32_t(); }
+  int32_t copyBuffer(COREDATATYPE, float, float, float, float, float, float, bool) override {
+    return int32_t();
+  }
+  int32_t drawBuffer(COREDATATYPE, void*, int, int, int, int, bool, int, int) override {
+    return int32_t();
+  }
   bool isIn3DRendering() override { return false; }
   void getRenderingDimensions(uint32_t*, uint32_t*) override {}
   void getNumberOfProcessedDatas(uint32_t*, uint32_t*) override {}
@@ -86,6 +95,6 @@ public:
   std::vector<float> lastVertices;
   DRIVERINFO info;
 
-private:
+ private:
   void log(const std::string& line) { calls.push_back(line); }
 };

@@ -69,7 +69,9 @@ protected:
     return info;
   }
 
-  scw_object* run(Words&& words) { return RunToolForId(words.count(), words.argv(), "circle-tool"); }
+  scw_object* run(Words&& words) {
+    return RunToolForId(words.count(), words.argv(), "circle-tool");
+  }
   int toolsRunning() { return manager->getNumberOfTools() - 1; }
 };
 

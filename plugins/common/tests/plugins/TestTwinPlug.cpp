@@ -9,7 +9,16 @@ class TwinTool : public RegisteredTool<Tool, g_twinTool> {};
 
 }  // namespace
 
-ToolPluginInfo g_twinTool = {"plug-test-tool", "twin", "internal", 1, 8, false,
-                             createToolInstance<TwinTool>, nullptr, runToolCommand<g_twinTool>};
+ToolPluginInfo g_twinTool = {"plug-test-tool",
+                             "twin",
+                             "internal",
+                             1,
+                             8,
+                             false,
+                             createToolInstance<TwinTool>,
+                             nullptr,
+                             runToolCommand<g_twinTool>};
 
-extern "C" __attribute__((visibility("default"))) bool dllInit() { return registerTool(g_twinTool); }
+extern "C" __attribute__((visibility("default"))) bool dllInit() {
+  return registerTool(g_twinTool);
+}
