@@ -15,3 +15,15 @@ TEST(FModifierServerTest, SelectionModifierOfAMaskIsAltClear) {
     EXPECT_EQ(FModifierServer::isSelectionModifier(FModifier(c.mask)), c.selection);
   }
 }
+
+TEST(FModifierServerTest, CameraModifierIsAltWithoutShift) {
+  const struct {
+    int mask;
+    bool camera;
+  } cases[] = {{0, false}, {2, true}, {2 | 4, true}, {2 | 1, false}, {2 | 16, true}, {1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask);
+    EXPECT_EQ(FModifierServer::isCameraModifier(c.mask), c.camera);
+    EXPECT_EQ(FModifierServer::isCameraModifier(FModifier(c.mask)), c.camera);
+  }
+}
