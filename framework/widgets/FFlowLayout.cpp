@@ -1,0 +1,60 @@
+#include "framework/widgets/FFlowLayout.h"
+
+#include "framework/widgets/FBoxLayout.h"
+#include "framework/widgets/LayoutPlacement.h"
+
+using namespace LayoutPlacement;
+
+void FFlowLayout::addContainer(FContainer* container, Alignment alignment, int index) {
+  if (!container) return;
+  addItem(new FLayoutItem(container, alignment, FILL_NONE), index);
+}
+
+void FFlowLayout::replaceContainer(int index, FContainer* container) {
+  FLayoutItem* item = getItem(index);
+  if (container && item) item->setContainer(container);
+}
+
+bool FFlowLayout::computePreferredSize(int& w, int& h) {
+  if (FContainer::computePreferredSize(w, h)) return true;
+  int margins[4] = {m_topMargin, m_leftMargin, m_bottomMargin, m_rightMargin};
+  computeLinePreferredSize(*this, m_orientation, m_gap, margins, w, h);
+  storePreferredSize(w, h);
+  return true;
+}
+
+void FFlowLayout::layout() {
+  int wp = 0;
+  int hp = 0;
+  computePreferredSize(wp, hp);
+  const int X = getXPosition();
+  const int Y = getYPosition();
+  const int W = getWidth();
+  const int H = getHeight();
+  const int T = m_topMargin;
+  const int L = m_leftMargin;
+  const int B = m_bottomMargin;
+  const int R = m_rightMargin;
+  const bool horizontal = m_orientation == HORIZONTAL;
+  // The block's start: the margin before it is counted inside the preferred size too.
+  int cursor;
+  if (horizontal)
+    cursor = m_alignment == ALIGN_LEFT ? X + L : (m_alignment == ALIGN_RIGHT ? X + L + W - wp : X + L + half(W) - half(wp));
+  else
+    cursor = m_alignment == ALIGN_TOP ? Y + T : (m_alignment == ALIGN_BOTTOM ? Y + T + H - hp : Y + T + half(H) - half(hp));
+  for (int i = 0; i < getNumberOfItems(); ++i) {
+    const FLayoutItem* item = getItem(i);
+    FContainer* c = item->getContainer();
+    if (!c) continue;
+    int pw = 0;
+    int ph = 0;
+    c->getPreferredSize(pw, ph);
+    if (horizontal) {
+      place(c, cursor, alongY(item->getAlignment(), Y + T, H - B - T, ph), pw, ph);
+      cursor += pw + m_gap;
+    } else {
+      place(c, alongX(item->getAlignment(), X + L, W - R - L, pw), cursor, pw, ph);
+      cursor += ph + m_gap;
+    }
+  }
+}
