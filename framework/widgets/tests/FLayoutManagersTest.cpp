@@ -7,6 +7,9 @@
 #include "framework/widgets/FProportionalLayout.h"
 #include "framework/widgets/FViewLayout.h"
 
+#include "kernel/KRenderManager.h"
+#include "kernel/KRenderServer.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -452,4 +455,18 @@ TEST_F(FViewLayoutTest, AViewWithoutSlotNumberTakesTheFirstEmptySlot) {
   layout->removeContainer(view(1));
   EXPECT_EQ(layout->getSlotContainer(0), nullptr);
   EXPECT_EQ(layout->getNumberOfItems(), 2);
+}
+
+TEST_F(FViewLayoutTest, ChangingTheModeRedrawsTheViews) {
+  struct CountingManager : KRenderManager {
+    void render() override { ++renders; }
+    int renders = 0;
+  };
+  auto* manager = new CountingManager;  // the server holds the reference
+  KRenderServer::setCurrentManager(manager);
+  fill();
+  layout->setSplitMode(FViewLayout::SPLIT_SINGLE);
+  EXPECT_EQ(manager->renders, 1);
+  KRenderServer::setCurrentManager(nullptr);
+  KRenderServer::setRenderRequired(false);
 }
