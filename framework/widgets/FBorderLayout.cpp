@@ -95,14 +95,8 @@ void FBorderLayout::layout() {
   int pw = 0;
   int ph = 0;
   computePreferredSize(pw, ph);
-  const int X = getXPosition();
-  const int Y = getYPosition();
-  const int W = getWidth();
-  const int H = getHeight();
-  const int T = m_topMargin;
-  const int L = m_leftMargin;
-  const int B = m_bottomMargin;
-  const int R = m_rightMargin;
+  const LayoutBox box(*this);
+  const int X = box.X, Y = box.Y, W = box.W, H = box.H, T = box.T, L = box.L, B = box.B, R = box.R;
   const int IW = W - L - R;
 
   // North and south: the whole inner width, or the preferred width by the horizontal test.

@@ -6,25 +6,25 @@
 
 using namespace LayoutPlacement;
 
-void computeLinePreferredSize(FLayout& layout, Orientation orientation, int gap, int margins[4], int& w, int& h) {
+bool FLineLayout::computePreferredSize(int& w, int& h) {
+  if (FContainer::computePreferredSize(w, h)) return true;
   int along = 0;
   int across = 0;
-  const int n = layout.getNumberOfItems();
+  const int n = getNumberOfItems();
   for (int i = 0; i < n; ++i) {
-    FContainer* c = layout.getContainer(i);
+    FContainer* c = getContainer(i);
     if (!c) continue;
     int cw = 0;
     int ch = 0;
     c->computePreferredSize(cw, ch);
-    along += orientation == HORIZONTAL ? cw : ch;
-    across = std::max(across, orientation == HORIZONTAL ? ch : cw);
+    along += m_orientation == HORIZONTAL ? cw : ch;
+    across = std::max(across, m_orientation == HORIZONTAL ? ch : cw);
   }
-  if (n >= 1) along += (n - 1) * gap;
-  w = orientation == HORIZONTAL ? along : across;
-  h = orientation == HORIZONTAL ? across : along;
-  // margins: top, left, bottom, right
-  w += margins[1] + margins[3];
-  h += margins[0] + margins[2];
+  if (n >= 1) along += (n - 1) * m_gap;
+  w = (m_orientation == HORIZONTAL ? along : across) + m_leftMargin + m_rightMargin;
+  h = (m_orientation == HORIZONTAL ? across : along) + m_topMargin + m_bottomMargin;
+  storePreferredSize(w, h);
+  return true;
 }
 
 void FBoxLayout::addContainer(FContainer* container, Alignment alignment, Filling filling, int expanding, int index) {
@@ -36,14 +36,6 @@ void FBoxLayout::addBlank(int size, int expanding, int index) {
   auto* blank = m_orientation == HORIZONTAL ? new FBlankContainer(size, 0) : new FBlankContainer(0, size);
   blank->setNewLayoutSystem(true);
   addItem(new FBoxLayoutItem(blank, ALIGN_CENTER, FILL_BOTH, expanding), index);
-}
-
-bool FBoxLayout::computePreferredSize(int& w, int& h) {
-  if (FContainer::computePreferredSize(w, h)) return true;
-  int margins[4] = {m_topMargin, m_leftMargin, m_bottomMargin, m_rightMargin};
-  computeLinePreferredSize(*this, m_orientation, m_gap, margins, w, h);
-  storePreferredSize(w, h);
-  return true;
 }
 
 namespace {
@@ -61,14 +53,8 @@ void FBoxLayout::layout() {
   int prefW = 0;
   int prefH = 0;
   computePreferredSize(prefW, prefH);
-  const int X = getXPosition();
-  const int Y = getYPosition();
-  const int W = getWidth();
-  const int H = getHeight();
-  const int T = m_topMargin;
-  const int L = m_leftMargin;
-  const int B = m_bottomMargin;
-  const int R = m_rightMargin;
+  const LayoutBox box(*this);
+  const int X = box.X, Y = box.Y, W = box.W, H = box.H, T = box.T, L = box.L, B = box.B, R = box.R;
   const bool horizontal = m_orientation == HORIZONTAL;
   const int extra = std::max(horizontal ? W - prefW : H - prefH, 0);
   const int n = getNumberOfItems();

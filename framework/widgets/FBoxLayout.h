@@ -14,31 +14,37 @@ private:
   int m_expanding;
 };
 
-// One row (HORIZONTAL) or one column (VERTICAL) of children at their preferred sizes, with gaps
-// between them. Space beyond the preferred size is shared by weight in whole units of
-// extra / total weight; the remainder is not given out. A child grows by its share when it fills
-// along the axis, else it sits aligned in a slot that much larger.
-class FBoxLayout : public FLayout {
+// The base of the layouts that line their children up along one axis with a gap between them
+// (box, flow and proportional layouts). Their preferred size is the sum of the children's
+// preferred extents along the axis with (items - 1) gaps, the largest across it, then the
+// margins; items without a container count for the gaps only.
+class FLineLayout : public FLayout {
 public:
-  FBoxLayout(Orientation orientation, int gap) : m_orientation(orientation), m_gap(gap) {}
+  FLineLayout(Orientation orientation, int gap) : m_orientation(orientation), m_gap(gap) {}
 
-  void layout() override;
   bool computePreferredSize(int& w, int& h) override;
 
-  void addContainer(FContainer* container, Alignment alignment, Filling filling, int expanding, int index = -1);
-  // A spacer of size along the axis (0 across it), filling both ways.
-  void addBlank(int size, int expanding, int index = -1);
   void setGap(int gap) { m_gap = gap; }
   int getGap() const { return m_gap; }
   void setOrientation(Orientation orientation) { m_orientation = orientation; }
   Orientation getOrientation() const { return m_orientation; }
 
-private:
+protected:
   Orientation m_orientation;
   int m_gap;
 };
 
-// The rule the box, flow and proportional layouts share: the sum of the children's preferred
-// extents along the axis with (items - 1) gaps, the largest across it, then the margins. Items
-// without a container count for the gaps only.
-void computeLinePreferredSize(FLayout& layout, Orientation orientation, int gap, int margins[4], int& w, int& h);
+// One row (HORIZONTAL) or one column (VERTICAL) of children at their preferred sizes, with gaps
+// between them. Space beyond the preferred size is shared by weight in whole units of
+// extra / total weight; the remainder is not given out. A child grows by its share when it fills
+// along the axis, else it sits aligned in a slot that much larger.
+class FBoxLayout : public FLineLayout {
+public:
+  FBoxLayout(Orientation orientation, int gap) : FLineLayout(orientation, gap) {}
+
+  void layout() override;
+
+  void addContainer(FContainer* container, Alignment alignment, Filling filling, int expanding, int index = -1);
+  // A spacer of size along the axis (0 across it), filling both ways.
+  void addBlank(int size, int expanding, int index = -1);
+};

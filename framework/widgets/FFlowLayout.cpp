@@ -1,6 +1,5 @@
 #include "framework/widgets/FFlowLayout.h"
 
-#include "framework/widgets/FBoxLayout.h"
 #include "framework/widgets/LayoutPlacement.h"
 
 using namespace LayoutPlacement;
@@ -15,26 +14,12 @@ void FFlowLayout::replaceContainer(int index, FContainer* container) {
   if (container && item) item->setContainer(container);
 }
 
-bool FFlowLayout::computePreferredSize(int& w, int& h) {
-  if (FContainer::computePreferredSize(w, h)) return true;
-  int margins[4] = {m_topMargin, m_leftMargin, m_bottomMargin, m_rightMargin};
-  computeLinePreferredSize(*this, m_orientation, m_gap, margins, w, h);
-  storePreferredSize(w, h);
-  return true;
-}
-
 void FFlowLayout::layout() {
   int wp = 0;
   int hp = 0;
   computePreferredSize(wp, hp);
-  const int X = getXPosition();
-  const int Y = getYPosition();
-  const int W = getWidth();
-  const int H = getHeight();
-  const int T = m_topMargin;
-  const int L = m_leftMargin;
-  const int B = m_bottomMargin;
-  const int R = m_rightMargin;
+  const LayoutBox box(*this);
+  const int X = box.X, Y = box.Y, W = box.W, H = box.H, T = box.T, L = box.L, B = box.B, R = box.R;
   const bool horizontal = m_orientation == HORIZONTAL;
   // The block's start: the margin before it is counted inside the preferred size too.
   int cursor;

@@ -11,7 +11,7 @@ void FGridLayout::addContainer(FContainer* container, Alignment alignment, Filli
   addItem(new FLayoutItem(container, alignment, filling), index);
 }
 
-void FGridLayout::computeCellSize(int& w, int& h) {
+void FGridLayout::computeCells(int& w, int& h, int& columns, int& rows) {
   w = h = 0;
   for (int i = 0; i < getNumberOfItems(); ++i) {
     FContainer* c = getContainer(i);
@@ -22,9 +22,6 @@ void FGridLayout::computeCellSize(int& w, int& h) {
     w = std::max(w, cw);
     h = std::max(h, ch);
   }
-}
-
-void FGridLayout::gridShape(int& columns, int& rows) const {
   const int n = getNumberOfItems();
   columns = m_columns > 0 ? m_columns : (m_rows > 0 ? (n + m_rows - 1) / m_rows : std::max(n, 1));
   columns = std::max(columns, 1);
@@ -35,10 +32,9 @@ bool FGridLayout::computePreferredSize(int& w, int& h) {
   if (FContainer::computePreferredSize(w, h)) return true;
   int cw = 0;
   int ch = 0;
-  computeCellSize(cw, ch);
   int columns = 0;
   int rows = 0;
-  gridShape(columns, rows);
+  computeCells(cw, ch, columns, rows);
   w = columns * cw + std::max(columns - 1, 0) * m_hgap + m_leftMargin + m_rightMargin;
   h = rows * ch + std::max(rows - 1, 0) * m_vgap + m_topMargin + m_bottomMargin;
   storePreferredSize(w, h);
@@ -51,10 +47,9 @@ void FGridLayout::layout() {
   computePreferredSize(w, h);
   int cw = 0;
   int ch = 0;
-  computeCellSize(cw, ch);
   int columns = 0;
   int rows = 0;
-  gridShape(columns, rows);
+  computeCells(cw, ch, columns, rows);
   for (int i = 0; i < getNumberOfItems(); ++i) {
     const FLayoutItem* item = getItem(i);
     FContainer* c = item->getContainer();

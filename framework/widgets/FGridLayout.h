@@ -25,10 +25,9 @@ public:
   int getVerticalGap() const { return m_vgap; }
 
 private:
-  // The largest preferred width and height over the children.
-  void computeCellSize(int& w, int& h);
-  // Columns and rows for the items there are.
-  void gridShape(int& columns, int& rows) const;
+  // The largest preferred width and height over the children, and the columns and rows for
+  // the items there are.
+  void computeCells(int& cellWidth, int& cellHeight, int& columns, int& rows);
 
   int m_columns;
   int m_rows;

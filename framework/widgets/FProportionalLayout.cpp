@@ -1,6 +1,5 @@
 #include "framework/widgets/FProportionalLayout.h"
 
-#include "framework/widgets/FBoxLayout.h"
 #include "framework/widgets/LayoutPlacement.h"
 
 using namespace LayoutPlacement;
@@ -8,14 +7,6 @@ using namespace LayoutPlacement;
 void FProportionalLayout::addContainer(FContainer* container, int proportion, int index) {
   if (!container) return;
   addItem(new FProportionalLayoutItem(container, proportion), index);
-}
-
-bool FProportionalLayout::computePreferredSize(int& w, int& h) {
-  if (FContainer::computePreferredSize(w, h)) return true;
-  int margins[4] = {m_topMargin, m_leftMargin, m_bottomMargin, m_rightMargin};
-  computeLinePreferredSize(*this, m_orientation, m_gap, margins, w, h);
-  storePreferredSize(w, h);
-  return true;
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/widgets/FLayout.h"
+#include "framework/widgets/FBoxLayout.h"
 
 // A child of a proportional layout with its share (0: it keeps its preferred extent).
 class FProportionalLayoutItem : public FLayoutItem {
@@ -17,20 +17,11 @@ private:
 // Side by side (HORIZONTAL) or stacked (VERTICAL): the inner extent along the axis, less the
 // children that keep their preferred extent and the gaps, is shared by integer proportions in
 // whole units; every child spans the inner extent across the axis.
-class FProportionalLayout : public FLayout {
+class FProportionalLayout : public FLineLayout {
 public:
-  FProportionalLayout(Orientation orientation, int gap) : m_gap(gap), m_orientation(orientation) {}
+  FProportionalLayout(Orientation orientation, int gap) : FLineLayout(orientation, gap) {}
 
   void layout() override;
-  bool computePreferredSize(int& w, int& h) override;
 
   void addContainer(FContainer* container, int proportion, int index = -1);
-  void setGap(int gap) { m_gap = gap; }
-  int getGap() const { return m_gap; }
-  void setOrientation(Orientation orientation) { m_orientation = orientation; }
-  Orientation getOrientation() const { return m_orientation; }
-
-private:
-  int m_gap;
-  Orientation m_orientation;
 };

@@ -28,6 +28,16 @@ inline int alongY(Alignment a, int start, int span, int extent) {
 inline bool fillsX(Filling f) { return f == FILL_HORIZONTAL || f == FILL_BOTH; }
 inline bool fillsY(Filling f) { return f == FILL_VERTICAL || f == FILL_BOTH; }
 
+// A layout's own rectangle and margins, as the placement formulas name them.
+struct LayoutBox {
+  explicit LayoutBox(const FContainer& layout)
+      : X(layout.getXPosition()), Y(layout.getYPosition()), W(layout.getWidth()), H(layout.getHeight()) {
+    layout.getMargin(T, L, B, R);
+  }
+  int X, Y, W, H;
+  int T = 0, L = 0, B = 0, R = 0;
+};
+
 // Size first, then position, then the child's own layout.
 inline void place(FContainer* child, int x, int y, int w, int h) {
   child->setSize(w, h);

@@ -2,6 +2,7 @@
 #include "framework/foundation/FEventListener.h"
 #include "framework/foundation/FThread.h"
 #include "framework/foundation/FTimer.h"
+#include "framework/testing/HeldReference.h"
 
 #include <gtest/gtest.h>
 
@@ -27,23 +28,6 @@ private:
     names.emplace_back(name);
     delays.push_back(e.getDelay());
   }
-};
-
-template <class T>
-class Held {
-public:
-  template <class... Args>
-  explicit Held(Args&&... args) : m_object(new T(std::forward<Args>(args)...)) {
-    m_object->ref();
-  }
-  ~Held() { m_object->unref(); }
-  Held(const Held&) = delete;
-  Held& operator=(const Held&) = delete;
-  T* operator->() const { return m_object; }
-  T* get() const { return m_object; }
-
-private:
-  T* m_object;
 };
 
 }  // namespace

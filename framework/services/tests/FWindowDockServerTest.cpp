@@ -3,6 +3,7 @@
 #include "framework/services/FDockServer.h"
 #include "framework/services/FKeyboardHandlerServer.h"
 #include "framework/services/FWindowServer.h"
+#include "framework/testing/HeldReference.h"
 #include "framework/widgets/FDockableFrame.h"
 #include "framework/widgets/FWindow.h"
 
@@ -12,23 +13,6 @@
 #include <vector>
 
 namespace {
-
-template <class W>
-class Held {
-public:
-  template <class... Args>
-  explicit Held(Args&&... args) : m_window(new W(std::forward<Args>(args)...)) {
-    m_window->ref();
-  }
-  ~Held() { m_window->unref(); }
-  Held(const Held&) = delete;
-  Held& operator=(const Held&) = delete;
-  W* operator->() const { return m_window; }
-  W* get() const { return m_window; }
-
-private:
-  W* m_window;
-};
 
 class Named : public FWindow {
 public:

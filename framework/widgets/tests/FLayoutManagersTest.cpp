@@ -1,3 +1,4 @@
+#include "framework/testing/HeldReference.h"
 #include "framework/widgets/FBorderLayout.h"
 #include "framework/widgets/FBoxLayout.h"
 #include "framework/widgets/FCenterLayout.h"
@@ -15,21 +16,6 @@
 #include <vector>
 
 namespace {
-
-// A reference held by the test for one container or layout.
-template <class T>
-class Held {
-public:
-  explicit Held(T* object) : m_object(object) { m_object->ref(); }
-  ~Held() { m_object->unref(); }
-  Held(const Held&) = delete;
-  Held& operator=(const Held&) = delete;
-  T* operator->() const { return m_object; }
-  T* get() const { return m_object; }
-
-private:
-  T* m_object;
-};
 
 // A leaf with a fixed preferred size that counts its layouts.
 class Leaf : public FContainer {
@@ -61,18 +47,18 @@ void placeLayout(FLayout* layout, int x, int y, int w, int h) {
 // ---- Border layout ----------------------------------------------------------------------------
 
 TEST(FBorderLayoutTest, ALonelyFillingCentreTakesTheInnerAreaWithoutGaps) {
-  Held<FBorderLayout> layout(new FBorderLayout(7, 9));
+  Held<FBorderLayout> layout(7, 9);
   layout->setMargin(3, 4, 5, 6);
-  Held<Leaf> centre(new Leaf(10, 10));
+  Held<Leaf> centre(10, 10);
   layout->addContainer(centre.get(), FBorderLayout::BORDER_CENTER, ALIGN_CENTER, FILL_BOTH);
   placeLayout(layout.get(), 100, 200, 300, 150);
   EXPECT_EQ(rectOf(centre.get()), (Rect{104, 203, 290, 142}));
 }
 
 TEST(FBorderLayoutTest, ANorthChildOfHeightZeroTakesNoGap) {
-  Held<FBorderLayout> layout(new FBorderLayout(5, 8));
-  Held<Leaf> north(new Leaf(30, 0));
-  Held<Leaf> centre(new Leaf(10, 10));
+  Held<FBorderLayout> layout(5, 8);
+  Held<Leaf> north(30, 0);
+  Held<Leaf> centre(10, 10);
   layout->addContainer(north.get(), FBorderLayout::BORDER_NORTH, ALIGN_CENTER, FILL_BOTH);
   layout->addContainer(centre.get(), FBorderLayout::BORDER_CENTER, ALIGN_CENTER, FILL_BOTH);
   placeLayout(layout.get(), 0, 0, 100, 100);
@@ -85,12 +71,12 @@ TEST(FBorderLayoutTest, ANorthChildOfHeightZeroTakesNoGap) {
 }
 
 TEST(FBorderLayoutTest, RegionsAroundTheCentreWithGaps) {
-  Held<FBorderLayout> layout(new FBorderLayout(4, 6));
-  Held<Leaf> north(new Leaf(20, 10));
-  Held<Leaf> south(new Leaf(20, 12));
-  Held<Leaf> west(new Leaf(15, 30));
-  Held<Leaf> east(new Leaf(25, 30));
-  Held<Leaf> centre(new Leaf(5, 5));
+  Held<FBorderLayout> layout(4, 6);
+  Held<Leaf> north(20, 10);
+  Held<Leaf> south(20, 12);
+  Held<Leaf> west(15, 30);
+  Held<Leaf> east(25, 30);
+  Held<Leaf> centre(5, 5);
   layout->addContainer(north.get(), FBorderLayout::BORDER_NORTH, ALIGN_LEFT, FILL_NONE);
   layout->addContainer(south.get(), FBorderLayout::BORDER_SOUTH, ALIGN_CENTER, FILL_HORIZONTAL);
   layout->addContainer(west.get(), FBorderLayout::BORDER_WEST, ALIGN_TOP, FILL_VERTICAL);
@@ -125,8 +111,8 @@ TEST(FBorderLayoutTest, TheLonelyCentreReadsAllThirteenAlignments) {
       {ALIGN_TOP_RIGHT, 90, 0},
   };
   for (const Case& c : cases) {
-    Held<FBorderLayout> layout(new FBorderLayout(3, 3));
-    Held<Leaf> centre(new Leaf(10, 20));
+    Held<FBorderLayout> layout(3, 3);
+    Held<Leaf> centre(10, 20);
     layout->addContainer(centre.get(), FBorderLayout::BORDER_CENTER, c.alignment, FILL_NONE);
     placeLayout(layout.get(), 0, 0, 100, 60);
     EXPECT_EQ(rectOf(centre.get()), (Rect{c.x, c.y, 10, 20})) << "alignment " << c.alignment;
@@ -134,9 +120,9 @@ TEST(FBorderLayoutTest, TheLonelyCentreReadsAllThirteenAlignments) {
 }
 
 TEST(FBorderLayoutTest, ASecondContainerReplacesTheRegionsFirst) {
-  Held<FBorderLayout> layout(new FBorderLayout(0, 0));
-  Held<Leaf> first(new Leaf(10, 10));
-  Held<Leaf> second(new Leaf(10, 10));
+  Held<FBorderLayout> layout(0, 0);
+  Held<Leaf> first(10, 10);
+  Held<Leaf> second(10, 10);
   layout->addContainer(first.get(), FBorderLayout::BORDER_WEST, ALIGN_CENTER, FILL_NONE);
   layout->addContainer(second.get(), FBorderLayout::BORDER_WEST, ALIGN_CENTER, FILL_NONE);
   EXPECT_EQ(layout->getNumberOfItems(), 1);
@@ -151,8 +137,8 @@ TEST(FBorderLayoutTest, ASecondContainerReplacesTheRegionsFirst) {
 }
 
 TEST(FBorderLayoutTest, AUserPreferredSizeIsReportedAsItIs) {
-  Held<FBorderLayout> layout(new FBorderLayout(0, 0));
-  Held<Leaf> centre(new Leaf(10, 10));
+  Held<FBorderLayout> layout(0, 0);
+  Held<Leaf> centre(10, 10);
   layout->addContainer(centre.get(), FBorderLayout::BORDER_CENTER, ALIGN_CENTER, FILL_BOTH);
   layout->setPreferredSize(77, 66);
   int w = 0;
@@ -163,8 +149,8 @@ TEST(FBorderLayoutTest, AUserPreferredSizeIsReportedAsItIs) {
 }
 
 TEST(FBorderLayoutTest, VisibilityReachesTheRegions) {
-  Held<FBorderLayout> layout(new FBorderLayout(0, 0));
-  Held<Leaf> north(new Leaf(10, 10));
+  Held<FBorderLayout> layout(0, 0);
+  Held<Leaf> north(10, 10);
   layout->addContainer(north.get(), FBorderLayout::BORDER_NORTH, ALIGN_CENTER, FILL_BOTH);
   layout->setVisible(false);
   EXPECT_FALSE(north->isVisible());
@@ -175,9 +161,9 @@ TEST(FBorderLayoutTest, VisibilityReachesTheRegions) {
 // ---- Box layout -------------------------------------------------------------------------------
 
 TEST(FBoxLayoutTest, AtItsPreferredSizeNothingIsDistributed) {
-  Held<FBoxLayout> box(new FBoxLayout(HORIZONTAL, 2));
-  Held<Leaf> a(new Leaf(10, 5));
-  Held<Leaf> b(new Leaf(20, 8));
+  Held<FBoxLayout> box(HORIZONTAL, 2);
+  Held<Leaf> a(10, 5);
+  Held<Leaf> b(20, 8);
   box->addContainer(a.get(), ALIGN_CENTER, FILL_HORIZONTAL, 1);
   box->addContainer(b.get(), ALIGN_CENTER, FILL_HORIZONTAL, 2);
   int w = 0;
@@ -191,9 +177,9 @@ TEST(FBoxLayoutTest, AtItsPreferredSizeNothingIsDistributed) {
 }
 
 TEST(FBoxLayoutTest, ExtraSpaceTenWithWeightsOneAndTwoGrowsByThreeAndSix) {
-  Held<FBoxLayout> box(new FBoxLayout(HORIZONTAL, 2));
-  Held<Leaf> a(new Leaf(10, 5));
-  Held<Leaf> b(new Leaf(20, 8));
+  Held<FBoxLayout> box(HORIZONTAL, 2);
+  Held<Leaf> a(10, 5);
+  Held<Leaf> b(20, 8);
   box->addContainer(a.get(), ALIGN_CENTER, FILL_BOTH, 1);
   box->addContainer(b.get(), ALIGN_CENTER, FILL_BOTH, 2);
   placeLayout(box.get(), 5, 7, 42, 30);
@@ -207,10 +193,10 @@ TEST(FBoxLayoutTest, AChildThatDoesNotFillSitsAlignedInItsLargerSlot) {
     int y;  // vertical box: the slot is 10 + 6 high
   };
   for (const Case& c : {Case{ALIGN_TOP, 0}, Case{ALIGN_BOTTOM, 6}, Case{ALIGN_CENTER, 3}}) {
-    Held<FBoxLayout> box(new FBoxLayout(VERTICAL, 0));
+    Held<FBoxLayout> box(VERTICAL, 0);
     box->setMargin(0, 4, 0, 6);
-    Held<Leaf> a(new Leaf(10, 10));
-    Held<Leaf> b(new Leaf(10, 10));
+    Held<Leaf> a(10, 10);
+    Held<Leaf> b(10, 10);
     box->addContainer(a.get(), c.alignment, FILL_NONE, 1);
     box->addContainer(b.get(), ALIGN_RIGHT, FILL_HORIZONTAL, 0);
     placeLayout(box.get(), 0, 0, 50, 26);
@@ -221,9 +207,9 @@ TEST(FBoxLayoutTest, AChildThatDoesNotFillSitsAlignedInItsLargerSlot) {
 }
 
 TEST(FBoxLayoutTest, BlanksTakeTheirSizeAlongTheAxis) {
-  Held<FBoxLayout> box(new FBoxLayout(VERTICAL, 0));
+  Held<FBoxLayout> box(VERTICAL, 0);
   box->addBlank(12, 0);
-  Held<Leaf> a(new Leaf(10, 10));
+  Held<Leaf> a(10, 10);
   box->addContainer(a.get(), ALIGN_CENTER, FILL_NONE, 0);
   placeLayout(box.get(), 0, 0, 40, 40);
   EXPECT_EQ(rectOf(a.get()).y, 12);
@@ -231,9 +217,9 @@ TEST(FBoxLayoutTest, BlanksTakeTheirSizeAlongTheAxis) {
 }
 
 TEST(FLineLayoutsTest, AnEmptyLayoutPrefersItsMarginsAlone) {
-  Held<FBoxLayout> box(new FBoxLayout(HORIZONTAL, 5));
-  Held<FFlowLayout> flow(new FFlowLayout(VERTICAL, ALIGN_CENTER, 5));
-  Held<FProportionalLayout> proportional(new FProportionalLayout(HORIZONTAL, 5));
+  Held<FBoxLayout> box(HORIZONTAL, 5);
+  Held<FFlowLayout> flow(VERTICAL, ALIGN_CENTER, 5);
+  Held<FProportionalLayout> proportional(HORIZONTAL, 5);
   for (FLayout* layout : std::vector<FLayout*>{box.get(), flow.get(), proportional.get()}) {
     layout->setMargin(1, 2, 3, 4);
     int w = -1;
@@ -247,25 +233,25 @@ TEST(FLineLayoutsTest, AnEmptyLayoutPrefersItsMarginsAlone) {
 // ---- Flow, free, centre, proportional and grid layouts ----------------------------------------
 
 TEST(FFlowLayoutTest, TheBlockIsAlignedAndChildrenKeepTheirSize) {
-  Held<FFlowLayout> flow(new FFlowLayout(HORIZONTAL, ALIGN_RIGHT, 3));
-  Held<Leaf> a(new Leaf(10, 6));
-  Held<Leaf> b(new Leaf(20, 10));
+  Held<FFlowLayout> flow(HORIZONTAL, ALIGN_RIGHT, 3);
+  Held<Leaf> a(10, 6);
+  Held<Leaf> b(20, 10);
   flow->addContainer(a.get(), ALIGN_BOTTOM);
   flow->addContainer(b.get(), ALIGN_TOP);
   placeLayout(flow.get(), 0, 0, 100, 40);
   EXPECT_EQ(rectOf(a.get()), (Rect{67, 34, 10, 6}));
   EXPECT_EQ(rectOf(b.get()), (Rect{80, 0, 20, 10}));
-  Held<Leaf> c(new Leaf(5, 5));
+  Held<Leaf> c(5, 5);
   flow->replaceContainer(0, c.get());
   flow->replaceContainer(5, a.get());
   EXPECT_EQ(flow->getContainer(0), c.get());
 }
 
 TEST(FFreeLayoutTest, FillingHorizontallyReachesTheRightEdge) {
-  Held<FFreeLayout> free(new FFreeLayout());
+  Held<FFreeLayout> free;
   free->setMargin(5, 5, 5, 5);
-  Held<Leaf> a(new Leaf(10, 6));
-  Held<Leaf> b(new Leaf(10, 6));
+  Held<Leaf> a(10, 6);
+  Held<Leaf> b(10, 6);
   free->addContainer(a.get(), 4, 8, FILL_HORIZONTAL);
   free->addContainer(b.get(), 20, 1, FILL_BOTH);
   int w = 0;
@@ -278,7 +264,7 @@ TEST(FFreeLayoutTest, FillingHorizontallyReachesTheRightEdge) {
   EXPECT_EQ(rectOf(b.get()), (Rect{120, 51, 10, 6}));
   int x = -7;
   int y = -9;
-  Held<Leaf> stranger(new Leaf(1, 1));
+  Held<Leaf> stranger(1, 1);
   free->getContainerRelativePosition(stranger.get(), x, y);
   EXPECT_EQ(x, -7);
   EXPECT_EQ(y, -9);
@@ -289,11 +275,11 @@ TEST(FFreeLayoutTest, FillingHorizontallyReachesTheRightEdge) {
 }
 
 TEST(FCenterLayoutTest, TheMiddleIsCentredOnTheWholeBox) {
-  Held<FCenterLayout> centre(new FCenterLayout(HORIZONTAL, 2));
+  Held<FCenterLayout> centre(HORIZONTAL, 2);
   centre->setMargin(1, 3, 1, 5);
-  Held<Leaf> start(new Leaf(10, 4));
-  Held<Leaf> middle(new Leaf(20, 8));
-  Held<Leaf> end(new Leaf(10, 4));
+  Held<Leaf> start(10, 4);
+  Held<Leaf> middle(20, 8);
+  Held<Leaf> end(10, 4);
   centre->addContainer(start.get(), FCenterLayout::CENTER_START);
   centre->addContainer(middle.get(), FCenterLayout::CENTER_MIDDLE);
   centre->addContainer(end.get(), FCenterLayout::CENTER_END);
@@ -309,9 +295,9 @@ TEST(FCenterLayoutTest, TheMiddleIsCentredOnTheWholeBox) {
 }
 
 TEST(FCenterLayoutTest, ItemsLeaveTheRegionAndTheList) {
-  Held<FCenterLayout> centre(new FCenterLayout(VERTICAL, 0));
-  Held<Leaf> a(new Leaf(10, 4));
-  Held<Leaf> b(new Leaf(10, 4));
+  Held<FCenterLayout> centre(VERTICAL, 0);
+  Held<Leaf> a(10, 4);
+  Held<Leaf> b(10, 4);
   centre->addContainer(a.get(), FCenterLayout::CENTER_START);
   centre->addContainer(b.get(), FCenterLayout::CENTER_START);
   EXPECT_EQ(centre->getNumberOfItems(), 1);
@@ -323,10 +309,10 @@ TEST(FCenterLayoutTest, ItemsLeaveTheRegionAndTheList) {
 
 TEST(FProportionalLayoutTest, HorizontalSideBySideAndVerticalStacked) {
   for (Orientation orientation : {HORIZONTAL, VERTICAL}) {
-    Held<FProportionalLayout> layout(new FProportionalLayout(orientation, 4));
-    Held<Leaf> fixed(new Leaf(10, 10));
-    Held<Leaf> one(new Leaf(1, 1));
-    Held<Leaf> two(new Leaf(1, 1));
+    Held<FProportionalLayout> layout(orientation, 4);
+    Held<Leaf> fixed(10, 10);
+    Held<Leaf> one(1, 1);
+    Held<Leaf> two(1, 1);
     layout->addContainer(fixed.get(), 0);
     layout->addContainer(one.get(), 1);
     layout->addContainer(two.get(), 2);
@@ -345,9 +331,9 @@ TEST(FProportionalLayoutTest, HorizontalSideBySideAndVerticalStacked) {
 }
 
 TEST(FGridLayoutTest, ChildrenFillCellsOfTheLargestChildRowByRow) {
-  Held<FGridLayout> grid(new FGridLayout(2, 3, 4, 6));
+  Held<FGridLayout> grid(2, 3, 4, 6);
   std::vector<Held<Leaf>*> leaves;
-  for (int i = 0; i < 5; ++i) leaves.push_back(new Held<Leaf>(new Leaf(i == 4 ? 20 : 10, i == 4 ? 12 : 8)));
+  for (int i = 0; i < 5; ++i) leaves.push_back(new Held<Leaf>(i == 4 ? 20 : 10, i == 4 ? 12 : 8));
   for (int i = 0; i < 5; ++i) grid->addContainer(leaves[i]->get(), ALIGN_TOP_LEFT, i == 0 ? FILL_BOTH : FILL_NONE);
   int w = 0;
   int h = 0;
@@ -370,7 +356,7 @@ namespace {
 class FViewLayoutTest : public ::testing::Test {
 protected:
   FViewLayoutTest() {
-    for (int i = 0; i < 5; ++i) views.push_back(new Held<Leaf>(new Leaf(50, 40)));
+    for (int i = 0; i < 5; ++i) views.push_back(new Held<Leaf>(50, 40));
   }
   ~FViewLayoutTest() override {
     layout.get()->removeAll();
@@ -381,7 +367,7 @@ protected:
     for (int i = 0; i < 4; ++i) layout->addContainer(view(i), i);
   }
 
-  Held<FViewLayout> layout{new FViewLayout(FViewLayout::SPLIT_FOUR)};
+  Held<FViewLayout> layout{FViewLayout::SPLIT_FOUR};
   std::vector<Held<Leaf>*> views;
 };
 

@@ -1,16 +1,11 @@
 #include "framework/foundation/FEvent.h"
 #include "framework/foundation/FEventListener.h"
 #include "framework/foundation/FTimer.h"
+#include "framework/testing/EventPump.h"
 #include "framework/widgets/FTimerWx.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/app.h>
-#include <wx/utils.h>
-
-#include <chrono>
-#include <functional>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -26,14 +21,6 @@ public:
   std::vector<int> delays;
   int stopAfter = 0;
 };
-
-void pumpUntil(int milliseconds, const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  while (std::chrono::steady_clock::now() < end && !done()) {
-    wxYield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-}
 
 struct HeldTimer {
   explicit HeldTimer(FTimerListener* l, int delay) : timer(new FTimer(delay, l)) { timer->ref(); }
@@ -52,7 +39,7 @@ TEST(FTimerPeerTest, FirstElapseIsTypeZeroThenTheDelayRepeats) {
   ASSERT_NE(dynamic_cast<FTimerWx*>(held.timer->getWxObject()), nullptr);
   held.timer->start();
   EXPECT_TRUE(held.timer->isRunning());
-  pumpUntil(3000, [&] { return recorder.types.size() >= 4; });
+  pumpEvents(3000, [&] { return recorder.types.size() >= 4; });
   ASSERT_EQ(recorder.types.size(), 4u);
   EXPECT_EQ(recorder.types, (std::vector<int>{0, 1, 1, 1}));
   EXPECT_EQ(recorder.delays, (std::vector<int>{120, 30, 30, 30}));
@@ -66,7 +53,7 @@ TEST(FTimerPeerTest, AOneShotTimerElapsesOnceMoreAfterItsFirstElapse) {
   held.timer->setRepeats(false);
   held.timer->build();
   held.timer->start();
-  pumpUntil(600, [] { return false; });
+  pumpEvents(600);
   EXPECT_EQ(recorder.types, (std::vector<int>{0, 1}));
   EXPECT_FALSE(held.timer->isRunning());
 }
@@ -80,7 +67,7 @@ TEST(FTimerPeerTest, AOneShotTimerWithEqualDelaysRestartsUntilStopped) {
   held.timer->setRepeats(false);
   held.timer->build();
   held.timer->start();
-  pumpUntil(2000, [&] { return recorder.types.size() >= 3; });
-  pumpUntil(150, [] { return false; });
+  pumpEvents(2000, [&] { return recorder.types.size() >= 3; });
+  pumpEvents(150);
   EXPECT_EQ(recorder.types, (std::vector<int>{0, 0, 0}));
 }

@@ -3,6 +3,7 @@
 #include "framework/foundation/Preferences.h"
 #include "framework/services/FKeyboardHandlerServer.h"
 #include "framework/services/FScreenDeviceServer.h"
+#include "framework/testing/EventPump.h"
 #include "framework/widgets/FBorderLayout.h"
 #include "framework/widgets/FFrame.h"
 #include "framework/widgets/FFrameWx.h"
@@ -10,23 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/app.h>
 #include <wx/gdicmn.h>
-#include <wx/utils.h>
 
-#include <chrono>
-#include <thread>
 
 namespace {
-
-void pump(int milliseconds = 200) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  while (std::chrono::steady_clock::now() < end) {
-    wxYield();
-    wxTheApp->ProcessIdle();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
 
 class NamedFrame : public FFrame {
 public:
@@ -86,7 +74,7 @@ TEST_F(FFrameWxTest, PositionAndSizeAreExactAndComeBackWithoutASecondMove) {
   frame->setSize(300, 200);
   frame->build();
   frame->setVisible(true);
-  pump();
+  pumpEvents(200);
   wxWindow* peer = frame->getWxWindow();
   EXPECT_EQ(peer->GetPosition(), wxPoint(120, 80));
   EXPECT_EQ(peer->GetSize(), wxSize(300, 200));
@@ -101,7 +89,7 @@ TEST_F(FFrameWxTest, PositionAndSizeAreExactAndComeBackWithoutASecondMove) {
   // The window system moves and sizes the frame: the frame and its preferences follow.
   peer->Move(150, 90);
   peer->SetSize(400, 250);
-  pump();
+  pumpEvents(200);
   EXPECT_EQ(frame->getXPosition(), 150);
   EXPECT_EQ(frame->getYPosition(), 90);
   EXPECT_EQ(frame->getWidth(), 400);
@@ -118,11 +106,11 @@ TEST_F(FFrameWxTest, ACloseRequestSendsOneClosedEventAndLeavesTheFrameShown) {
   frame->setSize(200, 100);
   frame->build();
   frame->setVisible(true);
-  pump(100);
+  pumpEvents(100);
   RecordingWindowListener listener;
   frame->addWindowListener(&listener);
   frame->getWxWindow()->Close();
-  pump(100);
+  pumpEvents(100);
   EXPECT_EQ(listener.events, (std::vector<std::string>{"closed"}));
   EXPECT_TRUE(frame->getWxWindow()->IsShown());
   EXPECT_TRUE(frame->isVisible());
@@ -133,13 +121,13 @@ TEST_F(FFrameWxTest, IconizeMaximizeAndFullScreenReachThePeer) {
   frame->setSize(200, 100);
   frame->build();
   frame->setVisible(true);
-  pump(100);
+  pumpEvents(100);
   // Without a window manager the calls change no state: the frame reports what the window
   // system says.
   frame->setExtendedState(FFrame::MAXIMIZED);
   frame->setExtendedState(FFrame::NORMAL);
   frame->setExtendedState(FFrame::ICONIFIED);
-  pump(100);
+  pumpEvents(100);
   EXPECT_EQ(frame->getExtendedState(), FFrame::NORMAL);
   frame->setFullScreen(true);
   EXPECT_TRUE(frame->isFullScreen());

@@ -1,5 +1,6 @@
 #include "framework/services/CursorServer.h"
 #include "framework/services/FMouseServer.h"
+#include "framework/testing/EventPump.h"
 #include "framework/widgets/FFrame.h"
 #include "framework/widgets/FSplitWindow.h"
 #include "framework/widgets/FSplitWindowItem.h"
@@ -7,24 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/app.h>
 #include <wx/uiaction.h>
-#include <wx/utils.h>
 #include <wx/window.h>
 
-#include <chrono>
-#include <thread>
-
 namespace {
-
-void pump(int milliseconds = 200) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  while (std::chrono::steady_clock::now() < end) {
-    wxYield();
-    wxTheApp->ProcessIdle();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
 
 class RootFrame : public FFrame {
 public:
@@ -44,9 +31,26 @@ protected:
     m_root->setSize(320, 320);
     m_root->build();
     m_root->setVisible(true);
-    pump(100);
+    pumpEvents(100);
   }
   void TearDown() override { FMouseServer::destroy(); }
+
+  // Presses the left button at (x, y) of the divider, moves the pointer by steps of (dx, dy)
+  // and releases it.
+  static void drag(FWindow* divider, int x, int y, int dx, int dy, int steps) {
+    divider->windowToScreen(x, y);
+    wxUIActionSimulator sim;
+    sim.MouseMove(x, y);
+    pumpEvents(100);
+    sim.MouseDown();
+    pumpEvents(100);
+    for (int step = 1; step <= steps; ++step) {
+      sim.MouseMove(x + dx * step, y + dy * step);
+      pumpEvents(60);
+    }
+    sim.MouseUp();
+    pumpEvents(200);
+  }
 
   HeldWindow<RootFrame> m_root;
 };
@@ -67,27 +71,14 @@ TEST_F(FSplitWindowWxTest, ADraggedDividerKeepsItsNeighboursPercentageSum) {
   split->setPosition(0, 0);
   split->setSize(300, 204);
   split->setVisible(true);
-  pump(200);
+  pumpEvents(200);
   FWindow* divider = split->getSplitWindowItem(1)->getWindow();
   ASSERT_NE(divider->getWxWindow(), nullptr);
   EXPECT_EQ(CursorServer::getStandardCursorType(), wxCURSOR_SIZENS);
   EXPECT_EQ(divider->getYPosition(), 60);
   EXPECT_EQ(top->getHeight(), 60);
 
-  int x = 150;
-  int y = 2;
-  divider->windowToScreen(x, y);
-  wxUIActionSimulator sim;
-  sim.MouseMove(x, y);
-  pump(100);
-  sim.MouseDown();
-  pump(100);
-  for (int step = 1; step <= 4; ++step) {
-    sim.MouseMove(x, y + 10 * step);
-    pump(60);
-  }
-  sim.MouseUp();
-  pump(200);
+  drag(divider, 150, 2, 0, 10, 4);
   EXPECT_FALSE(split->isDragging());
   EXPECT_FALSE(divider->isMouseCaptured());
   const float p0 = split->getSplitWindowItem(top.get())->getWindowPercentage();
@@ -108,19 +99,10 @@ TEST_F(FSplitWindowWxTest, APressAndReleaseInPlaceChangesNothing) {
   split->addWindow(right.get(), 50, -1);
   split->setSize(204, 100);
   split->setVisible(true);
-  pump(100);
+  pumpEvents(100);
   EXPECT_EQ(CursorServer::getStandardCursorType(), wxCURSOR_SIZEWE);
   FWindow* divider = split->getSplitWindowItem(1)->getWindow();
-  int x = 2;
-  int y = 50;
-  divider->windowToScreen(x, y);
-  wxUIActionSimulator sim;
-  sim.MouseMove(x, y);
-  pump(100);
-  sim.MouseDown();
-  pump(100);
-  sim.MouseUp();
-  pump(150);
+  drag(divider, 2, 50, 0, 0, 0);
   EXPECT_FLOAT_EQ(split->getSplitWindowItem(left.get())->getWindowPercentage(), 50);
   EXPECT_EQ(left->getWidth(), 100);
   EXPECT_FALSE(split->isDragging());
