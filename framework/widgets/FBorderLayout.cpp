@@ -12,66 +12,49 @@ void FBorderLayout::addContainer(FContainer* container, BorderRegion region, Ali
                                  Filling filling) {
   if (!container) return;
   auto* item = new FLayoutItem(container, alignment, filling);
-  if (isRegion(region)) {
-    if (m_regions[region]) removeItem(m_regions[region]);
-    m_regions[region] = item;
-    item->ref();
+  if (m_regions.isSlot(region)) {
+    removeItem(m_regions.get(region));
+    m_regions.set(region, item);
   }
   addItem(item);
 }
 
 void FBorderLayout::removeContainer(BorderRegion region) {
-  if (isRegion(region)) removeItem(m_regions[region]);
+  removeItem(m_regions.get(region));
 }
 
 FContainer* FBorderLayout::getContainer(BorderRegion region) const {
-  return isRegion(region) ? regionContainer(region) : nullptr;
-}
-
-FContainer* FBorderLayout::regionContainer(int region) const {
-  return m_regions[region] ? m_regions[region]->getContainer() : nullptr;
-}
-
-void FBorderLayout::clearRegion(const FLayoutItem* item) {
-  for (FLayoutItem*& slot : m_regions)
-    if (item && slot == item) {
-      slot = nullptr;
-      item->unref();  // the list still holds one
-    }
+  return m_regions.container(region);
 }
 
 void FBorderLayout::removeItem(FLayoutItem* item) {
   if (!item) return;
-  clearRegion(item);
+  m_regions.release(item);
   FLayout::removeItem(item);
 }
 
 void FBorderLayout::removeItem(int index) {
-  clearRegion(getItem(index));
+  m_regions.release(getItem(index));
   FLayout::removeItem(index);
 }
 
 void FBorderLayout::removeAll() {
-  for (FLayoutItem*& slot : m_regions) {
-    FLayoutItem* item = slot;
-    slot = nullptr;
-    if (item) item->unref();
-  }
+  m_regions.releaseAll();
   FLayout::removeAll();
 }
 
 void FBorderLayout::setVisible(bool visible) {
   FContainer::setVisible(visible);
   for (int region = 0; region < 5; ++region)
-    if (FContainer* c = regionContainer(region)) c->setVisible(visible);
+    if (FContainer* c = m_regions.container(region)) c->setVisible(visible);
 }
 
 bool FBorderLayout::computePreferredSize(int& w, int& h) {
   if (FContainer::computePreferredSize(w, h)) return true;
   int size[5][2] = {};
   for (int region = 0; region < 5; ++region)
-    if (FContainer* c = regionContainer(region)) c->computePreferredSize(size[region][0], size[region][1]);
-  const auto occupied = [&](int region) { return regionContainer(region) ? 1 : 0; };
+    if (FContainer* c = m_regions.container(region)) c->computePreferredSize(size[region][0], size[region][1]);
+  const auto occupied = [&](int region) { return m_regions.container(region) ? 1 : 0; };
   const int m = occupied(BORDER_CENTER) + occupied(BORDER_EAST) + occupied(BORDER_WEST);
   const int gh = m == 2 ? 1 : (m == 3 ? 2 : 0);
   const int hm = std::max({size[BORDER_CENTER][1], size[BORDER_EAST][1], size[BORDER_WEST][1]});
@@ -101,9 +84,9 @@ void FBorderLayout::layout() {
 
   // North and south: the whole inner width, or the preferred width by the horizontal test.
   const auto placeBand = [&](int region, int y0, bool fromBottom) {
-    FContainer* c = regionContainer(region);
+    FContainer* c = m_regions.container(region);
     if (!c) return 0;
-    const FLayoutItem* item = m_regions[region];
+    const FLayoutItem* item = m_regions.get(region);
     c->getPreferredSize(pw, ph);
     const int y = fromBottom ? y0 - ph : y0;
     if (fillsX(item->getFilling()))
@@ -126,9 +109,9 @@ void FBorderLayout::layout() {
   // West and east: their preferred width over the middle band, or aligned in it by their own
   // vertical test.
   const auto placeSide = [&](int region, bool fromRight) {
-    FContainer* c = regionContainer(region);
+    FContainer* c = m_regions.container(region);
     if (!c) return 0;
-    const FLayoutItem* item = m_regions[region];
+    const FLayoutItem* item = m_regions.get(region);
     c->getPreferredSize(pw, ph);
     const int x = fromRight ? X + W - R - pw : X + L;
     if (fillsY(item->getFilling()))
@@ -140,9 +123,9 @@ void FBorderLayout::layout() {
   const int wW = placeSide(BORDER_WEST, false);
   const int wE = placeSide(BORDER_EAST, true);
 
-  FContainer* c = regionContainer(BORDER_CENTER);
+  FContainer* c = m_regions.container(BORDER_CENTER);
   if (!c) return;
-  const FLayoutItem* item = m_regions[BORDER_CENTER];
+  const FLayoutItem* item = m_regions.get(BORDER_CENTER);
   int cx = X + L;
   int e = IW;
   if (wW != 0) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/widgets/FLayout.h"
+#include "framework/widgets/LayoutSlots.h"
 
 // Five regions: north and south take their preferred height over the whole inner width (or
 // their preferred width, aligned), west and east their preferred width over the middle band, and
@@ -38,12 +38,8 @@ protected:
   ~FBorderLayout() override;
 
 private:
-  static bool isRegion(int region) { return region >= 0 && region <= 4; }
-  FContainer* regionContainer(int region) const;
-  // Releases the region slot that holds the item, if any.
-  void clearRegion(const FLayoutItem* item);
 
   int m_hgap;
   int m_vgap;
-  FLayoutItem* m_regions[5] = {};  // one reference each: centre, east, north, south, west
+  LayoutSlots<5> m_regions;  // centre, east, north, south, west
 };

@@ -11,47 +11,30 @@ FCenterLayout::~FCenterLayout() { removeAll(); }
 void FCenterLayout::addContainer(FContainer* container, CenterRegion region) {
   if (!container) return;
   auto* item = new FLayoutItem(container, ALIGN_CENTER, FILL_NONE);
-  if (region >= 0 && region <= 2) {
-    if (m_regions[region]) removeItem(m_regions[region]);
-    m_regions[region] = item;
-    item->ref();
+  if (m_regions.isSlot(region)) {
+    removeItem(m_regions.get(region));
+    m_regions.set(region, item);
   }
   addItem(item);
 }
 
 FContainer* FCenterLayout::getContainer(CenterRegion region) const {
-  return region >= 0 && region <= 2 ? regionContainer(region) : nullptr;
-}
-
-FContainer* FCenterLayout::regionContainer(int region) const {
-  return m_regions[region] ? m_regions[region]->getContainer() : nullptr;
-}
-
-void FCenterLayout::clearRegion(const FLayoutItem* item) {
-  for (FLayoutItem*& slot : m_regions)
-    if (item && slot == item) {
-      slot = nullptr;
-      item->unref();  // the list still holds one
-    }
+  return m_regions.container(region);
 }
 
 void FCenterLayout::removeItem(FLayoutItem* item) {
   if (!item) return;
-  clearRegion(item);
+  m_regions.release(item);
   FLayout::removeItem(item);
 }
 
 void FCenterLayout::removeItem(int index) {
-  clearRegion(getItem(index));
+  m_regions.release(getItem(index));
   FLayout::removeItem(index);
 }
 
 void FCenterLayout::removeAll() {
-  for (FLayoutItem*& slot : m_regions) {
-    FLayoutItem* item = slot;
-    slot = nullptr;
-    if (item) item->unref();
-  }
+  m_regions.releaseAll();
   FLayout::removeAll();
 }
 
@@ -60,7 +43,7 @@ bool FCenterLayout::computePreferredSize(int& w, int& h) {
   int across = 0;
   int k = 0;
   for (int region = 0; region < 3; ++region) {
-    FContainer* c = regionContainer(region);
+    FContainer* c = m_regions.container(region);
     if (!c) continue;
     ++k;
     int cw = 0;
@@ -91,10 +74,10 @@ void FCenterLayout::layout() {
   // Without a middle child the others meet at the centre.
   int pm = 0;
   int qm = 0;
-  FContainer* middle = regionContainer(CENTER_MIDDLE);
+  FContainer* middle = m_regions.container(CENTER_MIDDLE);
   if (middle) middle->getPreferredSize(pm, qm);
-  FContainer* start = regionContainer(CENTER_START);
-  FContainer* end = regionContainer(CENTER_END);
+  FContainer* start = m_regions.container(CENTER_START);
+  FContainer* end = m_regions.container(CENTER_END);
   if (m_orientation == VERTICAL) {
     const int my = Y + half(H) - half(qm);
     if (middle) place(middle, X + L, my, IW, qm);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/widgets/FLayout.h"
+#include "framework/widgets/LayoutSlots.h"
 
 // One child centred on the whole box along the axis at its preferred extent, and two others
 // filling the space before and after it (less the gaps); all three span the inner extent across
@@ -32,10 +32,7 @@ protected:
   ~FCenterLayout() override;
 
 private:
-  FContainer* regionContainer(int region) const;
-  void clearRegion(const FLayoutItem* item);
-
   int m_gap;
   Orientation m_orientation;
-  FLayoutItem* m_regions[3] = {};  // one reference each: middle, start, end
+  LayoutSlots<3> m_regions;  // middle, start, end
 };

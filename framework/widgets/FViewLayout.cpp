@@ -24,61 +24,44 @@ bool FViewLayout::isSlotShown(int mode, int slot) {
 void FViewLayout::addContainer(FContainer* view, int slot) {
   if (!view || slot < -1 || slot > 3) return;
   auto* item = new FLayoutItem(view, ALIGN_CENTER, FILL_NONE);
-  item->ref();  // the slot's reference, or this call's until the list takes one
-  int listPosition = slot;
+  int taken = slot;
   if (slot >= 0) {
-    if (m_slots[slot]) removeItem(m_slots[slot]);
-    m_slots[slot] = item;
+    removeItem(m_slots.get(slot));
+    m_slots.set(slot, item);
   } else {
-    for (int s = 0; s < 4; ++s)
-      if (!m_slots[s]) {
-        m_slots[s] = item;
-        slot = s;
-        break;
-      }
+    taken = m_slots.firstEmpty();
+    if (taken >= 0) m_slots.set(taken, item);
   }
-  addItem(item, listPosition == -1 && slot == 3 ? 3 : listPosition);
-  if (slot < 0) item->unref();  // no slot took it: only the list holds it
+  // With no slot given, only an item that took slot 3 goes to list position 3.
+  addItem(item, slot == -1 && taken == 3 ? 3 : slot);
 }
 
 void FViewLayout::removeContainer(FContainer* view) {
   if (!view) return;
-  for (FLayoutItem* slot : m_slots)
-    if (slot && slot->getContainer() == view) {
-      removeItem(slot);
+  for (int slot = 0; slot < 4; ++slot)
+    if (m_slots.container(slot) == view) {
+      removeItem(m_slots.get(slot));
       return;
     }
 }
 
 FContainer* FViewLayout::getSlotContainer(int slot) const {
-  return slot >= 0 && slot <= 3 && m_slots[slot] ? m_slots[slot]->getContainer() : nullptr;
-}
-
-void FViewLayout::clearSlot(const FLayoutItem* item) {
-  for (FLayoutItem*& slot : m_slots)
-    if (item && slot == item) {
-      slot = nullptr;
-      item->unref();  // the list still holds one
-    }
+  return m_slots.container(slot);
 }
 
 void FViewLayout::removeItem(FLayoutItem* item) {
   if (!item) return;
-  clearSlot(item);
+  m_slots.release(item);
   FLayout::removeItem(item);
 }
 
 void FViewLayout::removeItem(int index) {
-  clearSlot(getItem(index));
+  m_slots.release(getItem(index));
   FLayout::removeItem(index);
 }
 
 void FViewLayout::removeAll() {
-  for (FLayoutItem*& slot : m_slots) {
-    FLayoutItem* item = slot;
-    slot = nullptr;
-    if (item) item->unref();
-  }
+  m_slots.releaseAll();
   FLayout::removeAll();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/widgets/FLayout.h"
+#include "framework/widgets/LayoutSlots.h"
 
 // Up to four 3-D views in four slots, arranged in one of seven fixed modes inside the layout's
 // inner rectangle: a and b are half its inner width and height, truncated toward zero, so with
@@ -45,8 +45,6 @@ protected:
   ~FViewLayout() override;
 
 private:
-  void clearSlot(const FLayoutItem* item);
-
   SplitMode m_splitMode;
-  FLayoutItem* m_slots[4] = {};  // one reference each
+  LayoutSlots<4> m_slots;
 };
