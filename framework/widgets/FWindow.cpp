@@ -4,6 +4,7 @@
 #include "framework/foundation/FInputEvent.h"
 #include "framework/services/FToolTipServer.h"
 #include "framework/services/FWorkspaceServer.h"
+#include "framework/widgets/FFrame.h"
 #include "framework/widgets/FGraphics.h"
 #include "framework/widgets/FLayout.h"
 #include "framework/widgets/FWindowWx.h"
@@ -16,9 +17,8 @@
 
 namespace {
 
-// The main frame's window part. A frame derives from FWindow first, so its window part starts
-// the frame object.
-FWindow* mainFrameWindow() { return reinterpret_cast<FWindow*>(FWorkspaceServer::getMainFrame()); }
+// The main frame's window part.
+FWindow* mainFrameWindow() { return FWorkspaceServer::getMainFrame(); }
 
 bool isColorSet(const Color& c) {
   const Color& n = Color::NULL_COLOR;

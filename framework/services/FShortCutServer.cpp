@@ -1,0 +1,3 @@
+#include "framework/services/FShortCutServer.h"
+
+bool FShortCutServer::executeCommand(FKeyEvent&) { return false; }
