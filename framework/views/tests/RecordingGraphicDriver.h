@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,29 +16,35 @@ class KString;
 // as a line "name arguments".
 class RecordingGraphicDriver : public GraphicDriver {
  public:
-  void pushRenderingState(uint32_t mask) override { log("push " + std::to_string(mask)); }
+  void pushRenderingState(uint32_t mask) override {
+    std::ostringstream line;
+    line << "push " << mask;
+    log(line.str());
+  }
   void popRenderingState() override { log("pop"); }
   int32_t setRenderState(RENDERSTATE type, uint32_t command, void* data) override {
-    std::string line = "state " + std::to_string(type) + " " + std::to_string(command);
+    // Written through a stream: g++ 12 at -O3 warns falsely on literal + std::string here.
+    std::ostringstream line;
+    line << "state " << int(type) << ' ' << command;
     if (data && type == RS_MATERIAL) {
       const float* rgba = static_cast<const float*>(data);
-      for (int i = 0; i < 4; ++i) line += " " + std::to_string(rgba[i]).substr(0, 4);
+      for (int i = 0; i < 4; ++i) line << ' ' << std::to_string(rgba[i]).substr(0, 4);
     }
-    log(line);
+    log(line.str());
     return 0;
   }
   int32_t drawIndexedPrimitive(PRIMITIVETYPE primitive, VERTEXTYPE vertex, uint32_t count,
                                void* data, uint32_t indexCount, void* indices, uint32_t) override {
-    std::string line = "draw " + std::to_string(primitive) + " " + std::to_string(vertex) + " " +
-                       std::to_string(count);
+    std::ostringstream line;
+    line << "draw " << int(primitive) << ' ' << int(vertex) << ' ' << count;
     if (indices) {
       const uint32_t* list = static_cast<const uint32_t*>(indices);
-      line += " :";
-      for (uint32_t i = 0; i < indexCount; ++i) line += " " + std::to_string(list[i]);
+      line << " :";
+      for (uint32_t i = 0; i < indexCount; ++i) line << ' ' << list[i];
     }
     if (data && primitive == PRIM_SETDATAONLY)
       lastVertices.assign(static_cast<float*>(data), static_cast<float*>(data) + 3 * count);
-    log(line);
+    log(line.str());
     return 0;
   }
   const DRIVERINFO& getDriverInfo() override { return info; }
