@@ -182,4 +182,3 @@ void Framework::redrawViews(bool immediate) {
   endRedrawViews(immediate);
 }
 
-bool Framework::buildGlue() { return true; }
