@@ -5,7 +5,7 @@
 #include "framework/foundation/SignalManager.h"
 #include "framework/services/DiskServer.h"
 #include "framework/services/FResourceServer.h"
-#include "framework/testing/RecordingMessageManager.h"
+#include "framework/testing/ScriptRegistryTest.h"
 #include "framework/testing/TemporaryAppFolder.h"
 #include "framework/testing/TestWorkspaceServer.h"
 #include "kernel/KMessageServer.h"
@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <csignal>
 #include <memory>
 #include <string>
@@ -55,23 +56,18 @@ const std::string kHeader = ";; Pref File\n\n(custom-set-variables \n";
 
 // A registry with the built-in functions, an application folder of its own and a resource
 // folder with the factory files.
-class PreferenceFileTest : public ::testing::Test {
+class PreferenceFileTest : public ScriptRegistryTest {
 protected:
   void SetUp() override {
-    m_messages = new RecordingMessageManager;
-    KMessageServer::setMessageManager(m_messages);
-    m_registry = std::make_unique<Preferences>();
-    CommandManager::build();
+    ScriptRegistryTest::SetUp();
     m_data = m_app.root() + "/data";
     wxMkdir(m_data);
     wxMkdir(m_data + "/Script");
     FResourceServer::setDirectory(m_data);
   }
   void TearDown() override {
-    m_registry.reset();
-    CommandManager::destroy();
     FResourceServer::setDirectory(wxString());
-    KMessageServer::setMessageManager(nullptr);
+    ScriptRegistryTest::TearDown();
   }
 
   static Param* addInt(const wxString& key, int value) {
@@ -90,8 +86,6 @@ protected:
 
   TemporaryAppFolder m_app;
   wxString m_data;
-  RecordingMessageManager* m_messages = nullptr;
-  std::unique_ptr<Preferences> m_registry;
 };
 
 }  // namespace
@@ -139,10 +133,23 @@ TEST_F(PreferenceFileTest, CaseOnlyChangesAndUnserialisedPreferencesAreNotWritte
   EXPECT_EQ(Preferences::getPreferenceFileText(), kHeader + ")\n");
 }
 
+// A locale with a decimal comma: the installed one, else one compiled into the test's folder.
+bool useDecimalCommaLocale(const wxString& folder) {
+  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) return true;
+  const std::string command = "localedef -i de_DE -f UTF-8 '" + folder.ToStdString() +
+                              "/de_DE.UTF-8' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) return false;
+  setenv("LOCPATH", folder.ToStdString().c_str(), 1);
+  const bool made = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+  unsetenv("LOCPATH");
+  return made;
+}
+
 TEST_F(PreferenceFileTest, NumbersUseThePointWhateverTheLocale) {
   const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-    GTEST_SKIP() << "no locale with a decimal comma is installed";
+  if (!useDecimalCommaLocale(m_app.root()))
+    GTEST_SKIP() << "no locale with a decimal comma can be had";
+  ASSERT_EQ(std::string(localeconv()->decimal_point), ",");
   auto* ratio = new Param("ratio", Param::e_float, "", 0);
   ratio->floatSetConfig(0.0f, 1, false, 0, 10, 1);
   Preferences::add(ratio, "");
