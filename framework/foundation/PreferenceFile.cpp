@@ -122,7 +122,8 @@ bool Preferences::readThemeFile() {
 }
 
 bool Preferences::readInitFile(const wxString& file) {
-  const wxString path = file.empty() ? getDefaultFilePath() : file;
+  const wxString name = file.empty() ? getDefaultFileName() : file;
+  const wxString path = isRelative(name) ? preferenceFolder() + name : name;
   if (!FFile::exists(path) && !m_preferenceFileLoaded &&
       !DiskServer::copyFiles(Framework::getDataScriptPath() + "preferences.scm", path))
     return false;

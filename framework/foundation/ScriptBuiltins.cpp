@@ -29,7 +29,7 @@ UrlLauncher s_launcher = openInBrowser;
 
 // The keyword and arguments of one call, with the count checks every built-in makes.
 class Words {
-public:
+ public:
   Words(int count, scw_object** words) : m_count(count), m_words(words) {}
 
   bool countIn(int minimum, int maximum) const { return m_count >= minimum && m_count <= maximum; }
@@ -38,7 +38,7 @@ public:
   const scw_object* operator[](int index) const { return m_words[index]; }
   const wxString& text(int index) const { return m_words[index]->text; }
 
-private:
+ private:
   int m_count;
   scw_object** m_words;
 };
@@ -177,13 +177,18 @@ bool Framework::buildGlue() {
     int16_t minimum;
     int16_t maximum;
   };
-  static const Entry entries[] = {
-      {cameraManager, "camera-manager", 1, 4},   {componentManager, "component-manager", 1, 2},
-      {framework, "framework", 1, 2},            {magicMenuManager, "magicmenu-manager", 1, 1},
-      {preferenceManager, "preference-manager", 1, 3}, {print3d, "print-3d", 7, 7},
-      {resourceManager, "resource-manager", 1, 2}, {roomManager, "room-manager", 1, 2},
-      {rulerFeed, "ruler-feed", 1, 2},           {shortcutManager, "shortcut-manager", 3, 4},
-      {toolManager, "tool-manager", 1, 3}};
-  for (const Entry& e : entries) CommandManager::addFunction(e.callback, e.name, e.minimum, e.maximum);
+  static const Entry entries[] = {{cameraManager, "camera-manager", 1, 4},
+                                  {componentManager, "component-manager", 1, 2},
+                                  {framework, "framework", 1, 2},
+                                  {magicMenuManager, "magicmenu-manager", 1, 1},
+                                  {preferenceManager, "preference-manager", 1, 3},
+                                  {print3d, "print-3d", 7, 7},
+                                  {resourceManager, "resource-manager", 1, 2},
+                                  {roomManager, "room-manager", 1, 2},
+                                  {rulerFeed, "ruler-feed", 1, 2},
+                                  {shortcutManager, "shortcut-manager", 3, 4},
+                                  {toolManager, "tool-manager", 1, 3}};
+  for (const Entry& e : entries)
+    CommandManager::addFunction(e.callback, e.name, e.minimum, e.maximum);
   return true;
 }

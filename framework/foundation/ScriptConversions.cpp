@@ -27,7 +27,9 @@ const wxString& textOf(const scw_object* value) {
 // ---- Numbers in the C locale ----------------------------------------------------------------
 
 bool isDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
-bool isBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\v' || c == L'\f'; }
+bool isBlank(wchar_t c) {
+  return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r' || c == L'\v' || c == L'\f';
+}
 
 // The decimal real that starts at pos (after blanks), as its ASCII text; pos moves past it.
 // Empty, pos unchanged, when no digit starts there.
@@ -51,7 +53,8 @@ std::string realSpan(const wxString& text, size_t& pos) {
   if (i < size && (text[i] == L'e' || text[i] == L'E')) {
     size_t j = i + 1;
     std::string exponent = "e";
-    if (j < size && (text[j] == L'+' || text[j] == L'-')) exponent.push_back(static_cast<char>(text[j++]));
+    if (j < size && (text[j] == L'+' || text[j] == L'-'))
+      exponent.push_back(static_cast<char>(text[j++]));
     if (j < size && isDigit(text[j])) {
       while (j < size && isDigit(text[j])) exponent.push_back(static_cast<char>(text[j++]));
       span += exponent;
@@ -77,8 +80,7 @@ Real toReal(const std::string& span) {
     value = strtof_l(span.c_str(), nullptr, cLocale());
   else
     value = strtod_l(span.c_str(), nullptr, cLocale());
-  if (std::isinf(value))
-    value = std::copysign(std::numeric_limits<Real>::max(), value);
+  if (std::isinf(value)) value = std::copysign(std::numeric_limits<Real>::max(), value);
   return value;
 }
 
@@ -104,7 +106,8 @@ wxString scriptIntText(int32_t value) { return wxString::Format("%d", static_cas
 
 wxString scriptFixedText(double value) {
   char buffer[400];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
   return wxString::FromAscii(buffer, result.ptr - buffer);
 }
 
@@ -261,7 +264,8 @@ void setDefaultFromScw(Param* param, const scw_object* value) {
 
 Param* createHiddenPreference(const wxString& text, const wxString& key, bool asDefault) {
   if (!isCarriableKey(key)) {
-    printError(L"%ls : %ls", key.wc_str(), FLocalizationServer::getText("invalid-pref-key").wc_str());
+    printError(L"%ls : %ls", key.wc_str(),
+               FLocalizationServer::getText("invalid-pref-key").wc_str());
     return nullptr;
   }
   Param::Type type = Param::e_string;
@@ -298,7 +302,8 @@ Param* createHiddenPreference(const wxString& text, const wxString& key, bool as
       const Vector3f value(values[0], values[1], values[2]);
       param->v3fSetConfig(value, 2, "X", "Y", "Z", false, Vector3f(0, 0, 0), Vector3f(1, 1, 1),
                           Vector3f(0.1f, 0.1f, 0.1f));
-      if (!asDefault) param->getDefaultValue().setV3fValue(Vector3f(-values[0], -values[1], -values[2]));
+      if (!asDefault)
+        param->getDefaultValue().setV3fValue(Vector3f(-values[0], -values[1], -values[2]));
       break;
     }
   }

@@ -25,7 +25,7 @@ struct s_DialogVisibility {
 // and fills the hooks (entering, leaving, the main-frame updates). Every live room is listed in
 // m_roomArray.
 class Room {
-public:
+ public:
   explicit Room(const wxString& name);
   Room(const Room&) = delete;
   Room& operator=(const Room&) = delete;
@@ -58,12 +58,12 @@ public:
   static bool m_noVisibilityUpdate;
   static bool m_patchTextInput;
 
-protected:
+ protected:
   void addDialogVisibility(Dialog*, bool) {}
   void updateDialogVisibility(Dialog*) {}
   int getDialogVisibilityIndex(Dialog*) const { return -1; }
 
-private:
+ private:
   wxString m_name;
   QsArray<s_DialogVisibility> m_dialogVisibility;
   bool m_built = false;
@@ -77,7 +77,7 @@ private:
 //
 // The registry owns its rooms: the manager's destructor deletes them.
 class ComponentManager : public ParamListener {
-public:
+ public:
   ComponentManager();
   ~ComponentManager() override;
 
@@ -140,7 +140,7 @@ public:
   void setContextMode(uint32_t mode);
   static uint32_t getContextMode() { return m_contextMode; }
 
-private:
+ private:
   // Sets "current-room" without telling this manager.
   void setRoomParamValue(const wxString& name);
 

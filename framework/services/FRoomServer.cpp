@@ -18,7 +18,8 @@ void FRoomManager::removeRoom(FRoom* room) {
     if (m_rooms[i] != room) continue;
     m_rooms.erase(m_rooms.begin() + i);
     // The selection is a plain pointer: it must not outlive the room's last entry.
-    if (m_selectedRoom == room && std::find(m_rooms.vbegin(), m_rooms.vend(), room) == m_rooms.vend())
+    if (m_selectedRoom == room &&
+        std::find(m_rooms.vbegin(), m_rooms.vend(), room) == m_rooms.vend())
       m_selectedRoom = nullptr;
     room->unref();
     return;

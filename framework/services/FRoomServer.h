@@ -8,7 +8,7 @@
 // A room of the reference-counted room service: an id and a built flag, with entry hooks that
 // derived rooms override.
 class FRoom : public virtual MultiRefObject {
-public:
+ public:
   explicit FRoom(const wxString& id) : m_id(id) {}
 
   virtual void build() { m_built = true; }
@@ -19,7 +19,7 @@ public:
 
   const wxString& getId() const { return m_id; }
 
-private:
+ private:
   wxString m_id;
   bool m_built = false;
 };
@@ -27,7 +27,7 @@ private:
 // The rooms of the service, each held by one reference per entry, and the selected room (not
 // counted: it is one of the rooms or none).
 class FRoomManager : public virtual MultiRefObject {
-public:
+ public:
   FRoomManager() = default;
   FRoomManager(const FRoomManager&) = delete;
   FRoomManager& operator=(const FRoomManager&) = delete;
@@ -49,10 +49,10 @@ public:
   virtual void setSelectedRoom(const wxString& id) { setSelectedRoom(getRoom(id)); }
   virtual FRoom* getSelectedRoom() const { return m_selectedRoom; }
 
-protected:
+ protected:
   ~FRoomManager() override { removeAllRooms(); }
 
-private:
+ private:
   QsArray<FRoom*> m_rooms;
   FRoom* m_selectedRoom = nullptr;
 };
@@ -60,7 +60,7 @@ private:
 // The static access to the installed room manager, which it holds by one reference. Without a
 // manager every operation does nothing and the getters answer null.
 class FRoomServer {
-public:
+ public:
   FRoomServer() = delete;
 
   // Installs the given manager, or a new default one for null.
@@ -74,6 +74,6 @@ public:
   static void setSelectedRoom(const wxString& id);
   static FRoom* getSelectedRoom();
 
-private:
+ private:
   static FRoomManager* m_roomManager;
 };

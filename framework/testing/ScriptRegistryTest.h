@@ -14,7 +14,7 @@
 // A fixture for tests of the command language's built-ins and the preference file: an empty
 // preference registry, the built-in functions registered, and the messages recorded.
 class ScriptRegistryTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     m_messages = new RecordingMessageManager;
     KMessageServer::setMessageManager(m_messages);
@@ -33,7 +33,7 @@ protected:
 
 // Counts the value changes of the Params it listens to.
 class CountingListener : public ParamListener {
-public:
+ public:
   CountingListener() : ParamListener("counter") {}
   void paramChangeCB(Param*) override { ++changes; }
   int changes = 0;

@@ -57,7 +57,7 @@ const std::string kHeader = ";; Pref File\n\n(custom-set-variables \n";
 // A registry with the built-in functions, an application folder of its own and a resource
 // folder with the factory files.
 class PreferenceFileTest : public ScriptRegistryTest {
-protected:
+ protected:
   void SetUp() override {
     ScriptRegistryTest::SetUp();
     m_data = m_app.root() + "/data";
@@ -115,14 +115,13 @@ TEST_F(PreferenceFileTest, OneLinePerChangedPreferenceByType) {
   Preferences::add(colour, "");
   addInt("unchanged", 7);
 
-  EXPECT_EQ(Preferences::getPreferenceFileText(),
-            kHeader +
-                "(quote (size -12))\n"
-                "(quote (ratio 2.500000))\n"
-                "(quote (flag #t))\n"
-                "(quote (font \"Deja Vu\"))\n"
-                "(quote (colour #3(0.1 2 -3.25)))\n"
-                ")\n");
+  EXPECT_EQ(Preferences::getPreferenceFileText(), kHeader +
+                                                      "(quote (size -12))\n"
+                                                      "(quote (ratio 2.500000))\n"
+                                                      "(quote (flag #t))\n"
+                                                      "(quote (font \"Deja Vu\"))\n"
+                                                      "(quote (colour #3(0.1 2 -3.25)))\n"
+                                                      ")\n");
 }
 
 TEST_F(PreferenceFileTest, CaseOnlyChangesAndUnserialisedPreferencesAreNotWritten) {
@@ -136,8 +135,8 @@ TEST_F(PreferenceFileTest, CaseOnlyChangesAndUnserialisedPreferencesAreNotWritte
 // A locale with a decimal comma: the installed one, else one compiled into the test's folder.
 bool useDecimalCommaLocale(const wxString& folder) {
   if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) return true;
-  const std::string command = "localedef -i de_DE -f UTF-8 '" + folder.ToStdString() +
-                              "/de_DE.UTF-8' >/dev/null 2>&1";
+  const std::string command =
+      "localedef -i de_DE -f UTF-8 '" + folder.ToStdString() + "/de_DE.UTF-8' >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0) return false;
   setenv("LOCPATH", folder.ToStdString().c_str(), 1);
   const bool made = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
@@ -201,9 +200,9 @@ TEST_F(PreferenceFileTest, HiddenPreferencesAreKeptAndWrittenBack) {
     const char* key;
     Param::Type type;
   };
-  for (const Case& c : {Case{"count", Param::e_int}, Case{"scale", Param::e_float},
-                        Case{"shown", Param::e_bool}, Case{"label", Param::e_string},
-                        Case{"offset", Param::e_v3f}, Case{"zero", Param::e_int}}) {
+  for (const Case& c :
+       {Case{"count", Param::e_int}, Case{"scale", Param::e_float}, Case{"shown", Param::e_bool},
+        Case{"label", Param::e_string}, Case{"offset", Param::e_v3f}, Case{"zero", Param::e_int}}) {
     const Param* p = Preferences::find(c.key);
     ASSERT_NE(p, nullptr) << c.key;
     EXPECT_EQ(p->getType(), c.type) << c.key;
@@ -312,7 +311,8 @@ TEST_F(PreferenceFileTest, MissingFileIsMadeFromTheFactoryFileOncePerRegistry) {
   EXPECT_TRUE(Preferences::isPreferenceFileLoaded());
   EXPECT_EQ(size->getIntValue(), 3);
   EXPECT_FALSE(Preferences::find("reboot")->getBoolValue());  // reset after every read
-  EXPECT_EQ(readBytes(appFile("quadrel.preferences")), readBytes(m_data + "/Script/preferences.scm"));
+  EXPECT_EQ(readBytes(appFile("quadrel.preferences")),
+            readBytes(m_data + "/Script/preferences.scm"));
 
   wxRemoveFile(appFile("quadrel.preferences"));
   EXPECT_TRUE(Preferences::readInitFile(""));
@@ -371,4 +371,14 @@ TEST_F(PreferenceFileTest, ThemeUpdateNeedsBothPreferences) {
   EXPECT_FALSE(Preferences::updateTheme());
   addString("pref-file", "");
   EXPECT_TRUE(Preferences::updateTheme());
+}
+
+TEST_F(PreferenceFileTest, RelativeNamesAreTakenInTheApplicationFolder) {
+  Param* size = addInt("size", 0);
+  size->setIntValue(6, nullptr);
+  ASSERT_TRUE(Preferences::saveIntoFile("mine.preferences"));
+  EXPECT_TRUE(wxFileExists(appFile("mine.preferences")));
+  size->reset(nullptr);
+  ASSERT_TRUE(Preferences::readInitFile("mine.preferences"));
+  EXPECT_EQ(size->getIntValue(), 6);
 }

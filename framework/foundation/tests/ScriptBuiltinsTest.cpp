@@ -37,7 +37,7 @@ scw_object* viewManager(int count, scw_object** words) {
 
 // The built-ins over a registry of their own, with a launcher that opens nothing.
 class ScriptBuiltinsTest : public ScriptRegistryTest {
-protected:
+ protected:
   void SetUp() override {
     ScriptRegistryTest::SetUp();
     s_launched.clear();
@@ -91,12 +91,11 @@ TEST_F(ScriptBuiltinsTest, ElevenBuiltInsInOrder) {
     int minimum;
     int maximum;
   };
-  const Expected expected[] = {{"camera-manager", 1, 4},    {"component-manager", 1, 2},
-                               {"framework", 1, 2},         {"magicmenu-manager", 1, 1},
-                               {"preference-manager", 1, 3}, {"print-3d", 7, 7},
-                               {"resource-manager", 1, 2},  {"room-manager", 1, 2},
-                               {"ruler-feed", 1, 2},        {"shortcut-manager", 3, 4},
-                               {"tool-manager", 1, 3}};
+  const Expected expected[] = {
+      {"camera-manager", 1, 4},    {"component-manager", 1, 2},  {"framework", 1, 2},
+      {"magicmenu-manager", 1, 1}, {"preference-manager", 1, 3}, {"print-3d", 7, 7},
+      {"resource-manager", 1, 2},  {"room-manager", 1, 2},       {"ruler-feed", 1, 2},
+      {"shortcut-manager", 3, 4},  {"tool-manager", 1, 3}};
   ASSERT_EQ(CommandManager::getNumberOfFunctions(), 11);
   for (int i = 0; i < 11; ++i) {
     const FunctionHandler* f = CommandManager::getFunction(i);
@@ -198,8 +197,8 @@ TEST_F(ScriptBuiltinsTest, SaveWritesTheDefaultFile) {
 TEST_F(ScriptBuiltinsTest, LaunchUrlOpensOnlyWebAddresses) {
   call("framework", {"launch-url", "http://a%20b"});
   EXPECT_EQ(s_launched, (std::vector<std::string>{"http://a b|"}));
-  for (const char* refused : {"file:///x", "x", "javascript:alert(1)", "ftp://host/", "",
-                              "http://a\nb", "/bin/sh"}) {
+  for (const char* refused :
+       {"file:///x", "x", "javascript:alert(1)", "ftp://host/", "", "http://a\nb", "/bin/sh"}) {
     call("framework", {"launch-url", refused});
     EXPECT_EQ(s_launched.size(), 1u) << refused;
   }
@@ -247,8 +246,8 @@ TEST_F(ScriptBuiltinsTest, RoomManagerSwitchesThroughTheComponentManager) {
 
 TEST_F(ScriptBuiltinsTest, KeywordsWithoutTheirObjectsDoNothing) {
   Param* ortho = addBool("orthographic-mode", false);
-  for (const char* name : {"camera-manager", "tool-manager", "magicmenu-manager",
-                           "shortcut-manager"})
+  for (const char* name :
+       {"camera-manager", "tool-manager", "magicmenu-manager", "shortcut-manager"})
     for (const char* keyword : {"zoom-in", "projection", "abort", "popup", "add"})
       EXPECT_EQ(call(name, {keyword, "a", "b"}), "none") << name << " " << keyword;
   EXPECT_EQ(call("print-3d", {"text", "1", "2", "1", "0", "0", "1"}), "none");

@@ -22,7 +22,6 @@ std::string textOf(scw_object* value) {
   return value->text.ToStdString();
 }
 
-
 }  // namespace
 
 TEST(ScriptConversionsTest, OnlyHashTIsTrue) {
@@ -46,9 +45,9 @@ TEST(ScriptConversionsTest, IntegersAreTheirLeadingNumber) {
     const char* text;
     int value;
   };
-  for (const Case& c : {Case{"12abc", 12}, Case{"abc", 0}, Case{"-5", -5}, Case{"+7", 7},
-                        Case{"  8", 8}, Case{"", 0}, Case{"3.9", 3}, Case{"99999999999", INT_MAX},
-                        Case{"-99999999999", INT_MIN}}) {
+  for (const Case& c :
+       {Case{"12abc", 12}, Case{"abc", 0}, Case{"-5", -5}, Case{"+7", 7}, Case{"  8", 8},
+        Case{"", 0}, Case{"3.9", 3}, Case{"99999999999", INT_MAX}, Case{"-99999999999", INT_MIN}}) {
     const scw_object value(c.text);
     EXPECT_EQ(scw2int(&value), c.value) << c.text;
     EXPECT_EQ(scw2long(&value), c.value) << c.text;
@@ -61,10 +60,10 @@ TEST(ScriptConversionsTest, RealsAreTheirLeadingDecimalNumber) {
     const char* text;
     float value;
   };
-  for (const Case& c : {Case{"2.5x", 2.5f}, Case{".5", 0.5f}, Case{"1e3", 1000.0f}, Case{"1e", 1.0f},
-                        Case{"-0.25", -0.25f}, Case{"nan", 0.0f}, Case{"inf", 0.0f},
-                        Case{"0x10", 0.0f}, Case{"abc", 0.0f}, Case{"1e39", FLT_MAX},
-                        Case{"-1e39", -FLT_MAX}, Case{"1,5", 1.0f}})
+  for (const Case& c :
+       {Case{"2.5x", 2.5f}, Case{".5", 0.5f}, Case{"1e3", 1000.0f}, Case{"1e", 1.0f},
+        Case{"-0.25", -0.25f}, Case{"nan", 0.0f}, Case{"inf", 0.0f}, Case{"0x10", 0.0f},
+        Case{"abc", 0.0f}, Case{"1e39", FLT_MAX}, Case{"-1e39", -FLT_MAX}, Case{"1,5", 1.0f}})
     EXPECT_EQ(floatOf(c.text), c.value) << c.text;
   const scw_object big("1e300");
   EXPECT_EQ(scw2double(&big), 1e300);
@@ -76,9 +75,10 @@ TEST(ScriptConversionsTest, VectorsNeedTheirMark) {
     Vector3f expected;
   };
   const Vector3f untouched(7, 8, 9);
-  for (const Case& c : {Case{"#3(1 2 3)", Vector3f(1, 2, 3)}, Case{"#3(4)", Vector3f(4, 4, 4)},
-                        Case{"#3(5 6)", Vector3f(5, 5, 5)}, Case{"#3( -1.5  2e1 0)", Vector3f(-1.5f, 20, 0)},
-                        Case{"1 2 3", untouched}, Case{"#3(x)", untouched}, Case{"", untouched}}) {
+  for (const Case& c :
+       {Case{"#3(1 2 3)", Vector3f(1, 2, 3)}, Case{"#3(4)", Vector3f(4, 4, 4)},
+        Case{"#3(5 6)", Vector3f(5, 5, 5)}, Case{"#3( -1.5  2e1 0)", Vector3f(-1.5f, 20, 0)},
+        Case{"1 2 3", untouched}, Case{"#3(x)", untouched}, Case{"", untouched}}) {
     Vector3f v = untouched;
     const scw_object value(c.text);
     EXPECT_TRUE(scw2v3f(v, &value));
@@ -101,7 +101,8 @@ TEST(ScriptConversionsTest, ParamValuesBothWays) {
   Param size("size", Param::e_int, "", 0);
   size.intSetConfig(3, 1, true, 0, 10, 1);
   Param colour("colour", Param::e_v3f, "", 0);
-  colour.v3fSetConfig(Vector3f(1, 1, 1), 1, "X", "Y", "Z", false, Vector3f(), Vector3f(), Vector3f());
+  colour.v3fSetConfig(Vector3f(1, 1, 1), 1, "X", "Y", "Z", false, Vector3f(), Vector3f(),
+                      Vector3f());
   CountingListener listener;
   listener.startListening(&size);
 

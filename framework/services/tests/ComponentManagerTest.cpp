@@ -20,7 +20,7 @@ using Log = std::vector<std::string>;
 
 // The application's rooms: each writes its hooks into a shared log and may refuse entry.
 class LoggingRoom : public Room {
-public:
+ public:
   LoggingRoom(const wxString& name, Log& log, bool enterable = true)
       : Room(name), m_log(log), m_enterable(enterable) {}
   bool canEnter() override {
@@ -36,33 +36,33 @@ public:
     return true;
   }
 
-private:
+ private:
   Log& m_log;
   bool m_enterable;
 };
 
 // The application's manager: records its hooks.
 class LoggingComponentManager : public ComponentManager {
-public:
+ public:
   explicit LoggingComponentManager(Log& log) : m_log(log) {}
   void changeRoomCB() override { m_log.push_back("changeRoomCB"); }
   void changeContextModeCB() override { m_log.push_back("changeContextModeCB"); }
   void changeStatusLabelCB() override { m_log.push_back("changeStatusLabelCB"); }
 
-private:
+ private:
   Log& m_log;
 };
 
 // A listener of "current-room" besides the manager.
 class ValueRecorder : public ParamListener {
-public:
+ public:
   ValueRecorder() : ParamListener("recorder") {}
   void paramChangeCB(Param* p) override { values.push_back(p->getStringValue().ToStdString()); }
   std::vector<std::string> values;
 };
 
 class ComponentManagerTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     m_messages = new RecordingMessageManager;
     KMessageServer::setMessageManager(m_messages);
@@ -292,7 +292,7 @@ TEST_F(ComponentManagerTest, PeripheralQueriesAnswerNothing) {
 namespace {
 
 class CountedRoom : public FRoom {
-public:
+ public:
   CountedRoom(const wxString& id, Log& log, bool enterable = true)
       : FRoom(id), m_log(log), m_enterable(enterable) {}
   bool canEnter() override { return m_enterable; }
@@ -305,7 +305,7 @@ public:
     return true;
   }
 
-private:
+ private:
   Log& m_log;
   bool m_enterable;
 };

@@ -11,7 +11,7 @@
 namespace {
 
 class ThemesTest : public ::testing::Test {
-protected:
+ protected:
   void TearDown() override {
     FResourceServer::releaseThemes();
     FResourceServer::setPreferenceThemesFile("quadrel.themes", "standard");
