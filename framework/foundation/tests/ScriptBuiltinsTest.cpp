@@ -30,7 +30,11 @@ std::vector<std::string> s_viewCommands;
 
 scw_object* viewManager(int count, scw_object** words) {
   std::string call;
-  for (int i = 0; i < count; ++i) call += (i ? "|" : "") + words[i]->text.ToStdString();
+  for (int i = 0; i < count; ++i) {
+    // Appended piece by piece: g++ 12 at -O3 raises a false -Wrestrict on "literal" + string.
+    if (i) call += '|';
+    call += words[i]->text.ToStdString();
+  }
   s_viewCommands.push_back(call);
   return nullptr;
 }
