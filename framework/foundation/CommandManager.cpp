@@ -46,7 +46,10 @@ std::vector<std::wstring> commandWords(Text rest) {
     const size_t end = rest.find(delimiter);
     const Text word = rest.substr(0, end);
     if (word.empty()) break;
-    words.emplace_back(word);
+    if (mode == WordMode::string)
+      words.push_back(unescapeScriptString(toWx(word)).ToStdWstring());
+    else
+      words.emplace_back(word);
     if (end == npos) break;
     const size_t at = rest.find(separator);
     rest = at == npos ? Text() : rest.substr(at + 1);
@@ -200,6 +203,78 @@ QsArray<wxString> splitCommandWords(const wxString& line) {
   QsArray<wxString> out;
   for (const std::wstring& word : commandWords(text)) out.push_back(wxString(word));
   return out;
+}
+
+// ---- Escapes of double-quoted texts ---------------------------------------------------------
+
+namespace {
+
+// Characters that the file reader or the word splitter would take for syntax (quotes, the
+// parentheses of forms, the vector mark, comments, the escape itself) or would change (line
+// breaks and tabs read as blanks, runs of blanks read as one).
+bool mustEscape(wchar_t c, wchar_t previous, bool last) {
+  switch (c) {
+    case L'"':
+    case L'\\':
+    case L'(':
+    case L')':
+    case L'\'':
+    case L'#':
+    case L';':
+      return true;
+    case L' ':
+      return previous == 0 || previous == L' ' || last;
+    default:
+      return c < 0x20 || c == 0x7F;
+  }
+}
+
+int hexDigit(wchar_t c) {
+  if (c >= L'0' && c <= L'9') return c - L'0';
+  if (c >= L'a' && c <= L'f') return c - L'a' + 10;
+  if (c >= L'A' && c <= L'F') return c - L'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+wxString escapeScriptString(const wxString& text) {
+  const std::wstring in = text.ToStdWstring();
+  std::wstring out;
+  out.reserve(in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    const wchar_t c = in[i];
+    if (mustEscape(c, i == 0 ? 0 : in[i - 1], i + 1 == in.size())) {
+      static const wchar_t digits[] = L"0123456789abcdef";
+      out += L"\\x";
+      out.push_back(digits[(c >> 4) & 0xF]);
+      out.push_back(digits[c & 0xF]);
+    } else {
+      out.push_back(c);
+    }
+  }
+  return wxString(out.data(), out.size());
+}
+
+wxString unescapeScriptString(const wxString& text) {
+  const std::wstring in = text.ToStdWstring();
+  if (in.find(L'\\') == npos) return text;
+  std::wstring out;
+  out.reserve(in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    if (in[i] == L'\\' && i + 3 < in.size() && in[i + 1] == L'x') {
+      const int high = hexDigit(in[i + 2]);
+      const int low = hexDigit(in[i + 3]);
+      const int code = high < 0 || low < 0 ? 0 : high * 16 + low;
+      if (code > 0 && code < 0x80) {
+        out.push_back(static_cast<wchar_t>(code));
+        i += 3;
+        continue;
+      }
+    }
+    out.push_back(in[i]);
+  }
+  return wxString(out.data(), out.size());
 }
 
 // ---- Functions ------------------------------------------------------------------------------
@@ -358,13 +433,16 @@ void CommandManager::load(const wxString& path) {
     if (got < sizeof buffer) break;
   }
   file.Close();
+  loadText(bytes.data(), bytes.size(), path);
+}
 
+void CommandManager::loadText(const char* bytes, size_t size, const wxString& name) {
   formEntries.clear();
   wxString error;
   int line = 0;
   QsArray<wxString> entries;
-  if (!readForms(bytes.data(), bytes.size(), entries, &error, &line))
-    printError(L"%ls:%d: %ls", path.wc_str(), line, error.wc_str());
+  if (!readForms(bytes, size, entries, &error, &line))
+    printError(L"%ls:%d: %ls", name.wc_str(), line, error.wc_str());
   formEntries = entries;
 
   // Evaluated from a copy, so that a command that loads another file cannot pull the entries

@@ -71,6 +71,8 @@ public:
   // (file and line) and the forms before the fault are still evaluated. Bytes are read as UTF-8;
   // a byte that is not part of a UTF-8 sequence is read as Latin-1.
   static void load(const wxString& path);
+  // load for bytes already read; name is the file named in a report.
+  static void loadText(const char* bytes, size_t size, const wxString& name);
   // The parsing half of load, for callers that have the file's bytes: fills entries with the
   // entries of the forms, in order. Returns false (with a message for printError in error) when
   // the text ended in a fault; the entries read before it are kept.
@@ -96,4 +98,13 @@ private:
 void split(const wxString& text, const wchar_t& separator, QsArray<wxString>& out);
 
 // The words of one command line, as the evaluator hands them to a function (the name first).
+// A double-quoted word takes the escapes of escapeScriptString.
 QsArray<wxString> splitCommandWords(const wxString& line);
+
+// A text made fit to stand between double quotes on a command line or in a script file: every
+// character that the file reader or the word splitter would read as syntax or change (double
+// and single quotes, backslash, parentheses, "#", ";", control characters, and a blank at either
+// end or after another blank) is written "\xHH" with its two hexadecimal digits.
+wxString escapeScriptString(const wxString& text);
+// Every "\xHH" (HH from 01 to 7F) becomes its character; any other backslash stays.
+wxString unescapeScriptString(const wxString& text);

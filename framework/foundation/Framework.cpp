@@ -4,6 +4,7 @@
 #include "framework/foundation/Param.h"
 #include "framework/foundation/Preferences.h"
 #include "framework/foundation/TimerServer.h"
+#include "framework/services/ComponentManager.h"
 #include "framework/services/DiskServer.h"
 #include "framework/services/FResourceServer.h"
 #include "framework/services/FWorkspaceServer.h"
@@ -47,6 +48,11 @@ FWorkspaceView* Framework::getCurrentWorkspaceView() {
   return FWorkspaceServer::getCurrentWorkspaceView();
 }
 FToolManager* Framework::getCurrentToolManager() { return FWorkspaceServer::getCurrentToolManager(); }
+Room* Framework::getCurrentRoom() { return ComponentManager::getCurrentRoom(); }
+wxString Framework::getCurrentRoomName() {
+  const Room* room = getCurrentRoom();
+  return room ? room->getName() : wxString();
+}
 
 // ---- Machine and screen ---------------------------------------------------------------------
 
@@ -176,4 +182,3 @@ void Framework::redrawViews(bool immediate) {
   endRedrawViews(immediate);
 }
 
-bool Framework::buildGlue() { return true; }

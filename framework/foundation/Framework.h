@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class ComponentManager;
+class Room;
 class FToolManager;
 class FWorkspaceManager;
 class FWorkspaceView;
@@ -36,6 +37,9 @@ public:
   static FWorkspaceManager* getWorkspaceManager();
   static FWorkspaceView* getCurrentWorkspaceView();
   static FToolManager* getCurrentToolManager();
+  // The component manager's current room and its name; null and empty while no room is current.
+  static Room* getCurrentRoom();
+  static wxString getCurrentRoomName();
 
   // Machine and screen.
   // Needs the display. All outputs start at 0; always true.

@@ -129,6 +129,8 @@ Preferences::~Preferences() {
   s_index.clear();
   PreferencesCache::clear();
   for (Param* p : preferences) delete p;
+  // What the file set is gone with the registry: a new registry reads its file afresh.
+  m_preferenceFileLoaded = false;
 }
 
 // ---- Registration ---------------------------------------------------------------------------
@@ -210,6 +212,9 @@ void Preferences::build() {
   buildCommonGroups();
   buildCommon();
   buildGroups();
+  readThemeFile();
+  readInitFile(wxString());
+  readUserFile();
 }
 
 void Preferences::buildCommonGroups() {
@@ -270,7 +275,6 @@ void Preferences::buildCommon() {
   SignalManager::signalAfterPreferencesInitialization();
 }
 
-bool Preferences::updateTheme() { return find("theme-pref") && find("pref-file"); }
 
 // ---- Cache ----------------------------------------------------------------------------------
 

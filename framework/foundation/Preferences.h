@@ -6,6 +6,8 @@
 
 #include <wx/string.h>
 
+#include <string>
+
 class Param;
 
 // One preference group: its key, its parent's key (empty for a top group), and the help and
@@ -30,11 +32,16 @@ public:
   enum _EPAD { e_epadKeep = 0, e_epadMoveToGroup = 1 };
 
   Preferences();
-  // Deletes every group and every registered Param, and empties the index.
+  // Deletes every group and every registered Param, empties the index and forgets that a
+  // preference file was loaded.
   ~Preferences() override;
 
+  // Browsing for an image file is not offered yet; every command is ignored.
+  void paramCommandCB(Param*, const wxString&) override {}
   virtual void buildCommon();
   virtual void buildCommonGroups();
+  // Groups, common preferences, then the theme's script file, the preference file and the
+  // user file.
   virtual void build();
   virtual void buildGroups() {}
 
@@ -59,6 +66,28 @@ public:
 
   // False while "theme-pref" or "pref-file" is missing.
   static bool updateTheme();
+
+  // The preference file. The default one is "quadrel.preferences" in the application folder,
+  // or in the user home when the application folder is not writable; a relative name is taken
+  // in the same folder. Files are read with CommandManager::load: a file that does not parse is
+  // reported (file and line) and what it set before the fault stays.
+  static wxString getDefaultFileName() { return "quadrel.preferences"; }
+  static wxString getDefaultFilePath();
+  // The current theme's script file.
+  static bool readThemeFile();
+  // The preference file (the default one for an empty name); a missing one is first made from
+  // the factory file "preferences.scm", once per process. False when that copy fails.
+  static bool readInitFile(const wxString& file);
+  // The file that the preference "user-file" names, made from "user.scm" when missing.
+  static bool readUserFile();
+  // Writes the preference file: the old file is first copied to the name + ".save", then the
+  // new text goes to a fresh file in the same folder that replaces the old one in one step, so
+  // that a save that fails leaves the old file whole. Falls back to the user home; false when
+  // neither place takes the file.
+  static bool saveIntoFile(const wxString& file);
+  // The file's text, UTF-8: three header lines, one line a serialised preference whose value
+  // differs from its default (texts compared ignoring case), ")" last.
+  static std::string getPreferenceFileText();
   static bool isPreferenceFileLoaded() { return m_preferenceFileLoaded; }
   static void setPreferenceStartFrameImageFile(const wxString& file) { m_startFrameImageFile = file; }
   static const wxString& getPreferenceStartFrameImageFile() { return m_startFrameImageFile; }
@@ -98,6 +127,19 @@ private:
   static Param* m_fullScreen;
   static Param* m_rightHanded;
 };
+
+// Value call-backs the application installs on its own preferences (Param::setCallback).
+// The view split mode: evaluates "view-manager 'split-mode" with the value (only with null data).
+void changeSplitModeCB(Param* param, void* data);
+void changeTooltipsCB(Param* param, void* data);
+// The main frame's full-screen state follows the boolean value.
+void changeFullscreenCB(Param* param, void* data);
+// "smooth-camera" and "smooth-camera-maxtime": the camera of the views.
+void changeCameraModeCB(Param* param, void* data);
+void changeMainBackColourCB(Param* param, void* data);
+// The floor's backdrops and grid.
+void change3DFloor(Param* param, void* data);
+void changeThemeCB(Param* param, void* data);
 
 namespace QuadrelFramework {
 

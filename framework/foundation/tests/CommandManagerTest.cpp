@@ -294,3 +294,35 @@ TEST_F(CommandManagerTest, CallbackMayEvaluateAgain) {
   CommandManager::eval("outer\nalpha after");
   EXPECT_EQ(s_calls, (std::vector<std::string>{"beta:inner", "alpha:after"}));
 }
+
+TEST(ScriptEscapeTest, EscapedTextsReadBackAsOneWord) {
+  struct Case {
+    const char* text;
+    const char* escaped;
+  };
+  const Case cases[] = {
+      {"plain words", "plain words"},
+      {"say \"hi\"", "say \\x22hi\\x22"},
+      {"back\\slash", "back\\x5cslash"},
+      {"two\nlines\r", "two\\x0alines\\x0d"},
+      {" a  b ", "\\x20a \\x20b\\x20"},
+      {"(x) #3 ;; it's", "\\x28x\\x29 \\x233 \\x3b\\x3b it\\x27s"},
+      {"\\x41", "\\x5cx41"},
+  };
+  for (const Case& c : cases) {
+    const wxString escaped = escapeScriptString(c.text);
+    EXPECT_EQ(escaped, c.escaped) << c.text;
+    EXPECT_EQ(unescapeScriptString(escaped), c.text) << c.text;
+    const QsArray<wxString> words = splitCommandWords("f key \"" + escaped + "\"");
+    ASSERT_EQ(words.size(), 3) << c.text;
+    EXPECT_EQ(words[2], c.text);
+  }
+}
+
+TEST(ScriptEscapeTest, OnlyWellFormedEscapesAreRead) {
+  // Plain words keep their backslashes; so do escapes without two digits, of NUL or above 7F.
+  EXPECT_EQ(splitCommandWords("f a\\x41")[1], "a\\x41");
+  for (const char* kept : {"\\x4", "\\xg1", "\\x00", "\\x80", "\\y41", "end\\"})
+    EXPECT_EQ(unescapeScriptString(kept), kept);
+  EXPECT_EQ(unescapeScriptString("\\x41\\x7e"), "A~");
+}

@@ -1,6 +1,7 @@
 #include "framework/foundation/Param.h"
 #include "framework/foundation/Preferences.h"
 #include "framework/testing/RecordingMessageManager.h"
+#include "framework/testing/TemporaryAppFolder.h"
 #include "kernel/KMessageServer.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,7 @@ TEST_F(PreferencesTest, CommonGroupsSkipTheErgonomicsChildrenWithoutTheirParent)
 }
 
 TEST_F(PreferencesTest, CommonPreferencesAreHidden) {
+  TemporaryAppFolder app;  // build reads (and may make) the preference file there
   m_registry->build();
   const Param* reboot = Preferences::find("reboot");
   ASSERT_NE(reboot, nullptr);

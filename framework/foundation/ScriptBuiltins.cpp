@@ -1,0 +1,194 @@
+// The built-in functions of the command language, registered by Framework::buildGlue. Each
+// receives the words after its name: a keyword (compared exactly) and its arguments. A keyword
+// it does not know, a word count outside its range or a missing argument does nothing. The
+// keywords that act on a view, its camera or driver, a tool, the ruler or the magic menu find
+// no such object in the framework alone and do nothing.
+#include "framework/foundation/ScriptBuiltins.h"
+
+#include "framework/foundation/CommandManager.h"
+#include "framework/foundation/Framework.h"
+#include "framework/foundation/MainFrameRequests.h"
+#include "framework/foundation/MessageFunctions.h"
+#include "framework/foundation/Param.h"
+#include "framework/foundation/Preferences.h"
+#include "framework/foundation/ScriptConversions.h"
+#include "framework/services/ComponentManager.h"
+#include "framework/services/FLocalizationServer.h"
+
+#include <wx/utils.h>
+
+namespace {
+
+// ---- Launching addresses --------------------------------------------------------------------
+
+bool openInBrowser(const wxString& url, const wxString&) { return wxLaunchDefaultBrowser(url); }
+
+UrlLauncher s_launcher = openInBrowser;
+
+// ---- Words ----------------------------------------------------------------------------------
+
+// The keyword and arguments of one call, with the count checks every built-in makes.
+class Words {
+ public:
+  Words(int count, scw_object** words) : m_count(count), m_words(words) {}
+
+  bool countIn(int minimum, int maximum) const { return m_count >= minimum && m_count <= maximum; }
+  int count() const { return m_count; }
+  bool is(const char* keyword) const { return m_count > 0 && m_words[0]->text == keyword; }
+  const scw_object* operator[](int index) const { return m_words[index]; }
+  const wxString& text(int index) const { return m_words[index]->text; }
+
+ private:
+  int m_count;
+  scw_object** m_words;
+};
+
+void reportNotFound(const wxString& key) {
+  printError(L"%ls : Preference not found", key.wc_str());
+}
+
+// The preference of that key, reported when missing.
+Param* preferenceOrReport(const wxString& key) {
+  Param* p = Preferences::find(key);
+  if (!p) reportNotFound(key);
+  return p;
+}
+
+// Inverts a boolean preference, when it exists and is one.
+void toggleBoolPreference(const wxString& key) {
+  Param* p = Preferences::find(key);
+  if (p && p->getType() == Param::e_bool) p->setBoolValue(!p->getBoolValue(), nullptr);
+}
+
+// ---- The built-ins --------------------------------------------------------------------------
+
+scw_object* preferenceManager(int count, scw_object** given) {
+  const Words w(count, given);
+  if (!w.countIn(1, 3)) return nullptr;
+  if (w.is("save")) return bool2scw(Preferences::saveIntoFile(wxString()));
+  if (w.is("transparent-if-sub-selection")) {
+    toggleBoolPreference("transparent-if-sub-selection");
+  } else if (w.is("toggle") && w.count() == 2) {
+    toggleBoolPreference(w.text(1));
+  } else if (w.count() >= 2 && (w.is("get-help") || w.is("get-value") || w.is("get-default"))) {
+    const Param* p = preferenceOrReport(w.text(1));
+    if (!p) return nullptr;
+    if (w.is("get-help")) return string2scw(FLocalizationServer::getText(p->getHelp()));
+    return param2scw(p, w.is("get-default") ? 1 : 0);
+  } else if (w.count() == 3 && w.is("set-value")) {
+    if (Param* p = Preferences::find(w.text(1))) return bool2scw(scw2param(p, w[2]));
+    createHiddenPreference(w.text(2), w.text(1), false);
+  } else if (w.count() == 3 && w.is("set-default-value")) {
+    if (Param* p = Preferences::find(w.text(1))) {
+      setDefaultFromScw(p, w[2]);
+      scw2param(p, w[2]);
+    } else {
+      createHiddenPreference(w.text(2), w.text(1), true);
+    }
+  }
+  return nullptr;
+}
+
+// Acts on the current tool manager, which the application's tools bring.
+scw_object* toolManager(int, scw_object**) { return nullptr; }
+
+// Acts on the camera of the selected view, which the views bring.
+scw_object* cameraManager(int, scw_object**) { return nullptr; }
+
+scw_object* framework(int count, scw_object** given) {
+  const Words w(count, given);
+  if (!w.countIn(1, 2)) return nullptr;
+  if (w.is("iconize")) {
+    iconizeMainFrame();
+  } else if (w.is("toggle-fullscreen")) {
+    if (Param* p = Preferences::find("fullscreen")) p->toggleBoolValue(nullptr);
+  } else if (w.is("launch-url") && w.count() == 2) {
+    wxString url = w.text(1);
+    url.Replace("%20", " ");
+    launchHTML(url, wxString());
+  }
+  // "quit" ends the program through the application's exit, which is not part of the framework
+  // alone.
+  return nullptr;
+}
+
+scw_object* resourceManager(int count, scw_object** given) {
+  const Words w(count, given);
+  if (w.countIn(2, 2) && w.is("get-text"))
+    return string2scw(FLocalizationServer::getText(w.text(1)));
+  return nullptr;
+}
+
+scw_object* roomManager(int count, scw_object** given) {
+  const Words w(count, given);
+  if (w.countIn(2, 2) && w.is("switch"))
+    if (ComponentManager* manager = Framework::getComponentManager())
+      manager->switchToRoom(w.text(1));
+  return nullptr;
+}
+
+scw_object* componentManager(int count, scw_object** given) {
+  const Words w(count, given);
+  if (w.countIn(2, 2) && w.is("refresh")) ComponentManager::refresh(w.text(1));
+  return nullptr;
+}
+
+// Shows the magic menu, which the application's menus bring.
+scw_object* magicMenuManager(int, scw_object**) { return nullptr; }
+
+scw_object* rulerFeed(int count, scw_object** given) {
+  const Words w(count, given);
+  if (!w.countIn(1, 2)) return nullptr;
+  if (w.is("snap"))
+    toggleBoolPreference("snap-feed");
+  else if (w.is("guided-align"))
+    toggleBoolPreference("guided-align-onoff");
+  // The sequence axes ("horizontal", "vertical", "2-axis") belong to the current ruler feed,
+  // which the views bring.
+  return nullptr;
+}
+
+// Prints into the current view through its driver, which the views bring.
+scw_object* print3d(int, scw_object**) { return nullptr; }
+
+// Shortcut files evaluate "shortcut-manager 'add" commands: they have no effect.
+scw_object* shortcutManager(int, scw_object**) { return nullptr; }
+
+}  // namespace
+
+UrlLauncher setUrlLauncher(UrlLauncher launcher) {
+  const UrlLauncher previous = s_launcher;
+  s_launcher = launcher ? launcher : openInBrowser;
+  return previous;
+}
+
+bool launchHTML(const wxString& url, const wxString& folder) {
+  const wxString lower = url.Lower();
+  if (!lower.StartsWith("http://") && !lower.StartsWith("https://")) return false;
+  for (wxUniChar c : url)
+    if (c.GetValue() < 0x20 || c.GetValue() == 0x7F) return false;
+  return s_launcher(url, folder);
+}
+
+bool Framework::buildGlue() {
+  struct Entry {
+    scw_callback callback;
+    const char* name;
+    int16_t minimum;
+    int16_t maximum;
+  };
+  static const Entry entries[] = {{cameraManager, "camera-manager", 1, 4},
+                                  {componentManager, "component-manager", 1, 2},
+                                  {framework, "framework", 1, 2},
+                                  {magicMenuManager, "magicmenu-manager", 1, 1},
+                                  {preferenceManager, "preference-manager", 1, 3},
+                                  {print3d, "print-3d", 7, 7},
+                                  {resourceManager, "resource-manager", 1, 2},
+                                  {roomManager, "room-manager", 1, 2},
+                                  {rulerFeed, "ruler-feed", 1, 2},
+                                  {shortcutManager, "shortcut-manager", 3, 4},
+                                  {toolManager, "tool-manager", 1, 3}};
+  for (const Entry& e : entries)
+    CommandManager::addFunction(e.callback, e.name, e.minimum, e.maximum);
+  return true;
+}

@@ -1,0 +1,39 @@
+// Fuzz target of the preference file: the bytes are loaded as a preference file into a registry
+// that holds the common preferences (undeclared keys become hidden preferences), the registry is
+// saved, the saved text loaded again and saved a second time. Both saves must be the same bytes
+// and the saved text must read without fault: whatever a file sets is written back so that it
+// reads back as it was. Any crash, sanitizer report or difference is a finding.
+#include "framework/foundation/CommandManager.h"
+#include "framework/foundation/Preferences.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+void check(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (!CommandManager::isInitialized()) {
+    CommandManager::build();
+    std::atexit(CommandManager::destroy);
+  }
+  Preferences registry;
+  registry.buildCommon();
+
+  CommandManager::loadText(reinterpret_cast<const char*>(data), size, "fuzz.preferences");
+  const std::string first = Preferences::getPreferenceFileText();
+
+  QsArray<wxString> entries;
+  check(CommandManager::readForms(first.data(), first.size(), entries));
+  CommandManager::loadText(first.data(), first.size(), "first.preferences");
+  const std::string second = Preferences::getPreferenceFileText();
+  check(first == second);
+  return 0;
+}
