@@ -342,8 +342,9 @@ QS_AVX2 void multMatricesAvx2(float* const r, const float* a, const float* b) {
 }
 
 QS_AVX2 void multMatrixVec3fAvx2(float* const r, const float* m, const float* v) {
-  const __m256d x = _mm256_cvtps_pd(_mm_broadcast_ss(v)), y = _mm256_cvtps_pd(_mm_broadcast_ss(v + 1)),
-                z = _mm256_cvtps_pd(_mm_broadcast_ss(v + 2));
+  // Each coordinate converted alone and then broadcast: fewer conversion steps than converting
+  // four copies.
+  const __m256d x = _mm256_set1_pd(double(v[0])), y = _mm256_set1_pd(double(v[1])), z = _mm256_set1_pd(double(v[2]));
   __m256d sum = _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(m)), x);
   sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(m + 4)), y));
   sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(m + 8)), z));
@@ -359,11 +360,6 @@ QS_AVX2 void multMatrixVec3fAvx2(float* const r, const float* m, const float* v)
   _mm_store_ss(r + 2, _mm_movehl_ps(q, q));
 }
 
-// One row of the Gauss-Jordan array [M | I] in two registers: the left half and the right one.
-struct Row {
-  __m256d left, right;
-};
-
 // Lane k of v in every lane.
 template <int k>
 QS_AVX2_INLINE __m256d lane(__m256d v) {
@@ -374,19 +370,13 @@ QS_AVX2_INLINE __m256d magnitude(__m256d v) { return _mm256_andnot_pd(_mm256_set
 // re-derives the mask of the intrinsic with an extra comparison on the critical path.
 QS_AVX2_INLINE __m256d pick(__m256d a, __m256d b, __m256d mask) {
   __m256d out;
-  asm("vblendvpd %3, %2, %1, %0" : "=x"(out) : "x"(a), "x"(b), "x"(mask));
+  asm("vblendvpd %3, %2, %1, %0" : "=x"(out) : "x"(a), "xm"(b), "x"(mask));
   return out;
-}
-QS_AVX2_INLINE Row pick(const Row& a, const Row& b, __m256d mask) {
-  return {pick(a.left, b.left, mask), pick(a.right, b.right, mask)};
 }
 QS_AVX2_INLINE __m256d greater(__m256d a, __m256d b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
 QS_AVX2_INLINE __m256d isZero(__m256d a) { return _mm256_cmp_pd(a, _mm256_setzero_pd(), _CMP_EQ_OQ); }
 // x - f * p, rounded twice as written.
 QS_AVX2_INLINE __m256d subMul(__m256d x, __m256d f, __m256d p) { return _mm256_sub_pd(x, _mm256_mul_pd(f, p)); }
-QS_AVX2_INLINE Row eliminate(const Row& x, __m256d f, const Row& p) {
-  return {subMul(x.left, f, p.left), subMul(x.right, f, p.right)};
-}
 // |*p| in every float lane, and a > b on such values as a mask of whole double lanes (converting
 // floats to double is exact, so the comparison is the same as in double).
 QS_AVX2_INLINE __m256d magnitudeOfFloat(const float* p) {
@@ -396,91 +386,123 @@ QS_AVX2_INLINE __m256d greaterFloat(__m256d a, __m256d b) {
   return _mm256_castps_pd(_mm256_cmp_ps(_mm256_castpd_ps(a), _mm256_castpd_ps(b), _CMP_GT_OQ));
 }
 
-// inverseMatrixGeneral for finite input, in registers. Each row exchange becomes a choice between
-// two rows by a lane mask. The pivot search's comparisons run on the column value broadcast to
-// every lane, all pairs at once, and the same choices carry those values along, so the
-// multipliers come from whole-register divisions without moving lanes. The rows exchanged are
-// those of inverseMatrixGeneral and every element gets the same operations in the same order. A
-// zero pivot is noted and answered at the end (the arithmetic on the way is discarded).
+// inverseMatrixGeneral for finite input, in registers. The left halves of the rows (one register
+// each) decide the pivots: each row exchange becomes a choice between two rows by a lane mask,
+// the comparisons run on the column value broadcast to every lane, all pairs at once, and the same
+// choices carry those values along, so the multipliers come from whole-register divisions without
+// moving lanes. The right halves then follow from the recorded choices and multipliers; computing
+// them last keeps the instructions waiting on the divisions few. The rows exchanged are those of
+// inverseMatrixGeneral and every element gets the same operations in the same order. A zero pivot
+// is noted and answered at the end (the arithmetic on the way is discarded).
 QS_AVX2 bool inverseMatrixFiniteAvx2(float* const r, const float* m) {
   const __m256d one = _mm256_set1_pd(1.0);
-  const Row in0{_mm256_cvtps_pd(_mm_loadu_ps(m)), _mm256_setr_pd(1.0, 0.0, 0.0, 0.0)};
-  const Row in1{_mm256_cvtps_pd(_mm_loadu_ps(m + 4)), _mm256_setr_pd(0.0, 1.0, 0.0, 0.0)};
-  const Row in2{_mm256_cvtps_pd(_mm_loadu_ps(m + 8)), _mm256_setr_pd(0.0, 0.0, 1.0, 0.0)};
-  const Row in3{_mm256_cvtps_pd(_mm_loadu_ps(m + 12)), _mm256_setr_pd(0.0, 0.0, 0.0, 1.0)};
+  const __m256d in0 = _mm256_cvtps_pd(_mm_loadu_ps(m)), in1 = _mm256_cvtps_pd(_mm_loadu_ps(m + 4)),
+                in2 = _mm256_cvtps_pd(_mm_loadu_ps(m + 8)), in3 = _mm256_cvtps_pd(_mm_loadu_ps(m + 12));
 
-  // First column: the exchanges (3, 2), (2, 1), (1, 0) as the search goes up; cij tells whether
-  // the row then in place j moves up to place i.
-  Row row0, row1, row2, row3;
-  __m256d pivot0, f1, f2, f3, zero;
+  // The row exchanges of each column are kept as lane masks, named by column and places: a32 is
+  // set when, in the first column, the row then in place 3 moves up to place 2 (the search goes up
+  // from the last row, as in inverseMatrixGeneral). fa1 … fa3, fb2, fb3 and fc3 are the
+  // multipliers of the first, second and third columns for the rows in their new places.
+  __m256d a32, a21, a10, b32, b21, c32, fa1, fa2, fa3, fb2, fb3, fc3;
+
+  // First column: the exchanges (3, 2), (2, 1), (1, 0).
+  __m256d row0, row1, row2, row3, pivot0, zero;
   {
-    const __m256d a0 = magnitudeOfFloat(m), a1 = magnitudeOfFloat(m + 4), a2 = magnitudeOfFloat(m + 8),
-                  a3 = magnitudeOfFloat(m + 12);
-    const __m256d c32 = greaterFloat(a3, a2);
-    const __m256d c21 = pick(greaterFloat(a2, a1), greaterFloat(a3, a1), c32);
-    const __m256d c10 = pick(greaterFloat(a1, a0), pick(greaterFloat(a2, a0), greaterFloat(a3, a0), c32), c21);
-    const __m256d x0 = _mm256_cvtps_pd(_mm_broadcast_ss(m)), x1 = _mm256_cvtps_pd(_mm_broadcast_ss(m + 4)),
-                  x2 = _mm256_cvtps_pd(_mm_broadcast_ss(m + 8)), x3 = _mm256_cvtps_pd(_mm_broadcast_ss(m + 12));
-    const Row up2 = pick(in2, in3, c32), up1 = pick(in1, up2, c21);
-    row3 = pick(in3, in2, c32);
-    row2 = pick(up2, in1, c21);
-    row1 = pick(up1, in0, c10);
-    row0 = pick(in0, up1, c10);
-    const __m256d y2 = pick(x2, x3, c32), y1 = pick(x1, y2, c21);
-    pivot0 = pick(x0, y1, c10);
+    const __m256d mag0 = magnitudeOfFloat(m), mag1 = magnitudeOfFloat(m + 4), mag2 = magnitudeOfFloat(m + 8),
+                  mag3 = magnitudeOfFloat(m + 12);
+    a32 = greaterFloat(mag3, mag2);
+    a21 = pick(greaterFloat(mag2, mag1), greaterFloat(mag3, mag1), a32);
+    a10 = pick(greaterFloat(mag1, mag0), pick(greaterFloat(mag2, mag0), greaterFloat(mag3, mag0), a32), a21);
+    const __m256d x0 = _mm256_set1_pd(double(m[0])), x1 = _mm256_set1_pd(double(m[4])),
+                  x2 = _mm256_set1_pd(double(m[8])), x3 = _mm256_set1_pd(double(m[12]));
+    const __m256d up2 = pick(in2, in3, a32), up1 = pick(in1, up2, a21);
+    row3 = pick(in3, in2, a32);
+    row2 = pick(up2, in1, a21);
+    row1 = pick(up1, in0, a10);
+    row0 = pick(in0, up1, a10);
+    const __m256d y2 = pick(x2, x3, a32), y1 = pick(x1, y2, a21);
+    pivot0 = pick(x0, y1, a10);
     zero = isZero(pivot0);
-    f1 = _mm256_div_pd(pick(y1, x0, c10), pivot0);
-    f2 = _mm256_div_pd(pick(y2, x1, c21), pivot0);
-    f3 = _mm256_div_pd(pick(x3, x2, c32), pivot0);
+    fa1 = _mm256_div_pd(pick(y1, x0, a10), pivot0);
+    fa2 = _mm256_div_pd(pick(y2, x1, a21), pivot0);
+    fa3 = _mm256_div_pd(pick(x3, x2, a32), pivot0);
   }
-  const __m256d s0 = _mm256_div_pd(one, pivot0);
-  const Row e1 = eliminate(row1, f1, row0), e2 = eliminate(row2, f2, row0), e3 = eliminate(row3, f3, row0);
+  row1 = subMul(row1, fa1, row0);
+  row2 = subMul(row2, fa2, row0);
+  row3 = subMul(row3, fa3, row0);
 
   // Second column: the exchanges (3, 2), (2, 1).
   __m256d pivot1;
   {
-    const __m256d x1 = lane<1>(e1.left), x2 = lane<1>(e2.left), x3 = lane<1>(e3.left);
-    const __m256d a1 = magnitude(x1), a2 = magnitude(x2), a3 = magnitude(x3);
-    const __m256d c32 = greater(a3, a2);
-    const __m256d c21 = pick(greater(a2, a1), greater(a3, a1), c32);
-    const __m256d y2 = pick(x2, x3, c32);
-    const Row up2 = pick(e2, e3, c32);
-    row3 = pick(e3, e2, c32);
-    row2 = pick(up2, e1, c21);
-    row1 = pick(e1, up2, c21);
-    pivot1 = pick(x1, y2, c21);
+    const __m256d x1 = lane<1>(row1), x2 = lane<1>(row2), x3 = lane<1>(row3);
+    const __m256d mag1 = magnitude(x1), mag2 = magnitude(x2), mag3 = magnitude(x3);
+    b32 = greater(mag3, mag2);
+    b21 = pick(greater(mag2, mag1), greater(mag3, mag1), b32);
+    const __m256d y2 = pick(x2, x3, b32);
+    const __m256d up2 = pick(row2, row3, b32);
+    row3 = pick(row3, row2, b32);
+    row2 = pick(up2, row1, b21);
+    row1 = pick(row1, up2, b21);
+    pivot1 = pick(x1, y2, b21);
     zero = _mm256_or_pd(zero, isZero(pivot1));
-    f2 = _mm256_div_pd(pick(y2, x1, c21), pivot1);
-    f3 = _mm256_div_pd(pick(x3, x2, c32), pivot1);
+    fb2 = _mm256_div_pd(pick(y2, x1, b21), pivot1);
+    fb3 = _mm256_div_pd(pick(x3, x2, b32), pivot1);
   }
-  const __m256d s1 = _mm256_div_pd(one, pivot1);
-  const Row g2 = eliminate(row2, f2, row1), g3 = eliminate(row3, f3, row1);
+  row2 = subMul(row2, fb2, row1);
+  row3 = subMul(row3, fb3, row1);
 
-  // Third column: the exchange (3, 2), then the last pivot.
-  __m256d pivot2, right3, last2;
+  // Third column: the exchange (3, 2), then the last pivot. Only the last element of the left
+  // halves is still needed.
+  __m256d pivot2, pivot3, last2;
   {
-    const __m256d x2 = lane<2>(g2.left), x3 = lane<2>(g3.left);
-    const __m256d w2 = lane<3>(g2.left), w3 = lane<3>(g3.left);
-    const __m256d c32 = greater(magnitude(x3), magnitude(x2));
+    const __m256d x2 = lane<2>(row2), x3 = lane<2>(row3);
+    const __m256d w2 = lane<3>(row2), w3 = lane<3>(row3);
+    c32 = greater(magnitude(x3), magnitude(x2));
     pivot2 = pick(x2, x3, c32);
-    row2 = pick(g2, g3, c32);
-    row3 = pick(g3, g2, c32);
     last2 = pick(w2, w3, c32);
-    f3 = _mm256_div_pd(pick(x3, x2, c32), pivot2);
-    right3 = subMul(row3.right, f3, row2.right);
-    const __m256d pivot3 = subMul(pick(w3, w2, c32), f3, last2);
+    fc3 = _mm256_div_pd(pick(x3, x2, c32), pivot2);
+    pivot3 = subMul(pick(w3, w2, c32), fc3, last2);
     zero = _mm256_or_pd(zero, _mm256_or_pd(isZero(pivot2), isZero(pivot3)));
-    right3 = _mm256_mul_pd(right3, _mm256_div_pd(one, pivot3));
   }
-  const __m256d s2 = _mm256_div_pd(one, pivot2);
+  const __m256d s3 = _mm256_div_pd(one, pivot3);
+
+  // The right halves through the same exchanges and eliminations, from the identity.
+  __m256d right0, right1, right2, right3;
+  {
+    const __m256d u0 = _mm256_setr_pd(1.0, 0.0, 0.0, 0.0), u1 = _mm256_setr_pd(0.0, 1.0, 0.0, 0.0),
+                  u2 = _mm256_setr_pd(0.0, 0.0, 1.0, 0.0), u3 = _mm256_setr_pd(0.0, 0.0, 0.0, 1.0);
+    __m256d up2 = pick(u2, u3, a32);
+    const __m256d up1 = pick(u1, up2, a21);
+    right3 = pick(u3, u2, a32);
+    right2 = pick(up2, u1, a21);
+    right1 = pick(up1, u0, a10);
+    right0 = pick(u0, up1, a10);
+    right1 = subMul(right1, fa1, right0);
+    right2 = subMul(right2, fa2, right0);
+    right3 = subMul(right3, fa3, right0);
+
+    up2 = pick(right2, right3, b32);
+    right3 = pick(right3, right2, b32);
+    right2 = pick(up2, right1, b21);
+    right1 = pick(right1, up2, b21);
+    right2 = subMul(right2, fb2, right1);
+    right3 = subMul(right3, fb3, right1);
+
+    up2 = pick(right2, right3, c32);
+    right3 = pick(right3, right2, c32);
+    right3 = subMul(right3, fc3, up2);
+    right2 = up2;
+  }
 
   // Back substitution on the right halves.
-  const __m256d right2 = _mm256_mul_pd(s2, subMul(row2.right, right3, last2));
-  __m256d right1 = subMul(row1.right, right3, lane<3>(row1.left));
-  __m256d right0 = subMul(row0.right, right3, lane<3>(row0.left));
-  right1 = _mm256_mul_pd(s1, subMul(right1, right2, lane<2>(row1.left)));
-  right0 = subMul(right0, right2, lane<2>(row0.left));
-  right0 = _mm256_mul_pd(s0, subMul(right0, right1, lane<1>(row0.left)));
+  const __m256d s0 = _mm256_div_pd(one, pivot0), s1 = _mm256_div_pd(one, pivot1), s2 = _mm256_div_pd(one, pivot2);
+  right3 = _mm256_mul_pd(right3, s3);
+  right2 = _mm256_mul_pd(s2, subMul(right2, right3, last2));
+  right1 = subMul(right1, right3, lane<3>(row1));
+  right0 = subMul(right0, right3, lane<3>(row0));
+  right1 = _mm256_mul_pd(s1, subMul(right1, right2, lane<2>(row1)));
+  right0 = subMul(right0, right2, lane<2>(row0));
+  right0 = _mm256_mul_pd(s0, subMul(right0, right1, lane<1>(row0)));
   if (_mm256_movemask_pd(zero) != 0) return false;
   _mm_storeu_ps(r, _mm256_cvtpd_ps(right0));
   _mm_storeu_ps(r + 4, _mm256_cvtpd_ps(right1));
