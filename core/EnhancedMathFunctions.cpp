@@ -193,10 +193,139 @@ bool inverseMatrixGeneral(float* const r, const float* m) {
   return true;
 }
 
+// Gauss-Jordan elimination as in inverseMatrixGeneral, with the same operations in the same
+// order, arranged for speed: row exchanges select pointers without branching (pivots of
+// arbitrary matrices are unpredictable) and the rows are updated two doubles at a time with
+// whole aligned pairs only, so every store forwards to the loads that follow. Skipping the
+// right-half columns where the pivot row holds 0 changes nothing while the multipliers are
+// finite: no right-half entry can be -0 before the last elimination (they start as +0 and 1,
+// and a difference is -0 only from a -0), and x - f * 0 is x for every other x and finite f.
+bool inverseMatrixSse2(float* const r, const float* m) {
+  alignas(16) double w[4][8];
+  for (int i = 0; i < 4; ++i) {
+    storePair(w[i], Double2{double(m[4 * i]), double(m[4 * i + 1])});
+    storePair(w[i] + 2, Double2{double(m[4 * i + 2]), double(m[4 * i + 3])});
+    storePair(w[i] + 4, Double2{i == 0 ? 1.0 : 0.0, i == 1 ? 1.0 : 0.0});
+    storePair(w[i] + 6, Double2{i == 2 ? 1.0 : 0.0, i == 3 ? 1.0 : 0.0});
+  }
+  double* r0 = w[0];
+  double* r1 = w[1];
+  double* r2 = w[2];
+  double* r3 = w[3];
+
+  // First column.
+  swapRowsIf(std::fabs(loadPair(r3)[0]) > std::fabs(loadPair(r2)[0]), r3, r2);
+  swapRowsIf(std::fabs(loadPair(r2)[0]) > std::fabs(loadPair(r1)[0]), r2, r1);
+  swapRowsIf(std::fabs(loadPair(r1)[0]) > std::fabs(loadPair(r0)[0]), r1, r0);
+  const Double2 p0a = loadPair(r0), p0b = loadPair(r0 + 2), p0c = loadPair(r0 + 4), p0d = loadPair(r0 + 6);
+  const double pivot0 = p0a[0];
+  if (pivot0 == 0.0) return false;
+  {
+    const Double2 x1 = loadPair(r1), x2 = loadPair(r2), x3 = loadPair(r3);
+    const Double2 f12 = Double2{x1[0], x2[0]} / splat2(pivot0);
+    const double f1 = f12[0], f2 = f12[1], f3 = x3[0] / pivot0;
+    if (!std::isfinite(f1) || !std::isfinite(f2) || !std::isfinite(f3)) return inverseMatrixGeneral(r, m);
+    // Column 0 of the lower rows is computed along but never read again.
+    const Double2 v1 = splat2(f1), v2 = splat2(f2), v3 = splat2(f3);
+    storePair(r1, x1 - v1 * p0a);
+    storePair(r1 + 2, loadPair(r1 + 2) - v1 * p0b);
+    storePair(r1 + 4, loadPair(r1 + 4) - v1 * p0c);
+    storePair(r1 + 6, loadPair(r1 + 6) - v1 * p0d);
+    storePair(r2, x2 - v2 * p0a);
+    storePair(r2 + 2, loadPair(r2 + 2) - v2 * p0b);
+    storePair(r2 + 4, loadPair(r2 + 4) - v2 * p0c);
+    storePair(r2 + 6, loadPair(r2 + 6) - v2 * p0d);
+    storePair(r3, x3 - v3 * p0a);
+    storePair(r3 + 2, loadPair(r3 + 2) - v3 * p0b);
+    storePair(r3 + 4, loadPair(r3 + 4) - v3 * p0c);
+    storePair(r3 + 6, loadPair(r3 + 6) - v3 * p0d);
+  }
+
+  // Second column.
+  swapRowsIf(std::fabs(loadPair(r3)[1]) > std::fabs(loadPair(r2)[1]), r3, r2);
+  swapRowsIf(std::fabs(loadPair(r2)[1]) > std::fabs(loadPair(r1)[1]), r2, r1);
+  const Double2 p1a = loadPair(r1), p1b = loadPair(r1 + 2), p1c = loadPair(r1 + 4), p1d = loadPair(r1 + 6);
+  const double pivot1 = p1a[1];
+  if (pivot1 == 0.0) return false;
+  {
+    const Double2 f23 = Double2{loadPair(r2)[1], loadPair(r3)[1]} / splat2(pivot1);
+    const double f2 = f23[0], f3 = f23[1];
+    if (!std::isfinite(f2) || !std::isfinite(f3)) return inverseMatrixGeneral(r, m);
+    const Double2 v2 = splat2(f2), v3 = splat2(f3);
+    storePair(r2 + 2, loadPair(r2 + 2) - v2 * p1b);
+    storePair(r2 + 4, loadPair(r2 + 4) - v2 * p1c);
+    storePair(r2 + 6, loadPair(r2 + 6) - v2 * p1d);
+    storePair(r3 + 2, loadPair(r3 + 2) - v3 * p1b);
+    storePair(r3 + 4, loadPair(r3 + 4) - v3 * p1c);
+    storePair(r3 + 6, loadPair(r3 + 6) - v3 * p1d);
+  }
+
+  // Third column; rows 0 and 1 keep the pairs read above from here on.
+  swapRowsIf(std::fabs(loadPair(r3 + 2)[0]) > std::fabs(loadPair(r2 + 2)[0]), r3, r2);
+  const Double2 p2b = loadPair(r2 + 2);
+  const double pivot2 = p2b[0];
+  if (pivot2 == 0.0) return false;
+  Double2 a2 = loadPair(r2 + 4), b2 = loadPair(r2 + 6), a3 = loadPair(r3 + 4), b3 = loadPair(r3 + 6);
+  double pivot3;
+  {
+    const Double2 x3 = loadPair(r3 + 2);
+    const double f3 = x3[0] / pivot2;
+    pivot3 = x3[1] - f3 * p2b[1];
+    a3 -= splat2(f3) * a2;
+    b3 -= splat2(f3) * b2;
+  }
+  if (pivot3 == 0.0) return false;
+
+  // Back substitution on the right halves.
+  {
+    const Double2 s = splat2(1.0 / pivot3);
+    a3 *= s;
+    b3 *= s;
+  }
+  Double2 a1 = p1c, b1 = p1d, a0 = p0c, b0 = p0d;
+  {
+    const Double2 m2 = splat2(p2b[1]);
+    const Double2 s = splat2(1.0 / pivot2);
+    a2 = s * (a2 - a3 * m2);
+    b2 = s * (b2 - b3 * m2);
+    const Double2 m1 = splat2(p1b[1]);
+    a1 -= a3 * m1;
+    b1 -= b3 * m1;
+    const Double2 m0 = splat2(p0b[1]);
+    a0 -= a3 * m0;
+    b0 -= b3 * m0;
+  }
+  {
+    const Double2 m1 = splat2(p1b[0]);
+    const Double2 s = splat2(1.0 / pivot1);
+    a1 = s * (a1 - a2 * m1);
+    b1 = s * (b1 - b2 * m1);
+    const Double2 m0 = splat2(p0b[0]);
+    a0 -= a2 * m0;
+    b0 -= b2 * m0;
+  }
+  {
+    const Double2 m0 = splat2(p0a[1]);
+    const Double2 s = splat2(1.0 / pivot0);
+    a0 = s * (a0 - a1 * m0);
+    b0 = s * (b0 - b1 * m0);
+  }
+  const Double2 out[8] = {a0, b0, a1, b1, a2, b2, a3, b3};
+  for (int k = 0; k < 8; ++k) {
+    r[2 * k] = toF(out[k][0]);
+    r[2 * k + 1] = toF(out[k][1]);
+  }
+  return true;
+}
+
 #if defined(__x86_64__) || defined(__i386__)
-// The same operations four doubles at a time, for processors with AVX (chosen at run time: what
-// ships targets baseline x86-64).
-__attribute__((target("avx"))) void multMatricesAvx(float* const r, const float* a, const float* b) {
+// The same operations four doubles at a time, for processors with AVX2 (chosen at run time: what
+// ships targets baseline x86-64). AVX2 is asked for its lane broadcasts within registers; the
+// arithmetic is plain AVX, never fused.
+#define QS_AVX2 __attribute__((target("avx2")))
+#define QS_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+
+QS_AVX2 void multMatricesAvx2(float* const r, const float* a, const float* b) {
   __m256d column[4];
   for (int k = 0; k < 4; ++k) column[k] = _mm256_cvtps_pd(_mm_loadu_ps(a + 4 * k));
   alignas(32) double bd[16];
@@ -212,23 +341,182 @@ __attribute__((target("avx"))) void multMatricesAvx(float* const r, const float*
   for (int j = 0; j < 4; ++j) _mm_storeu_ps(r + 4 * j, out[j]);
 }
 
-__attribute__((target("avx"))) void multMatrixVec3fAvx(float* const r, const float* m, const float* v) {
-  const __m256d x = _mm256_cvtps_pd(_mm_broadcast_ss(v)), y = _mm256_cvtps_pd(_mm_broadcast_ss(v + 1)),
-                z = _mm256_cvtps_pd(_mm_broadcast_ss(v + 2));
+QS_AVX2 void multMatrixVec3fAvx2(float* const r, const float* m, const float* v) {
+  // Each coordinate converted alone and then broadcast: fewer conversion steps than converting
+  // four copies.
+  const __m256d x = _mm256_set1_pd(double(v[0])), y = _mm256_set1_pd(double(v[1])), z = _mm256_set1_pd(double(v[2]));
   __m256d sum = _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(m)), x);
   sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(m + 4)), y));
   sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(m + 8)), z));
   sum = _mm256_add_pd(sum, _mm256_cvtps_pd(_mm_loadu_ps(m + 12)));
-  const __m128d high = _mm256_extractf128_pd(sum, 1);
-  const __m128d w = _mm_unpackhi_pd(high, high);
-  if (_mm_cvtsd_f64(w) == 0.0) {
+  const __m256d w = _mm256_permute4x64_pd(sum, 0xFF);
+  if (_mm256_cvtsd_f64(w) == 0.0) {
     r[0] = r[1] = r[2] = 0.0f;
     return;
   }
   // One division for the three quotients (the fourth lane, w / w, is not used).
-  const __m128 q = _mm256_cvtpd_ps(_mm256_div_pd(sum, _mm256_set_m128d(w, w)));
+  const __m128 q = _mm256_cvtpd_ps(_mm256_div_pd(sum, w));
   _mm_storel_pi(reinterpret_cast<__m64*>(r), q);
   _mm_store_ss(r + 2, _mm_movehl_ps(q, q));
+}
+
+// Lane k of v in every lane.
+template <int k>
+QS_AVX2_INLINE __m256d lane(__m256d v) {
+  return _mm256_permute4x64_pd(v, k * 0x55);
+}
+QS_AVX2_INLINE __m256d magnitude(__m256d v) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v); }
+// b where the mask (all ones or all zeros in each lane) is set, else a. Written out because GCC
+// re-derives the mask of the intrinsic with an extra comparison on the critical path.
+QS_AVX2_INLINE __m256d pick(__m256d a, __m256d b, __m256d mask) {
+  __m256d out;
+  asm("vblendvpd %3, %2, %1, %0" : "=x"(out) : "x"(a), "xm"(b), "x"(mask));
+  return out;
+}
+QS_AVX2_INLINE __m256d greater(__m256d a, __m256d b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
+QS_AVX2_INLINE __m256d isZero(__m256d a) { return _mm256_cmp_pd(a, _mm256_setzero_pd(), _CMP_EQ_OQ); }
+// x - f * p, rounded twice as written.
+QS_AVX2_INLINE __m256d subMul(__m256d x, __m256d f, __m256d p) { return _mm256_sub_pd(x, _mm256_mul_pd(f, p)); }
+// |*p| in every float lane, and a > b on such values as a mask of whole double lanes (converting
+// floats to double is exact, so the comparison is the same as in double).
+QS_AVX2_INLINE __m256d magnitudeOfFloat(const float* p) {
+  return _mm256_castps_pd(_mm256_andnot_ps(_mm256_set1_ps(-0.0f), _mm256_broadcast_ss(p)));
+}
+QS_AVX2_INLINE __m256d greaterFloat(__m256d a, __m256d b) {
+  return _mm256_castps_pd(_mm256_cmp_ps(_mm256_castpd_ps(a), _mm256_castpd_ps(b), _CMP_GT_OQ));
+}
+
+// inverseMatrixGeneral for finite input, in registers. The left halves of the rows (one register
+// each) decide the pivots: each row exchange becomes a choice between two rows by a lane mask,
+// the comparisons run on the column value broadcast to every lane, all pairs at once, and the same
+// choices carry those values along, so the multipliers come from whole-register divisions without
+// moving lanes. The right halves then follow from the recorded choices and multipliers; computing
+// them last keeps the instructions waiting on the divisions few. The rows exchanged are those of
+// inverseMatrixGeneral and every element gets the same operations in the same order. A zero pivot
+// is noted and answered at the end (the arithmetic on the way is discarded).
+QS_AVX2 bool inverseMatrixFiniteAvx2(float* const r, const float* m) {
+  const __m256d one = _mm256_set1_pd(1.0);
+  const __m256d in0 = _mm256_cvtps_pd(_mm_loadu_ps(m)), in1 = _mm256_cvtps_pd(_mm_loadu_ps(m + 4)),
+                in2 = _mm256_cvtps_pd(_mm_loadu_ps(m + 8)), in3 = _mm256_cvtps_pd(_mm_loadu_ps(m + 12));
+
+  // The row exchanges of each column are kept as lane masks, named by column and places: a32 is
+  // set when, in the first column, the row then in place 3 moves up to place 2 (the search goes up
+  // from the last row, as in inverseMatrixGeneral). fa1 … fa3, fb2, fb3 and fc3 are the
+  // multipliers of the first, second and third columns for the rows in their new places.
+  __m256d a32, a21, a10, b32, b21, c32, fa1, fa2, fa3, fb2, fb3, fc3;
+
+  // First column: the exchanges (3, 2), (2, 1), (1, 0).
+  __m256d row0, row1, row2, row3, pivot0, zero;
+  {
+    const __m256d mag0 = magnitudeOfFloat(m), mag1 = magnitudeOfFloat(m + 4), mag2 = magnitudeOfFloat(m + 8),
+                  mag3 = magnitudeOfFloat(m + 12);
+    a32 = greaterFloat(mag3, mag2);
+    a21 = pick(greaterFloat(mag2, mag1), greaterFloat(mag3, mag1), a32);
+    a10 = pick(greaterFloat(mag1, mag0), pick(greaterFloat(mag2, mag0), greaterFloat(mag3, mag0), a32), a21);
+    const __m256d x0 = _mm256_set1_pd(double(m[0])), x1 = _mm256_set1_pd(double(m[4])),
+                  x2 = _mm256_set1_pd(double(m[8])), x3 = _mm256_set1_pd(double(m[12]));
+    const __m256d up2 = pick(in2, in3, a32), up1 = pick(in1, up2, a21);
+    row3 = pick(in3, in2, a32);
+    row2 = pick(up2, in1, a21);
+    row1 = pick(up1, in0, a10);
+    row0 = pick(in0, up1, a10);
+    const __m256d y2 = pick(x2, x3, a32), y1 = pick(x1, y2, a21);
+    pivot0 = pick(x0, y1, a10);
+    zero = isZero(pivot0);
+    fa1 = _mm256_div_pd(pick(y1, x0, a10), pivot0);
+    fa2 = _mm256_div_pd(pick(y2, x1, a21), pivot0);
+    fa3 = _mm256_div_pd(pick(x3, x2, a32), pivot0);
+  }
+  row1 = subMul(row1, fa1, row0);
+  row2 = subMul(row2, fa2, row0);
+  row3 = subMul(row3, fa3, row0);
+
+  // Second column: the exchanges (3, 2), (2, 1).
+  __m256d pivot1;
+  {
+    const __m256d x1 = lane<1>(row1), x2 = lane<1>(row2), x3 = lane<1>(row3);
+    const __m256d mag1 = magnitude(x1), mag2 = magnitude(x2), mag3 = magnitude(x3);
+    b32 = greater(mag3, mag2);
+    b21 = pick(greater(mag2, mag1), greater(mag3, mag1), b32);
+    const __m256d y2 = pick(x2, x3, b32);
+    const __m256d up2 = pick(row2, row3, b32);
+    row3 = pick(row3, row2, b32);
+    row2 = pick(up2, row1, b21);
+    row1 = pick(row1, up2, b21);
+    pivot1 = pick(x1, y2, b21);
+    zero = _mm256_or_pd(zero, isZero(pivot1));
+    fb2 = _mm256_div_pd(pick(y2, x1, b21), pivot1);
+    fb3 = _mm256_div_pd(pick(x3, x2, b32), pivot1);
+  }
+  row2 = subMul(row2, fb2, row1);
+  row3 = subMul(row3, fb3, row1);
+
+  // Third column: the exchange (3, 2), then the last pivot. Only the last element of the left
+  // halves is still needed.
+  __m256d pivot2, pivot3, last2;
+  {
+    const __m256d x2 = lane<2>(row2), x3 = lane<2>(row3);
+    const __m256d w2 = lane<3>(row2), w3 = lane<3>(row3);
+    c32 = greater(magnitude(x3), magnitude(x2));
+    pivot2 = pick(x2, x3, c32);
+    last2 = pick(w2, w3, c32);
+    fc3 = _mm256_div_pd(pick(x3, x2, c32), pivot2);
+    pivot3 = subMul(pick(w3, w2, c32), fc3, last2);
+    zero = _mm256_or_pd(zero, _mm256_or_pd(isZero(pivot2), isZero(pivot3)));
+  }
+  const __m256d s3 = _mm256_div_pd(one, pivot3);
+
+  // The right halves through the same exchanges and eliminations, from the identity.
+  __m256d right0, right1, right2, right3;
+  {
+    const __m256d u0 = _mm256_setr_pd(1.0, 0.0, 0.0, 0.0), u1 = _mm256_setr_pd(0.0, 1.0, 0.0, 0.0),
+                  u2 = _mm256_setr_pd(0.0, 0.0, 1.0, 0.0), u3 = _mm256_setr_pd(0.0, 0.0, 0.0, 1.0);
+    __m256d up2 = pick(u2, u3, a32);
+    const __m256d up1 = pick(u1, up2, a21);
+    right3 = pick(u3, u2, a32);
+    right2 = pick(up2, u1, a21);
+    right1 = pick(up1, u0, a10);
+    right0 = pick(u0, up1, a10);
+    right1 = subMul(right1, fa1, right0);
+    right2 = subMul(right2, fa2, right0);
+    right3 = subMul(right3, fa3, right0);
+
+    up2 = pick(right2, right3, b32);
+    right3 = pick(right3, right2, b32);
+    right2 = pick(up2, right1, b21);
+    right1 = pick(right1, up2, b21);
+    right2 = subMul(right2, fb2, right1);
+    right3 = subMul(right3, fb3, right1);
+
+    up2 = pick(right2, right3, c32);
+    right3 = pick(right3, right2, c32);
+    right3 = subMul(right3, fc3, up2);
+    right2 = up2;
+  }
+
+  // Back substitution on the right halves.
+  const __m256d s0 = _mm256_div_pd(one, pivot0), s1 = _mm256_div_pd(one, pivot1), s2 = _mm256_div_pd(one, pivot2);
+  right3 = _mm256_mul_pd(right3, s3);
+  right2 = _mm256_mul_pd(s2, subMul(right2, right3, last2));
+  right1 = subMul(right1, right3, lane<3>(row1));
+  right0 = subMul(right0, right3, lane<3>(row0));
+  right1 = _mm256_mul_pd(s1, subMul(right1, right2, lane<2>(row1)));
+  right0 = subMul(right0, right2, lane<2>(row0));
+  right0 = _mm256_mul_pd(s0, subMul(right0, right1, lane<1>(row0)));
+  if (_mm256_movemask_pd(zero) != 0) return false;
+  _mm_storeu_ps(r, _mm256_cvtpd_ps(right0));
+  _mm_storeu_ps(r + 4, _mm256_cvtpd_ps(right1));
+  _mm_storeu_ps(r + 8, _mm256_cvtpd_ps(right2));
+  _mm_storeu_ps(r + 12, _mm256_cvtpd_ps(right3));
+  return true;
+}
+
+QS_AVX2 bool inverseMatrixAvx2(float* const r, const float* m) {
+  // x - x is 0 for every finite x and NaN for an infinite or NaN one.
+  const __m256 lo = _mm256_loadu_ps(m), hi = _mm256_loadu_ps(m + 8);
+  const __m256 z = _mm256_add_ps(_mm256_sub_ps(lo, lo), _mm256_sub_ps(hi, hi));
+  if (_mm256_movemask_ps(_mm256_cmp_ps(z, z, _CMP_UNORD_Q)) != 0) return inverseMatrixGeneral(r, m);
+  return inverseMatrixFiniteAvx2(r, m);
 }
 #endif
 
@@ -236,29 +524,30 @@ __attribute__((target("avx"))) void multMatrixVec3fAvx(float* const r, const flo
 
 namespace {
 
-constexpr EnhancedMathFunctions::MatrixKernels k_portableKernels{multMatricesPortable, multMatrixVec3fPortable};
+constexpr EnhancedMathFunctions::MatrixKernels k_portableKernels{multMatricesPortable, multMatrixVec3fPortable,
+                                                                  inverseMatrixSse2};
 #if defined(__x86_64__) || defined(__i386__)
-constexpr EnhancedMathFunctions::MatrixKernels k_avxKernels{multMatricesAvx, multMatrixVec3fAvx};
+constexpr EnhancedMathFunctions::MatrixKernels k_avx2Kernels{multMatricesAvx2, multMatrixVec3fAvx2, inverseMatrixAvx2};
 #endif
 
-// Whether the AVX forms run: false until the library's initialisation has asked the processor,
+// Whether the AVX2 forms run: false until the library's initialisation has asked the processor,
 // so a call made before (from another library's initialisation) takes the portable forms, which
 // give the same bits.
-bool s_useAvx = false;
+bool s_useAvx2 = false;
 #if defined(__x86_64__) || defined(__i386__)
-bool chooseAvx() {
+bool chooseAvx2() {
   __builtin_cpu_init();  // this may run before the compiler's own start-up code has asked
-  s_useAvx = __builtin_cpu_supports("avx");
-  return s_useAvx;
+  s_useAvx2 = __builtin_cpu_supports("avx2");
+  return s_useAvx2;
 }
-[[maybe_unused]] const bool s_avxChosen = chooseAvx();
+[[maybe_unused]] const bool s_avx2Chosen = chooseAvx2();
 #endif
 
 }  // namespace
 
 const EnhancedMathFunctions::MatrixKernels& EnhancedMathFunctions::matrixKernels(bool portable) {
 #if defined(__x86_64__) || defined(__i386__)
-  if (s_useAvx && !portable) return k_avxKernels;
+  if (s_useAvx2 && !portable) return k_avx2Kernels;
 #endif
   (void)portable;
   return k_portableKernels;
@@ -412,19 +701,19 @@ void EnhancedMathFunctions::subMatrices(float* const r, const float* a, const fl
 // The product and the projective point transform are the two kernels the whole system leans on.
 // Each element is computed in double, as sum = 0.0, then sum += a·b for k = 0 … 3 in order, and
 // rounded to float once; the vector forms below perform exactly those operations on several
-// elements at a time (two doubles in the baseline SSE2 registers, four with AVX where the
+// elements at a time (two doubles in the baseline SSE2 registers, four with AVX2 where the
 // processor has it), so every result is the same to the bit whichever form runs. Nothing here
-// may be contracted into fused multiply-adds: the library is built without FMA and in ISO mode.
+// may be contracted into fused multiply-adds: this file is built with -ffp-contract=off.
 void EnhancedMathFunctions::multMatrices(float* const r, const float* a, const float* b) {
 #if defined(__x86_64__) || defined(__i386__)
-  if (s_useAvx) return multMatricesAvx(r, a, b);
+  if (s_useAvx2) return multMatricesAvx2(r, a, b);
 #endif
   multMatricesPortable(r, a, b);
 }
 
 void EnhancedMathFunctions::multMatrixVec3f(float* const r, const float* m, const float* v) {
 #if defined(__x86_64__) || defined(__i386__)
-  if (s_useAvx) return multMatrixVec3fAvx(r, m, v);
+  if (s_useAvx2) return multMatrixVec3fAvx2(r, m, v);
 #endif
   multMatrixVec3fPortable(r, m, v);
 }
@@ -443,129 +732,13 @@ void EnhancedMathFunctions::multMatrixScalar(float* const r, const float* m, flo
   for (int i = 0; i < 16; ++i) r[i] = toF(double(m[i]) * k);
 }
 
-// Gauss-Jordan elimination as in inverseMatrixGeneral, with the same operations in the same
-// order, arranged for speed: row exchanges select pointers without branching (pivots of
-// arbitrary matrices are unpredictable) and the rows are updated two doubles at a time with
-// whole aligned pairs only, so every store forwards to the loads that follow. Skipping the
-// right-half columns where the pivot row holds 0 changes nothing while the multipliers are
-// finite: no right-half entry can be -0 before the last elimination (they start as +0 and 1,
-// and a difference is -0 only from a -0), and x - f * 0 is x for every other x and finite f.
+// The general inverse: Gauss-Jordan elimination with partial pivoting as in inverseMatrixGeneral,
+// in the form the processor runs fastest (see the forms above); every form gives its bits.
 bool EnhancedMathFunctions::inverseMatrix(float* const r, const float* m) {
-  alignas(16) double w[4][8];
-  for (int i = 0; i < 4; ++i) {
-    storePair(w[i], Double2{double(m[4 * i]), double(m[4 * i + 1])});
-    storePair(w[i] + 2, Double2{double(m[4 * i + 2]), double(m[4 * i + 3])});
-    storePair(w[i] + 4, Double2{i == 0 ? 1.0 : 0.0, i == 1 ? 1.0 : 0.0});
-    storePair(w[i] + 6, Double2{i == 2 ? 1.0 : 0.0, i == 3 ? 1.0 : 0.0});
-  }
-  double* r0 = w[0];
-  double* r1 = w[1];
-  double* r2 = w[2];
-  double* r3 = w[3];
-
-  // First column.
-  swapRowsIf(std::fabs(loadPair(r3)[0]) > std::fabs(loadPair(r2)[0]), r3, r2);
-  swapRowsIf(std::fabs(loadPair(r2)[0]) > std::fabs(loadPair(r1)[0]), r2, r1);
-  swapRowsIf(std::fabs(loadPair(r1)[0]) > std::fabs(loadPair(r0)[0]), r1, r0);
-  const Double2 p0a = loadPair(r0), p0b = loadPair(r0 + 2), p0c = loadPair(r0 + 4), p0d = loadPair(r0 + 6);
-  const double pivot0 = p0a[0];
-  if (pivot0 == 0.0) return false;
-  {
-    const Double2 x1 = loadPair(r1), x2 = loadPair(r2), x3 = loadPair(r3);
-    const Double2 f12 = Double2{x1[0], x2[0]} / splat2(pivot0);
-    const double f1 = f12[0], f2 = f12[1], f3 = x3[0] / pivot0;
-    if (!std::isfinite(f1) || !std::isfinite(f2) || !std::isfinite(f3)) return inverseMatrixGeneral(r, m);
-    // Column 0 of the lower rows is computed along but never read again.
-    const Double2 v1 = splat2(f1), v2 = splat2(f2), v3 = splat2(f3);
-    storePair(r1, x1 - v1 * p0a);
-    storePair(r1 + 2, loadPair(r1 + 2) - v1 * p0b);
-    storePair(r1 + 4, loadPair(r1 + 4) - v1 * p0c);
-    storePair(r1 + 6, loadPair(r1 + 6) - v1 * p0d);
-    storePair(r2, x2 - v2 * p0a);
-    storePair(r2 + 2, loadPair(r2 + 2) - v2 * p0b);
-    storePair(r2 + 4, loadPair(r2 + 4) - v2 * p0c);
-    storePair(r2 + 6, loadPair(r2 + 6) - v2 * p0d);
-    storePair(r3, x3 - v3 * p0a);
-    storePair(r3 + 2, loadPair(r3 + 2) - v3 * p0b);
-    storePair(r3 + 4, loadPair(r3 + 4) - v3 * p0c);
-    storePair(r3 + 6, loadPair(r3 + 6) - v3 * p0d);
-  }
-
-  // Second column.
-  swapRowsIf(std::fabs(loadPair(r3)[1]) > std::fabs(loadPair(r2)[1]), r3, r2);
-  swapRowsIf(std::fabs(loadPair(r2)[1]) > std::fabs(loadPair(r1)[1]), r2, r1);
-  const Double2 p1a = loadPair(r1), p1b = loadPair(r1 + 2), p1c = loadPair(r1 + 4), p1d = loadPair(r1 + 6);
-  const double pivot1 = p1a[1];
-  if (pivot1 == 0.0) return false;
-  {
-    const Double2 f23 = Double2{loadPair(r2)[1], loadPair(r3)[1]} / splat2(pivot1);
-    const double f2 = f23[0], f3 = f23[1];
-    if (!std::isfinite(f2) || !std::isfinite(f3)) return inverseMatrixGeneral(r, m);
-    const Double2 v2 = splat2(f2), v3 = splat2(f3);
-    storePair(r2 + 2, loadPair(r2 + 2) - v2 * p1b);
-    storePair(r2 + 4, loadPair(r2 + 4) - v2 * p1c);
-    storePair(r2 + 6, loadPair(r2 + 6) - v2 * p1d);
-    storePair(r3 + 2, loadPair(r3 + 2) - v3 * p1b);
-    storePair(r3 + 4, loadPair(r3 + 4) - v3 * p1c);
-    storePair(r3 + 6, loadPair(r3 + 6) - v3 * p1d);
-  }
-
-  // Third column; rows 0 and 1 keep the pairs read above from here on.
-  swapRowsIf(std::fabs(loadPair(r3 + 2)[0]) > std::fabs(loadPair(r2 + 2)[0]), r3, r2);
-  const Double2 p2b = loadPair(r2 + 2);
-  const double pivot2 = p2b[0];
-  if (pivot2 == 0.0) return false;
-  Double2 a2 = loadPair(r2 + 4), b2 = loadPair(r2 + 6), a3 = loadPair(r3 + 4), b3 = loadPair(r3 + 6);
-  double pivot3;
-  {
-    const Double2 x3 = loadPair(r3 + 2);
-    const double f3 = x3[0] / pivot2;
-    pivot3 = x3[1] - f3 * p2b[1];
-    a3 -= splat2(f3) * a2;
-    b3 -= splat2(f3) * b2;
-  }
-  if (pivot3 == 0.0) return false;
-
-  // Back substitution on the right halves.
-  {
-    const Double2 s = splat2(1.0 / pivot3);
-    a3 *= s;
-    b3 *= s;
-  }
-  Double2 a1 = p1c, b1 = p1d, a0 = p0c, b0 = p0d;
-  {
-    const Double2 m2 = splat2(p2b[1]);
-    const Double2 s = splat2(1.0 / pivot2);
-    a2 = s * (a2 - a3 * m2);
-    b2 = s * (b2 - b3 * m2);
-    const Double2 m1 = splat2(p1b[1]);
-    a1 -= a3 * m1;
-    b1 -= b3 * m1;
-    const Double2 m0 = splat2(p0b[1]);
-    a0 -= a3 * m0;
-    b0 -= b3 * m0;
-  }
-  {
-    const Double2 m1 = splat2(p1b[0]);
-    const Double2 s = splat2(1.0 / pivot1);
-    a1 = s * (a1 - a2 * m1);
-    b1 = s * (b1 - b2 * m1);
-    const Double2 m0 = splat2(p0b[0]);
-    a0 -= a2 * m0;
-    b0 -= b2 * m0;
-  }
-  {
-    const Double2 m0 = splat2(p0a[1]);
-    const Double2 s = splat2(1.0 / pivot0);
-    a0 = s * (a0 - a1 * m0);
-    b0 = s * (b0 - b1 * m0);
-  }
-  const Double2 out[8] = {a0, b0, a1, b1, a2, b2, a3, b3};
-  for (int k = 0; k < 8; ++k) {
-    r[2 * k] = toF(out[k][0]);
-    r[2 * k + 1] = toF(out[k][1]);
-  }
-  return true;
+#if defined(__x86_64__) || defined(__i386__)
+  if (s_useAvx2) return inverseMatrixAvx2(r, m);
+#endif
+  return inverseMatrixSse2(r, m);
 }
 
 void EnhancedMathFunctions::neg(float* const r, const float* m) {

@@ -110,11 +110,13 @@ public:
   virtual float msqrt(float x);
   virtual void jacobi3(float* evalues, float (*evectors)[3], int& count, const float* m);
 
-  // The plain functions behind the default multMatrices and multMatrixVec3f: the fastest form
-  // the processor runs, or with portable the baseline one. Every form gives the same bits.
+  // The plain functions behind the default multMatrices, multMatrixVec3f and inverseMatrix: the
+  // fastest form the processor runs, or with portable the baseline one. Every form gives the same
+  // bits.
   struct MatrixKernels {
     void (*multMatrices)(float* r, const float* a, const float* b);
     void (*multMatrixVec3f)(float* r, const float* m, const float* v);
+    bool (*inverseMatrix)(float* r, const float* m);
   };
   static const MatrixKernels& matrixKernels(bool portable = false);
 

@@ -177,10 +177,12 @@ TEST(MatrixKernelsTest, VectorFormsGiveTheBitsOfTheElementwiseForms) {
     ASSERT_TRUE(sameBits(expected, actual, 3)) << "transform, case " << t;
     ASSERT_TRUE(sameBits(expected, portableOut, 3)) << "portable transform, case " << t;
 
-    for (int i = 0; i < 16; ++i) expected[i] = actual[i] = 7.0f;
+    for (int i = 0; i < 16; ++i) expected[i] = actual[i] = portableOut[i] = 7.0f;
     const bool invertible = referenceInverse(expected, a);
     ASSERT_EQ(emf->inverseMatrix(actual, a), invertible) << "inverse, case " << t;
     ASSERT_TRUE(sameBits(expected, actual, 16)) << "inverse, case " << t;
+    ASSERT_EQ(portable.inverseMatrix(portableOut, a), invertible) << "portable inverse, case " << t;
+    ASSERT_TRUE(sameBits(expected, portableOut, 16)) << "portable inverse, case " << t;
   }
 }
 
