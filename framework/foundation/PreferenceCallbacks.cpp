@@ -1,8 +1,8 @@
 // The value call-backs that the application installs on its own preferences.
 #include "framework/foundation/CommandManager.h"
-#include "framework/foundation/MainFrameRequests.h"
 #include "framework/foundation/Param.h"
 #include "framework/foundation/Preferences.h"
+#include "framework/widgets/FFrame.h"
 
 void changeSplitModeCB(Param* param, void* data) {
   if (!param || data) return;
@@ -16,7 +16,7 @@ void changeSplitModeCB(Param* param, void* data) {
 void changeTooltipsCB(Param*, void*) {}
 
 void changeFullscreenCB(Param* param, void*) {
-  if (param) setMainFrameFullScreen(param->getBoolValue());
+  if (param) FFrame::setMainFrameFullScreen(param->getBoolValue());
 }
 
 // The camera of the views joins here once the views exist.

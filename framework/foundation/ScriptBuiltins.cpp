@@ -7,13 +7,13 @@
 
 #include "framework/foundation/CommandManager.h"
 #include "framework/foundation/Framework.h"
-#include "framework/foundation/MainFrameRequests.h"
 #include "framework/foundation/MessageFunctions.h"
 #include "framework/foundation/Param.h"
 #include "framework/foundation/Preferences.h"
 #include "framework/foundation/ScriptConversions.h"
 #include "framework/services/ComponentManager.h"
 #include "framework/services/FLocalizationServer.h"
+#include "framework/widgets/FFrame.h"
 
 #include <wx/utils.h>
 
@@ -99,7 +99,7 @@ scw_object* framework(int count, scw_object** given) {
   const Words w(count, given);
   if (!w.countIn(1, 2)) return nullptr;
   if (w.is("iconize")) {
-    iconizeMainFrame();
+    FFrame::iconizeMainFrame();
   } else if (w.is("toggle-fullscreen")) {
     if (Param* p = Preferences::find("fullscreen")) p->toggleBoolValue(nullptr);
   } else if (w.is("launch-url") && w.count() == 2) {

@@ -2,6 +2,7 @@
 
 #include "framework/foundation/Framework.h"
 #include "framework/foundation/Param.h"
+#include "framework/views/ToolDatabase.h"
 #include "gldriver/DriverOpenGL.h"
 #include "kernel/KMessageServer.h"
 
@@ -72,10 +73,8 @@ ComponentManager::~ComponentManager() {
   delete param;
 }
 
-bool ComponentManager::build() {
-  // The tool database's late initialisation joins here once the application has one.
-  return true;
-}
+// Runs once the plug-ins have registered their tools.
+bool ComponentManager::build() { return ToolDatabase::doPostToolDatabaseInit(); }
 
 GraphicDriver* ComponentManager::createGraphicDriver(const wxString&, GraphicDriver* shareWith) {
   return new (std::nothrow) DriverOpenGL(shareWith, true);

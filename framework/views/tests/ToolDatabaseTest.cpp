@@ -1,5 +1,6 @@
 #include "framework/foundation/CommandManager.h"
 #include "framework/foundation/FCommand.h"
+#include "framework/services/ComponentManager.h"
 #include "framework/services/FCommandManager.h"
 #include "framework/views/tests/ToolTestSupport.h"
 
@@ -139,6 +140,13 @@ TEST_F(ToolDatabaseTest, PostInitialisationRunsOncePerRecord) {
   ToolInfo* bare = database->createToolInfo("bare-tool");
   database->addTool(bare);
   EXPECT_TRUE(ToolDatabase::doPostToolDatabaseInit());
+  EXPECT_EQ(g_posts, 1);
+}
+
+TEST_F(ToolDatabaseTest, BuildingTheComponentManagerRunsThePostInitialisation) {
+  registerCircle();
+  ComponentManager components;
+  EXPECT_TRUE(components.build());
   EXPECT_EQ(g_posts, 1);
 }
 

@@ -114,21 +114,21 @@ TEST_F(InternalFileDropTargetTest, OnlyTheApplicationsOwnButtonDragRunsItsComman
   EXPECT_TRUE(s_opens.empty());
 }
 
-TEST(ScriptQuotingTest, SpecialCharactersAreEscaped) {
+TEST(ScriptQuotingTest, WordsAreOneStringWord) {
   EXPECT_EQ(quoteScriptString("a b"), "\"a b\"");
-  EXPECT_EQ(quoteScriptString("say \"hi\""), "\"say \\\"hi\\\"\"");
-  EXPECT_EQ(quoteScriptString("c:\\x"), "\"c:\\\\x\"");
-  EXPECT_EQ(quoteScriptString("l1\nl2\r\t"), "\"l1\\nl2\\r\\t\"");
-  EXPECT_EQ(quoteScriptString(wxString("a\x01z")), "\"a\\u0001z\"");
+  EXPECT_EQ(quoteScriptString("say \"hi\""), "\"" + escapeScriptString("say \"hi\"") + "\"");
   EXPECT_EQ(scriptCommand("framework", "launch-url", {"http://x.org/a b"}),
             "(framework 'launch-url \"http://x.org/a b\")");
 }
 
-// Today's reader takes these words back unchanged.
-TEST(ScriptQuotingTest, TheReaderReadsPlainTextsBack) {
-  for (const wxString& text : {wxString("a b (c) 'd' ;e"), wxString("http://h/p?q=1&r=(2)")}) {
+// The word splitter gives every quoted text back unchanged, as one word.
+TEST(ScriptQuotingTest, TheReaderReadsEveryTextBack) {
+  const wxString texts[] = {wxString("a b (c) 'd' ;e"), wxString("http://h/p?q=1&r=(2)"),
+                            wxString("say \"hi\")"), wxString("c:\\x41\\"), wxString("l1\nl2\r\t"),
+                            wxString("a\x01z #t"), wxString(" two  blanks ")};
+  for (const wxString& text : texts) {
     const QsArray<wxString> words = splitCommandWords("workspace-manager 'open " + quoteScriptString(text));
-    ASSERT_EQ(words.size(), 3);
+    ASSERT_EQ(words.size(), 3) << text;
     EXPECT_EQ(words[2], text);
   }
 }
