@@ -425,27 +425,12 @@ IwStatus IwBSplineCurve::DegreeElevate(uint32_t newDegree) {
   return IW_SUCCESS;
 }
 
-namespace {
-
-int spanCount(const curve& c) {
-  int spans = 0;
-  for (int32_t k = c.p; k < c.knt->m - c.p; ++k) spans += c.knt->U[k] < c.knt->U[k + 1];
-  return spans;
-}
-
-// Both ways, so that neither curve strays from the other by more than tol.
-bool withinTolerance(const curve& a, const curve& b, double tol) {
-  return nlib_curveDeviation(a, b) <= tol && nlib_curveDeviation(b, a) <= tol;
-}
-
-}  // namespace
-
 IwStatus IwBSplineCurve::DegreeReduction(double tol, int32_t) {
   if (!m_record || m_record->p < 2 || !validTolerance(tol)) return IW_FAILURE;
   // As many spans as the curve has: a reduction that needs more is not one within tol.
-  curve* c = occ_curveApproximate(occ(), m_record->p - 1, spanCount(*m_record), tol, m_pool);
+  curve* c = occ_curveApproximate(occ(), m_record->p - 1, nlib_spanCount(*m_record), tol, m_pool);
   if (!c) return IW_FAILURE;
-  if (c->p != m_record->p - 1 || !withinTolerance(*m_record, *c, tol)) {
+  if (c->p != m_record->p - 1 || !nlib_curvesWithin(*m_record, *c, tol)) {
     iwos_Free(c);
     return IW_FAILURE;
   }
@@ -519,10 +504,10 @@ IwStatus IwBSplineCurve::ApproximateRationalCurve(IwContext& context, double tol
     return IW_SUCCESS;
   }
   const int degree = std::max<int>(m_record->p, 3);
-  curve* c = occ_curveApproximate(occ(), degree, 4 * spanCount(*m_record) + 16, tol,
+  curve* c = occ_curveApproximate(occ(), degree, 4 * nlib_spanCount(*m_record) + 16, tol,
                                   context.GetMemPoolPointer());
   if (!c) return IW_FAILURE;
-  if (!withinTolerance(*m_record, *c, tol)) {
+  if (!nlib_curvesWithin(*m_record, *c, tol)) {
     iwos_Free(c);
     return IW_FAILURE;
   }

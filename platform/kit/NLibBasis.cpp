@@ -334,3 +334,13 @@ double nlib_curveDeviation(const curve& a, const curve& b) {
   }
   return largest;
 }
+
+bool nlib_curvesWithin(const curve& a, const curve& b, double tol) {
+  return nlib_curveDeviation(a, b) <= tol && nlib_curveDeviation(b, a) <= tol;
+}
+
+int nlib_spanCount(const curve& c) {
+  int spans = 0;
+  for (int32_t k = c.p; k < c.knt->m - c.p; ++k) spans += c.knt->U[k] < c.knt->U[k + 1];
+  return spans;
+}

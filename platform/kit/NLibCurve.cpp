@@ -24,16 +24,6 @@ IwVector3d cartesian(const cpoint& P) {
   return {P.x / P.w, P.y / P.w, P.z / P.w};
 }
 
-int spanCount(const curve& c) {
-  int spans = 0;
-  for (int32_t k = c.p; k < c.knt->m - c.p; ++k) spans += c.knt->U[k] < c.knt->U[k + 1];
-  return spans;
-}
-
-bool within(const curve& a, const curve& b, double tol) {
-  return nlib_curveDeviation(a, b) <= tol && nlib_curveDeviation(b, a) <= tol;
-}
-
 // Three points on one line: the cross product small against the two lengths.
 bool collinear(const IwVector3d& a, const IwVector3d& b) {
   const double lengths = a.Length() * b.Length();
@@ -85,11 +75,11 @@ int N_appnca(const curve* c, short p, int, int, int, double, double tol, double,
   OccCurve* geometry = occ_makeCurve(c);
   if (!geometry) return 1;
   // Half the tolerance to the approximation and half to the knot removal that follows.
-  CurveBlock approximation(occ_curveApproximate(geometry, p, 4 * spanCount(*c) + 16, 0.5 * tol, nullptr));
+  CurveBlock approximation(occ_curveApproximate(geometry, p, 4 * nlib_spanCount(*c) + 16, 0.5 * tol, nullptr));
   occ_freeCurve(geometry);
-  if (!approximation || approximation->p != p || !within(*c, *approximation, tol)) return 1;
+  if (!approximation || approximation->p != p || !nlib_curvesWithin(*c, *approximation, tol)) return 1;
   CurveBlock reduced(occ_curveRemoveKnots(approximation.get(), 0.5 * tol, nullptr));
-  const curve* result = reduced && within(*c, *reduced, tol) ? reduced.get() : approximation.get();
+  const curve* result = reduced && nlib_curvesWithin(*c, *reduced, tol) ? reduced.get() : approximation.get();
   curve copy;
   U_inicur(&copy);
   if (U_curcop(result, &copy, S) != 0) return 1;

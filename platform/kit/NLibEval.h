@@ -22,3 +22,7 @@ void nlib_surfaceD1(const surface& s, double u, double v, double P[3], double Su
 // The largest distance between the points of a and b at the same parameters, sampled span by
 // span over a's domain (b's parameter clamped to its own domain).
 double nlib_curveDeviation(const curve& a, const curve& b);
+// Both ways, so that neither curve strays from the other by more than tol.
+bool nlib_curvesWithin(const curve& a, const curve& b, double tol);
+// The number of non-empty knot spans of the curve's domain.
+int nlib_spanCount(const curve& c);
