@@ -21,6 +21,7 @@ void FThread::start() {
   std::lock_guard<std::mutex> lock(m_link->mutex);
   if (!m_link->peer || m_started) return;
   FThreadWx* peer = m_link->peer;
+  peer->countAsRunning();
   m_started = peer->Create() == wxTHREAD_NO_ERROR && peer->Run() == wxTHREAD_NO_ERROR;
   if (!m_started) {
     delete peer;

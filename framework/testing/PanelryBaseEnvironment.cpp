@@ -1,6 +1,7 @@
 // Starts the toolkit's base (no display) for the whole test program: strings, locale look-ups
 // and files work, windows do not.
 #include "framework/testing/TemporaryHome.h"
+#include "framework/widgets/FThreadWx.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,11 @@ namespace {
 class PanelryBaseEnvironment : public ::testing::Environment {
 public:
   void SetUp() override { ASSERT_TRUE(wxInitialize()); }
-  void TearDown() override { wxUninitialize(); }
+  void TearDown() override {
+    // Threads that are still ending would reach the toolkit's freed bookkeeping.
+    FThreadWx::waitForRunningPeers(10000);
+    wxUninitialize();
+  }
 };
 
 // Before the toolkit starts, so that it reads the temporary folders.

@@ -1,6 +1,7 @@
 // Starts the whole toolkit (it needs a display: the program runs under Xvfb) for the test
 // programs labelled gui.
 #include "framework/testing/TemporaryHome.h"
+#include "framework/widgets/FThreadWx.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,8 @@ public:
     ASSERT_TRUE(wxTheApp && wxTheApp->CallOnInit());
   }
   void TearDown() override {
+    // Threads that are still ending would reach the toolkit's freed bookkeeping.
+    FThreadWx::waitForRunningPeers(10000);
     if (wxTheApp) wxTheApp->OnExit();
     wxEntryCleanup();
   }
