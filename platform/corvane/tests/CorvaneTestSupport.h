@@ -42,3 +42,29 @@ protected:
 
   VxSceneGraph* graph = nullptr;
 };
+
+#include "kernel/KCamera.h"
+#include "kernel/KCameraServer.h"
+#include "platform/corvane/VxSelectionServer.h"
+
+// A scene test with the selection server started and a perspective camera over the plane z = 0,
+// looking down from (1, 1, 10); picks go through it.
+class PickTest : public SceneTest {
+protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    VxSelectionServer::init();
+    camera.setViewportSize(Vector2s(400, 400));
+    camera.adjustViewRatio(Vector2s(400, 400));
+    camera.setViewing(Vector3f(1, 1, 10), Vector3f(0, 0, -1), Vector3f(0, 1, 0));
+    KCameraServer::setCurrentCamera(&camera);
+  }
+  void TearDown() override {
+    KCameraServer::setCurrentCamera(nullptr);
+    VxSelectionServer::exit();
+    SceneTest::TearDown();
+  }
+  Vector2s pixelOf(const Vector3f& p) const { return camera.world2window(p); }
+
+  KCamera camera;
+};
