@@ -85,8 +85,9 @@ bool VxSceneGraph::removeObject(const VxPath& path) {
   VxNodeLink* link = path.getTailLink();
   startEdition();
   link->getParent()->removeChildLink(link);
-  // Items of objects that left the scene go with them.
-  VxSelection* kept = VxSelection::createCopy(m_selection, VxSelection::e_shallowCopy);
+  // Items of objects that left the scene go with them. A deep copy: the undo record keeps the
+  // selection as it was, and nothing may edit its objects' marks.
+  VxSelection* kept = VxSelection::createCopy(m_selection, VxSelection::e_deepCopy);
   kept->ref();
   if (kept->removeInvalidItems()) setSelection(kept, true);
   kept->unref();

@@ -57,6 +57,11 @@ class VxSceneGraph : public KScene, public VxBaseClass {
   void addNodeGraphListener(VxNodeGraphListener* listener);
   void removeNodeGraphListener(VxNodeGraphListener* listener);
 
+  // Counts of the selected objects: out[0] all valid items, out[1] face sets, out[2] curves,
+  // out[3] groups, out[4] items with marked points, out[5] edges, out[6] faces, out[7] NURBS
+  // curves, out[8] items whose path is no longer valid. Returns out[0].
+  int countSelectedNodes(int out[9]) const;
+
   // Visible objects under the root and their world box.
   int getNumVisible() const;
   bool getBBox(BoundingBox& box) const;

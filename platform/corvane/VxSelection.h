@@ -82,6 +82,9 @@ class VxSelection : public KSelection {
   void mergeSelection(const VxSelection& other);
   // Every object of other is here with at least its marks.
   bool containsSelection(const VxSelection& other) const;
+  // Keeps only the items whose tail geometry is of the given type or derives from it; the
+  // count of items dropped.
+  int keepAllItemWithGeom(const KType& geomType);
   void enableDynamicMode(bool enable) { m_dynamicMode = enable; }
   bool isDynamicModeEnabled() const { return m_dynamicMode; }
 

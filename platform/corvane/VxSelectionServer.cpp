@@ -3,11 +3,14 @@
 #include "core/QsBoolArray.h"
 #include "framework/foundation/Param.h"
 #include "kernel/KSelectionModeServer.h"
+#include "geometry/Data/Geometry/VxGeomModif.h"
+#include "platform/corvane/VxFaceSetGeom.h"
 #include "platform/corvane/VxGlobals.h"
 #include "platform/corvane/VxNode.h"
 #include "platform/corvane/VxNodePath.h"
 #include "platform/corvane/VxSceneGraph.h"
 #include "platform/corvane/VxSelection.h"
+#include "platform/corvane/VxShape.h"
 
 #include <memory>
 
@@ -196,6 +199,34 @@ void VxSelectionServer::deselectAllEdges() {
   VxSelection* copy = VxSelection::createCopy(graph->getVxSelection(), VxSelection::e_deepCopy);
   copy->clearSelectedEdges(false);
   graph->setSelection(copy, true);
+}
+
+bool VxSelectionServer::deleteSelectedFaces(const VxPath& path, bool) {
+  VxSceneGraph* graph = VxGlobals::getCurrentSceneGraph();
+  VxFaceSetGeom* geom = nullptr;
+  if (auto* shape = VxShape::cast(path.isValid() ? path.getTailNode() : nullptr))
+    geom = VxFaceSetGeom::cast(shape->getGeometry());
+  if (!graph || !geom) return false;
+  VxSelection* copy = VxSelection::createCopy(graph->getVxSelection(), VxSelection::e_deepCopy);
+  copy->ref();
+  const int index = copy->findItem(path);
+  QsArray<int> faces;
+  if (index >= 0) copy->getSelectionItem(index)->getSubSelection(0)->getFaces(faces, 4);
+  if (faces.empty()) {
+    copy->unref();
+    return false;
+  }
+  copy->getSelectionItem(index)->getObject()->getSelectionContext().getSelectedFaces().clearArray();
+  VxFaceSetData data(geom->getFaceSetData());
+  data.quickEraseFaces(faces, nullptr);
+  VxGeomModif modif;
+  modif.setUndefinedModif();
+  graph->startEdition();
+  geom->swapData(data, modif);
+  graph->setSelection(copy, true);
+  graph->endEdition(true);
+  copy->unref();
+  return true;
 }
 
 VxSelectionAddMode& VxSelectionServer::getSelectionAddMode() {

@@ -53,6 +53,9 @@ public:
   // Drops the items that no longer lead to an object; true when the selection is then empty.
   static bool checkEmptySelection();
   static void deselectAllEdges();
+  // Erases the faces marked for path in the current selection from its face set (recorded for
+  // undo) and drops those marks; false without marked faces or a face-set tail.
+  static bool deleteSelectedFaces(const VxPath& path, bool);
 
   static VxSelectionAddMode& getSelectionAddMode();
 };

@@ -3,6 +3,7 @@
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
 #include "kernel/KSelectionModeServer.h"
 #include "platform/corvane/VxFaceSetGeom.h"
+#include "platform/corvane/VxGeom.h"
 #include "platform/corvane/VxGlobals.h"
 #include "platform/corvane/VxNode.h"
 #include "platform/corvane/VxNodeBuilder.h"
@@ -221,4 +222,38 @@ TEST_F(SelectTest, TransfoPointsBakesTheLinkTransformAndUndoesAsOneStep) {
   VxUndoManager::undo();
   EXPECT_EQ(VxSDK::getFaceSetData(grid)->getPoint(0), Vector3f(0, 0, 0));
   EXPECT_TRUE(grid.getTailLink()->getTransform().equalsAff(MatAff4f::translate(Vector3f(0, 0, 5)), 0));
+}
+
+TEST_F(SelectTest, DeleteSelectedFacesErasesTheMarkedFacesInOneUndoableStep) {
+  QsBoolArray faces(4, false);
+  faces.set(0);
+  faces.set(3);
+  auto* sel = new VxSelection;
+  sel->addObject(grid, nullptr, nullptr, &faces);
+  VxUndoManager::nextUndo();
+  graph->setSelection(sel, true);
+  VxUndoManager::nextUndo();
+  ASSERT_TRUE(VxSelectionServer::deleteSelectedFaces(grid, false));
+  EXPECT_EQ(VxSDK::getFaceSetData(grid)->getNumFaces(), 2);
+  EXPECT_FALSE(graph->getVxSelection()->hasSelectedFaces());
+  EXPECT_FALSE(VxSelectionServer::deleteSelectedFaces(grid, false));  // nothing marked now
+  VxUndoManager::undo();
+  EXPECT_EQ(VxSDK::getFaceSetData(grid)->getNumFaces(), 4);
+  EXPECT_TRUE(graph->getVxSelection()->hasSelectedFaces());
+}
+
+TEST_F(SelectTest, CountsAndGeometryFiltersOfTheSelection) {
+  VxPath curve;
+  graph->addObject(VxNodeBuilder::createEmptyPolylineSet(), MatAff4f::identity(), &curve, true);
+  VxSelectionServer::selectAll();
+  int counts[9];
+  EXPECT_EQ(graph->countSelectedNodes(counts), 2);
+  EXPECT_EQ(counts[1], 1);
+  EXPECT_EQ(counts[2], 1);
+  VxSelection* copy = VxSelection::createCopy(graph->getVxSelection(), 3);
+  copy->ref();
+  EXPECT_EQ(copy->keepAllItemWithGeom(VxGeomWithFaces::getClassTypeID()), 1);
+  ASSERT_EQ(copy->getNumItems(), 1);
+  EXPECT_EQ(copy->getSelectionItem(0)->getPath(), grid);
+  copy->unref();
 }
