@@ -1,6 +1,7 @@
 #include "platform/corvane/VxFacePickTree.h"
 
 #include "geometry/Data/Geometry/VxFaceSetData.h"
+#include "geometry/Data/Geometry/VxTrianglesCacheData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +50,42 @@ float rayBox(const float* lo, const float* hi, const Vector3f& o, const float* i
 }  // namespace
 
 VxFacePickTree::VxFacePickTree(const VxFaceSetData& data) {
+  if (!addTriangulation(data)) addFans(data);
+  if (m_faces.empty()) return;
+  std::vector<Vector3f> centres(m_faces.size());
+  for (size_t i = 0; i < m_faces.size(); ++i)
+    centres[i] = (m_corners[3 * i] + m_corners[3 * i + 1] + m_corners[3 * i + 2]) / 3.0f;
+  m_nodes.reserve(2 * m_faces.size() / kLeafSize + 2);
+  build(0, static_cast<int>(m_faces.size()), centres);
+}
+
+bool VxFacePickTree::addTriangulation(const VxFaceSetData& data) {
+  if (data.m_faces.size() < 2) return false;  // the all-quad layout: fans are exact there
+  VxTrianglesCacheData cache;
+  const QsArray<int>* triangles =
+      cache.getTrianglesAsPointIndices(&data.m_points, &data.m_faces, &data.m_loops, &data.m_vertices);
+  const QsArray<int>* offsets =
+      cache.getFace2Triangles(&data.m_points, &data.m_faces, &data.m_loops, &data.m_vertices);
+  const int numFaces = data.getNumFaces();
+  if (!triangles || !offsets || offsets->size() != numFaces + 1 || (*offsets)[numFaces] * 3 != triangles->size())
+    return false;
+  const int numPoints = cache.getNumTrianglePoints();
+  const Vector3f* points = cache.getTrianglePoints();
+  for (int f = 0; f < numFaces; ++f)
+    for (int t = (*offsets)[f]; t < (*offsets)[f + 1]; ++t) {
+      const int* corner = triangles->begin() + 3 * t;
+      if (corner[0] < 0 || corner[1] < 0 || corner[2] < 0 || corner[0] >= numPoints || corner[1] >= numPoints ||
+          corner[2] >= numPoints)
+        continue;
+      for (int k = 0; k < 3; ++k) m_corners.push_back(points[corner[k]]);
+      m_faces.push_back(f);
+    }
+  return true;
+}
+
+void VxFacePickTree::addFans(const VxFaceSetData& data) {
+  m_corners.clear();
+  m_faces.clear();
   const int numPoints = data.getNumPoints();
   const Vector3f* points = data.getPoints();
   for (int f = 0; f < data.getNumFaces(); ++f) {
@@ -65,12 +102,6 @@ VxFacePickTree::VxFacePickTree(const VxFaceSetData& data) {
       m_faces.push_back(f);
     }
   }
-  if (m_faces.empty()) return;
-  std::vector<Vector3f> centres(m_faces.size());
-  for (size_t i = 0; i < m_faces.size(); ++i)
-    centres[i] = (m_corners[3 * i] + m_corners[3 * i + 1] + m_corners[3 * i + 2]) / 3.0f;
-  m_nodes.reserve(2 * m_faces.size() / kLeafSize + 2);
-  build(0, static_cast<int>(m_faces.size()), centres);
 }
 
 int VxFacePickTree::build(int first, int count, std::vector<Vector3f>& centres) {

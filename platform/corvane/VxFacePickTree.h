@@ -7,8 +7,9 @@
 
 class VxFaceSetData;
 
-// A box tree over the triangles of a face set's outer loops (fans), for the first face hit along
-// a ray. Built once per geometry (the base tool picks at every mouse move) in O(n log n); a query
+// A box tree over the triangles of a face set (the mesh triangulation, so that holes and concave
+// faces pick right; fans of the outer loops for the all-quad layout or a mesh the triangulator
+// refuses), for the first face hit along a ray. Built once per geometry (the base tool picks at every mouse move) in O(n log n); a query
 // visits the nodes whose boxes the ray crosses, nearest first.
 class VxFacePickTree {
 public:
@@ -27,6 +28,8 @@ private:
     int32_t count;  // leaf: triangle count; inner: 0
   };
 
+  bool addTriangulation(const VxFaceSetData& data);
+  void addFans(const VxFaceSetData& data);
   int build(int first, int count, std::vector<Vector3f>& centres);
 
   std::vector<Vector3f> m_corners;  // three per triangle

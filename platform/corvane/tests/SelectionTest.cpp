@@ -257,3 +257,23 @@ TEST_F(SelectTest, CountsAndGeometryFiltersOfTheSelection) {
   EXPECT_EQ(copy->getSelectionItem(0)->getPath(), grid);
   copy->unref();
 }
+
+TEST_F(PickTest, AClickInAFacesHoleMissesItAndTheRingIsPicked) {
+  VxFaceSetData data;
+  for (Vector3f p : {Vector3f(0, 0, 0), Vector3f(3, 0, 0), Vector3f(3, 3, 0), Vector3f(0, 3, 0), Vector3f(1, 1, 0),
+                     Vector3f(1, 2, 0), Vector3f(2, 2, 0), Vector3f(2, 1, 0)})
+    data.m_points.push_back(p);
+  data.m_faces.clear();
+  data.m_loops.clear();
+  for (int v : {0, 1, 2, 3, 4, 5, 6, 7}) data.m_vertices.push_back(v);
+  for (int l : {0, 4, 8}) data.m_loops.push_back(l);
+  for (int f : {0, 2}) data.m_faces.push_back(f);
+  VxPath holed;
+  graph->addObject(VxNodeBuilder::createFaceSet(data, false), MatAff4f::translate(Vector3f(-0.5f, -0.5f, 0)),
+                   &holed, true);
+  VxPickResult hit;
+  EXPECT_FALSE(VxScenePick::pick(*graph, camera, pixelOf(Vector3f(1, 1, 0)), 4, hit));  // the hole's centre
+  ASSERT_TRUE(VxScenePick::pick(*graph, camera, pixelOf(Vector3f(0.2f, 1, 0)), 4, hit));
+  EXPECT_EQ(hit.index, 0);
+  EXPECT_EQ(hit.path, holed);
+}
