@@ -5,7 +5,9 @@ K_DEFINE_CLASS(VxBaseClass, "VxBaseClass", KClass)
 void VxBaseClass::endEdition(bool notify) {
   if (m_editionLevel <= 0) return;
   if (notify) m_notifyPending = true;
-  if (--m_editionLevel > 0 || !m_notifyPending) return;
+  if (--m_editionLevel > 0) return;
+  onEditionClosed();
+  if (!m_notifyPending) return;
   m_notifyPending = false;
   onEditionEnd();
 }

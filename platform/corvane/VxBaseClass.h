@@ -25,6 +25,8 @@ protected:
   ~VxBaseClass() override = default;
   // The outermost bracket closed with a notification asked for.
   virtual void onEditionEnd() {}
+  // The outermost bracket closed, with or without a notification (called before onEditionEnd).
+  virtual void onEditionClosed() {}
 
 private:
   int32_t m_editionLevel = 0;

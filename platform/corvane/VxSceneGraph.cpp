@@ -188,7 +188,8 @@ void VxSceneGraph::fireSelectionChanged() {
   for (VxSelectionListener* listener : listeners) listener->onSelectionChanged(this);
 }
 
-void VxSceneGraph::onEditionEnd() {
-  m_renderDirty = true;
+void VxSceneGraph::onEditionEnd() { m_renderDirty = true; }
+
+void VxSceneGraph::onEditionClosed() {
   if (m_selectionPending) fireSelectionChanged();
 }

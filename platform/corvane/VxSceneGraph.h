@@ -86,6 +86,8 @@ class VxSceneGraph : public KScene, public VxBaseClass {
 protected:
   ~VxSceneGraph() override;
   void onEditionEnd() override;
+  // Selection events held back by the bracket are sent however it closes.
+  void onEditionClosed() override;
 
 private:
   void selectionChanged();

@@ -1,7 +1,10 @@
 #include "platform/corvane/VxSelection.h"
 
 #include "core/QsBoolArray.h"
+#include "platform/corvane/VxFaceSetGeom.h"
 #include "platform/corvane/VxNodePath.h"
+#include "platform/corvane/VxPolylineSetGeom.h"
+#include "platform/corvane/VxShape.h"
 
 K_DEFINE_CLASS(VxSelection, "VxSelection", KEventSource)
 
@@ -19,6 +22,27 @@ bool containsBits(const QsBoolArray& outer, const QsBoolArray& inner) {
   for (int i = 0; i < inner.size(); ++i)
     if (inner.getNoSizeTest(i) && !outer.get(i)) return false;
   return true;
+}
+
+// No mark at or beyond count.
+bool marksInRange(const QsBoolArray* bits, int count) {
+  if (!bits) return true;
+  for (int i = count; i < bits->size(); ++i)
+    if (bits->getNoSizeTest(i)) return false;
+  return true;
+}
+
+// The path's tail geometry has as many points, edges and faces as the marks name.
+bool marksFit(const VxPath& path, const QsBoolArray* points, const QsBoolArray* edges, const QsBoolArray* faces) {
+  const VxShape* shape = VxShape::cast(path.getTailNode());
+  VxGeom* geom = shape ? shape->getGeometry() : nullptr;
+  auto* withPoints = VxGeomWithPoints::cast(geom);
+  auto* faceSet = VxFaceSetGeom::cast(geom);
+  auto* curves = VxPolylineSetGeom::cast(geom);
+  const int numPoints = withPoints ? withPoints->getNumPoints() : 0;
+  const int numEdges = faceSet ? faceSet->getEdges().size() : curves ? curves->getPolylineSetData().getNumEdges() : 0;
+  const int numFaces = faceSet ? faceSet->getNumFaces() : 0;
+  return marksInRange(points, numPoints) && marksInRange(edges, numEdges) && marksInRange(faces, numFaces);
 }
 
 bool indicesOf(const QsBoolArray& bits, QsArray<int>& out) {
@@ -92,7 +116,7 @@ void VxSelection::copyFrom(const VxSelection& other, int copyMode) {
 
 bool VxSelection::addObject(const VxPath& path, const QsBoolArray* points, const QsBoolArray* edges,
                             const QsBoolArray* faces, void*) {
-  if (!path.isValid()) return false;
+  if (!path.isValid() || !marksFit(path, points, edges, faces)) return false;
   VxNodePath* object = nullptr;
   const int index = findItem(path);
   if (index >= 0) {

@@ -67,7 +67,8 @@ class VxSelection : public KSelection {
   void copyFrom(const VxSelection& other, int copyMode);
 
   // Adds the object of path with the given marks (null: none), joining the marks of an item that
-  // has the same path. False, nothing changed, for a path that is not valid.
+  // has the same path. False, nothing changed, for a path that is not valid or a mark beyond the
+  // tail geometry's points, edges or faces.
   bool addObject(const VxPath& path, const QsBoolArray* points, const QsBoolArray* edges,
                  const QsBoolArray* faces, void* brepInfo = nullptr);
   int getNumItems() const { return static_cast<int>(m_items.size()); }

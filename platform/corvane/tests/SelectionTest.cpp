@@ -11,6 +11,7 @@
 #include "platform/corvane/VxNodePath.h"
 #include "platform/corvane/VxPath.h"
 #include "platform/corvane/VxSDK.h"
+#include "platform/corvane/VxSceneListeners.h"
 #include "platform/corvane/VxScenePick.h"
 #include "platform/corvane/VxSelection.h"
 #include "platform/corvane/VxShape.h"
@@ -276,4 +277,39 @@ TEST_F(PickTest, AClickInAFacesHoleMissesItAndTheRingIsPicked) {
   ASSERT_TRUE(VxScenePick::pick(*graph, camera, pixelOf(Vector3f(0.2f, 1, 0)), 4, hit));
   EXPECT_EQ(hit.index, 0);
   EXPECT_EQ(hit.path, holed);
+}
+
+TEST_F(SelectTest, MarksBeyondTheGeometryAreRefused) {
+  struct Case {
+    int point, edge, face;
+    bool accepted;
+  };
+  // The 2 × 2 grid: 9 points, 12 edges, 4 faces.
+  const Case cases[] = {{8, -1, -1, true}, {9, -1, -1, false}, {-1, 11, -1, true},
+                        {-1, 12, -1, false}, {-1, -1, 3, true}, {-1, -1, 4, false}};
+  for (const Case& c : cases) {
+    QsBoolArray points, edges, faces;
+    if (c.point >= 0) points.setAutoResize(c.point);
+    if (c.edge >= 0) edges.setAutoResize(c.edge);
+    if (c.face >= 0) faces.setAutoResize(c.face);
+    VxSelection* sel = new VxSelection;
+    sel->ref();
+    EXPECT_EQ(sel->addObject(grid, &points, &edges, &faces), c.accepted);
+    EXPECT_EQ(sel->getNumItems(), c.accepted ? 1 : 0);
+    sel->unref();
+  }
+}
+
+TEST_F(SelectTest, SelectionEventsHeldByTheBracketAreSentEvenWhenItClosesQuietly) {
+  struct Counter : VxSelectionListener {
+    void onSelectionChanged(VxSceneGraph*) override { ++calls; }
+    int calls = 0;
+  } counter;
+  graph->addSelectionListener(&counter);
+  graph->startEdition();
+  VxSelectionServer::selectAll();
+  EXPECT_EQ(counter.calls, 0);
+  graph->endEdition(false);
+  EXPECT_EQ(counter.calls, 1);
+  graph->removeSelectionListener(&counter);
 }
