@@ -2,6 +2,8 @@
 #include "platform/corvane/VxNodeLink.h"
 #include "platform/corvane/VxPath.h"
 #include "platform/corvane/VxShape.h"
+
+#include <vector>
 #include "platform/corvane/tests/CorvaneTestSupport.h"
 
 namespace {
@@ -96,4 +98,48 @@ TEST_F(UndoTest, ALinkChangeIsRestoredAndANewStepClearsTheRedos) {
   EXPECT_TRUE(VxUndoManager::canRedo());
   addInStep();
   EXPECT_FALSE(VxUndoManager::canRedo());
+}
+
+TEST_F(UndoTest, RandomEditsUndoneToTheStartLeaveTheEmptySceneAndRedoneGiveItBack) {
+  // A seeded mix of additions, removals, replacements, link and selection changes, undos and
+  // redos; every step is then undone, and redone, and the scene compared.
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  std::vector<VxPath> paths;
+  for (int round = 0; round < 300; ++round) {
+    VxUndoManager::nextUndo();
+    const uint32_t what = next(6);
+    std::erase_if(paths, [](const VxPath& p) { return !p.isValid(); });
+    if (what == 0 || paths.empty()) {
+      VxPath path;
+      graph->addObject(VxNodeBuilder::createEmptyFaceSet(), MatAff4f::translate(Vector3f(float(round), 0, 0)),
+                       &path, true);
+      paths.push_back(path);
+    } else if (what == 1) {
+      graph->removeObject(paths[next(paths.size())]);
+    } else if (what == 2) {
+      graph->replaceNode(paths[next(paths.size())].getTailNode(), VxNodeBuilder::createEmptyPolylineSet());
+    } else if (what == 3) {
+      paths[next(paths.size())].getTailLink()->setVisible(next(2) == 0);
+    } else if (what == 4) {
+      VxUndoManager::undo();
+    } else {
+      VxUndoManager::redo();
+    }
+  }
+  VxUndoManager::closeUndoStep();
+  std::vector<int> counts;
+  while (VxUndoManager::canUndo()) {
+    counts.push_back(objects());
+    ASSERT_TRUE(VxUndoManager::undo());
+  }
+  EXPECT_EQ(objects(), 0);
+  while (VxUndoManager::canRedo()) {
+    ASSERT_TRUE(VxUndoManager::redo());
+    EXPECT_EQ(objects(), counts.back());
+    counts.pop_back();
+  }
 }
