@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+class VxFaceSetData;
+class VxNurbsCurveData;
+class VxNurbsCurveShape;
+class VxPolylineData;
+class VxPolylineSetData;
+class VxShape;
+
+// Makes the shape nodes of the scene. Every node comes with count 0: the scene graph's
+// addObject takes it, and a tool refs what it keeps outside the scene.
+class VxNodeBuilder {
+public:
+  // A face-set shape holding a copy of data (copy) or data itself (exchanged, data left empty).
+  static VxShape* createFaceSet(VxFaceSetData& data, bool copy);
+  static VxShape* createEmptyFaceSet();
+  // A polyline-set shape of one polyline, or of the set (copied or exchanged as above).
+  static VxShape* createPolyline(const VxPolylineData& polyline);
+  static VxShape* createPolylineSet(VxPolylineSetData& set, bool copy);
+  static VxShape* createEmptyPolylineSet();
+  // A NURBS curve shape holding a copy of curve, sampled at once. mode is the caller's creation
+  // mode (kept by the shape's extension as what it is built by); the flag is accepted for callers.
+  static VxNurbsCurveShape* createNurbsCurve(const VxNurbsCurveData& curve, int mode, bool);
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/MatAff4f.h"
+#include "core/QsArray.h"
+#include "core/Vector3f.h"
+
+class VxEdgeData;
+class VxFaceSetData;
+class VxFaceSetGeom;
+class VxGeomWithPoints;
+class VxNode;
+class VxNodePath;
+class VxPath;
+class VxPolylineSetGeom;
+class VxSceneGraph;
+class VxSelection;
+class VxShape;
+
+// Queries over the selection and over the tail of a path, used by the tools. Paths that are not
+// valid, and indices out of range, give null or false.
+class VxSDK {
+public:
+  // Selection mode of getSelectedObjects that keeps nulls and groups.
+  static constexpr int kAllObjects = 3;
+
+  // The selected objects of the current scene graph (or of sel) in order, borrowed from the
+  // selection. Mode 3 lists every item that still leads to a node, groups and nodes without
+  // geometry included; other modes keep only shapes with a geometry.
+  static int getSelectedObjects(QsArray<VxNodePath*>& list, int mode);
+  static int getSelectedObjects(const VxSelection* sel, QsArray<VxNodePath*>& list, int mode);
+  static int getNumSelectedObjects();
+  static VxNodePath* getFirstSelectedObject();
+  // Selects every object under the current scene's root; false without a scene graph.
+  static bool selectAllObjects();
+
+  static VxNode* getNode(const VxPath& path);
+  // The tail as a shape, or null.
+  static VxShape* getTail(const VxPath& path);
+  // The tail as a face-set shape: its shape, geometry and world transform.
+  static bool getTailAsFaces(const VxPath& path, VxShape*& shape, VxFaceSetGeom*& geom, MatAff4f& matrix);
+  // The tail as a polyline-set shape (NURBS curves give their sampled polylines).
+  static bool getTailAsPL(const VxPath& path, VxShape** shape, VxPolylineSetGeom** geom, MatAff4f& matrix);
+
+  static VxFaceSetGeom* getFaceSetGeom(const VxPath& path);
+  static const VxFaceSetData* getFaceSetData(const VxPath& path);
+  // The tail geometry's points (count set), or null.
+  static const Vector3f* getPoints(const VxPath& path, int& count);
+  // The face set's edges (topology cache numbering), or null.
+  static const QsArray<VxEdgeData>* getEdges(const VxPath& path);
+  // The faces along edge, each as 2 · face + 1 when the face runs the edge reversed; false out of
+  // range.
+  static bool getEdge2Faces(const VxPath& path, int edge, QsArray<int>& faces);
+  // Face normals of the face set, in its own space.
+  static bool getFaceNormals(const VxPath& path, QsArray<Vector3f>& normals);
+
+  static bool isUnderGroup(const VxNodePath* object, bool);
+  static bool isUnderDynamicShape(const VxNodePath*) { return false; }
+  static bool isDynamic(const VxNode*) { return false; }
+  static bool isCurve(const VxPath& path);
+  // A curve whose polylines are all closed.
+  static bool isClosed(const VxPath& path);
+  static bool isNurbs(const VxPath& path);
+  static bool isNurbsCurve(const VxPath& path);
+  static bool selectionHasSelectedFaces();
+
+  // Bakes the last link's transform into the tail geometry's points and clears the link's
+  // transform (both recorded for undo); false without a geometry of points.
+  static bool transfoPoints(const VxPath& path, bool, bool);
+};
