@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gldriver/DriverOpenGL.h"
-#include "plugins/RenderPlug/tests/gui/OffscreenContext.h"
+#include "plugins/RenderPlug/testing/OffscreenContext.h"
 
 // A 64 x 64 off-screen view, black, with an orthographic projection that puts (0, 0) at the
 // centre of pixel (16, 16) and (1, 1) at the centre of pixel (48, 48); a driver drawing into it.

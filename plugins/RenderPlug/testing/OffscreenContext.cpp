@@ -1,4 +1,4 @@
-#include "plugins/RenderPlug/tests/gui/OffscreenContext.h"
+#include "plugins/RenderPlug/testing/OffscreenContext.h"
 
 #include <GL/glx.h>
 
