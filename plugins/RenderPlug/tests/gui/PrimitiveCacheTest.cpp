@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/plugrite/VxRenderSettings.h"
 #include "plugins/RenderPlug/tests/gui/TestPrimitives.h"
 
 namespace {
@@ -323,4 +324,50 @@ TEST_F(RenderTest, NullPrimitiveIsIgnoredEverywhere) {
   RedStrip strip;
   EXPECT_EQ(utils.bindOrCreateBuffer(&strip.primitive, false, 6, id), nullptr);
   EXPECT_TRUE(noClientArrayEnabled());
+}
+
+TEST_F(RenderTest, ClearingPlainCachesKeepsTheReversedOnes) {
+  setCacheMode(2);
+  Square square;
+  square.drawOnce();
+  float mirror[16] = {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1};
+  square.object.setTransformationMatrix(mirror);
+  square.drawOnce();
+  glCullFace(GL_BACK);
+  VxRenderObjectUtilsOGL::clearCachesWithoutReversedNormals(&square.primitive);
+  VxDisplayList& lists = square.primitive.getDisplayListCache().getList(0);
+  EXPECT_EQ(lists.getDisplayList(2), -1);
+  EXPECT_NE(lists.getDisplayList(6), -1);
+  VxRenderObjectUtilsOGL::deleteAllDisplayLists(&square.primitive);
+  EXPECT_EQ(lists.getDisplayList(6), -1);
+}
+
+TEST_F(RenderTest, ReversedNormalsFromHostNormalsAndCullingByTheSettings) {
+  for (const bool showBackfaces : {false, true}) {
+    VxRenderSettings::setShowBackfaces(showBackfaces);
+    glCullFace(GL_BACK);
+    Square square;
+    VxRenderObjectUtilsOGL utils;
+    utils.bindNormalArray(&square.primitive, true, true, false);
+    EXPECT_TRUE(glIsEnabled(GL_NORMAL_ARRAY));
+    EXPECT_EQ(integer(GL_CULL_FACE_MODE), showBackfaces ? GL_BACK : GL_FRONT);
+    ASSERT_EQ(square.primitive.getInverseNormals().size(), 4);
+    EXPECT_EQ(square.primitive.getInverseNormals()[2].z(), -1.0f);
+    utils.unbindArrays();
+    EXPECT_TRUE(noClientArrayEnabled());
+  }
+  glCullFace(GL_BACK);
+}
+
+TEST_F(RenderTest, DrawersWorkInTheObjectsOwnCoordinates) {
+  RedStrip strip;
+  // Moved up by half a unit: the renderer applies this before the draw, the drawer does not.
+  float up[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0.5f, 0, 1};
+  strip.object.setTransformationMatrix(up);
+  EXPECT_FALSE(strip.object.transformIsIdentity());
+  EXPECT_FALSE(strip.object.transformIsSymetry());
+  strip.drawOnce();
+  const auto view = readView();
+  EXPECT_TRUE(isLit(view, 30, 16));
+  EXPECT_FALSE(isLit(view, 30, 32));
 }
