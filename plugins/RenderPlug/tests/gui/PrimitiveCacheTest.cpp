@@ -371,3 +371,91 @@ TEST_F(RenderTest, DrawersWorkInTheObjectsOwnCoordinates) {
   EXPECT_TRUE(isLit(view, 30, 16));
   EXPECT_FALSE(isLit(view, 30, 32));
 }
+
+namespace {
+
+// A polygon primitive whose index buffer has a patch pending while pending is set; counts
+// the patches written.
+class PendingIndices : public VxDisplayPolygonPrimitive {
+public:
+  bool needUpdateDataBuffer(VxDisplayPrimitiveVBO kind) override {
+    return kind == VBO_INDICES ? pending : VxDisplayPolygonPrimitive::needUpdateDataBuffer(kind);
+  }
+  void updateDataBuffer(VxDisplayPrimitiveVBO kind, void* mapped) override {
+    if (kind != VBO_INDICES || !mapped) return;
+    ++patches;
+    pending = false;
+  }
+  using VxDisplayPrimitive::updateDataBuffer;
+  bool pending = false;
+  int patches = 0;
+};
+
+}  // namespace
+
+// Mended: a patch written through a failed map went to a null address. It now stays pending
+// until the buffer can be mapped.
+TEST_F(RenderTest, PatchOfAnUnmappableBufferStaysPending) {
+  if (!VxRenderObjectUtilsOGL::isVBOSupported()) GTEST_SKIP() << "no buffer objects";
+  setCacheMode(1);
+  PendingIndices primitive;
+  QsArray<int> indices{0, 1, 2, 3}, starts{0}, counts{4};
+  QsArray<Vector3f> vertices{Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 1, 0),
+                             Vector3f(0, 1, 0)};
+  QsArray<Vector3f> normals;
+  QsArray<int> pointOffsets, pointList, normalOffsets, normalList;
+  primitive.swapArrays(indices, starts, counts, vertices, 0, nullptr, normals, 0, nullptr,
+                       pointOffsets, pointList, nullptr, nullptr, normalOffsets, normalList,
+                       nullptr, nullptr);
+  VxRenderObjectPolyEdgesOGL object;
+  object.setPrimitive(&primitive);
+  object.setPolygonRange(0, 1);
+  object.validateCaches();
+  object.draw(nullptr, nullptr);
+  const int32_t id = primitive.getVBO(VBO_INDICES);
+  ASSERT_NE(id, -1);
+  primitive.pending = true;
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(id));
+  ASSERT_NE(glMapBuffer(GL_ELEMENT_ARRAY_BUFFER, GL_READ_ONLY), nullptr);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  object.validateCaches();
+  EXPECT_EQ(primitive.patches, 0);
+  EXPECT_TRUE(primitive.pending);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(id));
+  glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  object.validateCaches();
+  EXPECT_EQ(primitive.patches, 1);
+  EXPECT_FALSE(primitive.pending);
+  VxRenderObjectUtilsOGL::clearAllCaches(&primitive);
+}
+
+// Mended with the failed map: reversed normals wanted while the normals buffer cannot be read
+// back are not built from garbage; the normal array stays off and the buffer stays.
+TEST_F(RenderTest, ReversedNormalsWaitForAReadableNormalsBuffer) {
+  if (!VxRenderObjectUtilsOGL::isVBOSupported()) GTEST_SKIP() << "no buffer objects";
+  setCacheMode(1);
+  Square square;
+  square.drawOnce();
+  const int32_t id = square.primitive.getVBO(VBO_NORMALS);
+  ASSERT_NE(id, -1);
+  glBindBuffer(GL_ARRAY_BUFFER, GLuint(id));
+  ASSERT_NE(glMapBuffer(GL_ARRAY_BUFFER, GL_READ_ONLY), nullptr);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  square.object.bindNormalArray(&square.primitive, true, true, false);
+  EXPECT_FALSE(glIsEnabled(GL_NORMAL_ARRAY));
+  EXPECT_EQ(square.primitive.getVBO(VBO_INVERSE_NORMALS), -1);
+  EXPECT_EQ(square.primitive.getVBO(VBO_NORMALS), id);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, GLuint(id));
+  glUnmapBuffer(GL_ARRAY_BUFFER);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  square.object.bindNormalArray(&square.primitive, true, true, false);
+  EXPECT_TRUE(glIsEnabled(GL_NORMAL_ARRAY));
+  EXPECT_NE(square.primitive.getVBO(VBO_INVERSE_NORMALS), -1);
+  square.object.unbindArrays();
+  glCullFace(GL_BACK);
+}
