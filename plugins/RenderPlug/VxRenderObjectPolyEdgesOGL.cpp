@@ -6,7 +6,20 @@
 #include <cstdint>
 
 #include "geometry/Data/Geometry/VxDisplayPolygonPrimitive.h"
+#include "kernel/KRenderServer.h"
 #include "plugins/RenderPlug/VxSegmentDrawing.h"
+
+namespace {
+
+// The blocks of the current partial redraw, shared by every poly-edge drawer; refilled at each.
+QsArray<int>& visibleBlocks() {
+  static QsArray<int> blocks;
+  return blocks;
+}
+
+}  // namespace
+
+VxRenderObjectPolyEdgesOGL::VisibleBlocksFinder VxRenderObjectPolyEdgesOGL::s_finder = nullptr;
 
 VxRenderObjectPolyEdgesOGL::VxRenderObjectPolyEdgesOGL() = default;
 VxRenderObjectPolyEdgesOGL::~VxRenderObjectPolyEdgesOGL() = default;
@@ -50,10 +63,25 @@ void VxRenderObjectPolyEdgesOGL::drawSegments() {
   // Offsets into the bound element buffer, or host addresses.
   const uintptr_t base = inBuffer ? 0 : reinterpret_cast<uintptr_t>(primitive->getIndices().data());
   if (!inBuffer && base == 0) return;
-  const auto drawRange = [&] {
-    for (int p = first; p < end; ++p)
+  const auto drawPolygons = [&](int from, int to) {
+    for (int p = std::max(from, first); p < std::min(to, end); ++p)
       glDrawElements(GL_POLYGON, counts[p], GL_UNSIGNED_INT,
                      reinterpret_cast<const void*>(base + sizeof(int) * uintptr_t(starts[p])));
+  };
+  // A partial redraw draws only the blocks seen in the rectangle, each clipped to the range.
+  const QsArray<int>* blocks = nullptr;
+  if (KRenderServer::canRedrawPart() && s_finder) {
+    blocks = &visibleBlocks();
+    visibleBlocks().clear();
+    s_finder(primitive, getTransform(), visibleBlocks());
+    if (blocks->size() < 2) return;
+  }
+  const auto drawRange = [&] {
+    if (!blocks) {
+      drawPolygons(first, end);
+      return;
+    }
+    for (int i = 0; i + 1 < blocks->size(); i += 2) drawPolygons((*blocks)[i], (*blocks)[i + 1]);
   };
   glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
   drawRange();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/QsArray.h"
 #include "platform/plugrite/VxRenderObject.h"
 #include "plugins/RenderPlug/VxRenderObjectUtilsOGL.h"
 
@@ -14,4 +15,15 @@ public:
   void validateCaches() override;
   void draw(GraphicDriver* driver, VxRenderObjectManager* manager) override;
   void drawSegments() override;
+
+  // Finds, for a partial redraw, the polygon blocks of a primitive seen in the rectangle being
+  // redrawn (KRenderServer::getPartToRedraw), as (first, end) pairs appended to blocks; the
+  // application library installs it, as it knows the shape a primitive belongs to and its
+  // subdivision cache. Without one, a partial redraw draws the whole range.
+  using VisibleBlocksFinder = void (*)(VxDisplayPolygonPrimitive* primitive,
+                                       const MatAff4f& transform, QsArray<int>& blocks);
+  static void setVisibleBlocksFinder(VisibleBlocksFinder finder) { s_finder = finder; }
+
+private:
+  static VisibleBlocksFinder s_finder;
 };

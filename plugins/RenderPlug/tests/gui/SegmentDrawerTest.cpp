@@ -4,6 +4,8 @@
 #include "plugins/RenderPlug/tests/gui/RenderFixture.h"
 
 #include "geometry/Data/Geometry/VxDisplayPolygonPrimitive.h"
+#include "kernel/KRect2D.h"
+#include "kernel/KRenderServer.h"
 #include "platform/plugrite/VxMaterial.h"
 #include "plugins/RenderPlug/tests/gui/TestPrimitives.h"
 
@@ -166,5 +168,59 @@ TEST_F(RenderTest, EmptyInputDrawsNothingAndLeavesNoArrayEnabled) {
     EXPECT_EQ(countLit(readView()), 0) << mode;
     EXPECT_TRUE(noClientArrayEnabled()) << mode;
     EXPECT_EQ(integer(GL_ARRAY_BUFFER_BINDING), 0) << mode;
+  }
+}
+
+namespace {
+
+QsArray<int> s_blocks;
+
+void findBlocks(VxDisplayPolygonPrimitive*, const MatAff4f&, QsArray<int>& blocks) {
+  for (int b : s_blocks) blocks.push_back(b);
+}
+
+// Partial redraws on, over the whole view, for the life of the object.
+struct PartialRedraw {
+  PartialRedraw() {
+    KRenderServer::setPartRedrawModeSupport(true);
+    KRenderServer::enablePartRedrawMode();
+    KRenderServer::setPartToRedraw(KRect2D());
+  }
+  ~PartialRedraw() {
+    KRenderServer::disablePartRedrawMode();
+    KRenderServer::setPartRedrawModeSupport(false);
+    VxRenderObjectPolyEdgesOGL::setVisibleBlocksFinder(nullptr);
+  }
+};
+
+}  // namespace
+
+TEST_F(RenderTest, PartialRedrawDrawsTheVisibleBlocksInsideTheRange) {
+  PartialRedraw partial;
+  ASSERT_TRUE(KRenderServer::canRedrawPart());
+  SquareRow row(4);
+  row.object.setPolygonRange(1, 4);
+  row.object.setPointsDisplayed(true);
+  row.object.setPointSize(1.0f);
+  row.object.setPointColor(Color(1, 0, 0, 1));
+  struct Case {
+    bool finder;
+    std::vector<int> blocks;
+    bool lit[4];  // the bottom edge of each square
+  };
+  const Case cases[] = {{true, {0, 2, 3, 4}, {false, true, false, true}},
+                        {true, {}, {false, false, false, false}},
+                        {false, {}, {false, true, true, true}}};
+  for (const Case& c : cases) {
+    s_blocks.clear();
+    for (int b : c.blocks) s_blocks.push_back(b);
+    VxRenderObjectPolyEdgesOGL::setVisibleBlocksFinder(c.finder ? findBlocks : nullptr);
+    clearView();
+    row.drawOnce();
+    const auto view = readView();
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(isLit(view, 20 + 8 * k, 16), c.lit[k]) << k;
+    // The dot of the first vertex belongs to square 0 only.
+    EXPECT_FALSE(isLit(view, 16, 16));
+    EXPECT_EQ(integer(GL_POLYGON_MODE), GL_FILL);
   }
 }
