@@ -2,6 +2,8 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+
 #include "geometry/Data/Geometry/VxDisplayLineStripPrimitive.h"
 #include "plugins/RenderPlug/VxSegmentDrawing.h"
 
