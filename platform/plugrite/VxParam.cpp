@@ -1,0 +1,4 @@
+#include "platform/plugrite/VxParam.h"
+
+VxParam::~VxParam() = default;
+VxVectorParam::~VxVectorParam() = default;

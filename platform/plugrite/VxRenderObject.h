@@ -1,0 +1,180 @@
+#pragma once
+
+#include "core/Color.h"
+#include "core/MatAff4f.h"
+#include "core/Vector3f.h"
+
+#include <cstdint>
+
+class GraphicDriver;
+class VxDisplayLineStripPrimitive;
+class VxDisplayPolygonPrimitive;
+class VxDisplayPrimitive;
+class VxMaterial;
+class VxParam;
+class VxRealtimeRenderer;
+class VxRenderObjectManager;
+class VxVectorParam;
+
+// One drawable item of a view: a piece of a shape (mesh part, curve, polygon edges), a selection
+// highlight or the handle of a tool parameter. The SDK holds the data of each kind; the renderer
+// derives its drawers from the kinds and supplies draw(). The order of the virtual operations is
+// fixed: the renderer's drawers override them by position.
+//
+// The display primitive is borrowed: it belongs to the shape, and so do its buffer objects and
+// display lists.
+class VxRenderObject {
+public:
+  VxRenderObject();
+  virtual ~VxRenderObject();
+  VxRenderObject(const VxRenderObject&) = delete;
+  VxRenderObject& operator=(const VxRenderObject&) = delete;
+
+  // Brings the primitive's GPU caches in line with the renderer's cache mode; the base has none.
+  virtual void validateCaches();
+  // m: 16 floats in OpenGL order.
+  virtual void setTransformationMatrix(float* m);
+  virtual float* getTransformationMatrix();
+  virtual void setBBox(float* min, float* max);
+  virtual void getBBox(float* min, float* max);
+  virtual void draw(GraphicDriver* driver, VxRenderObjectManager* manager) = 0;
+  virtual void clearDisplayLists();
+  virtual void clearVBO();
+  virtual void setType(uint32_t type);
+  virtual uint32_t getType();
+  // True when type is this object's type.
+  virtual bool isCompatibleWithType(uint32_t type);
+  virtual void setPropertiesFlags(uint32_t flags);
+  virtual void addPropertiesFlags(uint32_t flags);
+  virtual void removePropertiesFlags(uint32_t flags);
+  virtual uint32_t getPropertiesFlags();
+  virtual void validate();
+  virtual void invalidate();
+  virtual void setDepthPriority(int32_t priority);
+  virtual int32_t getDepthPriority();
+  virtual void setDistanceFromCamera(float distance);
+  virtual float getDistanceFromCamera();
+
+  const MatAff4f& getTransform() const { return m_transform; }
+  bool transformIsIdentity() const;
+  // True when the transform mirrors (its linear part has a negative determinant).
+  bool transformIsSymetry() const;
+  VxDisplayPrimitive* getPrimitive() const { return m_primitive; }
+  void setPrimitive(VxDisplayPrimitive* primitive) { m_primitive = primitive; }
+  // Animated objects change every frame: they never get buffer objects or display lists.
+  bool isAnimated() const { return m_animated; }
+  void setAnimated(bool on) { m_animated = on; }
+  bool isValid() const { return m_valid; }
+  void setCurrentRenderer(VxRealtimeRenderer* renderer) { m_renderer = renderer; }
+  VxRealtimeRenderer* getCurrentRenderer() const { return m_renderer; }
+
+private:
+  MatAff4f m_transform;
+  float m_bboxMin[3] = {0.0f, 0.0f, 0.0f};
+  float m_bboxMax[3] = {0.0f, 0.0f, 0.0f};
+  uint32_t m_type = 0;
+  uint32_t m_flags = 0;
+  bool m_valid = false;
+  bool m_animated = false;
+  int32_t m_depthPriority = 0;
+  float m_distance = 0.0f;
+  VxDisplayPrimitive* m_primitive = nullptr;
+  VxRealtimeRenderer* m_renderer = nullptr;
+};
+
+// Lines of a shape: curves as strips or polygon edges, with optional dots on the vertices.
+class VxRenderObjectSegment : public VxRenderObject {
+public:
+  VxRenderObjectSegment();
+  ~VxRenderObjectSegment() override;
+
+  // Draws the segments with the arrays already bound.
+  virtual void drawSegments() = 0;
+
+  float getLineWidth() const { return m_lineWidth; }
+  void setLineWidth(float w) { m_lineWidth = w; }
+  bool pointsAreDisplayed() const { return m_pointsDisplayed; }
+  void setPointsDisplayed(bool on) { m_pointsDisplayed = on; }
+  float getPointSize() const { return m_pointSize; }
+  void setPointSize(float s) { m_pointSize = s; }
+  // Borrowed; null when the lines take their plain colour.
+  VxMaterial* getLineMaterial() const { return m_lineMaterial; }
+  void setLineMaterial(VxMaterial* m) { m_lineMaterial = m; }
+  const Color& getLineColor() const { return m_lineColor; }
+  void setLineColor(const Color& c) { m_lineColor = c; }
+  const Color& getPointColor() const { return m_pointColor; }
+  void setPointColor(const Color& c) { m_pointColor = c; }
+  bool getLineSmoothing() const { return m_lineSmoothing; }
+  void setLineSmoothing(bool on) { m_lineSmoothing = on; }
+
+private:
+  float m_lineWidth = 1.0f;
+  bool m_pointsDisplayed = false;
+  float m_pointSize = 3.0f;
+  VxMaterial* m_lineMaterial = nullptr;
+  Color m_lineColor{0.0f, 0.0f, 0.0f, 1.0f};
+  Color m_pointColor{0.0f, 0.0f, 0.0f, 1.0f};
+  bool m_lineSmoothing = false;
+};
+
+// Curves and polylines held as line strips.
+class VxRenderObjectLineStrip : public VxRenderObjectSegment {
+public:
+  ~VxRenderObjectLineStrip() override;
+  // The primitive when it is a line-strip primitive, else null.
+  VxDisplayLineStripPrimitive* getLineStripPrimitive() const;
+};
+
+// The edges of the polygons [first, end) of a mesh's polygon primitive.
+class VxRenderObjectPolyEdges : public VxRenderObjectSegment {
+public:
+  ~VxRenderObjectPolyEdges() override;
+  // The primitive when it is a polygon primitive, else null.
+  VxDisplayPolygonPrimitive* getPolygonPrimitive() const;
+  int32_t getFirstPolygon() const { return m_firstPolygon; }
+  int32_t getEndPolygon() const { return m_endPolygon; }
+  void setPolygonRange(int32_t first, int32_t end) {
+    m_firstPolygon = first;
+    m_endPolygon = end;
+  }
+
+private:
+  int32_t m_firstPolygon = 0;
+  int32_t m_endPolygon = 0;
+};
+
+// Highlights of selected and pre-selected sub-elements.
+class VxRenderObjectSelPrim : public VxRenderObject {
+public:
+  ~VxRenderObjectSelPrim() override;
+  // Forgets the highlighted elements.
+  virtual void clear();
+};
+
+// The handle of a tool parameter.
+class VxRenderObjectParam : public VxRenderObject {
+public:
+  ~VxRenderObjectParam() override;
+
+  // Lets the handle follow a change of its parameter; the renderer's drawers need nothing.
+  virtual void paramChanged(VxParam* param, int32_t what);
+  // Borrowed; the tool owns its parameters.
+  virtual void setParam(VxParam* param);
+  virtual VxParam* getParam();
+
+  // The driver of the draw in progress.
+  GraphicDriver* getDriver() const { return m_driver; }
+  void setDriver(GraphicDriver* driver) { m_driver = driver; }
+
+private:
+  VxParam* m_param = nullptr;
+  GraphicDriver* m_driver = nullptr;
+};
+
+// A vector parameter: a segment and dots at its ends.
+class VxRenderObjectVector : public VxRenderObjectParam {
+public:
+  ~VxRenderObjectVector() override;
+  // The parameter as a vector parameter; null when there is none. setParam takes only those.
+  VxVectorParam* getVectorParam();
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <GL/glew.h>
+
+// An OpenGL context of its own, current on a GLX pixel buffer of size x size on the X display,
+// with GLEW initialised. ready() is false without a display or a usable configuration.
+class OffscreenContext {
+public:
+  explicit OffscreenContext(int size);
+  ~OffscreenContext();
+  OffscreenContext(const OffscreenContext&) = delete;
+  OffscreenContext& operator=(const OffscreenContext&) = delete;
+
+  bool ready() const { return m_ready; }
+  // Whether the implementation offers buffer objects.
+  static bool hasBufferObjects();
+
+private:
+  struct Impl;
+  Impl* m_impl;
+  bool m_ready = false;
+};
