@@ -47,6 +47,8 @@ FWorkspaceView* Framework::getCurrentWorkspaceView() {
   return FWorkspaceServer::getCurrentWorkspaceView();
 }
 FToolManager* Framework::getCurrentToolManager() { return FWorkspaceServer::getCurrentToolManager(); }
+FView* Framework::getCurrentView() { return FWorkspaceServer::getCurrentView(); }
+FView* Framework::getCurrentView3D() { return FWorkspaceServer::getCurrentView(); }
 
 // ---- Machine and screen ---------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 
 class ComponentManager;
 class FToolManager;
+class FView;
 class FWorkspaceManager;
 class FWorkspaceView;
 class Preferences;
@@ -36,6 +37,9 @@ public:
   static FWorkspaceManager* getWorkspaceManager();
   static FWorkspaceView* getCurrentWorkspaceView();
   static FToolManager* getCurrentToolManager();
+  // The current view of the view server, or null.
+  static FView* getCurrentView();
+  static FView* getCurrentView3D();
 
   // Machine and screen.
   // Needs the display. All outputs start at 0; always true.
