@@ -17,4 +17,5 @@ void FView::setSelected(bool selected) {
   const bool changed = selected != m_selected;
   m_selected = selected;
   if (changed) repaint();
+  if (!isFocused()) requestFocus();
 }

@@ -22,7 +22,7 @@ public:
   virtual void setCurrent(bool current);
   virtual bool isCurrent() const { return m_current; }
   virtual bool isSelected() const { return m_selected; }
-  // Stores the flag; a change repaints the view.
+  // Stores the flag; a change repaints the view, which then asks for the focus.
   virtual void setSelected(bool selected);
   CameraView* getCameraView() const override { return FDraw::getCameraView(); }
   virtual void setGraphicDriverEnabled(bool enabled) { m_graphicDriverEnabled = enabled; }
