@@ -162,3 +162,36 @@ TEST_F(FToolManagerTest, BeforeDrawGoesToTheVisibleFeedsThenTheTools) {
   manager->onBeforeDraw();
   EXPECT_EQ(linesOf("f:"), Lines{"f:before-draw"});
 }
+
+TEST_F(FToolManagerTest, AToolThatPushesASubToolEndsTheWalk) {
+  pushInputMaster("m");
+  auto* sub = new InputTool("s");
+  sub->setMaster(false);
+  sub->ref();
+  ASSERT_TRUE(manager->pushSubTool(sub));
+  sub->unref();
+  sub->hook = [this] {
+    auto* next = new InputTool("n");
+    next->setMaster(false);
+    next->ref();
+    manager->pushSubTool(next);
+    next->unref();
+  };
+  journal().clear();
+  press();
+  EXPECT_EQ(got("s"), Lines{"pressed 1"});
+  EXPECT_EQ(got("m"), Lines{});
+}
+
+TEST_F(FToolManagerTest, AThrowingDrawIsReportedOnce) {
+  struct DrawingTool : InputTool {
+    DrawingTool() : InputTool("d") {}
+    void draw(FView*) override { throw std::runtime_error("draw failure"); }
+  };
+  auto* tool = new DrawingTool;
+  tool->ref();
+  ASSERT_TRUE(manager->pushMasterTool(tool));
+  tool->unref();
+  manager->draw(nullptr);
+  EXPECT_EQ(shown("errorDialog"), std::vector<std::wstring>{L"exception-draw-tool"});
+}
