@@ -17,6 +17,8 @@ public:
   void unrefNoDelete() const { --m_count; }
   // Disposes of an object that nobody references.
   void deleteIfNotRef() const;
+  // How many references hold the object.
+  int32_t getRefCount() const { return m_count; }
 
 protected:
   MultiRefObject() = default;

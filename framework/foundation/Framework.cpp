@@ -53,6 +53,8 @@ wxString Framework::getCurrentRoomName() {
   const Room* room = getCurrentRoom();
   return room ? room->getName() : wxString();
 }
+FView* Framework::getCurrentView() { return FWorkspaceServer::getCurrentView(); }
+FView* Framework::getCurrentView3D() { return FWorkspaceServer::getCurrentView(); }
 
 // ---- Machine and screen ---------------------------------------------------------------------
 

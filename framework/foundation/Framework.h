@@ -7,6 +7,7 @@
 class ComponentManager;
 class Room;
 class FToolManager;
+class FView;
 class FWorkspaceManager;
 class FWorkspaceView;
 class Preferences;
@@ -40,6 +41,9 @@ public:
   // The component manager's current room and its name; null and empty while no room is current.
   static Room* getCurrentRoom();
   static wxString getCurrentRoomName();
+  // The current view of the view server, or null.
+  static FView* getCurrentView();
+  static FView* getCurrentView3D();
 
   // Machine and screen.
   // Needs the display. All outputs start at 0; always true.

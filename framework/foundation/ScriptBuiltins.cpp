@@ -13,6 +13,7 @@
 #include "framework/foundation/ScriptConversions.h"
 #include "framework/services/ComponentManager.h"
 #include "framework/services/FLocalizationServer.h"
+#include "framework/views/Print3D.h"
 #include "framework/widgets/FFrame.h"
 
 #include <wx/utils.h>
@@ -148,8 +149,13 @@ scw_object* rulerFeed(int count, scw_object** given) {
   return nullptr;
 }
 
-// Prints into the current view through its driver, which the views bring.
-scw_object* print3d(int, scw_object**) { return nullptr; }
+// Text, x, y, r, g, b, a: printed verbatim into the current view, when there is one.
+scw_object* print3d(int count, scw_object** given) {
+  if (count != 7) return nullptr;
+  print3D(scw2string(given[0]), scw2int(given[1]), scw2int(given[2]), scw2float(given[3]),
+          scw2float(given[4]), scw2float(given[5]), scw2float(given[6]));
+  return nullptr;
+}
 
 // Shortcut files evaluate "shortcut-manager 'add" commands: they have no effect.
 scw_object* shortcutManager(int, scw_object**) { return nullptr; }

@@ -1,5 +1,8 @@
 #include "framework/services/FWorkspaceServer.h"
 
+#include "framework/services/FViewServer.h"
+#include "framework/views/FView.h"
+
 FWorkspaceManager* FWorkspaceServer::s_workSpaceManager = nullptr;
 FWorkspaceView* FWorkspaceServer::s_workSpaceView = nullptr;
 FToolManager* FWorkspaceServer::s_toolManager = nullptr;
@@ -10,3 +13,15 @@ SignalManager* FWorkspaceServer::s_signalManager = nullptr;
 ComponentManager* FWorkspaceServer::s_componentManager = nullptr;
 ToolTipManager* FWorkspaceServer::s_tooltipManager = nullptr;
 FFrame* FWorkspaceServer::s_mainFrame = nullptr;
+
+FView* FWorkspaceServer::getCurrentView() { return FViewServer::getCurrentView(); }
+
+Renderer* FWorkspaceServer::getCurrentRenderer() {
+  FView* view = getCurrentView();
+  return view ? view->getRenderer() : nullptr;
+}
+
+GraphicDriver* FWorkspaceServer::getCurrentGraphicDriver() {
+  FView* view = getCurrentView();
+  return view ? view->getGraphicDriver() : nullptr;
+}

@@ -4,6 +4,9 @@ class ComponentManager;
 class FCommandManager;
 class FFrame;
 class FToolManager;
+class FView;
+class GraphicDriver;
+class Renderer;
 class FWorkspaceManager;
 class FWorkspaceView;
 class Preferences;
@@ -33,6 +36,11 @@ public:
   static SignalManager* getCurrentSignalManager() { return s_signalManager; }
   static ComponentManager* getCurrentComponentManager() { return s_componentManager; }
   static ToolTipManager* getCurrentTooltipManager() { return s_tooltipManager; }
+
+  // Through the view server's current view; null without one.
+  static FView* getCurrentView();
+  static Renderer* getCurrentRenderer();
+  static GraphicDriver* getCurrentGraphicDriver();
 
 protected:
   static void setCurrentWorkspaceManager(FWorkspaceManager* manager) { s_workSpaceManager = manager; }

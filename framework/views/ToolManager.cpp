@@ -7,7 +7,9 @@
 #include "framework/services/FLocalizationServer.h"
 #include "framework/services/FModifierServer.h"
 #include "framework/services/FWorkspaceServer.h"
+#include "framework/views/FToolManager.h"
 #include "framework/views/Feedback.h"
+#include "framework/views/RedrawHold.h"
 #include "framework/views/ToolDatabase.h"
 #include "kernel/KMessageServer.h"
 
@@ -20,15 +22,6 @@ bool ToolManager::m_feedStackModified = false;
 bool ToolManager::m_mouseCBLocked = false;
 
 namespace {
-
-// The views redraw once, when the outermost bracket closes.
-class RedrawHold {
-public:
-  RedrawHold() { Framework::startRedrawViews(); }
-  RedrawHold(const RedrawHold&) = delete;
-  RedrawHold& operator=(const RedrawHold&) = delete;
-  ~RedrawHold() { Framework::endRedrawViews(true); }
-};
 
 void reportException(const std::exception& e, const char* key) {
   KMessageServer::displayLogException(e);
@@ -50,11 +43,11 @@ QsArray<T*> topDown(QsPtrDList stack) {
 }  // namespace
 
 ToolManager* ToolManager::getCurrent() {
-  return reinterpret_cast<ToolManager*>(FWorkspaceServer::getCurrentToolManager());
+  return FWorkspaceServer::getCurrentToolManager();
 }
 
 FToolManager* ToolManager::asInstalled(ToolManager* manager) {
-  return reinterpret_cast<FToolManager*>(manager);
+  return static_cast<FToolManager*>(manager);
 }
 
 ToolStackOpInfo* ToolManager::getCurrentToolStackOpInfo() {

@@ -87,10 +87,10 @@ public:
   virtual void motionCB(wxMouseEvent& event);
   virtual void buttonCB(wxMouseEvent& event);
 
-  // The current tool manager of the workspace, or null. The application's tool manager derives
-  // from this class alone, so the installed one is read as a ToolManager.
+  // The current tool manager of the workspace, or null.
   static ToolManager* getCurrent();
-  // The form in which a tool manager is installed in the workspace server.
+  // The form in which a tool manager is installed in the workspace server; manager must be an
+  // FToolManager.
   static FToolManager* asInstalled(ToolManager* manager);
 
   bool init(ToolDatabase* database);

@@ -3,6 +3,7 @@
 #include "framework/foundation/SignalManager.h"
 #include "framework/testing/RecordingMessageManager.h"
 #include "framework/testing/TestWorkspaceServer.h"
+#include "framework/views/FToolManager.h"
 #include "framework/views/Feedback.h"
 #include "framework/views/Scheduler.h"
 #include "framework/views/Tool.h"
@@ -178,10 +179,15 @@ public:
   }
 };
 
-// A tool manager that lets tests reach the protected reset.
-class OpenToolManager : public ToolManager {
+// A tool manager that lets tests reach the protected reset; its raw input goes through the base
+// dispatch of ToolManager, which these tests cover.
+class OpenToolManager : public FToolManager {
 public:
   using ToolManager::reset;
+  void keyboardCB(wxKeyEvent& event) override { ToolManager::keyboardCB(event); }
+  void keyboardUpCB(wxKeyEvent& event) override { ToolManager::keyboardUpCB(event); }
+  void motionCB(wxMouseEvent& event) override { ToolManager::motionCB(event); }
+  void buttonCB(wxMouseEvent& event) override { ToolManager::buttonCB(event); }
 };
 
 // A signal manager, a message manager, a tool database and an initialised tool manager,

@@ -10,7 +10,7 @@
 #include "framework/views/Scheduler.h"
 #include "framework/views/Tool.h"
 #include "framework/views/ToolDatabase.h"
-#include "framework/views/ToolManager.h"
+#include "framework/views/FToolManager.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -58,7 +58,7 @@ struct Machinery {
     info->category = "internal";
     database.addTool(info);
     manager.init(&database);
-    TestWorkspaceServer::setCurrentToolManager(ToolManager::asInstalled(&manager));
+    TestWorkspaceServer::setCurrentToolManager(&manager);
     CommandManager::addFunction(
         [](int count, scw_object** words) { return RunToolForId(count, words, "fuzz-tool"); },
         "fuzz-tool", 0, -1);
@@ -66,7 +66,7 @@ struct Machinery {
 
   FuzzSignals signals;
   ToolDatabase database;
-  ToolManager manager;
+  FToolManager manager;
 };
 
 Machinery* g_machinery = nullptr;
