@@ -61,12 +61,12 @@ int walkSimpleClosedFan(int p, const VxPoint2EdgesCacheData& p2e, const VxEdge2F
   const int first = p2e.m_offsets[p];
   const int k = p2e.m_offsets[p + 1] - first;
   if (k < 2 || k > kMaxEdges) return 0;
-  // Per edge: its entry and both faces, each with bit 1 when its loop leaves p along the edge.
-  DirIndex entry[kMaxEdges];
+  // Per edge: its entry and both faces, each with bit 1 when its loop leaves p along the edge
+  // (raw values: plain arrays, left uninitialised beyond k).
+  const DirIndex* entry = p2e.m_list.begin() + first;
   int32_t faceIndex[kMaxEdges][2];
-  DirIndex face[kMaxEdges][2];
+  int32_t face[kMaxEdges][2];
   for (int q = 0; q < k; ++q) {
-    entry[q] = p2e.m_list[first + q];
     const int e = entry[q].getIndex();
     if (e2f.getNumFaces(e) != 2) return 0;
     for (int r = 0; r < q; ++r)
@@ -74,7 +74,7 @@ int walkSimpleClosedFan(int p, const VxPoint2EdgesCacheData& p2e, const VxEdge2F
     const DirIndex* ef = e2f.getFacesIndexes(e);
     const int32_t flip = entry[q].getDir() == 0 ? 1 : 0;
     for (int j = 0; j < 2; ++j) {
-      face[q][j] = DirIndex::fromRaw(ef[j].getRaw() ^ flip);
+      face[q][j] = ef[j].getRaw() ^ flip;
       faceIndex[q][j] = ef[j].getIndex();
     }
     if (faceIndex[q][0] == faceIndex[q][1]) return 0;
@@ -90,12 +90,12 @@ int walkSimpleClosedFan(int p, const VxPoint2EdgesCacheData& p2e, const VxEdge2F
     return found;
   };
   // The face beyond edge q, seen from face f.
-  auto across = [&](int q, int32_t f) { return faceIndex[q][0] == f ? face[q][1] : face[q][0]; };
+  auto across = [&](int q, int32_t f) { return DirIndex::fromRaw(faceIndex[q][0] == f ? face[q][1] : face[q][0]); };
 
   // The first face leaves p along the first edge when either does (the edge-to-faces entry
   // itself, its bit unchanged), else it is the edge's second face.
   const int e0 = entry[0].getIndex();
-  const int j0 = face[0][0].getDir() == 1 ? 0 : 1;
+  const int j0 = (face[0][0] & 1) == 1 ? 0 : 1;
   DirIndex E = e2f.getFacesIndexes(e0)[j0];
   if (otherEdge(E.getIndex(), 0) < 0) return 0;
   int d = 0;
