@@ -19,6 +19,7 @@ bool VxTriangleSubdivisionAlgo::buildSmoothing(VxFaceSetData& result) {
   if (!loadControl(work)) return false;
   QsBoolArray flags = m_breaks;
   m_inheritedBreaks.clear();
+  m_nextTopologyValid = false;
   VxFaceSetData next;
   for (int step = 0; step < m_range; ++step) {
     if (step > 0) flags.clearArray();
@@ -27,6 +28,7 @@ bool VxTriangleSubdivisionAlgo::buildSmoothing(VxFaceSetData& result) {
     next.m_numAddedPoints = 0;
     if (!stepPoints(work, next, flags)) return false;
     if (!splitFaces(work, next)) return false;
+    m_nextTopologyValid = step + 1 < m_range && deriveSplitTopology(work, next, m_nextTopology);
     work.swapData(next);
   }
   // The working level is dropped: hand its arrays over rather than copy them.
@@ -36,6 +38,15 @@ bool VxTriangleSubdivisionAlgo::buildSmoothing(VxFaceSetData& result) {
 
 bool VxTriangleSubdivisionAlgo::buildTopo(VxFaceSetData& mesh, QsBoolArray& flags) {
   m_topology.clear();
+  if (m_nextTopologyValid) {
+    // Derived by the split that made this level: take its arrays (and leave ours for the next).
+    m_topology.m_edges.m_edges.swap(m_nextTopology.m_edges.m_edges);
+    m_topology.m_faceAsEdges.m_entries.swap(m_nextTopology.m_faceAsEdges.m_entries);
+    m_topology.m_edge2Faces.m_offsets.swap(m_nextTopology.m_edge2Faces.m_offsets);
+    m_topology.m_edge2Faces.m_faces.swap(m_nextTopology.m_edge2Faces.m_faces);
+    m_topology.m_validMask = 1 | 2 | 16;
+    m_nextTopologyValid = false;
+  }
   m_topology.buildCache(1 | 2 | 16 | 8, mesh);
   m_fans.clear();
   const QsArray<VxEdgeData>& edges = m_topology.m_edges.getEdges();
@@ -103,5 +114,133 @@ bool VxTriangleSubdivisionAlgo::splitFaces(const VxFaceSetData& src, VxFaceSetDa
     loops.push_back(3 * f);
   }
   dst.m_allQuads = false;
+  return true;
+}
+
+bool VxTriangleSubdivisionAlgo::deriveSplitTopology(const VxFaceSetData& src, const VxFaceSetData& dst,
+                                                    VxFaceSetTopologyCacheData& out) {
+  const int nP = src.getNumPoints();
+  const int nF = src.getNumFaces();
+  const QsArray<VxEdgeData>& edges = m_topology.m_edges.getEdges();
+  const int nE = edges.size();
+  const VxPoint2EdgesCacheData& p2e = m_topology.m_point2Edges;
+  const VxEdge2FacesCacheData& e2f = m_topology.m_edge2Faces;
+  const QsArray<DirIndex>& faceEdges = m_topology.m_faceAsEdges.m_entries;
+  if (p2e.m_offsets.size() != nP + 1 || p2e.m_list.size() != 2 * nE || faceEdges.size() != 3 * nF ||
+      e2f.getNumEdges() != nE || dst.getNumPoints() != nP + nE || dst.m_vertices.size() != 12 * nF)
+    return false;
+
+  // The halves: edge (p, P + e) is number p2e offset of p + the rank of e at p, so each point's
+  // edges must be listed in ascending order. rank[2e + d]: e's rank at its end d.
+  m_work.resize(6 * nE + 1);
+  int* const rank = m_work.begin();
+  int* const inner = rank + 2 * nE;
+  for (int p = 0; p < nP; ++p) {
+    int previous = -1;
+    for (int q = p2e.m_offsets[p]; q < p2e.m_offsets[p + 1]; ++q) {
+      const DirIndex entry = p2e.m_list[q];
+      const int e = entry.getIndex();
+      if (e <= previous || edges[e].getFirst() == edges[e].getSecond()) return false;
+      previous = e;
+      rank[2 * e + entry.getDir()] = q - p2e.m_offsets[p];
+    }
+  }
+  // The inner edges: per src edge a, the other edges b > a of its faces, ascending; at most four.
+  QsArray<int>& innerOffsets = out.m_edge2Faces.m_offsets;
+  innerOffsets.resize(nE + 1);
+  int numInner = 0;
+  for (int a = 0; a < nE; ++a) {
+    innerOffsets[a] = numInner;
+    int list[4];
+    int n = 0;
+    const DirIndex* faces = e2f.getFacesIndexes(a);
+    const int nFaces = e2f.getNumFaces(a);
+    if (nFaces > 2) return false;
+    for (int j = 0; j < nFaces; ++j) {
+      const DirIndex* fe = faceEdges.begin() + 3 * faces[j].getIndex();
+      for (int k = 0; k < 3; ++k) {
+        const int b = fe[k].getIndex();
+        if (b <= a) continue;
+        int at = n++;
+        for (; at > 0 && list[at - 1] > b; --at) list[at] = list[at - 1];
+        // Two faces sharing two edges would give one inner edge twice.
+        if (at > 0 && list[at - 1] == b) return false;
+        list[at] = b;
+      }
+    }
+    for (int j = 0; j < n; ++j) inner[numInner++] = list[j];
+  }
+  innerOffsets[nE] = numInner;
+
+  const int numEdges = 2 * nE + numInner;
+  QsArray<VxEdgeData>& outEdges = out.m_edges.m_edges;
+  outEdges.clear();
+  outEdges.reserve(numEdges);
+  VxEdgeData edge;
+  for (int p = 0; p < nP; ++p)
+    for (int q = p2e.m_offsets[p]; q < p2e.m_offsets[p + 1]; ++q) {
+      edge.setInOrder(p, nP + p2e.m_list[q].getIndex());
+      outEdges.push_back(edge);
+    }
+  for (int a = 0; a < nE; ++a)
+    for (int j = innerOffsets[a]; j < innerOffsets[a + 1]; ++j) {
+      edge.setInOrder(nP + a, nP + inner[j]);
+      outEdges.push_back(edge);
+    }
+
+  // Every slot's edge and direction, as the combined pass numbers them, counted per edge; a
+  // half's number straight from its src edge and end (halfIndex[2e + d], e's half at its end d).
+  int* const halfIndex = rank;
+  for (int e = 0; e < nE; ++e) {
+    halfIndex[2 * e] += p2e.m_offsets[edges[e].getFirst()];
+    halfIndex[2 * e + 1] += p2e.m_offsets[edges[e].getSecond()];
+  }
+  const int numSlots = 12 * nF;
+  const int* v = dst.m_vertices.begin();
+  QsArray<DirIndex>& slotEdges = out.m_faceAsEdges.m_entries;
+  slotEdges.resize(numSlots);
+  QsArray<int> counts(numEdges + 2, 0);
+  auto edgeOf = [&](int u, int w) {
+    const int lo = u < w ? u : w;
+    const int hi = u < w ? w : u;
+    if (lo < 0 || hi >= nP + nE || lo == hi) return -1;
+    if (lo < nP) {
+      const int e = hi - nP;
+      if (e < 0) return -1;
+      const VxEdgeData& ed = edges[e];
+      if (ed.getFirst() == lo) return halfIndex[2 * e];
+      return ed.getSecond() == lo ? halfIndex[2 * e + 1] : -1;
+    }
+    const int a = lo - nP;
+    const int b = hi - nP;
+    for (int j = innerOffsets[a]; j < innerOffsets[a + 1]; ++j)
+      if (inner[j] == b) return 2 * nE + j;
+    return -1;
+  };
+  for (int s = 0; s < numSlots; s += 3) {
+    const int u[3] = {v[s], v[s + 1], v[s + 2]};
+    for (int k = 0; k < 3; ++k) {
+      const int w = u[k < 2 ? k + 1 : 0];
+      const int index = edgeOf(u[k], w);
+      if (index < 0) return false;
+      slotEdges[s + k] = DirIndex(index, u[k] < w ? 0 : 1);
+      ++counts[index + 2];
+    }
+  }
+
+  // Edge to faces: a counting sort of the slots by edge, each edge's faces in slot order.
+  QsArray<int>& offsets = innerOffsets;
+  offsets.swap(counts);
+  for (int e = 0; e < numEdges; ++e) offsets[e + 2] += offsets[e + 1];
+  QsArray<DirIndex>& edgeFaces = out.m_edge2Faces.m_faces;
+  edgeFaces.resize(numSlots);
+  for (int s = 0; s < numSlots; s += 3)
+    for (int k = 0; k < 3; ++k) {
+      const DirIndex entry = slotEdges[s + k];
+      edgeFaces[offsets[entry.getIndex() + 1]++] = DirIndex(s / 3, entry.getDir());
+    }
+  offsets.resize(numEdges + 1);
+  out.m_edges.m_edges.shrink_to_fit();
+  offsets.shrink_to_fit();
   return true;
 }
