@@ -80,10 +80,10 @@ int VxTriangleSubdivisionAlgo::fanPosition(int p, int e) const {
 bool VxTriangleSubdivisionAlgo::splitFaces(const VxFaceSetData& src, VxFaceSetData& dst) const {
   const int nP = src.getNumPoints();
   const int nF = src.getNumFaces();
-  // Every array is appended to from empty (its storage kept): nothing is written twice.
   QsArray<int>& slots = dst.m_vertices;
-  slots.clear();
-  slots.reserve(12 * nF);
+  slots.resize(12 * nF);
+  int* out = slots.begin();
+  int* const end = out + slots.size();
   // Corner triangles, one per face of a point's fan, cycle by cycle: face k of a cycle lies
   // between its edges k and k + 1, which close up only in a closed cycle.
   for (int p = 0; p < nP; ++p) {
@@ -92,26 +92,24 @@ bool VxTriangleSubdivisionAlgo::splitFaces(const VxFaceSetData& src, VxFaceSetDa
       const DirIndex* fan = m_fans.getEdges(p, c);
       const int nEdges = m_fans.getNumEdges(p, c);
       const int nFaces = m_fans.getNumFaces(p, c);
-      if (12 * nF - slots.size() < 3 * nFaces) return false;
+      if (end - out < 3 * nFaces) return false;
       for (int i = 0; i < nFaces; ++i) {
-        slots.push_back(nP + fan[i + 1 < nEdges ? i + 1 : 0].getIndex());
-        slots.push_back(p);
-        slots.push_back(nP + fan[i].getIndex());
+        *out++ = nP + fan[i + 1 < nEdges ? i + 1 : 0].getIndex();
+        *out++ = p;
+        *out++ = nP + fan[i].getIndex();
       }
     }
   }
   const QsArray<DirIndex>& faceEdges = m_topology.m_faceAsEdges.m_entries;
-  if (faceEdges.size() != 3 * nF || 12 * nF - slots.size() != 3 * nF) return false;
-  for (const DirIndex& e : faceEdges) slots.push_back(nP + e.getIndex());
+  if (faceEdges.size() != 3 * nF || end - out != 3 * nF) return false;
+  for (const DirIndex& e : faceEdges) *out++ = nP + e.getIndex();
   QsArray<int>& faces = dst.m_faces;
   QsArray<int>& loops = dst.m_loops;
-  faces.clear();
-  loops.clear();
-  faces.reserve(4 * nF + 1);
-  loops.reserve(4 * nF + 1);
+  faces.resize(4 * nF + 1);
+  loops.resize(4 * nF + 1);
   for (int f = 0; f <= 4 * nF; ++f) {
-    faces.push_back(f);
-    loops.push_back(3 * f);
+    faces[f] = f;
+    loops[f] = 3 * f;
   }
   dst.m_allQuads = false;
   return true;
