@@ -337,34 +337,25 @@ bool VxFaceSetTopologyCacheData::build_E_F2E_E2F(int numPoints, const QsArray<in
       if (r == begin || r[-1].second != r->second) ++numEdges;
   }
 
-  // The arrays filled in order are appended to from empty rather than cleared and overwritten.
   slotEdges.resize(numSlots);
-  edgeFaces.clear();
-  edgeFaces.reserve(numSlots);
-  edges.clear();
-  edges.reserve(numEdges);
-  offsets.clear();
-  offsets.reserve(numEdges + 1);
+  edgeFaces.resize(numSlots);
+  edges.resize(numEdges);
+  offsets.resize(numEdges + 1);
   int j = -1;
-  VxEdgeData edge;
   for (int p = 0; p < numPoints; ++p) {
     const int end = starts[p + 1];
     for (int pos = starts[p]; pos < end; ++pos) {
       const SlotRef& r = refs[pos];
       if (pos == starts[p] || refs[pos - 1].second != r.second) {
-        ++j;
-        edge.setInOrder(p, r.second);
-        edges.push_back(edge);
-        offsets.push_back(pos);
+        edges[++j].setInOrder(p, r.second);
+        offsets[j] = pos;
       }
       const DirIndex face = DirIndex::fromRaw(r.face);
       slotEdges[r.slot] = DirIndex(j, face.getDir());
-      edgeFaces.push_back(face);
+      edgeFaces[pos] = face;
     }
   }
-  offsets.push_back(n);
-  // Slots outside every loop (none in a sound mesh) leave empty entries behind.
-  edgeFaces.resize(numSlots);
+  offsets[numEdges] = n;
   edges.shrink_to_fit();
   offsets.shrink_to_fit();
   return true;
