@@ -2,6 +2,8 @@
 
 #include "geometry/Data/Geometry/VxEdgesCacheData.h"
 
+#include <utility>
+
 bool VxTriangleSubdivisionAlgo::loadControl(VxFaceSetData& mesh) const {
   if (!m_control.copyTo(mesh)) return false;
   mesh.clearUVs();
@@ -186,43 +188,61 @@ bool VxTriangleSubdivisionAlgo::deriveSplitTopology(const VxFaceSetData& src, co
       outEdges.push_back(edge);
     }
 
-  // Every slot's edge and direction, as the combined pass numbers them, counted per edge; a
-  // half's number straight from its src edge and end (halfIndex[2e + d], e's half at its end d).
+  // Every slot's edge and direction, as the combined pass numbers them, counted per edge, in the
+  // order the split wrote the slots: a half's number straight from its src edge and the end the
+  // fan entry names (halfIndex[2e + d], e's half at its end d).
   int* const halfIndex = rank;
   for (int e = 0; e < nE; ++e) {
     halfIndex[2 * e] += p2e.m_offsets[edges[e].getFirst()];
     halfIndex[2 * e + 1] += p2e.m_offsets[edges[e].getSecond()];
   }
-  const int numSlots = 12 * nF;
-  const int* v = dst.m_vertices.begin();
-  QsArray<DirIndex>& slotEdges = out.m_faceAsEdges.m_entries;
-  slotEdges.resize(numSlots);
-  QsArray<int> counts(numEdges + 2, 0);
-  auto edgeOf = [&](int u, int w) {
-    const int lo = u < w ? u : w;
-    const int hi = u < w ? w : u;
-    if (lo < 0 || hi >= nP + nE || lo == hi) return -1;
-    if (lo < nP) {
-      const int e = hi - nP;
-      if (e < 0) return -1;
-      const VxEdgeData& ed = edges[e];
-      if (ed.getFirst() == lo) return halfIndex[2 * e];
-      return ed.getSecond() == lo ? halfIndex[2 * e + 1] : -1;
-    }
-    const int a = lo - nP;
-    const int b = hi - nP;
+  auto innerIndex = [&](int a, int b) {
+    if (a > b) std::swap(a, b);
     for (int j = innerOffsets[a]; j < innerOffsets[a + 1]; ++j)
       if (inner[j] == b) return 2 * nE + j;
     return -1;
   };
-  for (int s = 0; s < numSlots; s += 3) {
-    const int u[3] = {v[s], v[s + 1], v[s + 2]};
+  const int numSlots = 12 * nF;
+  QsArray<DirIndex>& slotEdges = out.m_faceAsEdges.m_entries;
+  slotEdges.resize(numSlots);
+  QsArray<int> counts(numEdges + 2, 0);
+  DirIndex* slot = slotEdges.begin();
+  DirIndex* const cornersEnd = slot + 9 * nF;
+  // Corner triangles (P + b, p, P + a) for fan edges a = k and b = k + 1.
+  for (int p = 0; p < nP; ++p) {
+    const int cycles = m_fans.getNumCycles(p);
+    for (int c = 0; c < cycles; ++c) {
+      const DirIndex* fan = m_fans.getEdges(p, c);
+      const int nEdges = m_fans.getNumEdges(p, c);
+      const int nFaces = m_fans.getNumFaces(p, c);
+      if (cornersEnd - slot < 3 * nFaces) return false;
+      for (int i = 0; i < nFaces; ++i) {
+        const DirIndex ea = fan[i];
+        const DirIndex eb = fan[i + 1 < nEdges ? i + 1 : 0];
+        const int a = ea.getIndex();
+        const int b = eb.getIndex();
+        const int ab = innerIndex(a, b);
+        if (ab < 0) return false;
+        slot[0] = DirIndex(halfIndex[2 * b + eb.getDir()], 1);
+        slot[1] = DirIndex(halfIndex[2 * a + ea.getDir()], 0);
+        slot[2] = DirIndex(ab, a < b ? 0 : 1);
+        for (int k = 0; k < 3; ++k) ++counts[slot[k].getIndex() + 2];
+        slot += 3;
+      }
+    }
+  }
+  if (slot != cornersEnd) return false;
+  // Middle triangles (P + e0, P + e1, P + e2) of the edges of each src face.
+  for (int f = 0; f < nF; ++f) {
+    const DirIndex* fe = faceEdges.begin() + 3 * f;
     for (int k = 0; k < 3; ++k) {
-      const int w = u[k < 2 ? k + 1 : 0];
-      const int index = edgeOf(u[k], w);
-      if (index < 0) return false;
-      slotEdges[s + k] = DirIndex(index, u[k] < w ? 0 : 1);
-      ++counts[index + 2];
+      const int a = fe[k].getIndex();
+      const int b = fe[k < 2 ? k + 1 : 0].getIndex();
+      const int ab = innerIndex(a, b);
+      if (ab < 0) return false;
+      *slot = DirIndex(ab, a < b ? 0 : 1);
+      ++counts[ab + 2];
+      ++slot;
     }
   }
 
