@@ -4,6 +4,31 @@
 
 #include <utility>
 
+namespace {
+
+// Calls visit(p, a, b) for every corner triangle of the split in its order: point by point, cycle
+// by cycle, face k of a cycle with its fan edges a = k and b = k + 1 (which close up only in a
+// closed cycle). Stops with false once visit returns false, or once more than maxCorners come.
+template <class Visit>
+bool forEachCorner(const VxFacesAroundPointCacheData& fans, int numPoints, int maxCorners, Visit visit) {
+  int corners = 0;
+  for (int p = 0; p < numPoints; ++p) {
+    const int cycles = fans.getNumCycles(p);
+    for (int c = 0; c < cycles; ++c) {
+      const DirIndex* fan = fans.getEdges(p, c);
+      const int nEdges = fans.getNumEdges(p, c);
+      const int nFaces = fans.getNumFaces(p, c);
+      corners += nFaces;
+      if (corners > maxCorners) return false;
+      for (int i = 0; i < nFaces; ++i)
+        if (!visit(p, fan[i], fan[i + 1 < nEdges ? i + 1 : 0])) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool VxTriangleSubdivisionAlgo::loadControl(VxFaceSetData& mesh) const {
   if (!m_control.copyTo(mesh)) return false;
   mesh.clearUVs();
@@ -86,22 +111,14 @@ bool VxTriangleSubdivisionAlgo::splitFaces(const VxFaceSetData& src, VxFaceSetDa
   slots.resize(12 * nF);
   int* out = slots.begin();
   int* const end = out + slots.size();
-  // Corner triangles, one per face of a point's fan, cycle by cycle: face k of a cycle lies
-  // between its edges k and k + 1, which close up only in a closed cycle.
-  for (int p = 0; p < nP; ++p) {
-    const int cycles = m_fans.getNumCycles(p);
-    for (int c = 0; c < cycles; ++c) {
-      const DirIndex* fan = m_fans.getEdges(p, c);
-      const int nEdges = m_fans.getNumEdges(p, c);
-      const int nFaces = m_fans.getNumFaces(p, c);
-      if (end - out < 3 * nFaces) return false;
-      for (int i = 0; i < nFaces; ++i) {
-        *out++ = nP + fan[i + 1 < nEdges ? i + 1 : 0].getIndex();
-        *out++ = p;
-        *out++ = nP + fan[i].getIndex();
-      }
-    }
-  }
+  // Corner triangles (P + b, p, P + a).
+  const bool cornersFit = forEachCorner(m_fans, nP, 4 * nF, [&](int p, DirIndex a, DirIndex b) {
+    *out++ = nP + b.getIndex();
+    *out++ = p;
+    *out++ = nP + a.getIndex();
+    return true;
+  });
+  if (!cornersFit) return false;
   const QsArray<DirIndex>& faceEdges = m_topology.m_faceAsEdges.m_entries;
   if (faceEdges.size() != 3 * nF || end - out != 3 * nF) return false;
   for (const DirIndex& e : faceEdges) *out++ = nP + e.getIndex();
@@ -208,29 +225,20 @@ bool VxTriangleSubdivisionAlgo::deriveSplitTopology(const VxFaceSetData& src, co
   QsArray<int> counts(numEdges + 2, 0);
   DirIndex* slot = slotEdges.begin();
   DirIndex* const cornersEnd = slot + 9 * nF;
-  // Corner triangles (P + b, p, P + a) for fan edges a = k and b = k + 1.
-  for (int p = 0; p < nP; ++p) {
-    const int cycles = m_fans.getNumCycles(p);
-    for (int c = 0; c < cycles; ++c) {
-      const DirIndex* fan = m_fans.getEdges(p, c);
-      const int nEdges = m_fans.getNumEdges(p, c);
-      const int nFaces = m_fans.getNumFaces(p, c);
-      if (cornersEnd - slot < 3 * nFaces) return false;
-      for (int i = 0; i < nFaces; ++i) {
-        const DirIndex ea = fan[i];
-        const DirIndex eb = fan[i + 1 < nEdges ? i + 1 : 0];
-        const int a = ea.getIndex();
-        const int b = eb.getIndex();
-        const int ab = innerIndex(a, b);
-        if (ab < 0) return false;
-        slot[0] = DirIndex(halfIndex[2 * b + eb.getDir()], 1);
-        slot[1] = DirIndex(halfIndex[2 * a + ea.getDir()], 0);
-        slot[2] = DirIndex(ab, a < b ? 0 : 1);
-        for (int k = 0; k < 3; ++k) ++counts[slot[k].getIndex() + 2];
-        slot += 3;
-      }
-    }
-  }
+  // Corner triangles (P + b, p, P + a).
+  const bool cornersFit = forEachCorner(m_fans, nP, 3 * nF, [&](int, DirIndex ea, DirIndex eb) {
+    const int a = ea.getIndex();
+    const int b = eb.getIndex();
+    const int ab = innerIndex(a, b);
+    if (ab < 0) return false;
+    slot[0] = DirIndex(halfIndex[2 * b + eb.getDir()], 1);
+    slot[1] = DirIndex(halfIndex[2 * a + ea.getDir()], 0);
+    slot[2] = DirIndex(ab, a < b ? 0 : 1);
+    for (int k = 0; k < 3; ++k) ++counts[slot[k].getIndex() + 2];
+    slot += 3;
+    return true;
+  });
+  if (!cornersFit) return false;
   if (slot != cornersEnd) return false;
   // Middle triangles (P + e0, P + e1, P + e2) of the edges of each src face.
   for (int f = 0; f < nF; ++f) {
