@@ -5,6 +5,7 @@
 #include "kernel/KCacheMemory.h"
 
 #include <algorithm>
+#include <memory>
 
 VX_DATA_TYPE_DEFINITIONS(VxFaceSetTopologyCacheData, VxMultiCacheData, "FaceSetTopologyCacheData")
 
@@ -292,43 +293,69 @@ bool VxFaceSetTopologyCacheData::build_E_F2E_E2F(int numPoints, const QsArray<in
   QsArray<int>& offsets = edge2Faces.m_offsets;
   QsArray<DirIndex>& edgeFaces = edge2Faces.m_faces;
   QsArray<VxEdgeData>& edges = edgesCache.getEdges();
-  slotEdges.resize(numSlots);
-  offsets.assign(numSlots + 1, 0);
-  edgeFaces.resize(numSlots);
 
-  // One working edge per slot, in walk order; the direction waits in the slot's entry.
-  QsArray<VxEdgeData> work(numSlots);
-  QsArray<int> slotOf(numSlots);
-  QsArray<int> faceOf(numSlots);
-  int n = 0;
-  forEachSlot(quads, faces, loops, numSlots, [&](int f, int s, int next) {
-    int a = vertices[s];
-    int b = vertices[next];
-    work[n] = VxEdgeData(a, b);
-    slotOf[n] = s;
-    faceOf[n] = f;
-    slotEdges[s] = DirIndex::fromRaw(a < b ? 0 : 1);
-    ++n;
+  // One reference per slot, bucketed by the edge's smaller point (a counting sort, walk order
+  // kept within a bucket), then each small bucket sorted by the larger point in place: the
+  // references come out in ascending (first, second) order, equal edges in walk order.
+  struct SlotRef {
+    int32_t second;
+    int32_t slot;
+    int32_t face;  // the face with the slot's direction, as a raw DirIndex
+  };
+  std::unique_ptr<SlotRef[]> refs(new SlotRef[numSlots > 0 ? numSlots : 1]);
+  // starts[p + 1] counts, then runs as the insertion cursor of point p's bucket; afterwards
+  // starts[p] is where bucket p begins.
+  std::unique_ptr<int[]> starts(new int[numPoints + 1]());
+  forEachSlot(quads, faces, loops, numSlots, [&](int, int s, int next) {
+    ++starts[std::min(vertices[s], vertices[next]) + 1];
   });
-  QsArray<int> sorted;
-  sortEdgeRefs(work, n, numPoints, sorted);
-
-  edges.resize(numSlots);
-  int j = -1;
-  for (int pos = 0; pos < n; ++pos) {
-    int i = sorted[pos];
-    const VxEdgeData& e = work[i];
-    if (j < 0 || VxEdgeData::comp(edges[j], e) != 0) {
-      edges[++j] = e;
-      offsets[j] = pos;
-    }
-    int dir = slotEdges[slotOf[i]].getRaw();
-    slotEdges[slotOf[i]] = DirIndex(j, dir);
-    edgeFaces[pos] = DirIndex(faceOf[i], dir);
+  int sum = 0;
+  for (int p = 1; p <= numPoints; ++p) {
+    const int c = starts[p];
+    starts[p] = sum;
+    sum += c;
   }
-  offsets[j + 1] = n;
-  edges.resize(j + 1);
-  offsets.resize(j + 2);
+  forEachSlot(quads, faces, loops, numSlots, [&](int f, int s, int next) {
+    const int a = vertices[s];
+    const int b = vertices[next];
+    const int dir = a < b ? 0 : 1;
+    refs[starts[(dir ? b : a) + 1]++] = SlotRef{dir ? a : b, s, DirIndex(f, dir).getRaw()};
+  });
+  const int n = sum;
+
+  int numEdges = 0;
+  for (int p = 0; p < numPoints; ++p) {
+    SlotRef* const begin = refs.get() + starts[p];
+    SlotRef* const end = refs.get() + starts[p + 1];
+    for (SlotRef* r = begin + 1; r < end; ++r) {
+      const SlotRef moved = *r;
+      SlotRef* q = r;
+      for (; q > begin && q[-1].second > moved.second; --q) *q = q[-1];
+      *q = moved;
+    }
+    for (SlotRef* r = begin; r < end; ++r)
+      if (r == begin || r[-1].second != r->second) ++numEdges;
+  }
+
+  slotEdges.resize(numSlots);
+  edgeFaces.resize(numSlots);
+  edges.resize(numEdges);
+  offsets.resize(numEdges + 1);
+  int j = -1;
+  for (int p = 0; p < numPoints; ++p) {
+    const int end = starts[p + 1];
+    for (int pos = starts[p]; pos < end; ++pos) {
+      const SlotRef& r = refs[pos];
+      if (pos == starts[p] || refs[pos - 1].second != r.second) {
+        edges[++j].setInOrder(p, r.second);
+        offsets[j] = pos;
+      }
+      const DirIndex face = DirIndex::fromRaw(r.face);
+      slotEdges[r.slot] = DirIndex(j, face.getDir());
+      edgeFaces[pos] = face;
+    }
+  }
+  offsets[numEdges] = n;
   edges.shrink_to_fit();
   offsets.shrink_to_fit();
   return true;

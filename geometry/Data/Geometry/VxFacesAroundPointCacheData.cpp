@@ -50,6 +50,80 @@ void pushRecord(VxFacesAroundPointCacheData::EdgeFace* records, unsigned char& c
   if (count < 2) ++count;
 }
 
+// The commonest point, walked from its own few edges instead of the per-face records: every
+// edge of the point has two distinct faces, and every face met has exactly two of the point's
+// edges (so the point occurs once in it). Writes the closed cycle as the general walk writes it
+// and returns its length, the point's edge count; returns 0 (nothing to keep) for any other
+// point, which the general walk then builds or refuses.
+int walkSimpleClosedFan(int p, const VxPoint2EdgesCacheData& p2e, const VxEdge2FacesCacheData& e2f, bool reversed,
+                        DirIndex* outEdges, DirIndex* outFaces) {
+  constexpr int kMaxEdges = 16;
+  const int first = p2e.m_offsets[p];
+  const int k = p2e.m_offsets[p + 1] - first;
+  if (k < 2 || k > kMaxEdges) return 0;
+  // Per edge: its entry and both faces, each with bit 1 when its loop leaves p along the edge
+  // (raw values: plain arrays, left uninitialised beyond k).
+  const DirIndex* entry = p2e.m_list.begin() + first;
+  int32_t faceIndex[kMaxEdges][2];
+  int32_t face[kMaxEdges][2];
+  for (int q = 0; q < k; ++q) {
+    const int e = entry[q].getIndex();
+    if (e2f.getNumFaces(e) != 2) return 0;
+    for (int r = 0; r < q; ++r)
+      if (entry[r].getIndex() == e) return 0;
+    const DirIndex* ef = e2f.getFacesIndexes(e);
+    const int32_t flip = entry[q].getDir() == 0 ? 1 : 0;
+    for (int j = 0; j < 2; ++j) {
+      face[q][j] = ef[j].getRaw() ^ flip;
+      faceIndex[q][j] = ef[j].getIndex();
+    }
+    if (faceIndex[q][0] == faceIndex[q][1]) return 0;
+  }
+  // The edge of face f at p other than edge d; -1 unless exactly one.
+  auto otherEdge = [&](int32_t f, int d) {
+    int found = -1;
+    for (int q = 0; q < k; ++q) {
+      if (q == d || (faceIndex[q][0] != f && faceIndex[q][1] != f)) continue;
+      if (found >= 0) return -1;
+      found = q;
+    }
+    return found;
+  };
+  // The face beyond edge q, seen from face f.
+  auto across = [&](int q, int32_t f) { return DirIndex::fromRaw(faceIndex[q][0] == f ? face[q][1] : face[q][0]); };
+
+  // The first face leaves p along the first edge when either does (the edge-to-faces entry
+  // itself, its bit unchanged), else it is the edge's second face.
+  const int e0 = entry[0].getIndex();
+  const int j0 = (face[0][0] & 1) == 1 ? 0 : 1;
+  DirIndex E = e2f.getFacesIndexes(e0)[j0];
+  if (otherEdge(E.getIndex(), 0) < 0) return 0;
+  int d = 0;
+  unsigned visited = 0;
+  for (int n = 0; n < k; ++n) {
+    outEdges[n] = entry[d];
+    outFaces[n] = E;
+    visited |= 1u << d;
+    int q;
+    DirIndex nextE;
+    if (!reversed) {
+      q = otherEdge(E.getIndex(), d);
+      if (q < 0) return 0;
+      nextE = across(q, E.getIndex());
+    } else {
+      nextE = across(d, E.getIndex());
+      q = otherEdge(nextE.getIndex(), d);
+      if (q < 0) return 0;
+    }
+    // Closed after all k edges, or another case for the general walk.
+    if (q == 0) return n + 1 == k ? k : 0;
+    if (visited & (1u << q)) return 0;
+    d = q;
+    E = nextE;
+  }
+  return 0;
+}
+
 }  // namespace
 
 VxFacesAroundPointCacheData::VxFacesAroundPointCacheData() { clear(); }
@@ -226,10 +300,10 @@ bool VxFacesAroundPointCacheData::buildCache(const VxFacesGeomDesc& desc, const 
   m_faces.assign(numSlots, DirIndex());
   const int maxCycles = 2 * numPoints;
 
-  // Released on every exit.
-  std::unique_ptr<EdgeFace[][2]> records(new EdgeFace[numFaces > 0 ? numFaces : 1][2]);
-  std::vector<unsigned char> recordCount(numFaces, 0);
-  QsBoolArray visited(numEdges, false);
+  // The general walk's per-face records, made at its first point; released on every exit.
+  std::unique_ptr<EdgeFace[][2]> records;
+  std::vector<unsigned char> recordCount;
+  QsBoolArray visited;
   int numCycles = 0, numEdgesOut = 0, numFacesOut = 0;
 
   for (int p = 0; p < numPoints; ++p) {
@@ -238,6 +312,22 @@ bool VxFacesAroundPointCacheData::buildCache(const VxFacesGeomDesc& desc, const 
     const int k = last - first;
     // A point on no edge belongs to no face.
     if (k == 0) return false;
+
+    if (numEdgesOut + k <= m_edges.size() && numFacesOut + k <= m_faces.size() &&
+        walkSimpleClosedFan(p, p2e, e2f, order, m_edges.begin() + numEdgesOut, m_faces.begin() + numFacesOut) == k) {
+      numEdgesOut += k;
+      numFacesOut += k;
+      if (++numCycles > maxCycles) return false;
+      m_edgeOffsets[numCycles] = numEdgesOut;
+      m_faceOffsets[numCycles] = numFacesOut;
+      m_cycleOffsets[p + 1] = numCycles;
+      continue;
+    }
+    if (!records) {
+      records.reset(new EdgeFace[numFaces > 0 ? numFaces : 1][2]);
+      recordCount.assign(numFaces, 0);
+      visited.assign(numEdges, false);
+    }
 
     // Only the records and bits this point touches were set: reset them alone.
     for (int q = first; q < last; ++q) {

@@ -55,6 +55,12 @@ protected:
   bool buildTopo(VxFaceSetData& mesh, QsBoolArray& flags);
   // The four-triangle split; false unless exactly 4F triangles and 12F slots come out.
   bool splitFaces(const VxFaceSetData& src, VxFaceSetData& dst) const;
+  // Topology parts edges, face-as-edges and edge-to-faces of dst, the split of src, as the
+  // combined pass would build them, but read off src's parts and fans instead of sorting dst's
+  // slots: dst's edges are the halves (p, P + e) of src's edges point by point, then the inner
+  // edges (P + a, P + b) of src's faces. False, out unusable, for a src it does not cover (an
+  // edge with both ends at one point, a pair of faces sharing two edges).
+  bool deriveSplitTopology(const VxFaceSetData& src, const VxFaceSetData& dst, VxFaceSetTopologyCacheData& out);
   // Appends the halves (a, P + e) and (P + e, b) of flagged edge e.
   void recordHalves(int numPoints, int e);
 
@@ -70,6 +76,11 @@ protected:
   QsBoolArray m_breaks;
   VxFaceSetTopologyCacheData m_topology;
   VxFacesAroundPointCacheData m_fans;
+  // The next level's parts 1, 2 and 16 when the last split could derive them, with working
+  // arrays of the derivation kept between levels.
+  VxFaceSetTopologyCacheData m_nextTopology;
+  bool m_nextTopologyValid = false;
+  QsArray<int> m_work;
   QsArray<VxEdgeData> m_inheritedBreaks;
   int m_range = 2;
   const QsArray<Vector2f>* m_uvs = nullptr;
