@@ -4,6 +4,9 @@
 #include "geometry/Data/Geometry/VxDisplayPolygonPrimitive.h"
 #include "geometry/Data/Geometry/VxDisplayTrianglePrimitive.h"
 #include "geometry/Data/Geometry/VxTrianglesCacheData.h"
+#include "kernel/KCameraServer.h"
+#include "kernel/KRenderServer.h"
+#include "platform/corvane/VxFaceBlocs.h"
 #include "platform/corvane/VxFaceSetGeom.h"
 #include "platform/corvane/VxNode.h"
 #include "platform/corvane/VxNodeLink.h"
@@ -402,4 +405,31 @@ void VxRenderObjectManager::clearAll() {
 VxShape* VxRenderObjectManager::findPrimitiveShape(const VxDisplayPrimitive* primitive) {
   auto it = primitiveShapes().find(primitive);
   return it == primitiveShapes().end() ? nullptr : it->second;
+}
+
+void VxRenderObjectManager::findVisiblePolygonBlocks(VxDisplayPolygonPrimitive* primitive, const MatAff4f& transform,
+                                                     QsArray<int>& blocks) {
+  if (!primitive) return;
+  VxShape* shape = findPrimitiveShape(primitive);
+  const VxFaceSetGeom* faces = shape ? VxFaceSetGeom::cast(shape->getGeometry()) : nullptr;
+  if (!faces || primitive->getBlocks().size() != faces->getNumFaces() + 1) {
+    blocks.push_back(0);
+    blocks.push_back(primitive->getPolygonStarts().size());
+    return;
+  }
+  QsArray<int> faceBlocks;
+  getVisibleFaceBlocsInRect(faces->getFaceSetData(), KRenderServer::getPartToRedraw(), KCameraServer::getCurrentCamera(),
+                            transform, faceBlocks);
+  // Faces to polygons: a face with holes has several, a face without a sound loop none.
+  for (int i = 0; i + 1 < faceBlocks.size(); i += 2) {
+    int first = faceBlocks[i], end = faceBlocks[i + 1];
+    primitive->convertSubdivBlocsToIndexBlocs(first, end);
+    if (end <= first) continue;
+    if (!blocks.empty() && blocks.back() == first) {
+      blocks.back() = end;
+    } else {
+      blocks.push_back(first);
+      blocks.push_back(end);
+    }
+  }
 }

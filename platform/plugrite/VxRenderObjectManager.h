@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class VxDisplayPolygonPrimitive;
 class VxDisplayPrimitive;
 class VxNode;
 class VxNodeLink;
@@ -67,6 +68,12 @@ public:
   // The shape whose primitive this is, among the shapes every manager keeps; null for an unknown
   // primitive.
   static VxShape* findPrimitiveShape(const VxDisplayPrimitive* primitive);
+  // The poly-edge drawer's finder for a partial redraw: the polygons of the faces of the
+  // primitive's shape seen in the part to redraw (KRenderServer) through the current camera, as
+  // (first, end) polygon pairs appended to blocks. A primitive of no known face set gives its
+  // whole range.
+  static void findVisiblePolygonBlocks(VxDisplayPolygonPrimitive* primitive, const MatAff4f& transform,
+                                       QsArray<int>& blocks);
 
 private:
   enum Group {
