@@ -7,6 +7,7 @@
 #include "platform/corvane/VxSceneListeners.h"
 #include "platform/corvane/VxSelection.h"
 #include "platform/corvane/VxUndoManager.h"
+#include "platform/plugrite/VxRenderObjectManager.h"
 
 #include <algorithm>
 
@@ -52,6 +53,8 @@ VxSceneGraph::VxSceneGraph() : m_root(new VxGroupNode), m_selection(new VxSelect
 }
 
 VxSceneGraph::~VxSceneGraph() {
+  // The render objects and primitives go first: they hold references on the shapes.
+  m_renderer.reset();
   if (KScene::getCurrentScene() == this) KScene::setCurrentScene(nullptr);
   m_root->m_sceneGraph = nullptr;
   m_root->unref();
@@ -167,8 +170,14 @@ int VxSceneGraph::getNumVisible() const { return countVisible(m_root); }
 
 bool VxSceneGraph::getBBox(BoundingBox& box) const { return m_root->getNodeBoundingBox(box, true, true); }
 
+VxRenderObjectManager* VxSceneGraph::getRenderer() {
+  if (!m_renderer) m_renderer = std::make_unique<VxRenderObjectManager>(this);
+  return m_renderer.get();
+}
+
 void VxSceneGraph::nodeChanged(VxNode* node) {
   m_renderDirty = true;
+  if (m_renderer) m_renderer->nodeChanged(node);
   // A copy: a listener may leave the list from its call.
   const std::vector<VxNodeGraphListener*> listeners = m_graphListeners;
   for (VxNodeGraphListener* listener : listeners) listener->onNodeGraphChanged(this, node);

@@ -6,6 +6,7 @@
 #include "platform/corvane/VxBaseClass.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class BoundingBox;
@@ -13,6 +14,7 @@ class VxGroupNode;
 class VxNode;
 class VxNodeGraphListener;
 class VxPath;
+class VxRenderObjectManager;
 class VxSelection;
 class VxSelectionListener;
 
@@ -71,6 +73,8 @@ class VxSceneGraph : public KScene, public VxBaseClass {
   bool needUpdateRenderCaches() const { return m_renderDirty; }
   void invalidRenderCaches() {}
   void renderCachesUpdated() { m_renderDirty = false; }
+  // The render objects of this scene (made on first use).
+  VxRenderObjectManager* getRenderer();
 
   void startDrag() { ++m_dragLevel; }
   void endDrag() {
@@ -103,4 +107,5 @@ private:
   int32_t m_dragLevel = 0;
   bool m_renderDirty = true;
   bool m_selectionPending = false;
+  std::unique_ptr<VxRenderObjectManager> m_renderer;
 };

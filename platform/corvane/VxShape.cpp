@@ -2,10 +2,14 @@
 
 #include "core/BoundingBox.h"
 #include "platform/corvane/VxFaceSetGeom.h"
+#include "platform/plugrite/VxFaceDomainManager.h"
 
 K_DEFINE_CLASS(VxShape, "VxShape", VxNode)
 
-VxShape::~VxShape() { setGeometry(nullptr); }
+VxShape::~VxShape() {
+  setGeometry(nullptr);
+  delete m_domains;
+}
 
 void VxShape::setGeometry(VxGeom* geom) {
   if (geom == m_geom) return;
@@ -31,6 +35,11 @@ bool VxShape::swapGeomData(VxFaceSetData& data, VxGeomModif& modif) {
 bool VxShape::getNodeBoundingBox(BoundingBox& box, bool withChildren, bool visibleOnly) const {
   bool any = m_geom && m_geom->getLocalBBox(box);
   return VxNode::getNodeBoundingBox(box, withChildren, visibleOnly) || any;
+}
+
+VxFaceDomainManager* VxShape::getFaceDomainManager() {
+  if (!m_domains) m_domains = new VxFaceDomainManager(this);
+  return m_domains;
 }
 
 void VxShape::geometryChanged() {

@@ -2,6 +2,7 @@
 
 #include "platform/corvane/VxNode.h"
 
+class VxFaceDomainManager;
 class VxFaceSetData;
 class VxGeom;
 class VxGeomModif;
@@ -26,6 +27,9 @@ class VxShape : public VxNode {
 
   bool getNodeBoundingBox(BoundingBox& box, bool withChildren, bool visibleOnly) const override;
 
+  // The material domains of the shape's faces (made on first use).
+  VxFaceDomainManager* getFaceDomainManager();
+
   // Called by the geometry after each change.
   virtual void geometryChanged();
 
@@ -34,4 +38,5 @@ protected:
 
 private:
   VxGeom* m_geom = nullptr;
+  VxFaceDomainManager* m_domains = nullptr;  // owned
 };

@@ -2,6 +2,7 @@
 
 #include "geometry/Data/Geometry/VxDisplayLineStripPrimitive.h"
 #include "geometry/Data/Geometry/VxDisplayPolygonPrimitive.h"
+#include "geometry/Data/Geometry/VxDisplayTrianglePrimitive.h"
 #include "platform/plugrite/VxParam.h"
 
 #include <cstring>
@@ -53,6 +54,15 @@ bool VxRenderObject::transformIsSymetry() const {
   const float det = m[0] * (m[5] * m[10] - m[9] * m[6]) - m[4] * (m[1] * m[10] - m[9] * m[2]) +
                     m[8] * (m[1] * m[6] - m[5] * m[2]);
   return det < 0.0f;
+}
+
+VxRenderObjectTriangle::~VxRenderObjectTriangle() = default;
+
+bool VxRenderObjectTriangle::hasAlphaInTexture() { return false; }
+
+VxDisplayTrianglePrimitive* VxRenderObjectTriangle::getTrianglePrimitive() const {
+  VxDisplayPrimitive* p = getPrimitive();
+  return p && p->isTrianglePrimitive() ? static_cast<VxDisplayTrianglePrimitive*>(p) : nullptr;
 }
 
 VxRenderObjectSegment::VxRenderObjectSegment() = default;

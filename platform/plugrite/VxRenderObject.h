@@ -10,6 +10,7 @@ class GraphicDriver;
 class VxDisplayLineStripPrimitive;
 class VxDisplayPolygonPrimitive;
 class VxDisplayPrimitive;
+class VxDisplayTrianglePrimitive;
 class VxMaterial;
 class VxParam;
 class VxRealtimeRenderer;
@@ -80,6 +81,52 @@ private:
   float m_distance = 0.0f;
   VxDisplayPrimitive* m_primitive = nullptr;
   VxRealtimeRenderer* m_renderer = nullptr;
+};
+
+// The faces of one material domain of a mesh: the index positions [first, end) and the blocks
+// [firstBlock, endBlock) (one block per face) of the shape's triangle primitive, drawn with the
+// domain's material.
+class VxRenderObjectTriangle : public VxRenderObject {
+public:
+  ~VxRenderObjectTriangle() override;
+  // True when the material's texture has an alpha channel (blended like a translucent one).
+  virtual bool hasAlphaInTexture();
+
+  // The primitive when it is a triangle primitive, else null.
+  VxDisplayTrianglePrimitive* getTrianglePrimitive() const;
+  // Borrowed; null draws with the default surface material.
+  VxMaterial* getMaterial() const { return m_material; }
+  void setMaterial(VxMaterial* m) { m_material = m; }
+  // 0 opaque ... 1 invisible.
+  float getTransparency() const { return m_transparency; }
+  void setTransparency(float t) { m_transparency = t; }
+  int32_t getDomain() const { return m_domain; }
+  void setDomain(int32_t domain) { m_domain = domain; }
+  int32_t getFirstIndex() const { return m_firstIndex; }
+  int32_t getEndIndex() const { return m_endIndex; }
+  void setIndexRange(int32_t first, int32_t end) {
+    m_firstIndex = first;
+    m_endIndex = end;
+  }
+  int32_t getFirstBlock() const { return m_firstBlock; }
+  int32_t getEndBlock() const { return m_endBlock; }
+  void setBlockRange(int32_t first, int32_t end) {
+    m_firstBlock = first;
+    m_endBlock = end;
+  }
+  // Drawing flags of the object (flat shading, texture on): the renderer's own bits.
+  uint32_t getTriangleFlags() const { return m_triangleFlags; }
+  void setTriangleFlags(uint32_t flags) { m_triangleFlags = flags; }
+
+private:
+  VxMaterial* m_material = nullptr;
+  float m_transparency = 0.0f;
+  int32_t m_domain = 0;
+  int32_t m_firstIndex = 0;
+  int32_t m_endIndex = 0;
+  int32_t m_firstBlock = 0;
+  int32_t m_endBlock = 0;
+  uint32_t m_triangleFlags = 0;
 };
 
 // Lines of a shape: curves as strips or polygon edges, with optional dots on the vertices.

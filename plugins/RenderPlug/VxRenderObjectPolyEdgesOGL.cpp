@@ -7,6 +7,7 @@
 
 #include "geometry/Data/Geometry/VxDisplayPolygonPrimitive.h"
 #include "kernel/KRenderServer.h"
+#include "platform/plugrite/VxRenderObjectManager.h"
 #include "plugins/RenderPlug/VxSegmentDrawing.h"
 
 namespace {
@@ -19,7 +20,9 @@ QsArray<int>& visibleBlocks() {
 
 }  // namespace
 
-VxRenderObjectPolyEdgesOGL::VisibleBlocksFinder VxRenderObjectPolyEdgesOGL::s_finder = nullptr;
+// The scene's manager knows the shape of each primitive it built, and so its faces.
+VxRenderObjectPolyEdgesOGL::VisibleBlocksFinder VxRenderObjectPolyEdgesOGL::s_finder =
+    &VxRenderObjectManager::findVisiblePolygonBlocks;
 
 VxRenderObjectPolyEdgesOGL::VxRenderObjectPolyEdgesOGL() = default;
 VxRenderObjectPolyEdgesOGL::~VxRenderObjectPolyEdgesOGL() = default;
