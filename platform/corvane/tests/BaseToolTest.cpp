@@ -1,6 +1,7 @@
 #include "framework/foundation/SignalManager.h"
 #include "framework/testing/RecordingMessageManager.h"
 #include "framework/testing/TestWorkspaceServer.h"
+#include "framework/views/FToolManager.h"
 #include "framework/views/ToolManager.h"
 #include "kernel/KMessageServer.h"
 #include "kernel/KSelectionModeServer.h"
@@ -53,6 +54,14 @@ wxMouseEvent mouse(wxEventType type, const Vector2s& at, bool shift = false) {
   return event;
 }
 
+// The installed tool manager is an FToolManager; these tests hand it input as the base class
+// takes it, without the click timing of the views' event manager.
+class RawInputToolManager : public FToolManager {
+public:
+  void motionCB(wxMouseEvent& event) override { ToolManager::motionCB(event); }
+  void buttonCB(wxMouseEvent& event) override { ToolManager::buttonCB(event); }
+};
+
 class BaseToolTest : public PickTest {
 protected:
   void SetUp() override {
@@ -89,7 +98,7 @@ protected:
   RecordingMessageManager* messages = nullptr;
   QuietSignalManager signals;
   VxToolDatabase database;
-  ToolManager manager;
+  RawInputToolManager manager;
   VxPath grid;
 };
 
