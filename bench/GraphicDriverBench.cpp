@@ -9,7 +9,6 @@
 #include "bench/RatioReporter.h"
 
 #include <GL/glew.h>
-#include <GL/glx.h>
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "gldriver/DriverOpenGL.h"
+#include "plugins/RenderPlug/testing/OffscreenContext.h"
 
 namespace {
 
@@ -52,28 +52,11 @@ const Mesh& mesh() {
   return m;
 }
 
-// The bench's own context: a GLX pixel buffer on the display, made current once.
+// The bench's own context: a pixel buffer on the display, made current once.
 class BenchContext {
 public:
-  BenchContext() {
-    m_display = XOpenDisplay(nullptr);
-    if (!m_display) return;
-    const int attributes[] = {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT,
-                              GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8,
-                              GLX_DEPTH_SIZE, 24, None};
-    int count = 0;
-    GLXFBConfig* configs =
-        glXChooseFBConfig(m_display, DefaultScreen(m_display), attributes, &count);
-    if (!configs || count == 0) return;
-    const int surface[] = {GLX_PBUFFER_WIDTH, kSize, GLX_PBUFFER_HEIGHT, kSize, None};
-    m_pbuffer = glXCreatePbuffer(m_display, configs[0], surface);
-    m_context = glXCreateNewContext(m_display, configs[0], GLX_RGBA_TYPE, nullptr, True);
-    XFree(configs);
-    if (!m_pbuffer || !m_context) return;
-    if (!glXMakeContextCurrent(m_display, m_pbuffer, m_pbuffer, m_context)) return;
-    glewExperimental = GL_TRUE;
-    m_ready = glewInit() == GLEW_OK;
-    glViewport(0, 0, kSize, kSize);
+  BenchContext() : m_context(kSize) {
+    if (!m_context.ready()) return;
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -86,20 +69,10 @@ public:
     glDisableClientState(GL_VERTEX_ARRAY);
     glFinish();
   }
-  ~BenchContext() {
-    if (!m_display) return;
-    glXMakeContextCurrent(m_display, None, None, nullptr);
-    if (m_context) glXDestroyContext(m_display, m_context);
-    if (m_pbuffer) glXDestroyPbuffer(m_display, m_pbuffer);
-    XCloseDisplay(m_display);
-  }
-  bool ready() const { return m_ready; }
+  bool ready() const { return m_context.ready(); }
 
 private:
-  Display* m_display = nullptr;
-  GLXPbuffer m_pbuffer = 0;
-  GLXContext m_context = nullptr;
-  bool m_ready = false;
+  OffscreenContext m_context;
 };
 
 BenchContext& context() {
