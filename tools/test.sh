@@ -26,6 +26,9 @@ fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LIBGL_ALWAYS_SOFTWARE=1
+# Mesa's software rasteriser draws on the calling thread: its worker threads, still ending when a
+# test program exits, could crash LeakSanitizer's thread stop (seen once under load).
+export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
 # LeakSanitizer cannot follow the leaks of the X and Mesa libraries; its suppressions live here.
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tools/lsan.supp:print_suppressions=0}
 
