@@ -221,3 +221,48 @@ TEST_F(TextureTest, AlphaInTexturesIsStoredOnlyWhenFound) {
   EXPECT_TRUE(square.object.hasAlphaInTexture());
   EXPECT_EQ(square.material.getHasAlphaInTexture(), 1);
 }
+
+namespace {
+
+// A render manager that asks for low resolution, current for the life of the object.
+struct LowResolutionAsked {
+  KRenderManager* manager = new KRenderManager;
+  LowResolutionAsked() {
+    KRenderServer::setCurrentManager(manager);
+    manager->setRequiredRenderType(e_lowResRender);
+    manager->setCurrentRenderType(e_fullRender);
+  }
+  ~LowResolutionAsked() { KRenderServer::setCurrentManager(nullptr); }
+};
+
+}  // namespace
+
+TEST_F(TextureTest, LowResolutionNeedsLowResolutionIndices) {
+  LowResolutionAsked asked;
+  TexturedSquare square(false);
+  square.drawOnce();  // none: full resolution, the current type left alone
+  auto view = readView();
+  EXPECT_TRUE(isLit(view, 20, 44));
+  EXPECT_TRUE(isLit(view, 44, 20));
+  EXPECT_EQ(KRenderServer::getCurrentRenderType(), e_fullRender);
+
+  // The first triangle (0,0)-(1,0)-(1,1) as the coarse mesh.
+  square.primitive.m_lowResIndices = {0, 1, 2};
+  square.primitive.m_numLowResIndices = 3;
+  square.object.setLowResIndexRange(0, 3);
+  clearView();
+  square.drawOnce();
+  view = readView();
+  EXPECT_FALSE(isLit(view, 20, 44));
+  EXPECT_TRUE(isLit(view, 44, 20));
+  EXPECT_EQ(KRenderServer::getCurrentRenderType(), e_lowResRender);
+
+  // A partial redraw draws at full resolution.
+  asked.manager->setCurrentRenderType(e_fullRender);
+  PartialRedraw partial({0, 2});
+  clearView();
+  square.drawOnce();
+  view = readView();
+  EXPECT_TRUE(isLit(view, 20, 44));
+  EXPECT_EQ(KRenderServer::getCurrentRenderType(), e_fullRender);
+}
