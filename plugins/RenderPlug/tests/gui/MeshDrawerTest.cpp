@@ -266,3 +266,13 @@ TEST_F(TextureTest, LowResolutionNeedsLowResolutionIndices) {
   EXPECT_TRUE(isLit(view, 20, 44));
   EXPECT_EQ(KRenderServer::getCurrentRenderType(), e_fullRender);
 }
+
+// The default finder asks the primitive's shape: a primitive of no face set draws nothing.
+TEST_F(TextureTest, PartialRedrawOfAPrimitiveWithoutFaceSetDrawsNothing) {
+  TexturedSquare square(false);
+  PartialRedraw partial{QsArray<int>()};
+  VxRenderObjectTriangleOGL::setFaceBlocksFinder(&VxRenderObjectTriangleOGL::findDomainFaceBlocks);
+  square.drawOnce();
+  EXPECT_EQ(countLit(readView()), 0);
+  EXPECT_TRUE(noClientArrayEnabled());
+}
