@@ -276,3 +276,19 @@ TEST_F(TextureTest, PartialRedrawOfAPrimitiveWithoutFaceSetDrawsNothing) {
   EXPECT_EQ(countLit(readView()), 0);
   EXPECT_TRUE(noClientArrayEnabled());
 }
+
+// With the bump stage and no diffuse texture the coordinates still go to the next unit; they
+// are undone with the stages.
+TEST_F(TextureTest, BumpWithoutDiffuseTextureLeavesNoCoordinateArray) {
+  TexturedSquare square(true);
+  VxTexture* bump = makeTexture(8, 8, VxSdkImage::RGB, {100, 100, 100});
+  bump->setBump(true);
+  square.material.setTexture(kBumpChannel, bump);
+  glTranslatef(0.0f, 0.0f, -0.5f);
+  square.drawOnce();
+  glLoadIdentity();
+  EXPECT_TRUE(noTexCoordArrayEnabled());
+  EXPECT_TRUE(noTextureTargetEnabled());
+  EXPECT_TRUE(noClientArrayEnabled());
+  EXPECT_GT(countLit(readView()), 900);
+}

@@ -256,3 +256,29 @@ TEST_F(TextureTest, ShadowMapUnitIsTheOneUndone) {
   EXPECT_FALSE(bindShadowMap(GL_TEXTURE1));
   glActiveTexture(GL_TEXTURE0);
 }
+
+// Rows of an RGB image one pixel wide are 3 bytes, not a multiple of four: they are uploaded as
+// they are packed, and no byte past the bitmap is read.
+TEST_F(TextureTest, OddWidthRowsAreReadTightlyPacked) {
+  std::vector<uint8_t> pixels;
+  for (int p = 0; p < 4; ++p)
+    for (uint8_t b : {uint8_t(10 * p), uint8_t(100 + p), uint8_t(200 - p)}) pixels.push_back(b);
+  VxTexture* texture = makeTexture(1, 4, VxSdkImage::RGB, pixels);
+  ASSERT_TRUE(bindTexture(texture, 0, GL_TEXTURE0));
+  int w = 0, h = 0;
+  std::vector<uint8_t> level0 = readTexture(&w, &h);
+  ASSERT_EQ(w, 1);
+  ASSERT_EQ(h, 4);
+  EXPECT_EQ(texel(level0, w, 0, 3), (std::array<uint8_t, 4>{30, 103, 197, 255}));
+  EXPECT_EQ(texel(level0, w, 0, 1), (std::array<uint8_t, 4>{10, 101, 199, 255}));
+  // A patch of the last two rows.
+  uint8_t* bits = texture->getImage()->editBitmap();
+  bits[2 * 3] = 7;
+  bits[3 * 3] = 9;
+  texture->notifyImageRegionChanged(Vector2s(0, 2), Vector2s(1, 2));
+  ASSERT_TRUE(bindTexture(texture, 0, GL_TEXTURE0));
+  level0 = readTexture(&w);
+  EXPECT_EQ(texel(level0, w, 0, 2), (std::array<uint8_t, 4>{7, 102, 198, 255}));
+  EXPECT_EQ(texel(level0, w, 0, 3), (std::array<uint8_t, 4>{9, 103, 197, 255}));
+  EXPECT_EQ(integer(GL_UNPACK_ALIGNMENT), 4);
+}
