@@ -26,39 +26,25 @@ void VxTextureOGL::setTextureId(uint32_t id) {
 }
 
 void VxTextureOGL::getModifiedRegion(Vector2s& position, Vector2s& size) const {
-  position.setValue(int16_t(m_minX), int16_t(m_minY));
-  size.setValue(int16_t(m_maxX - m_minX), int16_t(m_maxY - m_minY));
+  const Vector2f& min = m_modifiedRegion.getMin();
+  const Vector2f& max = m_modifiedRegion.getMax();
+  position.setValue(int16_t(min.x()), int16_t(min.y()));
+  size.setValue(int16_t(max.x() - min.x()), int16_t(max.y() - min.y()));
 }
 
-void VxTextureOGL::clearModifiedRegion() {
-  m_minX = 1.0f;
-  m_maxX = 0.0f;
-}
+void VxTextureOGL::clearModifiedRegion() { m_modifiedRegion.clear(); }
 
 void VxTextureOGL::textureChanged(VxTexture*) {}
 
 void VxTextureOGL::imageRegionChanged(VxTexture*, const Vector2s& position, const Vector2s& size) {
-  const float ax = float(int(position.x())), ay = float(int(position.y()));
-  const float bx = float(int(position.x()) + int(size.x()));
-  const float by = float(int(position.y()) + int(size.y()));
-  if (!isModified()) {
-    m_minX = m_maxX = ax;
-    m_minY = m_maxY = ay;
-  } else {
-    extend(ax, ay);
-  }
-  extend(bx, by);
-}
-
-void VxTextureOGL::extend(float x, float y) {
-  if (x < m_minX)
-    m_minX = x;
-  else if (x > m_maxX)
-    m_maxX = x;
-  if (y < m_minY)
-    m_minY = y;
-  else if (y > m_maxY)
-    m_maxY = y;
+  const Vector2f a(float(int(position.x())), float(int(position.y())));
+  const Vector2f b(float(int(position.x()) + int(size.x())),
+                   float(int(position.y()) + int(size.y())));
+  if (isModified())
+    m_modifiedRegion.addInitialized(a);
+  else
+    m_modifiedRegion.set(a);
+  m_modifiedRegion.addInitialized(b);
 }
 
 VxTextureOGL* getTextureOGL(int index) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BoundingBox.h"
 #include "core/Vector2s.h"
 #include "platform/plugrite/VxMaterialItem.h"
 #include "platform/plugrite/VxTexture.h"
@@ -9,7 +10,7 @@
 
 // The OpenGL side of one material item of the texture server: its texture name, whether its
 // image has transparent pixels, and the rectangle of the image edited since the last upload
-// (texel units; empty while maxX < minX).
+// (texel units).
 class VxTextureOGL : public VxMaterialItem, public VxTextureListener {
 public:
   static constexpr uint32_t kNoTexture = 0xFFFFFFFF;
@@ -22,7 +23,7 @@ public:
   void setTextureId(uint32_t id);
   bool hasTransparency() const { return m_transparent; }
   void setTransparency(bool on) { m_transparent = on; }
-  bool isModified() const { return m_maxX >= m_minX; }
+  bool isModified() const { return m_modifiedRegion.isInitialized(); }
   // The region as position and size, each truncated to 16 bits.
   void getModifiedRegion(Vector2s& position, Vector2s& size) const;
   void clearModifiedRegion();
@@ -33,11 +34,9 @@ public:
                           const Vector2s& size) override;
 
 private:
-  void extend(float x, float y);
-
   uint32_t m_textureId = kNoTexture;
   bool m_transparent = false;
-  float m_minX = 1.0f, m_minY = 0.0f, m_maxX = 0.0f, m_maxY = 0.0f;
+  BoundingBox2D m_modifiedRegion;
 };
 
 // The mirror of the item at position index of the texture server; null outside the table.

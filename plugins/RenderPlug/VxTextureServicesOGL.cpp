@@ -61,6 +61,14 @@ private:
   GLint m_alignment = 4;
 };
 
+// A new texture name, bound to target.
+GLuint newTexture(GLenum target) {
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(target, name);
+  return name;
+}
+
 // The packed-resource image of a name; the resource server has no images yet.
 const VxImage* findResourceImage(const char*) { return nullptr; }
 
@@ -119,10 +127,7 @@ bool createTexture(VxTexture* texture, VxTextureOGL* mirror, int channel) {
   const uint8_t* bits = image->getBitmap(width, height, packing);
   if (!bits) return false;
   const int depth = image->getDepth();
-  GLuint name = 0;
-  glGenTextures(1, &name);
-  mirror->setTextureId(name);
-  glBindTexture(GL_TEXTURE_2D, name);
+  mirror->setTextureId(newTexture(GL_TEXTURE_2D));
   TightRows tight;
   if (channel == kBumpChannel && texture->isBump()) {
     mirror->setTransparency(false);
@@ -193,10 +198,7 @@ bool updateTexture(VxTexture* texture, VxTextureOGL* mirror, int channel) {
 
 uint32_t getNormalizationCubeMap() {
   if (s_cubeMap == kNone) {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    s_cubeMap = name;
-    glBindTexture(GL_TEXTURE_CUBE_MAP, name);
+    s_cubeMap = newTexture(GL_TEXTURE_CUBE_MAP);
     fillNormalizationCubeMap();
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -264,10 +266,7 @@ bool updateLightMapTexture() {
     rgba[4 * p + 2] = from[2];
     rgba[4 * p + 3] = alpha ? from[3] : 255;
   }
-  GLuint name = 0;
-  glGenTextures(1, &name);
-  s_lightMap = name;
-  glBindTexture(GL_TEXTURE_2D, name);
+  s_lightMap = newTexture(GL_TEXTURE_2D);
   TightRows tight;
   return gluBuild2DMipmaps(GL_TEXTURE_2D, 4, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
                            rgba.data()) == 0;
@@ -277,10 +276,7 @@ uint32_t getLightMapTexture() { return s_lightMap; }
 
 uint32_t getBlackTexture() {
   if (s_black == kNone) {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    s_black = name;
-    glBindTexture(GL_TEXTURE_2D, name);
+    s_black = newTexture(GL_TEXTURE_2D);
     const uint8_t pixel[4] = {0, 0, 0, 255};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
   }
@@ -290,10 +286,7 @@ uint32_t getBlackTexture() {
 void setShadowMapping(bool enable, int size, bool soft) {
   if (enable) {
     if (s_shadowMap == kNone) {
-      GLuint name = 0;
-      glGenTextures(1, &name);
-      s_shadowMap = name;
-      glBindTexture(GL_TEXTURE_2D, name);
+      s_shadowMap = newTexture(GL_TEXTURE_2D);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, size, size, 0, GL_DEPTH_COMPONENT,
                    GL_UNSIGNED_BYTE, nullptr);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);

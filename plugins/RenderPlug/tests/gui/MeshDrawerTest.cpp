@@ -34,21 +34,32 @@ QsArray<int> s_blocks;
 void findBlocks(VxDisplayTrianglePrimitive*, int, const MatAff4f&, QsArray<int>& blocks) {
   for (int b : s_blocks) blocks.push_back(b);
 }
-struct PartialRedraw {
+struct PartialRedraw : PartialRedrawMode {
   explicit PartialRedraw(QsArray<int> blocks) {
     s_blocks = std::move(blocks);
     VxRenderObjectTriangleOGL::setFaceBlocksFinder(&findBlocks);
-    KRenderServer::setPartRedrawModeSupport(true);
-    KRenderServer::enablePartRedrawMode();
-    KRenderServer::setPartToRedraw(KRect2D());
   }
   ~PartialRedraw() {
-    KRenderServer::disablePartRedrawMode();
-    KRenderServer::setPartRedrawModeSupport(false);
     VxRenderObjectTriangleOGL::setFaceBlocksFinder(
         &VxRenderObjectTriangleOGL::findDomainFaceBlocks);
   }
 };
+
+// A bump texture of a uniform height on the square's bump channel.
+VxTexture* addBump(TexturedSquare& square) {
+  VxTexture* bump = TextureTest::makeTexture(8, 8, VxSdkImage::RGB, {100, 100, 100});
+  bump->setBump(true);
+  square.material.setTexture(kBumpChannel, bump);
+  return bump;
+}
+
+// Draws with the eye half a unit in front of the square: the light vectors lean towards its
+// normal.
+void drawFromFront(TexturedSquare& square) {
+  glTranslatef(0.0f, 0.0f, -0.5f);
+  square.drawOnce();
+  glLoadIdentity();
+}
 
 }  // namespace
 
@@ -112,16 +123,11 @@ TEST_F(TextureTest, DiffuseTextureColoursTheSquareAndIsUndone) {
 
 TEST_F(TextureTest, BumpAndDiffuseStagesLeaveNoTextureStateBehind) {
   TexturedSquare square(true);
-  VxTexture* bump = makeTexture(8, 8, VxSdkImage::RGB, {100, 100, 100});
-  bump->setBump(true);
-  square.material.setTexture(kBumpChannel, bump);
+  VxTexture* bump = addBump(square);
   square.material.setTexture(0, makeTexture(2, 2, VxSdkImage::RGB, {255, 255, 255}));
   glEnable(GL_LIGHTING);
   glEnable(GL_LIGHT0);
-  // The eye half a unit in front of the square: the light vectors lean towards its normal.
-  glTranslatef(0.0f, 0.0f, -0.5f);
-  square.drawOnce();
-  glLoadIdentity();
+  drawFromFront(square);
   glDisable(GL_LIGHT0);
   glDisable(GL_LIGHTING);
   EXPECT_TRUE(noTexCoordArrayEnabled());
@@ -137,9 +143,7 @@ TEST_F(TextureTest, BumpAndDiffuseStagesLeaveNoTextureStateBehind) {
 // than pointing a coordinate array at nothing.
 TEST_F(TextureTest, BumpStageIsLeftOutWithoutLightVectors) {
   TexturedSquare square(false);
-  VxTexture* bump = makeTexture(8, 8, VxSdkImage::RGB, {100, 100, 100});
-  bump->setBump(true);
-  square.material.setTexture(kBumpChannel, bump);
+  VxTexture* bump = addBump(square);
   square.material.setTexture(0, makeTexture(2, 2, VxSdkImage::RGB, {0, 255, 0}));
   square.drawOnce();
   EXPECT_EQ(rgb(readView(), 32, 32), (Rgb{0, 255, 0}));
@@ -281,12 +285,8 @@ TEST_F(TextureTest, PartialRedrawOfAPrimitiveWithoutFaceSetDrawsNothing) {
 // are undone with the stages.
 TEST_F(TextureTest, BumpWithoutDiffuseTextureLeavesNoCoordinateArray) {
   TexturedSquare square(true);
-  VxTexture* bump = makeTexture(8, 8, VxSdkImage::RGB, {100, 100, 100});
-  bump->setBump(true);
-  square.material.setTexture(kBumpChannel, bump);
-  glTranslatef(0.0f, 0.0f, -0.5f);
-  square.drawOnce();
-  glLoadIdentity();
+  addBump(square);
+  drawFromFront(square);
   EXPECT_TRUE(noTexCoordArrayEnabled());
   EXPECT_TRUE(noTextureTargetEnabled());
   EXPECT_TRUE(noClientArrayEnabled());
