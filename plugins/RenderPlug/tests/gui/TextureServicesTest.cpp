@@ -252,6 +252,13 @@ TEST_F(TextureTest, ShadowMapUnitIsTheOneUndone) {
   EXPECT_EQ(integer(GL_ACTIVE_TEXTURE), GL_TEXTURE1);
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_S));
+  // Hard shadows: the comparison times the colour.
+  setShadowMapping(true, 64, false);
+  ASSERT_TRUE(bindShadowMap(GL_TEXTURE2));
+  EXPECT_EQ(envi(GL_COMBINE_RGB), GL_MODULATE);
+  ASSERT_TRUE(unbindShadowMap());
+  EXPECT_EQ(integer(GL_ACTIVE_TEXTURE), GL_TEXTURE2);
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_Q));
   setShadowMapping(false, 64, false);
   EXPECT_FALSE(bindShadowMap(GL_TEXTURE1));
   glActiveTexture(GL_TEXTURE0);
