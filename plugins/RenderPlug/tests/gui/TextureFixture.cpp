@@ -19,6 +19,8 @@ void TextureTest::SetUp() {
 }
 
 void TextureTest::TearDown() {
+  // Without a context (the test was skipped) there is no OpenGL state to reset.
+  if (!context().ready()) return;
   VxTextureServer::removeAll();
   glActiveTexture(GL_TEXTURE0);
   glClientActiveTexture(GL_TEXTURE0);
