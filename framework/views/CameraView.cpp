@@ -169,8 +169,9 @@ void CameraView::computeProjectionMatrixGL() const {
   if (!m_driver) return;
   ViewRecord view = {};
   if (m_viewMode == e_orthographic) {
-    const float top = getOrthoViewSize() * getOrthoScaleFactor();
-    const float right = top * getRatio();
+    // The same box as the kernel's orthographic matrix: the zoom factor is 1 after a reset.
+    const float top = m_orthoViewSize * m_orthoZoomFactor;
+    const float right = top * m_ratio;
     view.words[0] = -right;
     view.words[1] = right;
     view.words[2] = -top;
