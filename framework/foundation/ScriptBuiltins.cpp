@@ -1,8 +1,8 @@
 // The built-in functions of the command language, registered by Framework::buildGlue. Each
 // receives the words after its name: a keyword (compared exactly) and its arguments. A keyword
 // it does not know, a word count outside its range or a missing argument does nothing. The
-// keywords that act on a view, its camera or driver, a tool, the ruler or the magic menu find
-// no such object in the framework alone and do nothing.
+// keywords that act on a view, its camera or driver, a tool, the ruler or the magic menu do
+// nothing while there is no such object.
 #include "framework/foundation/ScriptBuiltins.h"
 
 #include "framework/foundation/CommandManager.h"

@@ -241,6 +241,9 @@ void Floor::init(GraphicDriver* driver) {
     compile(kFloorQuad + grid, PRIM_QUADS, VERTEX_TEXTURE_POSITION, 4, m_quads[grid]);
   }
   compile(kChecker, PRIM_QUADS, VERTEX_TEXTURE_POSITION, 4, m_checkerQuad);
+  // The arrays compiled from stay bound otherwise, and every later list replay pays for them.
+  driver->drawPrimitive(PRIM_DISABLEDATA, VERTEX_POSITION, 0, nullptr);
+  driver->drawPrimitive(PRIM_DISABLEDATA, VERTEX_TEXCOORD2, 0, nullptr);
   if (m_lists[kFloorGrid] == -1 || m_lists[kLeftGrid] == -1 || m_lists[kFloorAxes] == -1 ||
       m_lists[kFloorQuad] == -1) {
     printError(L"Can't compile the floor drawing commands");
@@ -424,7 +427,7 @@ void Floor::draw(GraphicDriver* driver, CameraView* camera, int pass) {
   if (!m_initialized) init(driver);
   if (!m_initialized) return;
   driver->begin3D();
-  driver->pushRenderingState(RS_MODE | RS_LIGHT | RS_BLEND | RS_TEXTURE);
+  driver->pushRenderingState(RS_LIGHT);
   driver->setRenderState(RS_LIGHT, kLightOff, nullptr);
   const bool antialias = prefTrue(m_antialias);
   if (antialias) driver->setRenderState(RS_MODE, kSmoothOn, nullptr);
@@ -455,7 +458,10 @@ void Floor::draw(GraphicDriver* driver, CameraView* camera, int pass) {
   const Vector3f origin = m_userOrigin ? m_userOrigin->getV3fValue() : Vector3f();
   frame.setFromXYZ2Axis(RulerFeed::m_globalFrameX, RulerFeed::m_globalFrameY,
                         RulerFeed::m_globalFrameZ, origin);
-  driver->multMatrix(frame.getValue());
+  // The usual frame is the world's: no matrix to multiply.
+  MatRot4f identity;
+  identity.setIdentity();
+  if (!frame.equalsAff(identity, 0.0f)) driver->multMatrix(frame.getValue());
 
   const bool allGrids = (floorWanted || anyBackdrop) && viewpoint != KCamera::e_uv;
   const float X = float(m_cellsX) * float(m_width);

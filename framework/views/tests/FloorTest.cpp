@@ -1,3 +1,4 @@
+#include "core/Color.h"
 #include "framework/foundation/FShortCut.h"
 #include "framework/foundation/Param.h"
 #include "framework/foundation/Preferences.h"
@@ -7,12 +8,14 @@
 #include "framework/views/RulerFeed.h"
 #include "framework/views/tests/RecordingGraphicDriver.h"
 #include "kernel/KMessageServer.h"
+#include "kernel/KString.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -298,4 +301,43 @@ TEST(RulerFrameTest, ALineThatMissesTheVolumeSpansMinusTwoToTwo) {
   const Vector3f direction = camera.world2NSC(aside + Vector3f(100, 0, 0)) - image;
   EXPECT_NEAR((a - image).norm(), 2.0f, 1e-2f * (1 + direction.norm()));
   EXPECT_NEAR((b - image).norm(), 2.0f, 1e-2f * (1 + direction.norm()));
+}
+
+namespace {
+
+// Text of 20 x 10 pixels; the print position is written down.
+class TextDriver : public RecordingGraphicDriver {
+public:
+  void printSize(float& width, float& height, float, float, float, float,
+                 const KString&) override {
+    width = 20.0f;
+    height = 10.0f;
+  }
+  void print(float x, float y, float, float, Color&, const KString&) override {
+    printed.push_back({x, y});
+  }
+  std::vector<std::pair<float, float>> printed;
+};
+
+}  // namespace
+
+TEST(RulerFrameTest, FramedLabelsSitBesideTheirAnchor) {
+  CameraView camera;
+  camera.setViewportSize(Vector2s(400, 300));
+  TextDriver driver;
+  const Color white(1, 1, 1, 1);
+  // Offset (10, -10): left edge 10 pixels right of the anchor, the box from 26 to 10 pixels
+  // above it; the text starts 3 pixels inside the left edge, 3 above the lower edge.
+  RulerFeed::drawEncapsulatedText("label", Vector2s(100, 100), Vector2s(10, -10), white, white,
+                                  white, &camera, &driver);
+  // Offset 0 centres the box: from anchor - w/2 - 3 to anchor + w/2 + 3.
+  RulerFeed::drawEncapsulatedText("label", Vector2s(100, 100), Vector2s(0, 0), white, white,
+                                  white, &camera, &driver);
+  ASSERT_EQ(driver.printed.size(), 2u);
+  EXPECT_EQ(driver.printed[0], std::make_pair(113.0f, 87.0f));
+  EXPECT_EQ(driver.printed[1], std::make_pair(90.0f, 105.0f));
+  // Without a camera nothing is drawn.
+  RulerFeed::drawEncapsulatedText("label", Vector2s(1, 1), Vector2s(0, 0), white, white, white,
+                                  nullptr, &driver);
+  EXPECT_EQ(driver.printed.size(), 2u);
 }
