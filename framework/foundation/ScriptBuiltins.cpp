@@ -103,13 +103,13 @@ scw_object* toolManager(int, scw_object**) { return nullptr; }
 scw_object* cameraManager(int count, scw_object** given) {
   const Words w(count, given);
   if (!w.countIn(1, 3)) return nullptr;
+  FView* view = FViewServer::getSelectedView();
+  CameraView* camera = view ? view->getCameraView() : nullptr;
+  if (!camera) return nullptr;
   if (w.is("projection")) {
     toggleBoolPreference("orthographic-mode");
     return nullptr;
   }
-  FView* view = FViewServer::getSelectedView();
-  CameraView* camera = view ? view->getCameraView() : nullptr;
-  if (!camera) return nullptr;
   auto number = [&](int index, float fallback) {
     return w.count() > index ? scw2float(w[index]) : fallback;
   };

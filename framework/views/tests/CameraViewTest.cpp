@@ -3,9 +3,11 @@
 #include "framework/foundation/Param.h"
 #include "framework/foundation/Preferences.h"
 #include "framework/services/FViewServer.h"
+#include "framework/services/FWorkspaceServer.h"
 #include "framework/views/CameraView.h"
 #include "framework/views/FView.h"
 #include "framework/views/FViewManager.h"
+#include "framework/views/RulerFeed.h"
 #include "kernel/KCameraServer.h"
 
 #include <gtest/gtest.h>
@@ -302,4 +304,32 @@ TEST_F(CameraViewTest, CurrentCameraViewComesFromTheKernel) {
   KCameraServer::setCurrentCamera(&plain);
   EXPECT_EQ(Framework::getCurrentCameraView(), nullptr);
   KCameraServer::setCurrentCamera(nullptr);
+}
+
+TEST_F(CameraViewTest, TheWorkspaceServerGivesTheCurrentViewsCamera) {
+  FViewServer::build();
+  EXPECT_EQ(FWorkspaceServer::getCurrentCameraView(), nullptr);
+  auto* view = new FView(nullptr);
+  view->ref();
+  view->setCameraView(&camera);
+  FViewServer::setCurrentView(view);
+  EXPECT_EQ(FWorkspaceServer::getCurrentCameraView(), &camera);
+  FViewServer::setCurrentView(nullptr);
+  view->setCameraView(nullptr);
+  view->unref();
+  FViewServer::destroy();
+}
+
+TEST_F(CameraViewTest, TheFrameworkHoldsOneReferenceOnTheCurrentRuler) {
+  auto* ruler = new RulerFeed;
+  ruler->ref();
+  Framework::setCurrentRulerFeed(ruler);
+  EXPECT_EQ(Framework::getCurrentRulerFeed(), ruler);
+  EXPECT_EQ(ruler->getRefCount(), 2);
+  Framework::setCurrentRulerFeed(ruler);
+  EXPECT_EQ(ruler->getRefCount(), 2);
+  Framework::setCurrentRulerFeed(nullptr);
+  EXPECT_EQ(ruler->getRefCount(), 1);
+  EXPECT_EQ(Framework::getCurrentRulerFeed(), nullptr);
+  ruler->unref();
 }
