@@ -5,6 +5,8 @@
 #include "geometry/Operation/Text/VxFontManager.h"
 #include "platform/kit/IwContext.h"
 
+#include <new>
+
 // The library's load-time initialisation, all in this file so that it runs in this order: the
 // kit context, the default debug configuration, then every record and cache type. Initialisers
 // of other files must not depend on any of them.
@@ -22,12 +24,19 @@ namespace {
 }  // namespace
 
 bool VxSolidaneGlobals::buildFontManager() {
-  if (!m_fontManager) m_fontManager = new VxFontManager;
+  if (m_fontManager) return true;
+  auto* manager = new (std::nothrow) VxFontManager;
+  if (!manager) return false;
+  if (!manager->init()) {
+    delete manager;
+    return false;
+  }
+  m_fontManager = manager;
   return true;
 }
 
 VxFontManager* VxSolidaneGlobals::getFontManager() {
-  buildFontManager();
+  if (!buildFontManager()) return nullptr;
   return m_fontManager;
 }
 

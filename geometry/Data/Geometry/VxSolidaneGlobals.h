@@ -17,8 +17,10 @@ public:
   // Null restores the default. The configuration is not owned.
   static void setDebugConfig(VxSolidaneDebugConfig* config) { m_debugConfig = config; }
 
-  // Creates the font manager when there is none.
+  // Creates the font manager when there is none; false when it cannot be made (it is then tried
+  // again at the next call).
   static bool buildFontManager();
+  // The font manager, built on first use; null when it cannot be built.
   static VxFontManager* getFontManager();
   // The host calls this at shut-down.
   static void destroyFontManager();
