@@ -6,6 +6,8 @@
 #include "gldriver/GraphicDriver.h"
 #include "kernel/KCamera.h"
 #include "platform/corvane/VxBrushAlgo.h"
+#include "platform/corvane/VxSceneGraph.h"
+#include "platform/plugrite/VxRenderObjectManager.h"
 #include "platform/plugrite/VxRenderObject.h"
 
 #include <algorithm>
@@ -42,7 +44,30 @@ VxRealtimeRenderer::VxRealtimeRenderer() {
   }
 }
 
-VxRealtimeRenderer::~VxRealtimeRenderer() = default;
+VxRealtimeRenderer::~VxRealtimeRenderer() {
+  leave(m_attached);
+  if (m_attached) m_attached->unref();
+  if (m_sceneGraph) m_sceneGraph->unref();
+}
+
+void VxRealtimeRenderer::setSceneGraph(VxSceneGraph* graph) {
+  if (graph) graph->ref();
+  if (m_sceneGraph) m_sceneGraph->unref();
+  m_sceneGraph = graph;
+  if (!graph || graph == m_attached) return;
+  leave(m_attached);
+  graph->ref();
+  if (m_attached) m_attached->unref();
+  m_attached = graph;
+}
+
+void VxRealtimeRenderer::leave(VxSceneGraph* graph) {
+  if (!graph) return;
+  VxRenderObjectManager* manager = graph->getRenderer();
+  if (manager->getRenderer() != this) return;
+  manager->setRenderObjectCreator(nullptr);
+  manager->setRenderer(nullptr);
+}
 
 bool VxRealtimeRenderer::isOn(const Param* param) { return param && param->getBoolValue(); }
 

@@ -23,15 +23,21 @@ class VxSceneGraph;
 // of the UV editor derive from it and override its operations by position: the eleven virtual
 // operations below follow BasicRenderer's and keep their order.
 //
-// The scene graph is borrowed (the view that owns the renderer owns the document); so are the
-// camera, the floor and the driver of the bases.
+// The renderer holds a reference on its scene graph, so that it can leave the graph's
+// render-object manager whenever it goes; the camera, the floor and the driver of the bases are
+// borrowed.
 class VxRealtimeRenderer : public BasicRenderer {
 public:
   VxRealtimeRenderer();
   ~VxRealtimeRenderer() override;
 
   // -- The eleven operations added to BasicRenderer's, in their fixed order. --
-  virtual void setSceneGraph(VxSceneGraph* graph) { m_sceneGraph = graph; }
+  // The scene graph shown (one reference held; null: none). The renderers that install themselves
+  // in a scene graph's render-object manager do it after this. Moving to another scene graph
+  // takes this renderer (and the creator installed with it) out of the previous graph's manager
+  // when it is still installed there; null leaves that manager as it is until the renderer
+  // attaches elsewhere or is destroyed, which clears it the same way.
+  virtual void setSceneGraph(VxSceneGraph* graph);
   virtual VxSceneGraph* getSceneGraph() { return m_sceneGraph; }
   // Draws one object: false (nothing drawn) for a null driver or object. An object whose
   // transform is not the identity is drawn inside a push of the model-view stack multiplied by
@@ -118,7 +124,13 @@ private:
     e_numSettings
   };
 
+  // Takes this renderer and its creator out of the graph's manager when it is installed there.
+  void leave(VxSceneGraph* graph);
+
   VxSceneGraph* m_sceneGraph = nullptr;
+  // The last scene graph set that was not null (one reference held): its manager may hold this
+  // renderer.
+  VxSceneGraph* m_attached = nullptr;
   std::unique_ptr<Param> m_params[e_numSettings];
   Matrix4f m_projectionMatrix;
   MatAff4f m_viewingMatrix;

@@ -7,7 +7,10 @@
 #include "framework/foundation/Preferences.h"
 #include "kernel/KCamera.h"
 #include "platform/corvane/VxBrushAlgo.h"
+#include "platform/corvane/VxSceneGraph.h"
 #include "platform/corvane/tests/RendererTestSupport.h"
+#include "platform/plugrite/VxRenderObjectManager.h"
+#include "platform/plugrite/tests/RecordingCreator.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +180,77 @@ TEST_F(RealtimeRendererTest, WithoutACameraTheCameraOperationsChangeNothing) {
   list.push_back(nullptr);
   renderer->updateObjectDistances(list);
   EXPECT_EQ(list[1], nullptr);
+}
+
+// ---- Scene graphs. ----
+
+class SceneGraphAttachTest : public RealtimeRendererTest {
+protected:
+  void SetUp() override {
+    RealtimeRendererTest::SetUp();
+    for (VxSceneGraph*& g : graphs) {
+      g = new VxSceneGraph;
+      g->ref();
+    }
+  }
+  void TearDown() override {
+    RealtimeRendererTest::TearDown();
+    for (VxSceneGraph* g : graphs) g->unref();
+  }
+  // What a renderer of the viewport does after the base's setSceneGraph.
+  void install(VxRealtimeRenderer* r, VxSceneGraph* g, RecordingCreator* c) {
+    r->setSceneGraph(g);
+    g->getRenderer()->setRenderObjectCreator(c);
+    g->getRenderer()->setRenderer(r);
+  }
+  VxSceneGraph* graphs[2] = {};
+  RecordingCreator creator, otherCreator;
+};
+
+TEST_F(SceneGraphAttachTest, MovingToAnotherGraphLeavesThePreviousManager) {
+  install(renderer, graphs[0], &creator);
+  EXPECT_EQ(renderer->getSceneGraph(), graphs[0]);
+  install(renderer, graphs[1], &creator);
+  EXPECT_EQ(graphs[0]->getRenderer()->getRenderer(), nullptr);
+  EXPECT_EQ(graphs[0]->getRenderer()->getRenderObjectCreator(), nullptr);
+  EXPECT_EQ(graphs[1]->getRenderer()->getRenderer(), renderer);
+  // Destruction leaves the current one.
+  renderer->setGraphicDriver(nullptr);
+  renderer->unref();
+  renderer = new VxRealtimeRenderer;
+  renderer->ref();
+  EXPECT_EQ(graphs[1]->getRenderer()->getRenderer(), nullptr);
+  EXPECT_EQ(graphs[1]->getRenderer()->getRenderObjectCreator(), nullptr);
+}
+
+TEST_F(SceneGraphAttachTest, AManagerAnotherRendererTookOverIsLeftAlone) {
+  install(renderer, graphs[0], &creator);
+  auto* other = new VxRealtimeRenderer;
+  other->ref();
+  install(other, graphs[0], &otherCreator);
+  renderer->setSceneGraph(graphs[1]);
+  EXPECT_EQ(graphs[0]->getRenderer()->getRenderer(), other);
+  EXPECT_EQ(graphs[0]->getRenderer()->getRenderObjectCreator(), &otherCreator);
+  other->unref();
+  EXPECT_EQ(graphs[0]->getRenderer()->getRenderer(), nullptr);
+}
+
+TEST_F(SceneGraphAttachTest, ANullGraphLeavesTheManagerUntilTheRendererGoes) {
+  install(renderer, graphs[0], &creator);
+  renderer->setSceneGraph(nullptr);
+  EXPECT_EQ(renderer->getSceneGraph(), nullptr);
+  EXPECT_EQ(graphs[0]->getRenderer()->getRenderer(), renderer);
+  // The renderer keeps its graph alive while it may be installed in it.
+  VxSceneGraph* kept = graphs[0];
+  kept->ref();
+  graphs[0]->unref();
+  graphs[0] = new VxSceneGraph;
+  graphs[0]->ref();
+  renderer->unref();
+  renderer = new VxRealtimeRenderer;
+  renderer->ref();
+  EXPECT_EQ(kept->getRenderer()->getRenderer(), nullptr);
+  kept->unref();
 }
 
 // ---- The camera computations, on a kernel camera at (0, 0, 10) looking down -z. ----

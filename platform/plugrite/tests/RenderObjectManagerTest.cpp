@@ -15,70 +15,13 @@
 #include "platform/plugrite/VxRenderObjectCreator.h"
 #include "platform/plugrite/VxRenderObjectManager.h"
 #include "platform/plugrite/VxRenderSettings.h"
+#include "platform/plugrite/tests/RecordingCreator.h"
 
 #include <functional>
 #include <map>
 #include <string>
 
 namespace {
-
-int g_alive = 0;
-
-// Render objects that only count themselves: the manager must delete every one it got.
-template <class Kind>
-class Recorded : public Kind {
-public:
-  Recorded() { ++g_alive; }
-  ~Recorded() override { --g_alive; }
-  void draw(GraphicDriver*, VxRenderObjectManager*) override {}
-};
-
-template <class Kind>
-class RecordedSegment : public Recorded<Kind> {
-public:
-  void drawSegments() override {}
-};
-
-// The headless factory: answers the kinds the scene pass makes and records every call.
-class RecordingCreator : public VxRenderObjectCreator {
-public:
-  std::map<std::string, int> calls;
-  int total() const {
-    int n = 0;
-    for (const auto& [kind, count] : calls) n += count;
-    return n;
-  }
-
-  VxRenderObject* createTriangle() override { return record("triangle", new Recorded<VxRenderObjectTriangle>); }
-  VxRenderObject* createLineStrip() override {
-    return record("lineStrip", new RecordedSegment<VxRenderObjectLineStrip>);
-  }
-  VxRenderObject* createPolyEdges() override {
-    return record("polyEdges", new RecordedSegment<VxRenderObjectPolyEdges>);
-  }
-  VxRenderObject* createSelBrepEdges() override { return record("selBrepEdges", nullptr); }
-  VxRenderObject* createSelBrepIso() override { return record("selBrepIso", nullptr); }
-  VxRenderObject* createSelPoints() override { return record("selPoints", nullptr); }
-  VxRenderObject* createSelEdges() override { return record("selEdges", nullptr); }
-  VxRenderObject* createSelFaces() override { return record("selFaces", nullptr); }
-  VxRenderObject* createSelSpecificEdges() override { return record("selSpecificEdges", nullptr); }
-  VxRenderObject* createBBox() override { return record("bbox", nullptr); }
-  VxRenderObject* createCenter() override { return record("center", nullptr); }
-  VxRenderObject* createSymmetry() override { return record("symmetry", nullptr); }
-  VxRenderObject* createAngle() override { return record("angle", nullptr); }
-  VxRenderObject* createBezier() override { return record("bezier", nullptr); }
-  VxRenderObject* createDistance() override { return record("distance", nullptr); }
-  VxRenderObject* createPointBmp() override { return record("pointBmp", nullptr); }
-  VxRenderObject* createSweepScale() override { return record("sweepScale", nullptr); }
-  VxRenderObject* createTangent() override { return record("tangent", nullptr); }
-  VxRenderObject* createVector() override { return record("vector", nullptr); }
-
-private:
-  VxRenderObject* record(const char* kind, VxRenderObject* o) {
-    ++calls[kind];
-    return o;
-  }
-};
 
 // A scene with the recording creator installed in its manager.
 class RenderObjectManagerTest : public SceneTest {
