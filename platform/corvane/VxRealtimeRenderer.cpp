@@ -3,6 +3,8 @@
 #include "core/BoundingBox.h"
 #include "framework/foundation/Param.h"
 #include "framework/foundation/Preferences.h"
+#include "framework/views/CameraView.h"
+#include "framework/views/Floor.h"
 #include "gldriver/GraphicDriver.h"
 #include "kernel/KCamera.h"
 #include "platform/corvane/VxBrushAlgo.h"
@@ -214,4 +216,29 @@ void VxRealtimeRenderer::sortByDistance(const KCamera& camera, QsArray<VxRenderO
   for (VxRenderObject* o : nulls) list[at++] = o;
 }
 
-const KCamera* VxRealtimeRenderer::kernelCamera() const { return nullptr; }
+void VxRealtimeRenderer::computeNearFarBoxes(BoundingBox& nearFar, BoundingBox& fog) {
+  BoundingBox floorBox;
+  if (Floor* floor = getFloor()) {
+    const BoundingBox box = floor->getBBox(false);
+    if (box.isInitialized()) floorBox = box;
+  }
+  fog = floorBox;
+  nearFar = floorBox;
+  BoundingBox scene;
+  if (!m_sceneGraph || !m_sceneGraph->getBBox(scene) || !scene.isInitialized()) return;
+  fog.add(scene);
+  if (CameraView* camera = getCamera()) {
+    const Vector3f& target = camera->getTarget();
+    Vector3f along = camera->getViewDirection();
+    along *= camera->getRadius() * 0.2f;
+    scene.add(target);
+    scene.add(target + along);
+    scene.add(target - along);
+  }
+  const Vector3f size = scene.getMax() - scene.getMin();
+  scene.add(scene.getMin() - size);
+  scene.add(scene.getMax() + size);
+  nearFar.add(scene);
+}
+
+const KCamera* VxRealtimeRenderer::kernelCamera() const { return getCamera(); }

@@ -84,6 +84,14 @@ public:
   // A new VxBrushAlgo, the caller's; null when it cannot be made.
   BrushAlgo* createBrushAlgo() override;
 
+  // The boxes a frame fits the camera's near and far planes (nearFar) and its fog (fog) to. The
+  // fog box is the floor's box (when there is a floor and its box is not empty) joined with the
+  // scene's. The near/far box joins the floor's box with the scene's box taken with the camera
+  // target T, T + V and T - V (V the view direction times a fifth of the orbit radius) and then
+  // grown by its own size on every side, so that the floor, a target outside the scene and a
+  // margin round the scene all lie between the planes. An empty scene leaves both at the floor's.
+  void computeNearFarBoxes(BoundingBox& nearFar, BoundingBox& fog);
+
   // The seven switches of what a view shows (borrowed; each exists for the renderer's life).
   Param* getSecondFloorPassParam() const { return m_params[e_secondFloorPass].get(); }
   Param* getToolParamsAtCursorParam() const { return m_params[e_toolParamsAtCursor].get(); }

@@ -6,8 +6,14 @@
 #include "framework/foundation/Param.h"
 #include "framework/foundation/Preferences.h"
 #include "kernel/KCamera.h"
+#include "framework/views/CameraView.h"
+#include "framework/views/Floor.h"
 #include "platform/corvane/VxBrushAlgo.h"
+#include "platform/corvane/VxNodeBuilder.h"
+#include "platform/corvane/VxPath.h"
+#include "platform/corvane/VxShape.h"
 #include "platform/corvane/VxSceneGraph.h"
+#include "platform/corvane/tests/CorvaneTestSupport.h"
 #include "platform/corvane/tests/RendererTestSupport.h"
 #include "platform/plugrite/VxRenderObjectManager.h"
 #include "platform/plugrite/tests/RecordingCreator.h"
@@ -342,6 +348,97 @@ TEST_F(CameraComputationTest, AnObjectIsPlacedByTheCentreOfItsBox) {
   EXPECT_EQ(list[0], far);
   EXPECT_FLOAT_EQ(far->getDistanceFromCamera(), 8.0f);
   EXPECT_FLOAT_EQ(near->getDistanceFromCamera(), 3.0f);
+}
+
+// ---- The renderer with a view camera at (0, 0, 10) looking at the origin. ----
+
+class RendererCameraTest : public RealtimeRendererTest {
+protected:
+  void SetUp() override {
+    RealtimeRendererTest::SetUp();
+    camera.setViewMode(KCamera::e_perspective);
+    camera.setViewportSize(Vector2s(200, 100));
+    camera.adjustViewRatio(Vector2s(200, 100));
+    camera.setTargetAndPosition(Vector3f(0, 0, 0), Vector3f(0, 0, 10));
+    renderer->setCamera(&camera);
+  }
+  CameraView camera;
+};
+
+TEST_F(RendererCameraTest, UpdateViewingSystemLoadsTheCamerasMatricesIntoTheDriver) {
+  renderer->updateViewingSystem();
+  EXPECT_TRUE(driver.top(TRANSFORM_PROJECTION).equals(camera.getProjectionMatrix(), 0.0f));
+  EXPECT_TRUE(driver.top(TRANSFORM_MODELVIEW).equals(camera.getViewingMatrix(), 0.0f));
+  EXPECT_EQ(driver.mode, TRANSFORM_MODELVIEW);
+  EXPECT_TRUE(renderer->getCameraProjMatrix()->equals(camera.getProjectionMatrix(), 0.0f));
+  EXPECT_TRUE(renderer->getCameraViewingMatrix()->equals(camera.getViewingMatrix(), 0.0f));
+  EXPECT_TRUE(renderer->getCameraMatrix()->equals(camera.getMatrix(), 0.0f));
+  EXPECT_TRUE(renderer->getInverseCameraMatrix()->equals(camera.getInverseMatrix(), 0.0f));
+  // Without a driver nothing is loaded.
+  renderer->setGraphicDriver(nullptr);
+  driver.calls.clear();
+  renderer->updateViewingSystem();
+  EXPECT_TRUE(driver.calls.empty());
+}
+
+TEST_F(RendererCameraTest, UpdateObjectDistancesOrdersDepthsOneFiveThreeAsFiveThreeOne) {
+  RecordingRenderObject* a = object("a");
+  RecordingRenderObject* b = object("b");
+  RecordingRenderObject* c = object("c");
+  MatAff4f ma = translation(0, 0, 9), mb = translation(0, 0, 5), mc = translation(0, 0, 7);
+  a->setTransformationMatrix(ma.getValue());
+  b->setTransformationMatrix(mb.getValue());
+  c->setTransformationMatrix(mc.getValue());
+  QsArray<VxRenderObject*> list;
+  list.push_back(a);
+  list.push_back(b);
+  list.push_back(c);
+  renderer->updateObjectDistances(list);
+  EXPECT_EQ(list[0], b);
+  EXPECT_EQ(list[1], c);
+  EXPECT_EQ(list[2], a);
+  EXPECT_FLOAT_EQ(a->getDistanceFromCamera(), 1.0f);
+}
+
+TEST_F(RendererCameraTest, ComputeNearFarSpansTheBoxFromTheCamera) {
+  float near = 0, far = 0;
+  ASSERT_TRUE(renderer->computeNearFar(BoundingBox(Vector3f(-1, -1, -1), Vector3f(1, 1, 1)), near, far));
+  EXPECT_NEAR(near, 9.0f, 1e-5f);
+  EXPECT_NEAR(far, 11.0f, 1e-5f);
+}
+
+TEST_F(RendererCameraTest, NearFarBoxesJoinFloorSceneAndTarget) {
+  VxSceneGraph* graph = new VxSceneGraph;
+  graph->ref();
+  renderer->setSceneGraph(graph);
+  BoundingBox nearFar, fog;
+  // Nothing at all: both empty.
+  renderer->computeNearFarBoxes(nearFar, fog);
+  EXPECT_FALSE(nearFar.isInitialized());
+  EXPECT_FALSE(fog.isInitialized());
+
+  // A unit square at the origin: the target's stretch of a fifth of the radius (2) before and
+  // behind it along z, then tripled about the centre.
+  VxFaceSetData square = gridFaceSet(1);
+  VxPath path;
+  ASSERT_TRUE(graph->addObject(VxNodeBuilder::createFaceSet(square, true), MatAff4f::identity(), &path, true));
+  renderer->computeNearFarBoxes(nearFar, fog);
+  EXPECT_EQ(fog.getMin(), Vector3f(0, 0, 0));
+  EXPECT_EQ(fog.getMax(), Vector3f(1, 1, 0));
+  EXPECT_EQ(nearFar.getMin(), Vector3f(-1, -1, -6));
+  EXPECT_EQ(nearFar.getMax(), Vector3f(2, 2, 6));
+
+  // With a floor (20 cells of 1 each way, walls 40 high), both hold its box too.
+  Floor floor;
+  renderer->setFloor(&floor);
+  renderer->computeNearFarBoxes(nearFar, fog);
+  EXPECT_EQ(fog.getMin(), Vector3f(-20, 0, -20));
+  EXPECT_EQ(fog.getMax(), Vector3f(20, 40, 20));
+  EXPECT_EQ(nearFar.getMin(), Vector3f(-20, -1, -20));
+  EXPECT_EQ(nearFar.getMax(), Vector3f(20, 40, 20));
+  renderer->setFloor(nullptr);
+  // The renderer keeps the graph until it goes.
+  graph->unref();
 }
 
 }  // namespace
