@@ -162,6 +162,13 @@ TEST_F(FallbackRendererGuiTest, AnEmptySceneShowsTheBackgroundAndExactlyTheFloor
                   camera.world2window(Vector3f(1.5f, 0, 1.5f)).y()),
             background);
   EXPECT_EQ(renderer->getNumFramesCounted(), 1);
+  // The camera's matrices are the ones OpenGL holds (its near and far fitted to the floor).
+  Matrix4f projection, modelView;
+  glGetFloatv(GL_PROJECTION_MATRIX, projection.getValue());
+  glGetFloatv(GL_MODELVIEW_MATRIX, modelView.getValue());
+  EXPECT_TRUE(projection.equals(camera.getProjectionMatrix(), 1e-6f));
+  EXPECT_TRUE(modelView.equals(camera.getViewingMatrix(), 1e-6f));
+  EXPECT_GT(camera.getNear(), 0.0f);
 }
 
 TEST_F(FallbackRendererGuiTest, WithoutADriverOrInsideA3DDrawingNothingIsDrawn) {
