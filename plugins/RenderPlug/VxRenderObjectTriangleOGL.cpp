@@ -255,12 +255,15 @@ void VxRenderObjectTriangleOGL::draw(GraphicDriver*, VxRenderObjectManager*) {
                                     ambient.alpha};
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambientColour);
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, colour);
-    // The views' global specular setting is not kept yet: materials give their own highlight.
-    const Color& specular = material->getSpecularColor();
-    const float specularColour[4] = {specular.color.x(), specular.color.y(), specular.color.z(),
-                                     specular.alpha};
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specularColour);
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, material->getShininess());
+    // With the views' global specular on, the scene pass has set one highlight for every
+    // material; otherwise each material gives its own.
+    if (!VxRenderSettings::getGlobalSpecular()) {
+      const Color& specular = material->getSpecularColor();
+      const float specularColour[4] = {specular.color.x(), specular.color.y(),
+                                       specular.color.z(), specular.alpha};
+      glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specularColour);
+      glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, material->getShininess());
+    }
   } else {
     glColor4fv(colour);
   }

@@ -1,0 +1,164 @@
+// A frame of 10,000 cubes, each its own shape, transform and triangle render object, one
+// material, buffer objects (cache mode 1), no floor: drawn by the viewport renderer's
+// drawInteractive (rebuild check, clear, lights, the scene pass, swap) against a bare loop that
+// clears, and per cube pushes its matrix, binds its buffers and draws, then swaps. The two sides
+// alternate frame by frame; the medians of their frame times are compared (target 1.5). Runs in
+// an off-screen context with Mesa's software rasteriser (one thread) unless the environment says
+// otherwise; it needs an X display (tools/bench.sh starts Xvfb when there is none).
+
+#include "bench/InterleavedFrames.h"
+#include "bench/RatioReporter.h"
+
+#include <GL/glew.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "core/MatAff4f.h"
+#include "framework/views/CameraView.h"
+#include "geometry/Data/Geometry/VxDisplayPrimitive.h"
+#include "geometry/Data/Geometry/VxFaceSetData.h"
+#include "gldriver/DriverOpenGL.h"
+#include "kernel/KScene.h"
+#include "platform/corvane/VxNodeBuilder.h"
+#include "platform/corvane/VxPath.h"
+#include "platform/corvane/VxSceneGraph.h"
+#include "platform/corvane/VxShape.h"
+#include "platform/plugrite/VxRenderObject.h"
+#include "platform/plugrite/VxRenderObjectManager.h"
+#include "plugins/RenderPlug/VxRenderOGL15.h"
+#include "plugins/RenderPlug/VxRenderObjectUtilsOGL.h"
+#include "plugins/RenderPlug/testing/OffscreenContext.h"
+
+namespace {
+
+constexpr int kSize = 512;
+constexpr int kSide = 100;  // 100 x 100 cubes
+constexpr int kFrames = 15;
+
+// A unit cube's six quads.
+VxFaceSetData cube() {
+  VxFaceSetData data;
+  for (int k = 0; k < 8; ++k)
+    data.m_points.push_back(Vector3f(float(k & 1), float((k >> 1) & 1), float((k >> 2) & 1)) -
+                            Vector3f(0.5f, 0.5f, 0.5f));
+  if (data.m_faces.empty()) data.m_faces.push_back(0);
+  if (data.m_loops.empty()) data.m_loops.push_back(0);
+  const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  for (const auto& f : faces) {
+    for (int v : f) data.m_vertices.push_back(v);
+    data.m_loops.push_back(data.m_vertices.size());
+    data.m_faces.push_back(data.m_loops.size() - 1);
+  }
+  return data;
+}
+
+struct Scene {
+  OffscreenContext gl{kSize};
+  DriverOpenGL driver{nullptr, false};
+  CameraView camera;
+  VxSceneGraph* graph = nullptr;
+  VxRenderOGL15* renderer = nullptr;
+
+  Scene() {
+    if (!gl.ready()) return;
+    glViewport(0, 0, kSize, kSize);
+    VxRenderObjectUtilsOGL::setVBOSupported(OffscreenContext::hasBufferObjects());
+    VxDisplayPrimitive::enableVBO(true);
+    graph = new VxSceneGraph;
+    graph->ref();
+    graph->setRenderMode(0);
+    KScene::setCurrentScene(graph);
+    const VxFaceSetData unit = cube();
+    for (int i = 0; i < kSide; ++i)
+      for (int j = 0; j < kSide; ++j) {
+        VxFaceSetData copy = unit;
+        VxShape* shape = VxNodeBuilder::createFaceSet(copy, true);
+        MatAff4f place;
+        place.setTranslate(Vector3f(2.0f * float(i - kSide / 2), 2.0f * float(j - kSide / 2), 0.0f));
+        VxPath path;
+        graph->addObject(shape, place, &path, false);
+      }
+    camera.setViewportSize(Vector2s(kSize, kSize));
+    camera.adjustViewRatio(Vector2s(kSize, kSize));
+    camera.setTargetAndPosition(Vector3f(0, 0, 0), Vector3f(0, -60, 200));
+    renderer = new VxRenderOGL15;
+    renderer->ref();
+    renderer->setCamera(&camera);
+    renderer->setGraphicDriver(&driver);
+    renderer->setSceneGraph(graph);
+    // The first frame builds the render objects and their buffers.
+    renderer->drawInteractive();
+  }
+  ~Scene() {
+    if (renderer) renderer->unref();
+    KScene::setCurrentScene(nullptr);
+    if (graph) graph->unref();
+  }
+};
+
+double s_rendererMedian = 0.0;
+double s_bareMedian = 0.0;
+
+// What the renderer's frame does at the least: per cube its matrix, its buffers, its draw.
+void bareFrame(Scene& scene) {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_LIGHTING);
+  glMatrixMode(GL_MODELVIEW);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  for (VxRenderObject* object : scene.graph->getRenderer()->getTriangleObjects()) {
+    auto* triangle = static_cast<VxRenderObjectTriangle*>(object);
+    const VxDisplayPrimitive* p = triangle->getPrimitive();
+    glPushMatrix();
+    glMultMatrixf(triangle->getTransform().getValue());
+    glBindBuffer(GL_ARRAY_BUFFER, GLuint(p->getVBO(VBO_NORMALS)));
+    glNormalPointer(GL_FLOAT, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, GLuint(p->getVBO(VBO_POINTS)));
+    glVertexPointer(3, GL_FLOAT, 0, nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(p->getVBO(VBO_INDICES)));
+    glDrawElements(GL_TRIANGLES, triangle->getEndIndex() - triangle->getFirstIndex(), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(uintptr_t(triangle->getFirstIndex()) * 4));
+    glPopMatrix();
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisable(GL_LIGHTING);
+  scene.driver.display(true);
+}
+
+void BM_ViewportFrame_RendererVsBare(benchmark::State& state) {
+  static Scene scene;
+  if (!scene.gl.ready()) {
+    state.SkipWithError("no OpenGL context (is an X display set?)");
+    return;
+  }
+  if (scene.graph->getRenderer()->getTriangleObjects().size() != kSide * kSide) {
+    state.SkipWithError("the scene did not give one triangle object per cube");
+    return;
+  }
+  // Each side clears for itself (the renderer's frame includes its clear).
+  interleaveFrames(state, 0, [&] { scene.renderer->drawInteractive(); }, [&] { bareFrame(scene); },
+                   s_rendererMedian, s_bareMedian);
+  state.counters["renderer_ms"] = s_rendererMedian;
+  state.counters["bare_ms"] = s_bareMedian;
+}
+
+BENCHMARK(BM_ViewportFrame_RendererVsBare)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  useOneSoftwareRasteriserThread();
+  RatioReporter reporter;
+  if (!runBenchmarks(argc, argv, reporter)) return 1;
+  if (s_rendererMedian > 0.0 && s_bareMedian > 0.0)
+    std::printf("\nViewport frame of %d cubes / bare loop, medians of %d interleaved frames "
+                "(target 1.5): %.3f\n",
+                kSide * kSide, kFrames, s_rendererMedian / s_bareMedian);
+  return 0;
+}

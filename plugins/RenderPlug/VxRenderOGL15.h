@@ -1,0 +1,149 @@
+#pragma once
+
+#include "core/QsArray.h"
+#include "platform/corvane/VxRealtimeRenderer.h"
+#include "plugins/RenderPlug/VxRenderObjectCreatorImpl.h"
+
+#include <memory>
+
+class BoundingBox;
+class FGFont;
+class KRect2D;
+class VxRenderObject;
+class VxRenderObjectManager;
+
+// The renderer of every 3-D view (one per view, made by the plug-in's factory): the application
+// library's real-time renderer with the OpenGL 1.5 specifics: the drawers' factory, the driver
+// binding and fixed state, two lights following the camera, fog, the floor passes, the passes
+// of the render-object groups, the scene pass and the frame.
+//
+// The thirteen virtual operations it adds follow the eleven of VxRealtimeRenderer and keep
+// their order. Display lists and buffer objects belong to the display primitives: every view's
+// context shares objects with the first, so any view may release them.
+class VxRenderOGL15 : public VxRealtimeRenderer {
+public:
+  VxRenderOGL15();
+  // Takes this renderer and its creator out of its scene graph's manager when they are still
+  // installed there (another view's renderer may have installed itself since).
+  ~VxRenderOGL15() override;
+
+  bool isUV() const override { return false; }
+
+  // -- Driver binding and fixed state. --
+  // Binds the driver; with the geometry library's font manager, gives the driver a new font
+  // (the interface font's family and style, size 12; the renderer owns it and frees the one
+  // before), runs the first binding's set-up once (fixed state, buffer-object support and the
+  // cache preference, the once-per-process OpenGL check) and reads the render mode from the
+  // "renderer-advanced-mode" preference.
+  void setGraphicDriver(GraphicDriver* driver) override;
+  void initRenderingStates() override;
+
+  // -- Lights, fog, floor. --
+  // Two positional lights at the camera's orbit radius: light 0 at (+30, -20) degrees from the
+  // camera with the settings' light 1 colour, light 1 at (0, +10) with light 0's. Nothing
+  // without a camera.
+  void updateGlobalLight() override;
+  // 0 before the scene, 1 after it (second floor pass), -1 the still parts.
+  void updateFloorRendering(int pass) override;
+
+  // -- Scene graph and objects. --
+  // Installs this renderer and its creator in the graph's render-object manager.
+  void setSceneGraph(VxSceneGraph* graph) override;
+  // The base's drawing, after pointing an object whose primitive's lists or buffers must go at
+  // this renderer, which frees them in its context.
+  bool renderOneObject(VxRenderObject* object, GraphicDriver* driver, uint32_t flags,
+                       VxRenderObjectManager* manager) override;
+  BrushAlgo* createBrushAlgo() override;
+  // Release of display lists and buffer objects, each inside the driver's 3-D bracket; nothing
+  // without a driver.
+  void deleteDisplayLists(QsArray<int32_t>& ids) override;
+  void deleteVBO(QsArray<int32_t>& ids) override;
+  void clearAllDisplayLists(VxDisplayPrimitive* primitive) override;
+  void clearAllGLCaches(VxDisplayPrimitive* primitive) override;
+  void clearGLCachesWithReversedNormals(VxDisplayPrimitive* primitive) override;
+  void clearGLCachesWithoutReversedNormals(VxDisplayPrimitive* primitive) override;
+
+  // -- The frame. --
+  // One frame of the view: false when real-time rendering is locked or a 3-D drawing is open.
+  bool drawInteractive() override;
+
+  // -- The thirteen operations of this class, in their fixed order. --
+  virtual void drawScene(VxRenderObjectManager& manager);
+  // Linear fog from the box's near and far distances, when the settings ask for it and the
+  // extended option 0x40000 is off; otherwise fog is disabled.
+  virtual void updateFog(const BoundingBox& sceneBox);
+  virtual bool setupGLStates(GraphicDriver* driver);
+  // Draws the opaque triangle objects at once and appends the others (coefficient not exactly
+  // 1, or a texture with alpha) to deferred (emptied first; null: a list kept empty).
+  virtual void drawOpaqueObjects(VxRenderObjectManager& manager,
+                                 const QsArray<VxRenderObject*>& objects,
+                                 QsArray<VxRenderObject*>* deferred);
+  virtual void drawBlendedObjects(VxRenderObjectManager& manager, QsArray<VxRenderObject*>* objects);
+  virtual void drawSubSelectionObjects(VxRenderObjectManager& manager);
+  virtual void drawSegmentObjects(VxRenderObjectManager& manager);
+  virtual void drawControlSegmentObjects(VxRenderObjectManager& manager);
+  virtual void drawHighlightedObjects(VxRenderObjectManager& manager);
+  virtual void drawStippledObjects(VxRenderObjectManager& manager, QsArray<VxRenderObject*>& objects);
+  // The running tools' feedback (in the current view) and the 2-D overlays; the corner texts
+  // are not shown yet.
+  virtual void drawViewInfoText();
+  // The name of the object under the cursor and the tool's parameters at the cursor: not shown
+  // yet.
+  virtual void drawHighlightName() {}
+  virtual void drawToolParamsAtCursor() {}
+
+  // The reduced object sequence of the shadow and occlusion passes.
+  void drawGeometryPass(bool depthOnly, VxRenderObjectManager& manager);
+
+  // The fields of the shadow and occlusion passes.
+  int getAOLatitudeSteps() const { return m_aoLatitudeSteps; }
+  int getAOLongitudeSteps() const { return m_aoLongitudeSteps; }
+  int getDepthMapSize() const { return m_depthMapSize; }
+  float getAOMinLatitude() const { return m_aoMinLatitude; }
+  float getAOLatitudeRange() const { return m_aoLatitudeRange; }
+  bool isFirstBindingPending() const { return m_firstBindingPending; }
+  VxRenderObjectCreatorImpl* getRenderObjectCreator() { return &m_renderObjectCreator; }
+
+  // The world position of OpenGL light 0 at the last updateGlobalLight of any renderer.
+  static const Vector3f& getLight0Position();
+  // Whether the OpenGL version and texture-unit check is still to run in this process.
+  static bool isOpenGLCheckPending() { return s_openGLCheckPending; }
+  static void setOpenGLCheckPending(bool pending) { s_openGLCheckPending = pending; }
+  // The translucent objects the latest scene pass deferred.
+  static const QsArray<VxRenderObject*>& getSceneDeferredList();
+
+  // Has the scene graph's render-object manager rebuild its objects under a tree lock. argument
+  // is the cell's address when the lock calls back (modified-display mode on), else anything.
+  static void rebuildRenderObjects(void* argument);
+  // The scene graph rebuildRenderObjects works on.
+  static void setRebuildSceneGraph(VxSceneGraph* graph);
+
+  // Part-redraw rectangles: r grown by n pixels on every side, then kept within the drawing
+  // area (origin bx, by; size w x h): empty when nothing of it is left.
+  static KRect2D grownWithin(const KRect2D& r, int n, int bx, int by, int w, int h);
+
+private:
+  // A list that stays empty: the blended pass of no list, and where the deferred objects go when
+  // no list is given (emptied at every use).
+  static QsArray<VxRenderObject*>& emptyRenderObjectList();
+  // The renderer's own check of the OpenGL implementation (version 1.4, two texture units).
+  void checkOpenGL(GraphicDriver* driver);
+  // Two-sided display: back faces shown, or the scene's render mode 1 or 3.
+  bool isTwoSidedDisplay();
+  void setSceneLighting(bool twoSided);
+
+  VxRenderObjectCreatorImpl m_renderObjectCreator;
+  int m_aoLatitudeSteps = 8;
+  int m_aoLongitudeSteps = 32;
+  int m_depthMapSize = 512;
+  float m_aoMinLatitude = -20.0f;
+  float m_aoLatitudeRange = 90.0f;
+  float m_lightNear = 0.0f;
+  float m_lightFar = 0.0f;
+  float m_lightFov = 0.0f;
+  bool m_firstBindingPending = true;
+  // The font handed to the driver at the latest binding.
+  std::unique_ptr<FGFont> m_font;
+
+  static bool s_openGLCheckPending;
+};
