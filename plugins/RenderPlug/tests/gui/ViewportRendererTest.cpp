@@ -25,6 +25,7 @@
 #include "plugins/RenderPlug/VxRenderOGL15.h"
 #include "plugins/RenderPlug/VxRenderObjectUtilsOGL.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -400,3 +401,103 @@ TEST_F(ViewportRendererTest, AFailingFrameIsLoggedAndTheDriverReset) {
 }
 
 }  // namespace
+
+namespace {
+
+// A triangle object that notes each draw with the face culled at the time.
+class NotingTriangle : public VxRenderObjectTriangle {
+public:
+  explicit NotingTriangle(std::vector<std::string>& notes, std::string name, bool alpha = false)
+      : m_notes(notes), m_name(std::move(name)), m_alpha(alpha) {}
+  void draw(GraphicDriver*, VxRenderObjectManager*) override {
+    std::string culled = "none";
+    if (glIsEnabled(GL_CULL_FACE)) {
+      GLint face = 0;
+      glGetIntegerv(GL_CULL_FACE_MODE, &face);
+      culled = face == GL_FRONT ? "front" : "back";
+    }
+    m_notes.push_back(m_name + ":" + culled);
+  }
+  bool hasAlphaInTexture() override { return m_alpha; }
+
+private:
+  std::vector<std::string>& m_notes;
+  std::string m_name;
+  bool m_alpha;
+};
+
+}  // namespace
+
+TEST_F(ViewportRendererTest, OpaqueObjectsDrawAtOnceAndTranslucentOnesAreDeferredInOrder) {
+  std::vector<std::string> notes;
+  NotingTriangle opaque(notes, "opaque"), nearly(notes, "nearly"), alpha(notes, "alpha", true);
+  nearly.setTransparency(0.001f);
+  QsArray<VxRenderObject*> objects;
+  for (VxRenderObject* o : {(VxRenderObject*)&opaque, (VxRenderObject*)nullptr, (VxRenderObject*)&nearly,
+                            (VxRenderObject*)&alpha})
+    objects.push_back(o);
+  QsArray<VxRenderObject*> deferred;
+  deferred.push_back(&opaque);  // emptied first
+  VxRenderObjectManager& manager = *graph->getRenderer();
+  renderer->drawOpaqueObjects(manager, objects, &deferred);
+  EXPECT_EQ(notes, std::vector<std::string>{"opaque:none"});
+  ASSERT_EQ(deferred.size(), 2);
+  EXPECT_EQ(deferred[0], &nearly);
+  EXPECT_EQ(deferred[1], &alpha);
+  // Without a list nothing is kept for a later blended pass.
+  notes.clear();
+  renderer->drawOpaqueObjects(manager, objects, nullptr);
+  renderer->drawBlendedObjects(manager, nullptr);
+  EXPECT_EQ(notes, std::vector<std::string>{"opaque:none"});
+}
+
+TEST_F(ViewportRendererTest, WithBackFacesShownBlendedObjectsDrawBackThenFront) {
+  std::vector<std::string> notes;
+  NotingTriangle a(notes, "a"), b(notes, "b");
+  QsArray<VxRenderObject*> list;
+  list.push_back(&a);
+  list.push_back(nullptr);
+  list.push_back(&b);
+  VxRenderObjectManager& manager = *graph->getRenderer();
+  VxRenderSettings::setShowBackfaces(true);
+  renderer->drawBlendedObjects(manager, &list);
+  VxRenderSettings::setShowBackfaces(false);
+  EXPECT_EQ(notes.size(), 4u);
+  EXPECT_NE(notes[0].find(":front"), std::string::npos);
+  EXPECT_NE(notes[1].find(":front"), std::string::npos);
+  EXPECT_NE(notes[2].find(":back"), std::string::npos);
+  EXPECT_NE(notes[3].find(":back"), std::string::npos);
+  EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
+  EXPECT_EQ(integer(GL_DEPTH_WRITEMASK), GL_TRUE);
+  // Once, without culling, otherwise.
+  notes.clear();
+  renderer->drawBlendedObjects(manager, &list);
+  EXPECT_EQ(notes.size(), 2u);
+}
+
+TEST_F(ViewportRendererTest, TransparentSubSelectionDrawsEdgesAndPointsOverEverything) {
+  std::vector<std::string> notes;
+  TestPreference transparent("transparent-if-sub-selection", Param::e_bool);
+  transparent->boolSetConfig(true, Param::State(2));
+  // The depth function each group is drawn with.
+  class DepthNote : public VxRenderObjectSelPrim {
+  public:
+    explicit DepthNote(std::vector<std::string>& n) : notes(n) {}
+    void draw(GraphicDriver*, VxRenderObjectManager*) override {
+      GLint f = 0;
+      glGetIntegerv(GL_DEPTH_FUNC, &f);
+      notes.push_back(f == GL_ALWAYS ? "always" : f == GL_LEQUAL ? "lequal" : "other");
+    }
+    std::vector<std::string>& notes;
+  } edge(notes), point(notes);
+  VxRenderObjectManager& manager = *graph->getRenderer();
+  manager.getEdgesObjects().push_back(&edge);
+  manager.getPointsObjects().push_back(&point);
+  renderer->drawSubSelectionObjects(manager);
+  transparent->setBoolValue(false, nullptr);
+  renderer->drawSubSelectionObjects(manager);
+  manager.getEdgesObjects().clear();
+  manager.getPointsObjects().clear();
+  EXPECT_EQ(notes, (std::vector<std::string>{"always", "always", "lequal", "lequal"}));
+}
