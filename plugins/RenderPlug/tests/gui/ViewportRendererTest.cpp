@@ -24,6 +24,7 @@
 #include "platform/plugrite/VxRenderSettings.h"
 #include "plugins/RenderPlug/VxRenderOGL15.h"
 #include "plugins/RenderPlug/VxRenderObjectUtilsOGL.h"
+#include "plugins/RenderPlug/tests/TestSphere.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,37 +33,6 @@
 #include <string>
 
 namespace {
-
-constexpr float kPi = 3.14159265f;
-
-// A UV sphere of radius r around c: quads between the rings, triangles at the poles.
-VxFaceSetData sphere(float r, const Vector3f& c, int rings = 16, int segments = 24) {
-  VxFaceSetData data;
-  data.m_points.push_back(c + Vector3f(0, r, 0));
-  for (int i = 1; i < rings; ++i) {
-    const float phi = kPi * float(i) / float(rings);
-    for (int j = 0; j < segments; ++j) {
-      const float theta = 2 * kPi * float(j) / float(segments);
-      data.m_points.push_back(c + Vector3f(r * std::sin(phi) * std::sin(theta), r * std::cos(phi),
-                                           r * std::sin(phi) * std::cos(theta)));
-    }
-  }
-  data.m_points.push_back(c + Vector3f(0, -r, 0));
-  const int south = data.m_points.size() - 1;
-  auto ring = [&](int i, int j) { return 1 + (i - 1) * segments + (j % segments); };
-  if (data.m_faces.empty()) data.m_faces.push_back(0);
-  if (data.m_loops.empty()) data.m_loops.push_back(0);
-  auto face = [&](std::initializer_list<int> corners) {
-    for (int v : corners) data.m_vertices.push_back(v);
-    data.m_loops.push_back(data.m_vertices.size());
-    data.m_faces.push_back(data.m_loops.size() - 1);
-  };
-  for (int j = 0; j < segments; ++j) face({0, ring(1, j), ring(1, j + 1)});
-  for (int i = 1; i < rings - 1; ++i)
-    for (int j = 0; j < segments; ++j) face({ring(i, j), ring(i + 1, j), ring(i + 1, j + 1), ring(i, j + 1)});
-  for (int j = 0; j < segments; ++j) face({ring(rings - 1, j), south, ring(rings - 1, j + 1)});
-  return data;
-}
 
 // A preference of the test's own for the life of the object.
 class TestPreference {
@@ -136,7 +106,7 @@ protected:
   }
 
   VxShape* addSphere(const Vector3f& centre = Vector3f(0, 0, 0), float radius = 1.0f) {
-    VxFaceSetData data = sphere(radius, centre);
+    VxFaceSetData data = testSphere(radius, centre);
     VxShape* shape = VxNodeBuilder::createFaceSet(data, true);
     VxPath path;
     EXPECT_TRUE(graph->addObject(shape, MatAff4f::identity(), &path, true));
