@@ -8,6 +8,7 @@ class ComponentManager;
 class Room;
 class FToolManager;
 class FView;
+class FWorkspaceDocument;
 class FWorkspaceManager;
 class FWorkspaceView;
 class Preferences;
@@ -37,6 +38,7 @@ public:
   static SignalManager* getSignalManager();
   static FWorkspaceManager* getWorkspaceManager();
   static FWorkspaceView* getCurrentWorkspaceView();
+  static FWorkspaceDocument* getCurrentWorkspaceDocument();
   static FToolManager* getCurrentToolManager();
   // The component manager's current room and its name; null and empty while no room is current.
   static Room* getCurrentRoom();

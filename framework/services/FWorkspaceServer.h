@@ -3,10 +3,12 @@
 class ComponentManager;
 class FCommandManager;
 class FFrame;
+class Floor;
 class FToolManager;
 class FView;
 class GraphicDriver;
 class Renderer;
+class FWorkspaceDocument;
 class FWorkspaceManager;
 class FWorkspaceView;
 class Preferences;
@@ -41,6 +43,9 @@ public:
   static FView* getCurrentView();
   static Renderer* getCurrentRenderer();
   static GraphicDriver* getCurrentGraphicDriver();
+  // The workspace manager's current document and its floor; null without them.
+  static FWorkspaceDocument* getCurrentWorkspaceDocument();
+  static Floor* getCurrentFloor();
 
 protected:
   static void setCurrentWorkspaceManager(FWorkspaceManager* manager) { s_workSpaceManager = manager; }
