@@ -87,6 +87,7 @@ public:
   static void setResourcePackMode(bool packed) { m_resourcePackMode = packed; }
   static bool getResourcePackMode() { return m_resourcePackMode; }
   static bool isDebugModeEnabled() { return m_debugMode; }
+  static void setDebugModeEnabled(bool enabled) { m_debugMode = enabled; }
   static bool isExiting() { return m_frameworkExiting; }
 
   // Byte order.

@@ -127,8 +127,12 @@ void FView::init() {
 
 FView::~FView() {
   // The renderer is shared (a renderer manager or another view may hold it): FDraw releases
-  // this view's reference.
-  if (m_renderer && m_renderer->getView() == this) m_renderer->setView(nullptr);
+  // this view's reference. What it keeps of this view, the view and its driver, goes now.
+  if (m_renderer) {
+    if (m_renderer->getView() == this) m_renderer->setView(nullptr);
+    if (m_graphicDriver && m_renderer->getGraphicDriver() == m_graphicDriver)
+      m_renderer->setGraphicDriver(nullptr);
+  }
   FMouseWheelEventServer::removeWindow(this);
   if (m_viewWindow) {
     FViewWindow* window = m_viewWindow;
