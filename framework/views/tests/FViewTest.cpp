@@ -230,3 +230,17 @@ TEST(FViewTest, TheBaseToolsFirstStepShowsTheArrowInTheWorkspaceWindow) {
   tool->unref();
   window->unref();
 }
+
+TEST(FViewTest, BecomingCurrentTwicePaintsAtMostOnce) {
+  auto* view = new CountingView(nullptr);
+  view->ref();
+  view->setVisible(true);
+  view->setCurrent(true);
+  view->setCurrent(true);
+  EXPECT_EQ(view->paints, 1);
+  view->setCurrent(false);
+  view->setVisible(false);
+  view->setCurrent(true);
+  EXPECT_EQ(view->paints, 2);
+  view->unref();
+}
