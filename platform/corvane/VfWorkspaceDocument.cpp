@@ -1,0 +1,44 @@
+#include "platform/corvane/VfWorkspaceDocument.h"
+
+#include "core/BoundingBox.h"
+#include "framework/foundation/MessageFunctions.h"
+#include "framework/services/FLocalizationServer.h"
+#include "kernel/KScene.h"
+#include "platform/corvane/VxSceneGraph.h"
+
+VfWorkspaceDocument::VfWorkspaceDocument() : m_sceneGraph(new VxSceneGraph) { m_sceneGraph->ref(); }
+
+VfWorkspaceDocument::~VfWorkspaceDocument() {
+  if (isCurrent()) KScene::setCurrentScene(nullptr);
+  m_sceneGraph->unref();
+}
+
+namespace {
+
+bool unsupported(const char* key, const wxString& name) {
+  printError(L"%ls\n%ls", FLocalizationServer::getText(key).wc_str(), name.wc_str());
+  return false;
+}
+
+}  // namespace
+
+bool VfWorkspaceDocument::load(const wxString& name) {
+  return unsupported("document-format-unsupported", name);
+}
+
+bool VfWorkspaceDocument::save(const wxString& name, bool) {
+  return unsupported("document-format-unsupported", name);
+}
+
+void VfWorkspaceDocument::makeCurrent() { KScene::setCurrentScene(m_sceneGraph); }
+
+bool VfWorkspaceDocument::isCurrent() const {
+  return KScene::getCurrentScene() == static_cast<KScene*>(m_sceneGraph);
+}
+
+BoundingBox VfWorkspaceDocument::getSceneBBox(bool, bool) const {
+  BoundingBox box;
+  box.clear();
+  m_sceneGraph->getBBox(box);
+  return box;
+}

@@ -1,0 +1,94 @@
+#include "core/BoundingBox.h"
+#include "framework/testing/RecordingMessageManager.h"
+#include "kernel/KMessageServer.h"
+#include "kernel/KScene.h"
+#include "platform/corvane/VfWorkspaceDocument.h"
+#include "platform/corvane/VfWorkspaceManager.h"
+#include "platform/corvane/VxSceneGraph.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class VfWorkspaceTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    messages = new RecordingMessageManager;
+    KMessageServer::setMessageManager(messages);
+  }
+  void TearDown() override {
+    KMessageServer::destroy();
+    EXPECT_EQ(KScene::getCurrentScene(), nullptr);
+  }
+
+  static VfWorkspaceDocument* doc(VfWorkspaceManager& manager, int i) {
+    return static_cast<VfWorkspaceDocument*>(manager.getWorkspaceDocument(i));
+  }
+
+  RecordingMessageManager* messages = nullptr;
+};
+
+class Listener : public VfWorkspaceCloseListener {
+public:
+  explicit Listener(bool allows, std::vector<int>* asked, int id)
+      : m_allows(allows), m_asked(asked), m_id(id) {}
+  bool workspaceClosing() override {
+    m_asked->push_back(m_id);
+    return m_allows;
+  }
+
+private:
+  bool m_allows;
+  std::vector<int>* m_asked;
+  int m_id;
+};
+
+}  // namespace
+
+TEST_F(VfWorkspaceTest, TheCurrentDocumentsSceneIsTheKernelsCurrentScene) {
+  VfWorkspaceManager manager;
+  manager.addWorkspaceDocument();
+  manager.addWorkspaceDocument();
+  EXPECT_EQ(VxSceneGraph::getCurrentSceneGraph(), doc(manager, 1)->getSceneGraph());
+  EXPECT_NE(doc(manager, 0)->getSceneGraph(), doc(manager, 1)->getSceneGraph());
+  manager.switchToWorkspaceDocument(0);
+  EXPECT_EQ(VxSceneGraph::getCurrentSceneGraph(), doc(manager, 0)->getSceneGraph());
+  manager.removeWorkspaceDocument(0);
+  EXPECT_EQ(VxSceneGraph::getCurrentSceneGraph(), doc(manager, 0)->getSceneGraph());
+  EXPECT_TRUE(doc(manager, 0)->getSceneBBox(false, false).isInitialized() == false);
+}
+
+TEST_F(VfWorkspaceTest, LoadingAndSavingReportTheMissingFormatAndTouchNoFile) {
+  VfWorkspaceManager manager;
+  manager.addWorkspaceDocument();
+  const wxString before = doc(manager, 0)->getFileName();
+  EXPECT_EQ(manager.openNamedFile("/nonexistent/scene.qdl", true, false), -1);
+  EXPECT_EQ(doc(manager, 0)->getFileName(), before);
+  EXPECT_EQ(manager.saveWorkspaceDocument("/nonexistent/out.qdl", "", "", "", ""), -1);
+  ASSERT_EQ(messages->calls.size(), 2u);
+  EXPECT_EQ(messages->calls[0].operation, "errorDialog");
+  EXPECT_EQ(manager.openNamedFile("/nonexistent/scene.qdl", false, false), -1);
+  EXPECT_EQ(manager.getNumberOfWorkspaceDocuments(), 2);
+}
+
+TEST_F(VfWorkspaceTest, CloseListenersAreAskedInOrderUntilOneRefuses) {
+  VfWorkspaceManager manager;
+  std::vector<int> asked;
+  Listener yes(true, &asked, 1);
+  Listener no(false, &asked, 2);
+  Listener last(true, &asked, 3);
+  manager.addCloseListener(&yes);
+  manager.addCloseListener(&yes);
+  EXPECT_TRUE(manager.canClose());
+  manager.addCloseListener(&no);
+  manager.addCloseListener(&last);
+  EXPECT_FALSE(manager.canClose());
+  EXPECT_EQ(asked, (std::vector<int>{1, 1, 2}));
+  manager.removeCloseListener(&no);
+  EXPECT_TRUE(manager.canClose());
+  manager.setReadView(true);
+  EXPECT_TRUE(manager.getReadView());
+}
