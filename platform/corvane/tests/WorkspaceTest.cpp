@@ -92,3 +92,90 @@ TEST_F(VfWorkspaceTest, CloseListenersAreAskedInOrderUntilOneRefuses) {
   manager.setReadView(true);
   EXPECT_TRUE(manager.getReadView());
 }
+
+#include "framework/foundation/Param.h"
+#include "framework/foundation/Preferences.h"
+#include "framework/services/FViewServer.h"
+#include "framework/views/FView.h"
+#include "framework/views/FViewWindow.h"
+#include "gldriver/Renderer.h"
+#include "platform/corvane/VfWorkspaceView.h"
+#include "platform/corvane/VxViewManager.h"
+
+namespace {
+
+class KindRenderer : public BasicRenderer {
+public:
+  explicit KindRenderer(bool uv) : m_uv(uv) {}
+  bool isUV() const override { return m_uv; }
+
+private:
+  bool m_uv;
+};
+
+std::vector<bool> s_made;
+
+Renderer* makeKind(bool uv) {
+  s_made.push_back(uv);
+  return new KindRenderer(uv);
+}
+
+Renderer* makeNone(bool) { return nullptr; }
+
+class VfWorkspaceViewTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    s_made.clear();
+    VxViewManager::setCreateRendererCB(makeKind);
+    FViewServer::build(new VxViewManager);
+  }
+  void TearDown() override {
+    workspace->unref();
+    FViewServer::destroy();
+    VxViewManager::setCreateRendererCB(nullptr);
+  }
+
+  VfWorkspaceView* workspace = [] {
+    auto* w = new VfWorkspaceView;
+    w->ref();
+    return w;
+  }();
+};
+
+}  // namespace
+
+TEST_F(VfWorkspaceViewTest, ViewsComeFromTheViewManagerEachInItsWindowWithTheFactorysRenderer) {
+  ASSERT_TRUE(workspace->build());
+  workspace->setMode(FWorkspaceView::SPLIT_FOUR);
+  ASSERT_EQ(workspace->getNumberOfViews(), 4);
+  ASSERT_EQ(FViewServer::getNumberOfViews(), 4);
+  for (int i = 0; i < 4; ++i) {
+    FView* view = workspace->getView(i);
+    EXPECT_EQ(view, FViewServer::getView(i));
+    ASSERT_NE(view->getViewWindow(), nullptr);
+    EXPECT_EQ(view->getViewWindow()->getView(), view);
+    ASSERT_NE(view->getRenderer(), nullptr);
+  }
+  EXPECT_EQ(s_made, std::vector<bool>(4, false));
+}
+
+TEST_F(VfWorkspaceViewTest, TheVerticalModeGivesTheSecondViewAUVRenderer) {
+  ASSERT_TRUE(workspace->build());
+  workspace->setMode(FWorkspaceView::SPLIT_BOTTOM);
+  FView* second = workspace->getView(1);
+  workspace->setMode(FWorkspaceView::SPLIT_VERTICAL);
+  EXPECT_EQ(workspace->getView(1), second);
+  EXPECT_TRUE(second->isUV());
+  EXPECT_TRUE(second->getRenderer()->isUV());
+  EXPECT_EQ(second->getRenderer()->getGraphicDriver(), second->getGraphicDriver());
+  // Asked again, it keeps the renderer it has.
+  Renderer* uvRenderer = second->getRenderer();
+  FViewServer::updateView(second, 1);
+  EXPECT_EQ(second->getRenderer(), uvRenderer);
+}
+
+TEST_F(VfWorkspaceViewTest, WithoutAnyRendererNoViewIsMade) {
+  VxViewManager::setCreateRendererCB(makeNone);
+  EXPECT_EQ(FViewServer::createView(nullptr, 0), nullptr);
+  EXPECT_FALSE(workspace->build());
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "framework/views/FViewManager.h"
+
+class FView;
+class FWindow;
+class Renderer;
+
+// The application's view manager: it makes each 3-D view in its own view window, with a
+// renderer from the installed factory (the renderer plug-in's) or, when there is none or it
+// gives none, the fallback renderer that clears the view and draws the floor, and with a camera
+// of the current document, its scene graph and its floor.
+class VxViewManager : public FViewManager {
+public:
+  // Makes a renderer for a 3-D view (false) or a UV view (true); the caller takes the result.
+  using RendererFactory = Renderer* (*)(bool uv);
+
+  static void setCreateRendererCB(RendererFactory factory) { s_factory = factory; }
+  static RendererFactory getCreateRendererCB() { return s_factory; }
+  // The factory's renderer of that kind, else the fallback renderer.
+  static Renderer* createRenderer(bool uv);
+
+  // A built view (uv 1: a UV view) in a new view window on parent. Null when no renderer can be
+  // made.
+  FView* createView(FWindow* parent, int uv) override;
+  // Gives the view a renderer of the kind asked for when its renderer is of the other kind.
+  void updateView(FView* view, int uv) override;
+
+protected:
+  ~VxViewManager() override = default;
+
+private:
+  static RendererFactory s_factory;
+};
