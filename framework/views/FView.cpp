@@ -176,17 +176,30 @@ void FView::build() {
   setWxObject(canvas);
   FWindowWx::takeWindowState(this, canvas);
   bindCanvasEvents(this, canvas);
+  canvas->SetDropTarget(new InternalFileDropTarget);
+  m_pixelFormat = format;
+  m_displayPending = true;
+  openDisplay();
+}
 
+// An OpenGL context can be made current only on a canvas that is on screen: the display opens
+// at build when the view shows already, else at its first paint.
+void FView::openDisplay() {
+  wxWindow* canvas = getWxWindow();
+  if (!m_displayPending || !canvas || !canvas->IsShownOnScreen()) return;
+  m_displayPending = false;
+  const WglPixelFormat& format = m_pixelFormat;
   m_graphicDriverEnabled =
       m_graphicDriver->initDisplay(canvas, nullptr, 1, 1, kDisplayFlags, format.colorBits,
                                    format.depthBits, 0, format.accumBits, format.alphaBits, 0);
+  if (!m_renderer) return;
   m_renderer->setGraphicDriver(m_graphicDriver);
   m_renderer->setView(this);
   m_renderer->setDefaultConfig();
-  canvas->SetDropTarget(new InternalFileDropTarget);
 }
 
 void FView::paint(FGraphics&) {
+  openDisplay();
   if (getWidth() <= 0 || getHeight() <= 0 || !getCameraView()) return;
   if (!m_graphicDriver || !m_renderer) return;
   m_graphicDriver->begin3D();

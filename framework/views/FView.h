@@ -4,6 +4,7 @@
 #include "framework/views/FDraw.h"
 #include "framework/widgets/FWindow.h"
 #include "kernel/KCamera.h"
+#include "platform/wgl/Wgl.h"
 
 #include <string>
 #include <vector>
@@ -33,8 +34,9 @@ public:
 
   // Makes the OpenGL canvas with the pixel format of the "renderer-accum-bits",
   // "renderer-alpha-bits" and "renderer-depth-bits" preferences (a missing accumulation buffer
-  // is tolerated), opens the driver's display on it, hands driver and view to the renderer and
-  // installs the file drop target. Nothing without parent peer, driver or renderer.
+  // is tolerated) and installs the file drop target. The driver's display opens on it, and the
+  // renderer gets driver, view and its default configuration, once the canvas is on screen
+  // (at once, or at the first paint). Nothing without parent peer, driver or renderer.
   void build() override;
   // With a size and a camera: the viewport over the whole view, then the renderer's drawing.
   void paint(FGraphics& g) override;
@@ -108,6 +110,7 @@ protected:
 
 private:
   void init();
+  void openDisplay();
 
   bool m_current = false;
   bool m_graphicDriverEnabled = false;
@@ -116,6 +119,8 @@ private:
   bool m_selected = false;
   BoundingBox2D m_viewModeBox;
   FViewWindow* m_viewWindow = nullptr;
+  WglPixelFormat m_pixelFormat;
+  bool m_displayPending = false;
 
   static bool m_mouseMotionEventEnabled;
 };
