@@ -4,7 +4,10 @@
 #include "framework/foundation/MessageFunctions.h"
 #include "framework/services/FLocalizationServer.h"
 #include "kernel/KScene.h"
+#include "platform/corvane/VxNode.h"
+#include "platform/corvane/VxPath.h"
 #include "platform/corvane/VxSceneGraph.h"
+#include "platform/corvane/VxUndoManager.h"
 
 VfWorkspaceDocument::VfWorkspaceDocument() : m_sceneGraph(new VxSceneGraph) { m_sceneGraph->ref(); }
 
@@ -41,4 +44,16 @@ BoundingBox VfWorkspaceDocument::getSceneBBox(bool, bool) const {
   box.clear();
   m_sceneGraph->getBBox(box);
   return box;
+}
+
+void VfWorkspaceDocument::clearScene() {
+  VxGroupNode* root = m_sceneGraph->getRoot();
+  if (root->getNumChildren() == 0) return;
+  VxUndoManager::nextUndo();
+  while (root->getNumChildren() > 0) {
+    VxPath path;
+    path.pushLink(root->getChildLink(root->getNumChildren() - 1));
+    if (!m_sceneGraph->removeObject(path)) break;
+  }
+  VxUndoManager::closeUndoStep();
 }

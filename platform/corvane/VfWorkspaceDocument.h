@@ -20,6 +20,8 @@ public:
   bool save(const wxString& name, bool) override;
 
   VxSceneGraph* getSceneGraph() const { return m_sceneGraph; }
+  // Takes every object out of the scene, as one undo step.
+  void clearScene();
   // Makes the scene graph the kernel's current scene.
   void makeCurrent();
   bool isCurrent() const;

@@ -28,6 +28,9 @@ int32_t VfWorkspaceManager::addWorkspaceDocument() {
 int32_t VfWorkspaceManager::removeWorkspaceDocument(int32_t index) {
   // The removed document's scene stops being the kernel's before the document goes.
   const int32_t at = index < 0 ? getCurrentIndex() : index;
+  // The last document stays, reset: a closed document leaves an empty scene.
+  if (getNumberOfWorkspaceDocuments() == 1 && at == 0)
+    if (auto* last = static_cast<VfWorkspaceDocument*>(getWorkspaceDocument(0))) last->clearScene();
   if (getNumberOfWorkspaceDocuments() > 1)
     if (auto* leaving = static_cast<VfWorkspaceDocument*>(getWorkspaceDocument(at));
         leaving && leaving->isCurrent())

@@ -4,7 +4,11 @@
 #include "kernel/KScene.h"
 #include "platform/corvane/VfWorkspaceDocument.h"
 #include "platform/corvane/VfWorkspaceManager.h"
+#include "platform/corvane/VxNode.h"
+#include "platform/corvane/VxNodeBuilder.h"
+#include "platform/corvane/VxShape.h"
 #include "platform/corvane/VxSceneGraph.h"
+#include "platform/corvane/VxUndoManager.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +63,23 @@ TEST_F(VfWorkspaceTest, TheCurrentDocumentsSceneIsTheKernelsCurrentScene) {
   manager.removeWorkspaceDocument(0);
   EXPECT_EQ(VxSceneGraph::getCurrentSceneGraph(), doc(manager, 0)->getSceneGraph());
   EXPECT_TRUE(doc(manager, 0)->getSceneBBox(false, false).isInitialized() == false);
+}
+
+TEST_F(VfWorkspaceTest, ClosingTheLastDocumentEmptiesItsScene) {
+  VxUndoManager::clearAll();
+  VfWorkspaceManager manager;
+  manager.addWorkspaceDocument();
+  VxSceneGraph* scene = doc(manager, 0)->getSceneGraph();
+  for (int i = 0; i < 2; ++i)
+    ASSERT_TRUE(scene->addObject(VxNodeBuilder::createEmptyFaceSet(), MatAff4f::identity(), nullptr, false));
+  VxUndoManager::closeUndoStep();
+  manager.removeWorkspaceDocument(0);
+  EXPECT_EQ(scene->getRoot()->getNumChildren(), 0);
+  EXPECT_EQ(doc(manager, 0)->getSceneGraph(), scene);
+  // The emptying is one step of its own.
+  EXPECT_TRUE(VxUndoManager::undo());
+  EXPECT_EQ(scene->getRoot()->getNumChildren(), 2);
+  VxUndoManager::clearAll();
 }
 
 TEST_F(VfWorkspaceTest, LoadingAndSavingReportTheMissingFormatAndTouchNoFile) {
