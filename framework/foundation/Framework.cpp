@@ -8,7 +8,10 @@
 #include "framework/services/DiskServer.h"
 #include "framework/services/FResourceServer.h"
 #include "framework/services/FWorkspaceServer.h"
+#include "framework/views/CameraView.h"
 #include "framework/views/FRenderManager.h"
+#include "framework/views/RulerFeed.h"
+#include "kernel/KCameraServer.h"
 #include "kernel/KRenderServer.h"
 
 #include <wx/filefn.h>
@@ -27,6 +30,7 @@ bool Framework::m_frameworkNeedsIdle = false;
 bool Framework::m_frameworkExiting = false;
 bool Framework::m_resourcePackMode = false;
 bool Framework::m_debugMode = false;
+RulerFeed* Framework::m_currentRulerFeed = nullptr;
 int32_t Framework::numRedrawAll = 0;
 int32_t Framework::numRedrawCurrent = 0;
 bool Framework::redrawAllNeeded = false;
@@ -58,6 +62,16 @@ wxString Framework::getCurrentRoomName() {
 }
 FView* Framework::getCurrentView() { return FWorkspaceServer::getCurrentView(); }
 FView* Framework::getCurrentView3D() { return FWorkspaceServer::getCurrentView(); }
+CameraView* Framework::getCurrentCameraView() {
+  return dynamic_cast<CameraView*>(KCameraServer::getCurrentCamera());
+}
+
+void Framework::setCurrentRulerFeed(RulerFeed* ruler) {
+  if (ruler == m_currentRulerFeed) return;
+  if (ruler) ruler->ref();
+  if (m_currentRulerFeed) m_currentRulerFeed->unref();
+  m_currentRulerFeed = ruler;
+}
 
 // ---- Machine and screen ---------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #pragma once
 
+class CameraView;
 class ComponentManager;
 class FCommandManager;
 class FFrame;
@@ -46,6 +47,8 @@ public:
   // The workspace manager's current document and its floor; null without them.
   static FWorkspaceDocument* getCurrentWorkspaceDocument();
   static Floor* getCurrentFloor();
+  // The camera of the current 3-D view.
+  static CameraView* getCurrentCameraView();
 
 protected:
   static void setCurrentWorkspaceManager(FWorkspaceManager* manager) { s_workSpaceManager = manager; }

@@ -9,6 +9,7 @@
 #include "framework/services/FMouseWheelEventServer.h"
 #include "framework/services/FResourceServer.h"
 #include "framework/services/FWorkspaceServer.h"
+#include "framework/views/DrawFeed2D.h"
 #include "framework/views/FViewWindow.h"
 #include "framework/views/FWorkspaceViewWindow.h"
 #include "framework/widgets/FExceptionGuard.h"
@@ -250,7 +251,7 @@ void FView::setSelected(bool selected) {
   if (!isFocused()) requestFocus();
 }
 
-void FView::drawFeed2D() {}
+void FView::drawFeed2D() { DrawFeed2D::draw(this); }
 
 void FView::configureView(KCamera::ViewPoint) {}
 
