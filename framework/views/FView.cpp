@@ -9,6 +9,7 @@
 #include "framework/services/FMouseWheelEventServer.h"
 #include "framework/services/FResourceServer.h"
 #include "framework/services/FWorkspaceServer.h"
+#include "framework/views/CameraView.h"
 #include "framework/views/DrawFeed2D.h"
 #include "framework/views/FViewWindow.h"
 #include "framework/views/FWorkspaceViewWindow.h"
@@ -18,6 +19,7 @@
 #include "framework/widgets/InternalFileDropTarget.h"
 #include "gldriver/Renderer.h"
 #include "gldriver/RenderRecords.h"
+#include "kernel/KCameraServer.h"
 #include "platform/wgl/Wgl.h"
 
 #include <wx/dcclient.h>
@@ -128,11 +130,20 @@ void FView::init() {
 
 FView::~FView() {
   // The renderer is shared (a renderer manager or another view may hold it): FDraw releases
-  // this view's reference. What it keeps of this view, the view and its driver, goes now.
-  if (m_renderer) {
-    if (m_renderer->getView() == this) m_renderer->setView(nullptr);
-    if (m_graphicDriver && m_renderer->getGraphicDriver() == m_graphicDriver)
-      m_renderer->setGraphicDriver(nullptr);
+  // this view's reference. What it keeps of this view, the view, its driver and its camera,
+  // goes now.
+  CameraView* camera = getCameraView();
+  if (m_renderer && m_renderer->getView() == this) {
+    m_renderer->setView(nullptr);
+    m_renderer->setCamera(nullptr);
+  }
+  if (m_renderer && m_graphicDriver && m_renderer->getGraphicDriver() == m_graphicDriver)
+    m_renderer->setGraphicDriver(nullptr);
+  if (camera) {
+    removeContainerListener(camera);
+    if (camera->getGraphicDriver() == m_graphicDriver) camera->setGraphicDriver(nullptr);
+    if (KCameraServer::getCurrentCamera() == camera) KCameraServer::setCurrentCamera(nullptr);
+    m_cameraView = nullptr;
   }
   FMouseWheelEventServer::removeWindow(this);
   if (m_viewWindow) {
@@ -224,11 +235,30 @@ void FView::setRenderer(Renderer* renderer) {
   renderer->setCamera(getCameraView());
 }
 
-void FView::setCameraView(CameraView* camera) { FDraw::setCameraView(camera); }
+void FView::setCameraView(CameraView* camera) {
+  CameraView* old = getCameraView();
+  if (old) removeContainerListener(old);
+  FDraw::setCameraView(camera);
+  if (old && KCameraServer::getCurrentCamera() == old) KCameraServer::setCurrentCamera(camera);
+  if (camera) {
+    const Vector2s size{int16_t(getWidth()), int16_t(getHeight())};
+    camera->setGraphicDriver(m_graphicDriver);
+    camera->setViewportSize(size);
+    camera->adjustViewRatio(size);
+    camera->reshape(nullptr);
+    addContainerListener(camera);
+  }
+}
 
 void FView::setCurrent(bool current) {
   const bool changed = current != m_current;
   m_current = current;
+  // The kernel's current camera is the current view's: a view that stops being current takes
+  // its camera back, so that no camera stays current past its view.
+  if (current)
+    KCameraServer::setCurrentCamera(getCameraView());
+  else if (getCameraView() && KCameraServer::getCurrentCamera() == getCameraView())
+    KCameraServer::setCurrentCamera(nullptr);
   if (changed && isVisible()) paintImmediately();
 }
 
@@ -253,7 +283,46 @@ void FView::setSelected(bool selected) {
 
 void FView::drawFeed2D() { DrawFeed2D::draw(this); }
 
-void FView::configureView(KCamera::ViewPoint) {}
+void FView::configureView(KCamera::ViewPoint viewPoint) {
+  CameraView* camera = getCameraView();
+  if (!camera) return;
+  // No smooth move to the new view point; the user's choice of smooth moves comes back after.
+  const bool smooth = CameraView::isSmoothMovingEnabled();
+  CameraView::disableSmoothMoving();
+  auto orthographic = [camera](KCamera::ViewPoint vp) {
+    camera->lockRotate(true);
+    camera->setViewMode(KCamera::e_orthographic);
+    camera->setViewPoint(vp, false, false);
+  };
+  switch (viewPoint) {
+    case KCamera::e_front:
+    case KCamera::e_rear:
+    case KCamera::e_right:
+    case KCamera::e_left:
+      orthographic(viewPoint);
+      break;
+    case KCamera::e_top:
+      camera->setPolarCoord(90, 0, camera->getRadius());
+      orthographic(viewPoint);
+      break;
+    case KCamera::e_bottom:
+      camera->setPolarCoord(-90, 0, camera->getRadius());
+      orthographic(viewPoint);
+      break;
+    case KCamera::e_uv: {
+      orthographic(viewPoint);
+      const BoundingBox unit(Vector3f(0, 0, 0), Vector3f(1, 1, 0));
+      camera->viewAll(unit);
+      break;
+    }
+    default:
+      camera->lockRotate(false);
+      camera->setViewMode(KCamera::e_perspective);
+      camera->setViewPoint(KCamera::e_perspectiveView, false, false);
+      break;
+  }
+  if (smooth) CameraView::enableSmoothMoving();
+}
 
 void FView::checkBorder() {
   const Param* mode = getSplitModePreference();

@@ -23,7 +23,7 @@ class Renderer;
 // event entry points of FWindow (processKeyEvent and the mouse ones).
 //
 // Ownership: one reference on the renderer (released, never deleted: others may hold it) and
-// one on its view window. The camera is borrowed.
+// one on its view window. The camera is borrowed (its document holds it).
 class FView : public FWindow, public FDraw {
 public:
   // A view without renderer or driver (it draws nothing).
@@ -44,7 +44,7 @@ public:
 
   // The renderer gets the driver, this view, its default configuration and the camera.
   void setRenderer(Renderer* renderer) override;
-  // The camera follows the view's size; camera must not be null.
+  // The camera follows the view's size and draws with the view's driver.
   void setCameraView(CameraView* camera) override;
   CameraView* getCameraView() const override { return FDraw::getCameraView(); }
 

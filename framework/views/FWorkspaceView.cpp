@@ -4,11 +4,13 @@
 #include "framework/foundation/Param.h"
 #include "framework/foundation/Preferences.h"
 #include "framework/services/FWorkspaceServer.h"
+#include "framework/views/CameraView.h"
 #include "framework/views/FToolManager.h"
 #include "framework/views/FView.h"
 #include "framework/views/FWorkspaceDocument.h"
 #include "framework/views/RedrawHold.h"
 #include "gldriver/Renderer.h"
+#include "kernel/KCameraServer.h"
 
 #include <vector>
 
@@ -122,10 +124,23 @@ bool FWorkspaceView::setMode(SplitMode mode) {
 }
 
 void FWorkspaceView::switchToView(FView* view) {
+  FView* previous = m_currentView;
   m_currentView = view;
+  CameraView* camera = view ? view->getCameraView() : nullptr;
+  KCameraServer::setCurrentCamera(camera);
   if (!view) return;
   view->setCurrent(true);
   view->repaint();
+  Param* orthographic = Preferences::find("orthographic-mode");
+  if (!orthographic || !camera) return;
+  const bool cameraOrthographic = camera->getViewMode() == KCamera::e_orthographic;
+  if (orthographic->getBoolValue() == cameraOrthographic) return;
+  if (!previous)
+    // The first view: the preference's listeners (the camera among them) follow it.
+    orthographic->setBoolValue(orthographic->getBoolValue(), nullptr);
+  else
+    // The preference shows the state of the view switched to, without telling its camera.
+    orthographic->setBoolValue(cameraOrthographic, camera);
 }
 
 void FWorkspaceView::display(bool) {

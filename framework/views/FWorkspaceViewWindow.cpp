@@ -3,6 +3,7 @@
 #include "framework/foundation/Param.h"
 #include "framework/foundation/Preferences.h"
 #include "framework/services/FViewServer.h"
+#include "framework/views/CameraView.h"
 #include "framework/views/FView.h"
 #include "framework/views/FViewWindow.h"
 #include "framework/widgets/FSplitWindowItem.h"
@@ -267,4 +268,9 @@ wxString FWorkspaceViewWindow::getViewXMLDescription(FView* view, const FSplitWi
          "\"/>\n";
 }
 
-wxString FWorkspaceViewWindow::getViewPointDescription(FView*) { return wxString(); }
+wxString FWorkspaceViewWindow::getViewPointDescription(FView* view) {
+  const CameraView* camera = view ? view->getCameraView() : nullptr;
+  if (!camera) return wxString();
+  const int viewPoint = camera->getViewpoint();
+  return viewPoint >= 0 && viewPoint < 8 ? wxString(kViewPointWords[viewPoint]) : wxString();
+}

@@ -3,8 +3,8 @@
 #include "framework/foundation/FStringConvert.h"
 #include "gldriver/GraphicDriver.h"
 #include "gldriver/RenderRecords.h"
-#include "kernel/KCamera.h"
-#include "kernel/KCameraServer.h"
+#include "framework/foundation/Framework.h"
+#include "framework/views/CameraView.h"
 
 #include <wx/gdicmn.h>
 
@@ -70,7 +70,7 @@ void LineExtFeed::drawLineExt() {
 void LineExtFeed::immediateDraw(GraphicDriver* driver, Vector3f& start, Vector3f& end,
                                 Color& lineColor, Color& dotsColor, DotMode& dotsMode,
                                 int& linePattern, int& penSize, QsArray<wxString>& labels,
-                                Color& labelColor, LabelMode& labelMode, KCamera* camera) {
+                                Color& labelColor, LabelMode& labelMode, CameraView* camera) {
   if (!driver) return;
   GraphicDriver& d = *driver;
   d.begin3D();
@@ -87,7 +87,7 @@ void LineExtFeed::immediateDraw(GraphicDriver* driver, Vector3f& start, Vector3f
   };
 
   setLineWidth(d, dotsMode == DOTS ? 1.0f : float(penSize));
-  const KCamera* view = camera ? camera : KCameraServer::getCurrentCamera();
+  const CameraView* view = camera ? camera : Framework::getCurrentCameraView();
   if (!view) {
     finish();
     return;

@@ -8,7 +8,7 @@
 #include <wx/string.h>
 
 class GraphicDriver;
-class KCamera;
+class CameraView;
 
 // A dimension line between two points, with end marks (dots or arrowheads) and text labels,
 // drawn over everything else. The static immediateDraw draws such a line with every setting
@@ -60,7 +60,7 @@ public:
   static void immediateDraw(GraphicDriver* driver, Vector3f& start, Vector3f& end,
                             Color& lineColor, Color& dotsColor, DotMode& dotsMode,
                             int& linePattern, int& penSize, QsArray<wxString>& labels,
-                            Color& labelColor, LabelMode& labelMode, KCamera* camera);
+                            Color& labelColor, LabelMode& labelMode, CameraView* view);
 
   // The display's width in millimetres, which sizes arrowheads and label offsets: the
   // toolkit's unless a source is set (null restores it).

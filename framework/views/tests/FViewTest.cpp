@@ -244,3 +244,86 @@ TEST(FViewTest, BecomingCurrentTwicePaintsAtMostOnce) {
   EXPECT_EQ(view->paints, 2);
   view->unref();
 }
+
+#include "framework/views/CameraView.h"
+#include "kernel/KCameraServer.h"
+
+TEST(FViewCameraTest, ConfigureViewWithoutACameraChangesNothing) {
+  auto* view = new FView(nullptr);
+  view->ref();
+  CameraView::enableSmoothMoving();
+  view->configureView(KCamera::e_top);
+  EXPECT_EQ(view->getCameraView(), nullptr);
+  EXPECT_TRUE(CameraView::isSmoothMovingEnabled());
+  view->unref();
+}
+
+TEST(FViewCameraTest, StandardViewPointsSetModeLockAndViewPoint) {
+  CameraView camera;
+  auto* view = new FView(nullptr);
+  view->ref();
+  view->setSize(300, 200);
+  view->setCameraView(&camera);
+  EXPECT_EQ(camera.getViewportSize(), Vector2s(300, 200));
+  CameraView::disableSmoothMoving();
+  struct Case {
+    KCamera::ViewPoint asked;
+    KCamera::ViewPoint got;
+    KCamera::ViewMode mode;
+    bool locked;
+  } const cases[] = {
+      {KCamera::e_front, KCamera::e_front, KCamera::e_orthographic, true},
+      {KCamera::e_left, KCamera::e_left, KCamera::e_orthographic, true},
+      {KCamera::e_top, KCamera::e_top, KCamera::e_orthographic, true},
+      {KCamera::e_bottom, KCamera::e_bottom, KCamera::e_orthographic, true},
+      {KCamera::e_uv, KCamera::e_uv, KCamera::e_orthographic, true},
+      {KCamera::e_perspectiveView, KCamera::e_perspectiveView, KCamera::e_perspective, false},
+      {KCamera::ViewPoint(42), KCamera::e_perspectiveView, KCamera::e_perspective, false},
+  };
+  for (const Case& c : cases) {
+    view->configureView(c.asked);
+    EXPECT_EQ(camera.getViewpoint(), c.got) << int(c.asked);
+    EXPECT_EQ(camera.getViewMode(), c.mode) << int(c.asked);
+    EXPECT_EQ(camera.getLockRotate(), c.locked) << int(c.asked);
+  }
+  // The user's choice of smooth moves is kept.
+  EXPECT_FALSE(CameraView::isSmoothMovingEnabled());
+  EXPECT_EQ(view->getNumberOfContainerListeners(), 1);
+  view->setCameraView(nullptr);
+  EXPECT_EQ(view->getNumberOfContainerListeners(), 0);
+  view->unref();
+}
+
+TEST(FViewCameraTest, BecomingCurrentMakesTheCameraCurrentAndPaintsOnce) {
+  CameraView camera;
+  auto* view = new CountingView(nullptr);
+  view->ref();
+  view->setCameraView(&camera);
+  view->setVisible(true);
+  view->setCurrent(true);
+  view->setCurrent(true);
+  EXPECT_EQ(KCameraServer::getCurrentCamera(), &camera);
+  EXPECT_EQ(view->paints, 1);
+  view->setCurrent(false);
+  EXPECT_EQ(KCameraServer::getCurrentCamera(), nullptr);
+  view->unref();
+}
+
+TEST(FViewCameraTest, PaintWithACameraDrawsThroughTheRendererOnlyWithASize) {
+  RecordingGraphicDriver driver;
+  DriverView* view = new DriverView(&driver);
+  auto* renderer = new CountingRenderer;
+  view->setRenderer(renderer);
+  EXPECT_EQ(renderer->getGraphicDriver(), &driver);
+  CameraView camera;
+  view->setCameraView(&camera);
+  view->paintImmediately();
+  EXPECT_EQ(renderer->draws, 0);
+  view->setSize(120, 80);
+  view->paintImmediately();
+  EXPECT_EQ(renderer->draws, 1);
+  view->setCameraView(nullptr);
+  view->paintImmediately();
+  EXPECT_EQ(renderer->draws, 1);
+  view->unref();
+}

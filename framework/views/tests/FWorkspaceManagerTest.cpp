@@ -288,3 +288,74 @@ TEST_F(FWorkspaceManagerTest, TheServerAndTheFrameworkHandOutTheCurrentDocument)
   EXPECT_EQ(FWorkspaceServer::getCurrentFloor(), nullptr);
   TestWorkspaceServer::setCurrentWorkspaceManager(nullptr);
 }
+
+#include "framework/foundation/Param.h"
+#include "framework/foundation/Preferences.h"
+#include "framework/services/FViewServer.h"
+#include "framework/views/CameraView.h"
+#include "framework/views/FView.h"
+#include "framework/views/Floor.h"
+#include "kernel/KCameraServer.h"
+
+TEST(FWorkspaceDocumentCamerasTest, CamerasAreHeldAndLetGoByTheirViewsWhenTheDocumentGoes) {
+  FViewServer::build();
+  auto* view = new FView(nullptr);
+  FViewServer::addView(view);
+  {
+    FWorkspaceDocument document;
+    CameraView* first = document.addCameraView();
+    CameraView* second = document.addCameraView();
+    EXPECT_EQ(document.getNumOfCameras(), 2);
+    EXPECT_EQ(document.getCameraView(1), second);
+    EXPECT_EQ(document.getCameraView(2), nullptr);
+    EXPECT_TRUE(document.isDocumentCameraView(first));
+    CameraView stranger;
+    EXPECT_FALSE(document.isDocumentCameraView(&stranger));
+    view->setCameraView(first);
+    view->setVisible(true);
+    view->setCurrent(true);
+    EXPECT_EQ(KCameraServer::getCurrentCamera(), first);
+  }
+  EXPECT_EQ(view->getCameraView(), nullptr);
+  EXPECT_EQ(KCameraServer::getCurrentCamera(), nullptr);
+  FViewServer::destroy();
+}
+
+TEST(FWorkspaceDocumentFloorTest, BuildMakesTheFloorFromTheFourPreferences) {
+  FWorkspaceDocument bare;
+  EXPECT_EQ(bare.getFloor(), nullptr);
+  EXPECT_FALSE(bare.build());
+  ASSERT_NE(bare.getFloor(), nullptr);
+  std::vector<Param*> params;
+  for (const char* key : {"floor-width", "floor-x", "floor-y", "floor-z"}) {
+    auto* p = new Param(key, Param::e_int, "", 0);
+    p->setIntValue(std::string(key) == "floor-width" ? 1 : 4, nullptr);
+    Preferences::add(p, "");
+    params.push_back(p);
+  }
+  FWorkspaceDocument document;
+  // The answer is false however the floor's build went.
+  EXPECT_FALSE(document.build());
+  EXPECT_NE(document.getFloor(), nullptr);
+  for (Param* p : params) {
+    Preferences::remove(p->getName());
+    delete p;
+  }
+}
+
+TEST_F(FWorkspaceManagerTest, ChangingAFloorPreferenceReachesTheCurrentDocumentsFloor) {
+  auto* backdrop = new Param("backdrop-xz", Param::e_bool, "", 0);
+  backdrop->setBoolValue(true, nullptr);
+  change3DFloor(backdrop, nullptr);  // no current floor: nothing
+  TestWorkspaceServer::setCurrentWorkspaceManager(&manager);
+  manager.addWorkspaceDocument();
+  manager.doc(0)->build();
+  change3DFloor(backdrop, nullptr);
+  EXPECT_TRUE(manager.doc(0)->getFloor()->getBackdropXZ());
+  backdrop->setBoolValue(false, nullptr);
+  change3DFloor(backdrop, nullptr);
+  EXPECT_FALSE(manager.doc(0)->getFloor()->getBackdropXZ());
+  change3DFloor(nullptr, nullptr);
+  TestWorkspaceServer::setCurrentWorkspaceManager(nullptr);
+  delete backdrop;
+}

@@ -154,3 +154,33 @@ TEST(FWorkspaceViewLockTest, EachLockNeedsItsUnlock) {
   FWorkspaceView::unlockRealtimeRendering();
   EXPECT_FALSE(FWorkspaceView::isSwapOnlyLocked());
 }
+
+#include "framework/views/CameraView.h"
+#include "kernel/KCameraServer.h"
+
+TEST_F(FWorkspaceViewTest, TheCurrentViewsCameraIsTheKernelsAndOrthographicModeFollowsIt) {
+  auto* ortho = new Param("orthographic-mode", Param::e_bool, "", 0);
+  Preferences::add(ortho, "");
+  ASSERT_TRUE(workspace->build());
+  workspace->setMode(FWorkspaceView::SPLIT_BOTTOM);
+  CameraView perspective;
+  CameraView flat;
+  perspective.setViewPoint(KCamera::e_perspectiveView, false, false);
+  perspective.setViewMode(KCamera::e_perspective);
+  flat.setViewMode(KCamera::e_orthographic);
+  view(0)->setCameraView(&perspective);
+  view(1)->setCameraView(&flat);
+  workspace->switchToView(view(1));
+  EXPECT_EQ(KCameraServer::getCurrentCamera(), &flat);
+  EXPECT_TRUE(ortho->getBoolValue());
+  workspace->switchToView(view(0));
+  EXPECT_EQ(KCameraServer::getCurrentCamera(), &perspective);
+  EXPECT_FALSE(ortho->getBoolValue());
+  EXPECT_EQ(perspective.getViewMode(), KCamera::e_perspective);
+  workspace->switchToView(nullptr);
+  EXPECT_EQ(KCameraServer::getCurrentCamera(), nullptr);
+  view(0)->setCameraView(nullptr);
+  view(1)->setCameraView(nullptr);
+  Preferences::remove("orthographic-mode");
+  delete ortho;
+}

@@ -178,3 +178,19 @@ TEST_F(FWorkspaceViewWindowTest, APreferenceRemovedFromTheRegistryIsNoLongerFoll
   window->updateSplitModeFromPreference();
   EXPECT_EQ(window->getSplitMode(), FWorkspaceViewWindow::SPLIT_FOUR);
 }
+
+TEST_F(FWorkspaceViewWindowTest, NewViewsTakeTheirLayoutsViewPointsAndSplitTwoVerticalMakesAUVView) {
+  makeWindow()->build();
+  window->setSplitMode(FWorkspaceViewWindow::SPLIT_FOUR);
+  const char* words[] = {"perspective", "top", "front", "right"};
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(FWorkspaceViewWindow::getViewPointDescription(FViewServer::getView(i)), words[i]);
+  FView* second = FViewServer::getView(1);
+  second->configureView(KCamera::e_perspectiveView);
+  window->setSplitMode(FWorkspaceViewWindow::SPLIT_TWO_VERTICAL);
+  EXPECT_EQ(second->getCameraView()->getViewpoint(), KCamera::e_uv);
+  EXPECT_TRUE(second->isUV());
+  EXPECT_EQ(window->getViewXMLDescription(second, window),
+            "<view view-point=\"uv\" percentage=\"50.000000\"/>\n");
+  EXPECT_EQ(FWorkspaceViewWindow::getViewPointDescription(nullptr), "");
+}

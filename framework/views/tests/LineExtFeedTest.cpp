@@ -1,7 +1,7 @@
 #include "framework/views/LineExtFeed.h"
 #include "framework/views/tests/RecordingGraphicDriver.h"
 #include "gldriver/RenderRecords.h"
-#include "kernel/KCamera.h"
+#include "framework/views/CameraView.h"
 #include "kernel/KString.h"
 
 #include <gtest/gtest.h>
@@ -75,13 +75,13 @@ protected:
   }
   void TearDown() override { LineExtFeed::setDisplayWidthSource(nullptr); }
 
-  void draw(Vector3f a, Vector3f b, KCamera* cam) {
+  void draw(Vector3f a, Vector3f b, CameraView* cam) {
     LineExtFeed::immediateDraw(&driver, a, b, lineColor, dotsColor, dotsMode, pattern, penSize,
                                labels, labelColor, labelMode, cam);
   }
 
   DimensionDriver driver;
-  KCamera camera;
+  CameraView camera;
   Color lineColor = Color(0, 0, 0.7f, 1);
   Color dotsColor = Color(0, 1, 0, 1);
   Color labelColor = Color(0, 1, 1, 1);
@@ -195,4 +195,40 @@ TEST_F(LineExtFeedTest, WithoutCameraTheDriverIsRestoredAndNothingDrawn) {
   Vector3f b;
   LineExtFeed::immediateDraw(nullptr, a, b, lineColor, dotsColor, dotsMode, pattern, penSize,
                              labels, labelColor, labelMode, &camera);
+}
+
+#include "framework/views/ArcFeed.h"
+
+TEST_F(LineExtFeedTest, TheArcIsOneStripWithItsLabelBesideItsMiddle) {
+  Vector3f centre(0, 0, 0);
+  Vector3f base(2, 0, 0);
+  Vector3f axis(0, 0, 1);
+  float angle = 90.0f;
+  Color arc(0, 0, 0.7f, 1);
+  int arcPattern = 0x00ff;
+  int pen = 3;
+  float scale = 1.0f;
+  wxString label = "90";
+  Color text(0, 1, 1, 1);
+  Vector3f first;
+  Vector3f last;
+  ArcFeed::immediateDraw(&driver, centre, base, axis, angle, arc, arcPattern, pen, scale, label,
+                         text, &first, &last, &camera);
+  ASSERT_EQ(driver.drawn.size(), 1u);
+  EXPECT_TRUE(driver.drawn[0].size() == 25u || driver.drawn[0].size() == 26u);
+  EXPECT_TRUE(driver.has("prim 4 2 " + std::to_string(driver.drawn[0].size())));
+  EXPECT_TRUE(driver.has("width 3"));
+  EXPECT_FALSE(driver.has("state 1 1073741824"));  // the pattern is not used
+  EXPECT_NEAR(first.x(), 2.0f, 1e-5f);
+  EXPECT_NEAR(last.y(), 2.0f, 1e-5f);
+  ASSERT_EQ(driver.printed.size(), 1u);
+  const Vector2s anchor = camera.world2window(Vector3f(std::sqrt(2.0f), std::sqrt(2.0f), 0));
+  EXPECT_NEAR(driver.printed[0].x, anchor.x(), 1.0f);  // right of the centre: starts there
+  EXPECT_NEAR(driver.printed[0].y, anchor.y(), 1.0f);
+  // Without a camera the arc is drawn without its label.
+  driver.printed.clear();
+  ArcFeed::immediateDraw(&driver, centre, base, axis, angle, arc, arcPattern, pen, scale, label,
+                         text, nullptr, nullptr, nullptr);
+  EXPECT_TRUE(driver.printed.empty());
+  EXPECT_EQ(driver.drawn.size(), 2u);
 }

@@ -2,6 +2,7 @@
 
 #include "framework/foundation/Param.h"
 #include "framework/foundation/Preferences.h"
+#include "framework/views/CameraView.h"
 #include "framework/views/FView.h"
 #include "framework/views/FViewManager.h"
 #include "framework/views/FViewWindow.h"
@@ -39,8 +40,8 @@ public:
   int paints = 0;
 };
 
-// A view manager that makes counting views without renderer, each in its own view window, and
-// records the kinds it was asked for.
+// A view manager that makes counting views without renderer, each in its own view window with
+// a camera of its own, and records the kinds it was asked for.
 class WindowedViewManager : public FViewManager {
 public:
   FView* createView(FWindow* parent, int kind) override {
@@ -50,10 +51,23 @@ public:
     auto* view = new CountingView(window);
     if (kind == 1) view->setUV(true);
     window->setView(view);
+    auto* camera = new CameraView;
+    camera->ref();
+    cameras.push_back(camera);
+    view->setCameraView(camera);
     return view;
   }
   void updateView(FView* view, int kind) override { updated.emplace_back(view, kind); }
 
   std::vector<int> created;
   std::vector<std::pair<FView*, int>> updated;
+  std::vector<CameraView*> cameras;
+
+protected:
+  // The views go first (with the base), then their cameras.
+  ~WindowedViewManager() override {
+    for (int i = getNumberOfViews() - 1; i >= 0; --i)
+      if (FView* view = getView(i)) view->setCameraView(nullptr);
+    for (CameraView* camera : cameras) camera->unref();
+  }
 };
