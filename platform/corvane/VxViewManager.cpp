@@ -2,6 +2,7 @@
 
 #include "framework/services/FViewServer.h"
 #include "framework/services/FWorkspaceServer.h"
+#include "framework/views/CameraView.h"
 #include "framework/views/FView.h"
 #include "framework/views/FViewWindow.h"
 #include "framework/views/FWorkspaceDocument.h"
@@ -34,6 +35,25 @@ void attachDocument(Renderer* renderer) {
 
 }  // namespace
 
+VxViewManager::~VxViewManager() {
+  for (int i = 0; i < getNumberOfViews(); ++i)
+    if (FView* view = getView(i))
+      for (CameraView* camera : m_ownCameras)
+        if (view->getCameraView() == camera) view->setCameraView(nullptr);
+  for (CameraView* camera : m_ownCameras) camera->unref();
+}
+
+CameraView* VxViewManager::newCamera() {
+  if (FWorkspaceDocument* document = FWorkspaceServer::getCurrentWorkspaceDocument()) {
+    if (!document->getFloor()) document->build();
+    return document->addCameraView();
+  }
+  auto* camera = new CameraView;
+  camera->ref();
+  m_ownCameras.push_back(camera);
+  return camera;
+}
+
 FView* VxViewManager::createView(FWindow* parent, int uv) {
   Renderer* renderer = createRenderer(uv == 1);
   if (!renderer) return nullptr;
@@ -44,6 +64,7 @@ FView* VxViewManager::createView(FWindow* parent, int uv) {
   view->setUV(uv == 1);
   window->setView(view);
   view->build();
+  view->setCameraView(newCamera());
   attachDocument(renderer);
   return view;
 }

@@ -2,6 +2,9 @@
 
 #include "framework/views/FViewManager.h"
 
+#include <vector>
+
+class CameraView;
 class FView;
 class FWindow;
 class Renderer;
@@ -27,8 +30,14 @@ public:
   void updateView(FView* view, int uv) override;
 
 protected:
-  ~VxViewManager() override = default;
+  // The views let go of the cameras made here before these go.
+  ~VxViewManager() override;
 
 private:
+  // A new camera of the current document (built for its floor when it is not), or, without a
+  // document, one kept here.
+  CameraView* newCamera();
+
+  std::vector<CameraView*> m_ownCameras;  // one reference each
   static RendererFactory s_factory;
 };

@@ -156,6 +156,10 @@ protected:
     VxViewManager::setCreateRendererCB(nullptr);
   }
 
+  static VfWorkspaceDocument* doc(VfWorkspaceManager& manager, int i) {
+    return static_cast<VfWorkspaceDocument*>(manager.getWorkspaceDocument(i));
+  }
+
   VfWorkspaceView* workspace = [] {
     auto* w = new VfWorkspaceView;
     w->ref();
@@ -199,4 +203,33 @@ TEST_F(VfWorkspaceViewTest, WithoutAnyRendererNoViewIsMade) {
   VxViewManager::setCreateRendererCB(makeNone);
   EXPECT_EQ(FViewServer::createView(nullptr, 0), nullptr);
   EXPECT_FALSE(workspace->build());
+}
+
+#include "framework/testing/TestWorkspaceServer.h"
+#include "framework/views/CameraView.h"
+#include "framework/views/Floor.h"
+
+TEST_F(VfWorkspaceViewTest, EachViewShowsACameraOfTheCurrentDocumentAndItsFloor) {
+  {
+    VfWorkspaceManager documents;
+    documents.addWorkspaceDocument();
+    TestWorkspaceServer::setCurrentWorkspaceManager(&documents);
+    FView* view = FViewServer::createView(nullptr, 0);
+    FViewServer::addView(view);
+    VfWorkspaceDocument* document = doc(documents, 0);
+    ASSERT_NE(view->getCameraView(), nullptr);
+    EXPECT_TRUE(document->isDocumentCameraView(view->getCameraView()));
+    ASSERT_NE(document->getFloor(), nullptr);
+    EXPECT_EQ(view->getRenderer()->getFloor(), document->getFloor());
+    view->configureView(KCamera::e_top);
+    EXPECT_EQ(view->getCameraView()->getViewpoint(), KCamera::e_top);
+    TestWorkspaceServer::setCurrentWorkspaceManager(nullptr);
+  }
+  // The document went: its views let go of its camera and floor.
+  EXPECT_EQ(FViewServer::getView(0)->getCameraView(), nullptr);
+  EXPECT_EQ(FViewServer::getView(0)->getRenderer()->getFloor(), nullptr);
+  // Without a document a view still gets a camera, kept by the view manager.
+  FView* alone = FViewServer::createView(nullptr, 0);
+  FViewServer::addView(alone);
+  EXPECT_NE(alone->getCameraView(), nullptr);
 }
