@@ -121,6 +121,7 @@ TEST_F(FViewGuiTest, AViewWhoseCanvasTheToolkitDeletedKeepsItsState) {
 #include "framework/services/FViewServer.h"
 #include "framework/views/CameraView.h"
 #include "framework/views/LineExtFeed.h"
+#include "framework/views/tests/WorkspaceTestSupport.h"
 
 #include <GL/gl.h>
 
@@ -277,4 +278,20 @@ TEST_F(FViewPixelTest, ADimensionLineIsSolidOrStippledWithFactorTwo) {
   for (size_t i = 1; i < stippled.size(); ++i) changes += stippled[i] != stippled[i - 1];
   EXPECT_GE(changes, 1);
   EXPECT_LE(changes, 2);
+}
+
+TEST_F(FViewPixelTest, AFocusedViewOfASplitLayoutGetsTheRectangleBorder) {
+  ScopedPreference mode("split-mode", "split-four");
+  view->requestFocus();
+  pumpEvents(200, [this] { return view->isFocused(); });
+  if (!view->isFocused()) GTEST_SKIP() << "the display gives no focus";
+  view->checkBorder();
+  EXPECT_TRUE(view->isBorderPainted(FWindow::BORDER_RECT));
+  view->setFree(true);
+  view->checkBorder();
+  EXPECT_TRUE(view->isBorderPainted(FWindow::BORDER_NONE));
+  view->setFree(false);
+  mode.set("split-one");
+  view->checkBorder();
+  EXPECT_TRUE(view->isBorderPainted(FWindow::BORDER_NONE));
 }
