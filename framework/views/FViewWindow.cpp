@@ -1,6 +1,7 @@
 #include "framework/views/FViewWindow.h"
 
 #include "framework/views/FView.h"
+#include "platform/wgl/Wgl.h"
 
 FViewWindow::FViewWindow(FWindow* parent) : FWindow(parent) {}
 
@@ -25,4 +26,9 @@ void FViewWindow::setView(FView* view) {
   m_uv = view->isUV();
   invalidateLayout();
   layout();
+}
+
+void FViewWindow::setParent(FWindow* parent) {
+  if (parent != getParent() && getWxWindow()) Wgl::makeCurrent(nullptr, nullptr);
+  FWindow::setParent(parent);
 }

@@ -15,6 +15,9 @@ public:
 
   // The view, when set, fills the window.
   void layout() override;
+  // The toolkit makes a moved window's canvas anew: no OpenGL context may stay bound to the old
+  // one, so that the next drawing binds the new one.
+  void setParent(FWindow* parent) override;
 
   virtual void setUV(bool uv) { m_uv = uv; }
   bool isUV() const { return m_uv; }

@@ -7,12 +7,16 @@
 #include "framework/views/FViewWindow.h"
 #include "framework/views/FWorkspaceDocument.h"
 #include "gldriver/Renderer.h"
+#include "platform/corvane/VxFallbackRenderer.h"
+#include "platform/corvane/VxSceneGraph.h"
 
 VxViewManager::RendererFactory VxViewManager::s_factory = nullptr;
 
 Renderer* VxViewManager::createRenderer(bool uv) {
   Renderer* renderer = s_factory ? s_factory(uv) : nullptr;
-  return renderer;
+  // Without the renderer plug-in's renderer (or one of the kind asked for), the view still
+  // clears and shows its floor.
+  return renderer ? renderer : new VxFallbackRenderer;
 }
 
 namespace {
@@ -27,10 +31,13 @@ Renderer* sharingRenderer() {
   return nullptr;
 }
 
-// What a renderer of the current document's views shows besides the camera.
+// What a renderer of the current document's views shows besides the camera: its floor and its
+// scene, which is the kernel's current scene.
 void attachDocument(Renderer* renderer) {
   if (FWorkspaceDocument* document = FWorkspaceServer::getCurrentWorkspaceDocument())
     renderer->setFloor(document->getFloor());
+  if (auto* realtime = dynamic_cast<VxRealtimeRenderer*>(renderer))
+    realtime->setSceneGraph(VxSceneGraph::getCurrentSceneGraph());
 }
 
 }  // namespace

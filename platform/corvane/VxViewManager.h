@@ -20,11 +20,11 @@ public:
 
   static void setCreateRendererCB(RendererFactory factory) { s_factory = factory; }
   static RendererFactory getCreateRendererCB() { return s_factory; }
-  // The factory's renderer of that kind, else the fallback renderer.
+  // The factory's renderer of that kind, else the fallback renderer (never null).
   static Renderer* createRenderer(bool uv);
 
-  // A built view (uv 1: a UV view) in a new view window on parent. Null when no renderer can be
-  // made.
+  // A built view (uv 1: a UV view) in a new view window on parent, with its renderer, a camera
+  // and the current document's floor and scene.
   FView* createView(FWindow* parent, int uv) override;
   // Gives the view a renderer of the kind asked for when its renderer is of the other kind.
   void updateView(FView* view, int uv) override;

@@ -121,6 +121,7 @@ TEST_F(VfWorkspaceTest, CloseListenersAreAskedInOrderUntilOneRefuses) {
 #include "framework/views/FViewWindow.h"
 #include "gldriver/Renderer.h"
 #include "platform/corvane/VfWorkspaceView.h"
+#include "platform/corvane/VxFallbackRenderer.h"
 #include "platform/corvane/VxViewManager.h"
 
 namespace {
@@ -199,10 +200,20 @@ TEST_F(VfWorkspaceViewTest, TheVerticalModeGivesTheSecondViewAUVRenderer) {
   EXPECT_EQ(second->getRenderer(), uvRenderer);
 }
 
-TEST_F(VfWorkspaceViewTest, WithoutAnyRendererNoViewIsMade) {
+TEST_F(VfWorkspaceViewTest, WithoutThePluginsRendererAViewGetsTheFallbackRenderer) {
   VxViewManager::setCreateRendererCB(makeNone);
-  EXPECT_EQ(FViewServer::createView(nullptr, 0), nullptr);
-  EXPECT_FALSE(workspace->build());
+  ASSERT_TRUE(workspace->build());
+  FView* view = workspace->getView(0);
+  EXPECT_NE(dynamic_cast<VxFallbackRenderer*>(view->getRenderer()), nullptr);
+  // A view asked to become a UV view keeps the renderer it has when no other kind exists.
+  Renderer* renderer = view->getRenderer();
+  FViewServer::updateView(view, 1);
+  EXPECT_EQ(view->getRenderer(), renderer);
+  VxViewManager::setCreateRendererCB(nullptr);
+  Renderer* made = VxViewManager::createRenderer(false);
+  made->ref();
+  EXPECT_NE(dynamic_cast<VxFallbackRenderer*>(made), nullptr);
+  made->unref();
 }
 
 #include "framework/testing/TestWorkspaceServer.h"
