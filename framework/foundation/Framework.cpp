@@ -51,6 +51,9 @@ FWorkspaceManager* Framework::getWorkspaceManager() {
 FWorkspaceView* Framework::getCurrentWorkspaceView() {
   return FWorkspaceServer::getCurrentWorkspaceView();
 }
+FWorkspaceDocument* Framework::getCurrentWorkspaceDocument() {
+  return FWorkspaceServer::getCurrentWorkspaceDocument();
+}
 FToolManager* Framework::getCurrentToolManager() { return FWorkspaceServer::getCurrentToolManager(); }
 Room* Framework::getCurrentRoom() { return ComponentManager::getCurrentRoom(); }
 wxString Framework::getCurrentRoomName() {
