@@ -3,7 +3,12 @@
 // application library asks for the renderer of every 3-D view and of the UV editor.
 #include "framework/foundation/MessageFunctions.h"
 #include "framework/views/Scheduler.h"
+#include "platform/corvane/VfWorkspaceView.h"
+#include "platform/corvane/VxViewManager.h"
+#include "plugins/RenderPlug/VxRenderOGL15.h"
 #include "plugins/common/ToolRegistration.h"
+
+#include <new>
 
 extern ToolPluginInfo g_renderTool;
 
@@ -17,8 +22,21 @@ void reportBadCompatibilityVersion() {
   printInfo(L"version problem : RenderPlug = %ls  Application_version = %ls", L"0", L"0");
 }
 
-// Takes the place of the scheduler content of other plug-ins: the scheduler stays empty.
-bool installRendererFactory(Scheduler&) { return true; }
+// The renderer of a 3-D view (false) or of the UV editor (true), the caller's; null when it
+// cannot be made. The UV editor's renderer does not exist yet: the view manager then gives the
+// view its own.
+Renderer* createRenderer(bool forUV) {
+  if (forUV) return nullptr;
+  return new (std::nothrow) VxRenderOGL15;
+}
+
+// Takes the place of the scheduler content of other plug-ins (the scheduler stays empty): from
+// here on the application library makes every view's renderer through createRenderer.
+bool installRendererFactory(Scheduler&) {
+  VfWorkspaceView::setCreateRendererCB(createRenderer);
+  VxViewManager::setCreateRendererCB(createRenderer);
+  return true;
+}
 
 bool registerTool() {
   // The plug-in reports an incompatible framework in its own words, before the common steps.

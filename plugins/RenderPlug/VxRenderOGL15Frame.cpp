@@ -14,6 +14,7 @@
 #include "framework/views/DrawFeed2D.h"
 #include "framework/views/FToolManager.h"
 #include "framework/views/FView.h"
+#include "framework/views/FWorkspaceView.h"
 #include "gldriver/GraphicDriver.h"
 #include "kernel/KMessageServer.h"
 #include "kernel/KRect2D.h"
@@ -85,7 +86,7 @@ void VxRenderOGL15::drawViewInfoText() { drawFeedback(getView()); }
 bool VxRenderOGL15::drawInteractive() {
   VxSceneGraph* graph = getSceneGraph();
   if (graph) graph->invalidRenderCaches();
-  if (SignalManager::isInDraw3D()) return false;
+  if (FWorkspaceView::isRealtimeRenderingLocked() || SignalManager::isInDraw3D()) return false;
   GraphicDriver* driver = getGraphicDriver();
   // Without a driver there is nothing to draw into.
   if (!driver) return false;
@@ -155,6 +156,13 @@ bool VxRenderOGL15::drawInteractive() {
       driver->clear(kClearAll);
     }
 
+    // The planes are fitted to this frame's scene before its projection is loaded: fitted
+    // after, a frame would show a changed scene through the last frame's planes.
+    BoundingBox nearFar, fog;
+    if (graph) {
+      computeNearFarBoxes(nearFar, fog);
+      if (camera) camera->setNearFarPlanesFrom(nearFar);
+    }
     driver->setTransformMode(TRANSFORM_MODELVIEW);
     driver->setIdentity();
     updateViewingSystem();
@@ -162,9 +170,6 @@ bool VxRenderOGL15::drawInteractive() {
 
     if (graph) {
       VxRenderObjectManager& manager = *graph->getRenderer();
-      BoundingBox nearFar, fog;
-      computeNearFarBoxes(nearFar, fog);
-      if (camera) camera->setNearFarPlanesFrom(nearFar);
       if (!part || !KRenderServer::getPartToRedraw().isEmpty()) {
         updateFog(fog);
         // Render modes 1 (shadows) and 2 (ambient occlusion) draw the plain scene pass until

@@ -5,6 +5,9 @@
 #include "framework/foundation/TDynLoader.h"
 #include "framework/services/FCommandManager.h"
 #include "framework/views/tests/ToolTestSupport.h"
+#include "platform/corvane/VfWorkspaceView.h"
+#include "platform/corvane/VxViewManager.h"
+#include "plugins/RenderPlug/VxRenderOGL15.h"
 
 namespace {
 
@@ -15,6 +18,8 @@ protected:
     FCommandServer::build();
   }
   void TearDown() override {
+    VxViewManager::setCreateRendererCB(nullptr);
+    VfWorkspaceView::setCreateRendererCB(nullptr);
     ToolMachineryTest::TearDown();
     FCommandServer::destroy();
     CommandManager::destroy();
@@ -61,10 +66,33 @@ TEST_F(RenderPlugModuleTest, ASecondInitialisationFailsAndKeepsTheFirstRecord) {
   ASSERT_NE(module, nullptr);
   auto dllInit = reinterpret_cast<Init>(dlsym(module, "dllInit"));
   ASSERT_NE(dllInit, nullptr);
+  VxViewManager::setCreateRendererCB(nullptr);
   EXPECT_FALSE(dllInit());
   EXPECT_EQ(ToolDatabase::getSize(), 1);
   EXPECT_EQ(ToolDatabase::getToolInfo("Ren-OGL"), first);
+  // The factory went in before the record was refused.
+  EXPECT_NE(VxViewManager::getCreateRendererCB(), nullptr);
   dlclose(module);
+}
+
+TEST_F(RenderPlugModuleTest, TheFactoryMakesViewportRenderersForTheViews) {
+  load();
+  VxViewManager::RendererFactory factory = VxViewManager::getCreateRendererCB();
+  ASSERT_NE(factory, nullptr);
+  EXPECT_EQ(VfWorkspaceView::getCreateRendererCB(), factory);
+  Renderer* view = factory(false);
+  ASSERT_NE(view, nullptr);
+  view->ref();
+  EXPECT_NE(dynamic_cast<VxRenderOGL15*>(view), nullptr);
+  EXPECT_FALSE(view->isUV());
+  view->unref();
+  // No renderer of the UV editor yet: the view manager falls back to its own.
+  EXPECT_EQ(factory(true), nullptr);
+  Renderer* fallback = VxViewManager::createRenderer(true);
+  ASSERT_NE(fallback, nullptr);
+  fallback->ref();
+  EXPECT_EQ(dynamic_cast<VxRenderOGL15*>(fallback), nullptr);
+  fallback->unref();
 }
 
 TEST_F(RenderPlugModuleTest, WithoutAToolDatabaseNothingIsRegistered) {
@@ -72,6 +100,7 @@ TEST_F(RenderPlugModuleTest, WithoutAToolDatabaseNothingIsRegistered) {
   load();
   TestWorkspaceServer::setCurrentToolDB(database);
   EXPECT_EQ(ToolDatabase::getSize(), 0);
+  EXPECT_EQ(VxViewManager::getCreateRendererCB(), nullptr);
   EXPECT_EQ(shown("errorDialog"), std::vector<std::wstring>{L"Null database in tool init"});
 }
 
