@@ -1,16 +1,21 @@
 #include "framework/foundation/Framework.h"
 
 #include "framework/foundation/FFile.h"
+#include "framework/foundation/MessageFunctions.h"
 #include "framework/foundation/Param.h"
 #include "framework/foundation/Preferences.h"
+#include "framework/foundation/SignalManager.h"
 #include "framework/foundation/TimerServer.h"
 #include "framework/services/ComponentManager.h"
 #include "framework/services/DiskServer.h"
+#include "framework/services/FLocalizationServer.h"
 #include "framework/services/FResourceServer.h"
 #include "framework/services/FWorkspaceServer.h"
 #include "framework/views/FRenderManager.h"
+#include "core/Vector3f.h"
 #include "kernel/KRenderServer.h"
 
+#include <wx/app.h>
 #include <wx/filefn.h>
 #include <wx/gdicmn.h>
 #include <wx/stdpaths.h>
@@ -27,6 +32,8 @@ bool Framework::m_frameworkNeedsIdle = false;
 bool Framework::m_frameworkExiting = false;
 bool Framework::m_resourcePackMode = false;
 bool Framework::m_debugMode = false;
+bool Framework::m_exitDecided = false;
+bool Framework::m_exitSaving = false;
 int32_t Framework::numRedrawAll = 0;
 int32_t Framework::numRedrawCurrent = 0;
 bool Framework::redrawAllNeeded = false;
@@ -184,3 +191,37 @@ void Framework::redrawViews(bool immediate) {
   endRedrawViews(immediate);
 }
 
+
+// ---- Ending ---------------------------------------------------------------------------------
+
+void Framework::exit(bool force) {
+  if (m_exitDecided) return;
+  m_frameworkExiting = true;
+  if (Param* resolution = Preferences::find("screen-resolution")) {
+    int width = 0, height = 0;
+    wxDisplaySize(&width, &height);
+    resolution->setV3fValue(Vector3f(float(width), float(height), 0.0f), nullptr);
+  }
+  (void)force;
+  SignalManager::signalBeforeExit();
+  bool saving = true;
+  const Param* autoSave = Preferences::find("auto-save-pref");
+  if (autoSave && autoSave->getType() == Param::e_bool && !autoSave->getBoolValue())
+    saving = printQuestion(L"%ls", FLocalizationServer::getText("save-prefs").wc_str()) == 2;
+  if (saving) Preferences::saveIntoFile(wxString());
+  m_exitDecided = true;
+  m_exitSaving = saving;
+  // Only the loop ends: the application's shut-down runs after it.
+  if (wxApp* app = std::exchange(m_app, nullptr)) app->ExitMainLoop();
+}
+
+bool Framework::exitDecidedSaving(bool& saving) {
+  if (m_exitDecided) saving = m_exitSaving;
+  return m_exitDecided;
+}
+
+void Framework::resetExit() {
+  m_frameworkExiting = false;
+  m_exitDecided = false;
+  m_exitSaving = false;
+}
