@@ -1,4 +1,7 @@
+#include "app/QuadrelApp.h"
 #include "app/QuadrelStartup.h"
+#include "framework/services/FSpaceMouseServer.h"
+#include "framework/services/FTabletServer.h"
 
 #include "framework/services/DiskServer.h"
 
@@ -85,4 +88,14 @@ TEST(QuadrelStartupTest, FramePlacement) {
     EXPECT_EQ(p.width, c.expected.width);
     EXPECT_EQ(p.height, c.expected.height);
   }
+}
+
+// No tablet or six-axis device exists on this platform: none is found, so the toolkit's own loop
+// runs, and no message would be taken from the toolkit.
+TEST(QuadrelStartupTest, NoDeviceIsFoundOrTakesAMessage) {
+  int message = 0;
+  EXPECT_FALSE(FTabletServer::build(nullptr));
+  EXPECT_FALSE(FSpaceMouseServer::build(nullptr));
+  EXPECT_FALSE(MyEventLoop::offerToDevices(nullptr));
+  EXPECT_FALSE(MyEventLoop::offerToDevices(&message));
 }
