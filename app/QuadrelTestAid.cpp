@@ -1,15 +1,22 @@
 #include "app/QuadrelTestAid.h"
 
 #include "framework/foundation/CommandManager.h"
+#include "framework/foundation/ScriptConversions.h"
 #include "framework/services/FViewServer.h"
+#include "framework/views/FView.h"
+#include "gldriver/GraphicDriver.h"
 #include "platform/corvane/VpMessageManager.h"
 
 #include <wx/ffile.h>
+#include <wx/image.h>
+#include <wx/window.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -53,13 +60,51 @@ private:
   }
 };
 
-// Polls until view 0 has drawn, then evaluates the script once.
+// View 0 when it is on screen with a size and a graphic driver, else null.
+FView* shownViewZero() {
+  FView* view = FViewServer::getView(0);
+  if (!view || view->getWidth() <= 0 || view->getHeight() <= 0 || !view->getGraphicDriver())
+    return nullptr;
+  const wxWindow* peer = view->getWxWindow();
+  return peer && peer->IsShownOnScreen() ? view : nullptr;
+}
+
+// "test-save-view-png" file: view 0 draws a frame, which is read back from its graphic driver
+// (OpenGL's rows bottom-up) and written as a PNG file. Its size goes to standard error.
+scw_object* saveViewPng(int count, scw_object** words) {
+  FView* view = count == 1 ? shownViewZero() : nullptr;
+  if (!view) return bool2scw(false);
+  view->paintImmediately();
+  const int w = view->getWidth();
+  const int h = view->getHeight();
+  std::vector<unsigned char> rgba(size_t(w) * size_t(h) * 4);
+  void* data = rgba.data();
+  uint32_t rect[4] = {0, 0, uint32_t(w), uint32_t(h)};
+  GraphicDriver* driver = view->getGraphicDriver();
+  driver->lockCoreData(CORE_FRONTBUFFER, 0, &data, nullptr, rect);
+  driver->unlockCoreData();
+  wxImage image(w, h, false);
+  unsigned char* rgb = image.GetData();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 3; ++c)
+        rgb[(size_t(y) * w + x) * 3 + c] = rgba[(size_t(h - 1 - y) * w + x) * 4 + c];
+  std::fprintf(stderr, "Quadrel test: view 0 is %d x %d\n", w, h);
+  return bool2scw(image.SaveFile(scw2string(words[0]), wxBITMAP_TYPE_PNG));
+}
+
+// Polls until view 0 can draw, has it draw, then evaluates the script once.
 class ScriptTimer : public wxTimer {
 public:
   explicit ScriptTimer(const wxString& script) : m_script(script) {}
   void Notify() override {
-    if (!viewZeroHasDrawn()) return;
+    FView* view = nullptr;
+    if (FViewServer::getViewManager()) {
+      view = shownViewZero();
+      if (!view) return;
+    }
     Stop();
+    if (view) view->paintImmediately();
     s_hasRun = true;
     // One command a line, as typed at the command line.
     wxString text;
@@ -95,6 +140,7 @@ bool isEnabled() { return !scriptFromEnvironment().empty(); }
 KMessageManager* createMessageManager() { return new StderrMessageManager; }
 
 void start(const wxString& script) {
+  CommandManager::addFunction(saveViewPng, "test-save-view-png", 1, 1);
   s_timer = std::make_unique<ScriptTimer>(script);
   s_timer->Start(kPollMs);
 }

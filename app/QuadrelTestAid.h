@@ -5,11 +5,11 @@
 class KMessageManager;
 
 // A help for the program's own start-up test, not a feature: when the environment variable
-// QUADREL_TEST_SCRIPT names a script file (one command a
-// line), messages go to standard error and every dialog takes
-// its default answer at once; once view 0 has drawn its first frame the script is evaluated,
-// with one more script function, "test-save-view-png" (a file name), that writes view 0's frame
-// to a PNG file as read back from its graphic driver.
+// QUADREL_TEST_SCRIPT names a script file (one command a line), messages go to standard error
+// and every dialog takes its default answer at once; once view 0 is on screen it draws a frame
+// and the script is evaluated (at once when there is no view manager), with one more script
+// function, "test-save-view-png" (a file name), that writes a frame of view 0 to a PNG file as
+// read back from its graphic driver.
 namespace QuadrelTestAid {
 
 // The script named by QUADREL_TEST_SCRIPT; empty when the aid is off.
