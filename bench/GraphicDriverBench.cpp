@@ -6,6 +6,7 @@
 // display (tools/bench.sh starts Xvfb when there is none). After the usual table, a summary
 // prints the time ratios driver / bare OpenGL (above 1: the driver is slower).
 
+#include "bench/InterleavedFrames.h"
 #include "bench/RatioReporter.h"
 
 #include <GL/glew.h>
@@ -162,10 +163,7 @@ BENCHMARK(BM_ImmediatePath_OpenGL)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  // One rasteriser thread: both sides wait on the same rasteriser, and a busy machine shifts
-  // its threads' timing less.
-  setenv("LP_NUM_THREADS", "1", 0);
+  useOneSoftwareRasteriserThread();
   RatioReporter reporter;
   if (!runBenchmarks(argc, argv, reporter)) return 1;
   std::printf("\nDriver / bare OpenGL (targets: array path 1.05, immediate path 1.2)\n");

@@ -5,6 +5,7 @@
 // with Mesa's software rasteriser (one thread) unless the environment says otherwise; it needs
 // an X display (tools/bench.sh starts Xvfb when there is none).
 
+#include "bench/InterleavedFrames.h"
 #include "bench/RatioReporter.h"
 
 #include <GL/glew.h>
@@ -66,11 +67,6 @@ struct Context {
   }
 };
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
 double s_drawerMedian = 0.0;
 double s_bareMedian = 0.0;
 
@@ -98,16 +94,6 @@ void bareFrame(const Grid& grid) {
   glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-template <class F>
-double timeFrame(F&& frame) {
-  const auto start = std::chrono::steady_clock::now();
-  glClear(GL_COLOR_BUFFER_BIT);
-  frame();
-  glFinish();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
-}
-
 void BM_PolyEdges_DrawerVsBare(benchmark::State& state) {
   static Context context;
   if (!context.gl.ready()) {
@@ -116,17 +102,8 @@ void BM_PolyEdges_DrawerVsBare(benchmark::State& state) {
   }
   Grid grid;
   // The first draw makes the buffers; both sides then warm up the rasteriser.
-  for (int i = 0; i < 2; ++i) {
-    timeFrame([&] { drawerFrame(grid); });
-    timeFrame([&] { bareFrame(grid); });
-  }
-  std::vector<double> drawer, bare;
-  for (auto _ : state) {
-    drawer.push_back(timeFrame([&] { drawerFrame(grid); }));
-    bare.push_back(timeFrame([&] { bareFrame(grid); }));
-  }
-  s_drawerMedian = median(drawer);
-  s_bareMedian = median(bare);
+  interleaveFrames(state, GL_COLOR_BUFFER_BIT, [&] { drawerFrame(grid); },
+                   [&] { bareFrame(grid); }, s_drawerMedian, s_bareMedian);
   state.counters["drawer_ms"] = s_drawerMedian;
   state.counters["bare_ms"] = s_bareMedian;
   VxRenderObjectUtilsOGL::clearAllCaches(&grid.primitive);
@@ -137,8 +114,7 @@ BENCHMARK(BM_PolyEdges_DrawerVsBare)->Unit(benchmark::kMillisecond)->Iterations(
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  setenv("LP_NUM_THREADS", "1", 0);
+  useOneSoftwareRasteriserThread();
   RatioReporter reporter;
   if (!runBenchmarks(argc, argv, reporter)) return 1;
   if (s_drawerMedian > 0.0 && s_bareMedian > 0.0)

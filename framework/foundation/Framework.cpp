@@ -11,8 +11,11 @@
 #include "framework/services/FLocalizationServer.h"
 #include "framework/services/FResourceServer.h"
 #include "framework/services/FWorkspaceServer.h"
+#include "framework/views/CameraView.h"
 #include "framework/views/FRenderManager.h"
 #include "core/Vector3f.h"
+#include "framework/views/RulerFeed.h"
+#include "kernel/KCameraServer.h"
 #include "kernel/KRenderServer.h"
 
 #include <wx/app.h>
@@ -34,6 +37,7 @@ bool Framework::m_resourcePackMode = false;
 bool Framework::m_debugMode = false;
 bool Framework::m_exitDecided = false;
 bool Framework::m_exitSaving = false;
+RulerFeed* Framework::m_currentRulerFeed = nullptr;
 int32_t Framework::numRedrawAll = 0;
 int32_t Framework::numRedrawCurrent = 0;
 bool Framework::redrawAllNeeded = false;
@@ -62,6 +66,16 @@ wxString Framework::getCurrentRoomName() {
 }
 FView* Framework::getCurrentView() { return FWorkspaceServer::getCurrentView(); }
 FView* Framework::getCurrentView3D() { return FWorkspaceServer::getCurrentView(); }
+CameraView* Framework::getCurrentCameraView() {
+  return dynamic_cast<CameraView*>(KCameraServer::getCurrentCamera());
+}
+
+void Framework::setCurrentRulerFeed(RulerFeed* ruler) {
+  if (ruler == m_currentRulerFeed) return;
+  if (ruler) ruler->ref();
+  if (m_currentRulerFeed) m_currentRulerFeed->unref();
+  m_currentRulerFeed = ruler;
+}
 
 // ---- Machine and screen ---------------------------------------------------------------------
 

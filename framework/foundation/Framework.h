@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
+class CameraView;
 class ComponentManager;
 class Room;
+class RulerFeed;
 class FToolManager;
 class FView;
 class FWorkspaceManager;
@@ -44,6 +46,11 @@ public:
   // The current view of the view server, or null.
   static FView* getCurrentView();
   static FView* getCurrentView3D();
+  // The kernel's current camera when it is a view camera, else null.
+  static CameraView* getCurrentCameraView();
+  // The ruler of the running point-entry tool; the framework holds one reference on it.
+  static RulerFeed* getCurrentRulerFeed() { return m_currentRulerFeed; }
+  static void setCurrentRulerFeed(RulerFeed* ruler);
 
   // Machine and screen.
   // Needs the display. All outputs start at 0; always true.
@@ -127,6 +134,7 @@ private:
   static bool m_debugMode;
   static bool m_exitDecided;
   static bool m_exitSaving;
+  static RulerFeed* m_currentRulerFeed;
   static int32_t numRedrawAll;
   static int32_t numRedrawCurrent;
   static bool redrawAllNeeded;

@@ -2,7 +2,10 @@
 #include "framework/foundation/CommandManager.h"
 #include "framework/foundation/Param.h"
 #include "framework/foundation/Preferences.h"
+#include "framework/views/CameraView.h"
 #include "framework/widgets/FFrame.h"
+
+#include <cmath>
 
 void changeSplitModeCB(Param* param, void* data) {
   if (!param || data) return;
@@ -19,8 +22,21 @@ void changeFullscreenCB(Param* param, void*) {
   if (param) FFrame::setMainFrameFullScreen(param->getBoolValue());
 }
 
-// The camera of the views joins here once the views exist.
-void changeCameraModeCB(Param*, void*) {}
+// Smooth camera moves of every view: "smooth-camera" switches them, "smooth-camera-maxtime"
+// sets their duration in seconds.
+void changeCameraModeCB(Param* param, void*) {
+  if (!param) return;
+  const wxString name = param->getName();
+  if (name.IsSameAs("smooth-camera", false)) {
+    if (param->getBoolValue())
+      CameraView::enableSmoothMoving();
+    else
+      CameraView::disableSmoothMoving();
+  } else if (name.IsSameAs("smooth-camera-maxtime", false)) {
+    const float seconds = param->getFloatValue();
+    if (std::isfinite(seconds) && seconds >= 0.0f) CameraView::setSmoothMaxTime(seconds);
+  }
+}
 
 void changeMainBackColourCB(Param*, void*) {}
 

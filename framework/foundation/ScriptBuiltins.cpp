@@ -1,8 +1,8 @@
 // The built-in functions of the command language, registered by Framework::buildGlue. Each
 // receives the words after its name: a keyword (compared exactly) and its arguments. A keyword
 // it does not know, a word count outside its range or a missing argument does nothing. The
-// keywords that act on a view, its camera or driver, a tool, the ruler or the magic menu find
-// no such object in the framework alone and do nothing.
+// keywords that act on a view, its camera or driver, a tool, the ruler or the magic menu do
+// nothing while there is no such object.
 #include "framework/foundation/ScriptBuiltins.h"
 
 #include "framework/foundation/CommandManager.h"
@@ -13,10 +13,16 @@
 #include "framework/foundation/ScriptConversions.h"
 #include "framework/services/ComponentManager.h"
 #include "framework/services/FLocalizationServer.h"
+#include "framework/services/FViewServer.h"
+#include "framework/views/CameraView.h"
+#include "framework/views/FView.h"
 #include "framework/views/Print3D.h"
 #include "framework/widgets/FFrame.h"
 
 #include <wx/utils.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -93,8 +99,71 @@ scw_object* preferenceManager(int count, scw_object** given) {
 // Acts on the current tool manager, which the application's tools bring.
 scw_object* toolManager(int, scw_object**) { return nullptr; }
 
-// Acts on the camera of the selected view, which the views bring.
-scw_object* cameraManager(int, scw_object**) { return nullptr; }
+// Moves the camera of the selected view. Numbers that are not finite move nothing.
+scw_object* cameraManager(int count, scw_object** given) {
+  const Words w(count, given);
+  if (!w.countIn(1, 3)) return nullptr;
+  FView* view = FViewServer::getSelectedView();
+  CameraView* camera = view ? view->getCameraView() : nullptr;
+  if (!camera) return nullptr;
+  if (w.is("projection")) {
+    toggleBoolPreference("orthographic-mode");
+    return nullptr;
+  }
+  auto number = [&](int index, float fallback) {
+    return w.count() > index ? scw2float(w[index]) : fallback;
+  };
+  const float speed = camera->getSpeed();
+  const float dx = number(1, 0.0f);
+  const float dy = number(2, 0.0f);
+  if (!std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(speed)) return nullptr;
+  static const char* const kViews[] = {"front-view", "rear-view",  "right-view",
+                                       "left-view",  "top-view",   "bottom-view"};
+  bool paintNow = true;
+  if (w.is("pan-xy")) {
+    camera->hStrafeCamera(speed * dx);
+    camera->vStrafeCamera(speed * dy);
+  } else if (w.is("rotate-xy")) {
+    camera->hRotateCamera(speed * dx, false);
+    camera->vRotateCamera(speed * dy, false);
+  } else if (w.is("rotate-quadrant-xy")) {
+    if (dx == 0.0f && dy != 0.0f)
+      camera->vRotateCamera(speed * dy, true);
+    else if (dx != 0.0f && dy == 0.0f)
+      camera->hRotateCamera(speed * dx, true);
+    else
+      camera->rotateCameraWithQuadrant(speed * dx, speed * dy);
+  } else if (w.is("zoom-in")) {
+    camera->zoomCamera(number(1, 0.1f), nullptr);
+  } else if (w.is("zoom-out")) {
+    camera->zoomCamera(number(1, -0.1f), nullptr);
+  } else if (w.is("slide-in")) {
+    camera->slideCamera(0.1f, nullptr);
+  } else if (w.is("slide-out")) {
+    camera->slideCamera(-0.1f, nullptr);
+  } else if (w.is("fov-decrease")) {
+    camera->setCameraFov(std::max(1.0f, camera->getCameraFov() - 1.0f));
+    paintNow = false;
+  } else if (w.is("fov-increase")) {
+    camera->setCameraFov(std::min(179.0f, camera->getCameraFov() + 1.0f));
+    paintNow = false;
+  } else if (w.is("fov-reset")) {
+    camera->resetCameraFov();
+    paintNow = false;
+  } else {
+    int index = 0;
+    while (index < 6 && !w.is(kViews[index])) ++index;
+    if (index == 6) return nullptr;
+    const bool flags = w.count() == 3;
+    camera->setViewPoint(KCamera::ViewPoint(index), flags && scw2bool(w[1]),
+                         flags && scw2bool(w[2]));
+  }
+  if (paintNow)
+    view->paintImmediately();
+  else
+    view->repaint();
+  return nullptr;
+}
 
 scw_object* framework(int count, scw_object** given) {
   const Words w(count, given);

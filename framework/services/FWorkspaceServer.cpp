@@ -21,6 +21,11 @@ Renderer* FWorkspaceServer::getCurrentRenderer() {
   return view ? view->getRenderer() : nullptr;
 }
 
+CameraView* FWorkspaceServer::getCurrentCameraView() {
+  FView* view = getCurrentView();
+  return view ? view->getCameraView() : nullptr;
+}
+
 GraphicDriver* FWorkspaceServer::getCurrentGraphicDriver() {
   FView* view = getCurrentView();
   return view ? view->getGraphicDriver() : nullptr;

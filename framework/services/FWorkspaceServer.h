@@ -1,5 +1,6 @@
 #pragma once
 
+class CameraView;
 class ComponentManager;
 class FCommandManager;
 class FFrame;
@@ -41,6 +42,8 @@ public:
   static FView* getCurrentView();
   static Renderer* getCurrentRenderer();
   static GraphicDriver* getCurrentGraphicDriver();
+  // The camera of the current 3-D view.
+  static CameraView* getCurrentCameraView();
 
 protected:
   static void setCurrentWorkspaceManager(FWorkspaceManager* manager) { s_workSpaceManager = manager; }

@@ -235,8 +235,14 @@ void FDraw::drawPointCircle(const Vector3f& position, const Vector3f& colour) {
 
 void FDraw::draw2DPrimitive(PRIMITIVETYPE type, VERTEXTYPE vertexType, uint32_t count,
                             void* vertices, const Vector3f& position) {
-  if (!m_graphicDriver) return;
-  GraphicDriver& driver = *m_graphicDriver;
+  drawScreenAnchored(m_graphicDriver, type, vertexType, count, vertices, position);
+}
+
+void FDraw::drawScreenAnchored(GraphicDriver* graphicDriver, PRIMITIVETYPE type,
+                               VERTEXTYPE vertexType, uint32_t count, void* vertices,
+                               const Vector3f& position) {
+  if (!graphicDriver) return;
+  GraphicDriver& driver = *graphicDriver;
   driver.pushRenderingState(RS_DEPTH | RS_LIGHT);
   driver.setRenderState(RS_LIGHT, kLightOff, nullptr);
   driver.setRenderState(RS_DEPTH, 256, nullptr);

@@ -48,6 +48,10 @@ public:
   virtual void drawPointCircle(const Vector3f& position, const Vector3f& colour);
   virtual void draw2DPrimitive(PRIMITIVETYPE type, VERTEXTYPE vertexType, uint32_t count,
                                void* vertices, const Vector3f& position);
+  // What draw2DPrimitive does, on any driver (null draws nothing): the vertices are offsets in
+  // normalised device coordinates from the screen image of position.
+  static void drawScreenAnchored(GraphicDriver* driver, PRIMITIVETYPE type, VERTEXTYPE vertexType,
+                                 uint32_t count, void* vertices, const Vector3f& position);
 
   static constexpr int kImageSize = 64;
 

@@ -1,5 +1,7 @@
 #include "framework/views/FView.h"
 
+#include "framework/views/DrawFeed2D.h"
+
 FView::FView(FWindow* parent) : FWindow(parent) { setFocusable(true); }
 
 FView::FView(FWindow* parent, Renderer* renderer, Renderer* shareWith)
@@ -19,3 +21,5 @@ void FView::setSelected(bool selected) {
   if (changed) repaint();
   if (!isFocused()) requestFocus();
 }
+
+void FView::drawFeed2D() { DrawFeed2D::draw(this); }

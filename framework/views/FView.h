@@ -24,6 +24,8 @@ public:
   virtual bool isSelected() const { return m_selected; }
   // Stores the flag; a change repaints the view, which then asks for the focus.
   virtual void setSelected(bool selected);
+  // The 2-D overlay pass: the registry's items for this view.
+  virtual void drawFeed2D();
   CameraView* getCameraView() const override { return FDraw::getCameraView(); }
   virtual void setGraphicDriverEnabled(bool enabled) { m_graphicDriverEnabled = enabled; }
   virtual bool isGraphicDriverEnabled() const { return m_graphicDriverEnabled; }

@@ -100,6 +100,8 @@ public:
   // 0 opaque ... 1 invisible.
   float getTransparency() const { return m_transparency; }
   void setTransparency(float t) { m_transparency = t; }
+  // The share of the colour that covers what lies behind: 1 for opaque (1 - transparency).
+  float getTransparencyCoef() const { return 1.0f - m_transparency; }
   int32_t getDomain() const { return m_domain; }
   void setDomain(int32_t domain) { m_domain = domain; }
   int32_t getFirstIndex() const { return m_firstIndex; }
@@ -108,6 +110,19 @@ public:
     m_firstIndex = first;
     m_endIndex = end;
   }
+  // The same range in the primitive's low-resolution index array.
+  int32_t getFirstLowResIndex() const { return m_firstLowResIndex; }
+  int32_t getEndLowResIndex() const { return m_endLowResIndex; }
+  void setLowResIndexRange(int32_t first, int32_t end) {
+    m_firstLowResIndex = first;
+    m_endLowResIndex = end;
+  }
+  // Drawn into the depth buffer only (no colour, no material).
+  bool isDepthOnly() const { return m_depthOnly; }
+  void setDepthOnly(bool on) { m_depthOnly = on; }
+  // Drawn with the primitive's normals (when it has them).
+  bool usesNormals() const { return m_usesNormals; }
+  void setUsesNormals(bool on) { m_usesNormals = on; }
   int32_t getFirstBlock() const { return m_firstBlock; }
   int32_t getEndBlock() const { return m_endBlock; }
   void setBlockRange(int32_t first, int32_t end) {
@@ -124,6 +139,10 @@ private:
   int32_t m_domain = 0;
   int32_t m_firstIndex = 0;
   int32_t m_endIndex = 0;
+  int32_t m_firstLowResIndex = 0;
+  int32_t m_endLowResIndex = 0;
+  bool m_depthOnly = false;
+  bool m_usesNormals = true;
   int32_t m_firstBlock = 0;
   int32_t m_endBlock = 0;
   uint32_t m_triangleFlags = 0;

@@ -1,6 +1,8 @@
 #include "plugins/RenderPlug/tests/gui/RenderFixture.h"
 
 #include "geometry/Data/Geometry/VxDisplayPrimitive.h"
+#include "kernel/KRect2D.h"
+#include "kernel/KRenderServer.h"
 #include "plugins/RenderPlug/VxRenderObjectUtilsOGL.h"
 #include "platform/plugrite/VxRenderSettings.h"
 
@@ -93,4 +95,15 @@ float RenderTest::real(GLenum name) {
 bool RenderTest::noClientArrayEnabled() {
   return !glIsEnabled(GL_VERTEX_ARRAY) && !glIsEnabled(GL_NORMAL_ARRAY) &&
          !glIsEnabled(GL_TEXTURE_COORD_ARRAY);
+}
+
+PartialRedrawMode::PartialRedrawMode() {
+  KRenderServer::setPartRedrawModeSupport(true);
+  KRenderServer::enablePartRedrawMode();
+  KRenderServer::setPartToRedraw(KRect2D());
+}
+
+PartialRedrawMode::~PartialRedrawMode() {
+  KRenderServer::disablePartRedrawMode();
+  KRenderServer::setPartRedrawModeSupport(false);
 }

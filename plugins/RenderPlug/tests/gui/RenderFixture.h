@@ -39,3 +39,11 @@ protected:
   void SetUp() override;
   void TearDown() override;
 };
+
+// Partial redraws on, over the whole view, for the life of the object.
+struct PartialRedrawMode {
+  PartialRedrawMode();
+  ~PartialRedrawMode();
+  PartialRedrawMode(const PartialRedrawMode&) = delete;
+  PartialRedrawMode& operator=(const PartialRedrawMode&) = delete;
+};

@@ -179,18 +179,9 @@ void findBlocks(VxDisplayPolygonPrimitive*, const MatAff4f&, QsArray<int>& block
   for (int b : s_blocks) blocks.push_back(b);
 }
 
-// Partial redraws on, over the whole view, for the life of the object.
-struct PartialRedraw {
-  PartialRedraw() {
-    KRenderServer::setPartRedrawModeSupport(true);
-    KRenderServer::enablePartRedrawMode();
-    KRenderServer::setPartToRedraw(KRect2D());
-  }
-  ~PartialRedraw() {
-    KRenderServer::disablePartRedrawMode();
-    KRenderServer::setPartRedrawModeSupport(false);
-    VxRenderObjectPolyEdgesOGL::setVisibleBlocksFinder(nullptr);
-  }
+// Partial redraws on for the life of the object; the finder is dropped at the end.
+struct PartialRedraw : PartialRedrawMode {
+  ~PartialRedraw() { VxRenderObjectPolyEdgesOGL::setVisibleBlocksFinder(nullptr); }
 };
 
 }  // namespace

@@ -1,0 +1,140 @@
+// The floor seen from above, read back from the frame buffer.
+#include "framework/foundation/Param.h"
+#include "framework/foundation/Preferences.h"
+#include "framework/views/CameraView.h"
+#include "framework/views/FDraw.h"
+#include "framework/views/Floor.h"
+#include "gldriver/Renderer.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/utils.h>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+class FloorGuiTest : public ::testing::Test {
+protected:
+  static constexpr int kSize = 200;
+
+  void SetUp() override {
+    addColour("floor-grid-color", Vector3f(0, 0, 1));
+    addColour("floor-axis-color", Vector3f(1, 0, 0));
+    addColour("floor-plane-color", Vector3f(1, 1, 1));
+    frame = new wxFrame(nullptr, wxID_ANY, "Floor");
+    frame->SetClientSize(kSize, kSize);
+    panel = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), wxSize(kSize, kSize));
+    frame->Show();
+    for (int i = 0; i < 200 && !frame->IsShownOnScreen(); ++i) {
+      wxTheApp->Yield(true);
+      wxMilliSleep(5);
+    }
+    renderer = new BasicRenderer;
+    renderer->ref();
+    draw = new FDraw(renderer, nullptr);
+    driver = draw->getGraphicDriver();
+    ASSERT_TRUE(driver->initDisplay(panel, nullptr, kSize, kSize, 0x8, 24, 24, 8, 0, 8, 0));
+    for (int i = 0; i < 20; ++i) {
+      wxTheApp->Yield(true);
+      wxMilliSleep(5);
+    }
+    driver->display(true);
+    driver->viewport(0, 0, kSize, kSize);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_BLEND);
+  }
+
+  void TearDown() override {
+    delete draw;
+    renderer->unref();
+    frame->Destroy();
+    wxTheApp->Yield(true);
+    for (Param* p : params) {
+      Preferences::remove(p->getName());
+      delete p;
+    }
+  }
+
+  void addColour(const char* name, const Vector3f& colour) {
+    auto* p = new Param(name, Param::e_v3f, "", 0);
+    p->setV3fValue(colour, nullptr);
+    Preferences::add(p, "hidden-group");
+    params.push_back(p);
+  }
+
+  static std::array<uint8_t, 4> pixel(int x, int y) {
+    std::array<uint8_t, 4> rgba{};
+    glFinish();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+  }
+
+  // Whether one of the pixels at (x - 1 .. x + 1, y), or (x, y - 1 .. y + 1) when vertical, has
+  // the channel lit alone.
+  static bool lit(int x, int y, int channel, bool vertical) {
+    for (int d = -1; d <= 1; ++d) {
+      const auto p = vertical ? pixel(x, y + d) : pixel(x + d, y);
+      bool alone = p[channel] > 200;
+      for (int c = 0; c < 3; ++c)
+        if (c != channel && p[c] > 50) alone = false;
+      if (alone) return true;
+    }
+    return false;
+  }
+
+  std::vector<Param*> params;
+  wxFrame* frame = nullptr;
+  wxPanel* panel = nullptr;
+  BasicRenderer* renderer = nullptr;
+  FDraw* draw = nullptr;
+  GraphicDriver* driver = nullptr;
+};
+
+TEST_F(FloorGuiTest, TopViewDrawsTheAxesOnTheCentreAndTheGridEveryCell) {
+  CameraView::disableSmoothMoving();
+  {
+    CameraView camera;
+    camera.setViewportSize(Vector2s(kSize, kSize));
+    camera.adjustViewRatio(Vector2s(kSize, kSize));
+    camera.setViewPoint(KCamera::e_top, false, false);
+    camera.reset();
+    camera.setTarget(Vector3f(0, 0, 0));
+    // Ten world units each side of the centre: ten pixels to a cell of width 1.
+    camera.setOrthoViewSize(10.0f);
+    camera.display(driver);
+
+    Floor floor;
+    ASSERT_TRUE(floor.build(20, 20, 20, 1));
+    floor.draw(driver, &camera, 0);
+    ASSERT_TRUE(floor.isInitialized());
+
+    const int c = kSize / 2;
+    // The axes: the centre column and the centre row in the axis colour (red).
+    for (int offset : {-55, -25, 25, 55}) {
+      EXPECT_TRUE(lit(c, c + offset, 0, false)) << "column at row " << c + offset;
+      EXPECT_TRUE(lit(c + offset, c, 0, true)) << "row at column " << c + offset;
+    }
+    // The grid: every cell (ten pixels) in the grid colour (blue), in both directions.
+    for (int k = 1; k <= 9; ++k) {
+      for (int sign : {-1, 1}) {
+        const int at = c + sign * 10 * k;
+        EXPECT_TRUE(lit(at, c + 5, 2, false)) << "grid column " << at;
+        EXPECT_TRUE(lit(c + 5, at, 2, true)) << "grid row " << at;
+      }
+    }
+    // Between the lines the background stays.
+    EXPECT_EQ(pixel(c + 5, c + 5)[2], 0);
+    floor.destroy(driver);
+  }
+  CameraView::enableSmoothMoving();
+}
+
+}  // namespace
