@@ -1,5 +1,6 @@
 #include "framework/foundation/Framework.h"
 
+#include "core/Vector3f.h"
 #include "framework/foundation/FFile.h"
 #include "framework/foundation/MessageFunctions.h"
 #include "framework/foundation/Param.h"
@@ -13,7 +14,6 @@
 #include "framework/services/FWorkspaceServer.h"
 #include "framework/views/CameraView.h"
 #include "framework/views/FRenderManager.h"
-#include "core/Vector3f.h"
 #include "framework/views/RulerFeed.h"
 #include "kernel/KCameraServer.h"
 #include "kernel/KRenderServer.h"
