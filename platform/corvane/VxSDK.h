@@ -69,4 +69,12 @@ public:
   // Bakes the last link's transform into the tail geometry's points and clears the link's
   // transform (both recorded for undo); false without a geometry of points.
   static bool transfoPoints(const VxPath& path, bool, bool);
+
+  // The modified-display mode: on while the render objects are rebuilt from a scene-tree lock's
+  // call-back (the changes made while the tree was locked are being shown), off otherwise.
+  static void setSGModifDisplay(bool on) { s_sgModifDisplay = on; }
+  static bool getSGModifDisplay() { return s_sgModifDisplay; }
+
+private:
+  static inline bool s_sgModifDisplay = false;
 };

@@ -4,10 +4,13 @@
 #include "platform/corvane/VxNode.h"
 #include "platform/corvane/VxNodeLink.h"
 #include "platform/corvane/VxPath.h"
+#include "platform/corvane/VxSGTreeLock.h"
 #include "platform/corvane/VxSceneListeners.h"
 #include "platform/corvane/VxSelection.h"
+#include "platform/corvane/VxShape.h"
 #include "platform/corvane/VxUndoManager.h"
 #include "platform/plugrite/VxRenderObjectManager.h"
+#include "platform/plugrite/VxRenderSettings.h"
 
 #include <algorithm>
 
@@ -94,7 +97,7 @@ bool VxSceneGraph::removeObject(const VxPath& path) {
   kept->ref();
   if (kept->removeInvalidItems()) setSelection(kept, true);
   kept->unref();
-  if (m_hilight && m_hilight->removeInvalidItems()) m_renderDirty = true;
+  if (m_hilight && m_hilight->removeInvalidItems()) renderChanged(false, true);
   endEdition(true);
   return true;
 }
@@ -128,13 +131,13 @@ void VxSceneGraph::setSelection(VxSelection* sel, bool notify) {
   next->ref();
   m_selection->unref();
   m_selection = next;
-  m_renderDirty = true;
+  renderChanged(false, true);
   if (notify) selectionChanged();
 }
 
 void VxSceneGraph::swapSelection(VxSelection*& sel) {
   std::swap(m_selection, sel);
-  m_renderDirty = true;
+  renderChanged(false, true);
   selectionChanged();
 }
 
@@ -142,7 +145,7 @@ void VxSceneGraph::setLastHilight(VxSelection* sel) {
   if (sel) sel->ref();
   if (m_hilight) m_hilight->unref();
   m_hilight = sel;
-  m_renderDirty = true;
+  renderChanged(false, true);
 }
 
 void VxSceneGraph::addSelectionListener(VxSelectionListener* listener) {
@@ -175,8 +178,35 @@ VxRenderObjectManager* VxSceneGraph::getRenderer() {
   return m_renderer.get();
 }
 
+void VxSceneGraph::setRenderMode(int mode) {
+  if (mode == m_renderMode) return;
+  m_renderMode = mode;
+  renderChanged(false, true);
+}
+
+void VxSceneGraph::invalidRenderCaches() {
+  if (m_renderer) m_renderer->invalidateChangedPrimitives();
+}
+
+bool VxSceneGraph::needUpdateRenderObjects() const {
+  return m_objectsDirty || m_objectSettingsGeneration != VxRenderSettings::getObjectSettingsGeneration();
+}
+
+void VxSceneGraph::renderCachesUpdated() {
+  m_cachesDirty = false;
+  m_objectsDirty = false;
+  m_objectSettingsGeneration = VxRenderSettings::getObjectSettingsGeneration();
+}
+
+void VxSceneGraph::renderChanged(bool caches, bool objects) {
+  m_cachesDirty = m_cachesDirty || caches;
+  m_objectsDirty = m_objectsDirty || objects;
+  VxSGTreeLock::noteModified();
+}
+
 void VxSceneGraph::nodeChanged(VxNode* node) {
-  m_renderDirty = true;
+  // A shape's change is its geometry's; any other node's is one of structure.
+  renderChanged(true, !VxShape::cast(node));
   if (m_renderer) m_renderer->nodeChanged(node);
   // A copy: a listener may leave the list from its call.
   const std::vector<VxNodeGraphListener*> listeners = m_graphListeners;
@@ -197,7 +227,7 @@ void VxSceneGraph::fireSelectionChanged() {
   for (VxSelectionListener* listener : listeners) listener->onSelectionChanged(this);
 }
 
-void VxSceneGraph::onEditionEnd() { m_renderDirty = true; }
+void VxSceneGraph::onEditionEnd() { renderChanged(false, true); }
 
 void VxSceneGraph::onEditionClosed() {
   if (m_selectionPending) fireSelectionChanged();

@@ -68,11 +68,20 @@ class VxSceneGraph : public KScene, public VxBaseClass {
   int getNumVisible() const;
   bool getBBox(BoundingBox& box) const;
   IDGenerator* getIDGenerator() { return &m_ids; }
+  // How the scene is shown (0 shaded only; other values show edges as well). A change makes the
+  // render objects be rebuilt.
   int getRenderMode() const { return m_renderMode; }
-  void setRenderMode(int mode) { m_renderMode = mode; }
-  bool needUpdateRenderCaches() const { return m_renderDirty; }
-  void invalidRenderCaches() {}
-  void renderCachesUpdated() { m_renderDirty = false; }
+  void setRenderMode(int mode);
+  // Render hooks of a frame. invalidRenderCaches runs at the start of every frame, also when the
+  // frame is then not drawn: it only marks the display primitives of the shapes changed since
+  // its last call as invalid. The two queries answer true when something changed since the
+  // render objects were last rebuilt (renderCachesUpdated, which the render-object manager calls
+  // at the end of its render): the geometry of a shape (caches), or the structure, selection,
+  // highlight, render mode or a render setting the objects carry (objects).
+  void invalidRenderCaches();
+  bool needUpdateRenderCaches() const { return m_cachesDirty; }
+  bool needUpdateRenderObjects() const;
+  void renderCachesUpdated();
   // The render objects of this scene (made on first use).
   VxRenderObjectManager* getRenderer();
 
@@ -96,6 +105,9 @@ protected:
 private:
   void selectionChanged();
   void fireSelectionChanged();
+  // Something the render objects show changed: caches for a shape's geometry, objects for the
+  // rest. A tree lock open meanwhile hears of it.
+  void renderChanged(bool caches, bool objects);
 
   VxGroupNode* m_root;
   VxSelection* m_selection;
@@ -105,7 +117,9 @@ private:
   IDGenerator m_ids;
   int32_t m_renderMode = 0;
   int32_t m_dragLevel = 0;
-  bool m_renderDirty = true;
+  bool m_cachesDirty = true;
+  bool m_objectsDirty = true;
+  uint32_t m_objectSettingsGeneration = 0;
   bool m_selectionPending = false;
   std::unique_ptr<VxRenderObjectManager> m_renderer;
 };

@@ -17,8 +17,10 @@
 #include "platform/plugrite/VxMaterialServer.h"
 #include "platform/plugrite/VxRenderObject.h"
 #include "platform/plugrite/VxRenderObjectCreator.h"
+#include "platform/plugrite/VxRenderSettings.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -98,6 +100,8 @@ struct VxRenderObjectManager::ShapeEntry {
   void buildTriangles(const VxFaceSetData& data, const QsArray<int>& faceDomains, int numDomains);
   void buildPolygons(const VxFaceSetData& data);
   void buildStrips(const VxPolylineSetData& data);
+  // The box of the points of the built primitives, in the shape's own space (zero when empty).
+  void updateBox();
 
   VxShape* shape;
   VxGeom* geom = nullptr;
@@ -110,6 +114,8 @@ struct VxRenderObjectManager::ShapeEntry {
   std::unique_ptr<VxDisplayPolygonPrimitive> polygons;
   std::unique_ptr<VxDisplayLineStripPrimitive> strips;
   int32_t numPolygons = 0;
+  std::array<float, 3> boxMin{0.0f, 0.0f, 0.0f};
+  std::array<float, 3> boxMax{0.0f, 0.0f, 0.0f};
   // The domains with visible faces, in domain order, and the face domains they were built from.
   std::vector<Domain> domains;
   QsArray<int> faceDomains;
@@ -215,6 +221,22 @@ void VxRenderObjectManager::ShapeEntry::buildStrips(const VxPolylineSetData& dat
   if (sound) p->buildArraysFromPolylineSet(data.m_points, data.m_starts, data.m_closed);
 }
 
+void VxRenderObjectManager::ShapeEntry::updateBox() {
+  bool any = false;
+  for (VxDisplayPrimitive* p : {static_cast<VxDisplayPrimitive*>(triangles.get()),
+                                static_cast<VxDisplayPrimitive*>(strips.get())}) {
+    if (!p) continue;
+    for (const Vector3f& v : p->getPoints()) {
+      for (int i = 0; i < 3; ++i) {
+        boxMin[i] = any ? std::min(boxMin[i], v[i]) : v[i];
+        boxMax[i] = any ? std::max(boxMax[i], v[i]) : v[i];
+      }
+      any = true;
+    }
+  }
+  if (!any) boxMin = boxMax = {0.0f, 0.0f, 0.0f};
+}
+
 VxRenderObjectManager::VxRenderObjectManager(VxSceneGraph* graph) : m_graph(graph) {}
 
 VxRenderObjectManager::~VxRenderObjectManager() { clearAll(); }
@@ -236,8 +258,25 @@ void VxRenderObjectManager::setRenderer(VxRealtimeRenderer* renderer) {
 }
 
 void VxRenderObjectManager::nodeChanged(VxNode* node) {
-  auto it = m_shapes.find(VxShape::cast(node));
-  if (it != m_shapes.end()) it->second->dirty = true;
+  VxShape* shape = VxShape::cast(node);
+  auto it = m_shapes.find(shape);
+  if (it == m_shapes.end()) return;
+  if (!it->second->dirty) m_changedShapes.push_back(shape);
+  it->second->dirty = true;
+}
+
+void VxRenderObjectManager::invalidateChangedPrimitives() {
+  // Only looked up, never followed: a shape that has gone meanwhile is simply not found.
+  for (VxShape* shape : m_changedShapes) {
+    auto it = m_shapes.find(shape);
+    if (it == m_shapes.end()) continue;
+    ShapeEntry& se = *it->second;
+    for (VxDisplayPrimitive* p : {static_cast<VxDisplayPrimitive*>(se.triangles.get()),
+                                  static_cast<VxDisplayPrimitive*>(se.polygons.get()),
+                                  static_cast<VxDisplayPrimitive*>(se.strips.get())})
+      if (p) p->getDisplayListCache().invalidate();
+  }
+  m_changedShapes.clear();
 }
 
 void VxRenderObjectManager::render() {
@@ -305,6 +344,7 @@ void VxRenderObjectManager::showShape(VxShape* shape, const MatAff4f& world, con
     se.dirty = false;
     se.geom = geom;
     ++se.generation;
+    se.updateBox();
   }
   const bool polyEdges = faces && renderModeShowsEdges(m_graph->getRenderMode());
   if (polyEdges && !se.polygonsBuilt) {
@@ -327,6 +367,7 @@ void VxRenderObjectManager::showShape(VxShape* shape, const MatAff4f& world, con
     o->setPrimitive(primitive);
     o->setTransformationMatrix(transform.getValue());
     o->setCurrentRenderer(m_renderer);
+    o->setBBox(se.boxMin.data(), se.boxMax.data());
     if (changed) o->invalidate();
   };
 
@@ -383,6 +424,7 @@ void VxRenderObjectManager::showShape(VxShape* shape, const MatAff4f& world, con
       static_cast<VxRenderObjectPolyEdges*>(segment)->setPolygonRange(0, se.numPolygons);
     } else {
       place(segment, se.strips.get());
+      segment->setPointsDisplayed(VxRenderSettings::getDisplayCurvePoints());
     }
     m_groups[segment->getLineMaterial() ? e_lighted : e_flat].push_back(segment);
   }

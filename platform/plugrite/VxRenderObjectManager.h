@@ -47,6 +47,9 @@ public:
   void render();
   // A node of the scene changed: a shape's primitives are rebuilt at the next render().
   void nodeChanged(VxNode* node);
+  // Marks the display lists of the primitives of the shapes changed since the last call as
+  // invalid; nothing else (the scene graph's start of a frame).
+  void invalidateChangedPrimitives();
 
   QsArray<VxRenderObject*>& getTriangleObjects() { return m_groups[e_triangle]; }
   QsArray<VxRenderObject*>& getLightedSegmentObjects() { return m_groups[e_lighted]; }
@@ -107,4 +110,6 @@ private:
   QsArray<VxRenderObject*> m_groups[e_numGroups];
   std::map<VxShape*, std::unique_ptr<ShapeEntry>> m_shapes;
   std::map<std::vector<VxNodeLink*>, std::unique_ptr<PathEntry>> m_paths;
+  // Shapes changed since the last invalidateChangedPrimitives, as keys of m_shapes.
+  std::vector<VxShape*> m_changedShapes;
 };

@@ -14,69 +14,14 @@
 #include "platform/plugrite/VxRenderObject.h"
 #include "platform/plugrite/VxRenderObjectCreator.h"
 #include "platform/plugrite/VxRenderObjectManager.h"
+#include "platform/plugrite/VxRenderSettings.h"
+#include "platform/plugrite/tests/RecordingCreator.h"
 
+#include <functional>
 #include <map>
 #include <string>
 
 namespace {
-
-int g_alive = 0;
-
-// Render objects that only count themselves: the manager must delete every one it got.
-template <class Kind>
-class Recorded : public Kind {
-public:
-  Recorded() { ++g_alive; }
-  ~Recorded() override { --g_alive; }
-  void draw(GraphicDriver*, VxRenderObjectManager*) override {}
-};
-
-template <class Kind>
-class RecordedSegment : public Recorded<Kind> {
-public:
-  void drawSegments() override {}
-};
-
-// The headless factory: answers the kinds the scene pass makes and records every call.
-class RecordingCreator : public VxRenderObjectCreator {
-public:
-  std::map<std::string, int> calls;
-  int total() const {
-    int n = 0;
-    for (const auto& [kind, count] : calls) n += count;
-    return n;
-  }
-
-  VxRenderObject* createTriangle() override { return record("triangle", new Recorded<VxRenderObjectTriangle>); }
-  VxRenderObject* createLineStrip() override {
-    return record("lineStrip", new RecordedSegment<VxRenderObjectLineStrip>);
-  }
-  VxRenderObject* createPolyEdges() override {
-    return record("polyEdges", new RecordedSegment<VxRenderObjectPolyEdges>);
-  }
-  VxRenderObject* createSelBrepEdges() override { return record("selBrepEdges", nullptr); }
-  VxRenderObject* createSelBrepIso() override { return record("selBrepIso", nullptr); }
-  VxRenderObject* createSelPoints() override { return record("selPoints", nullptr); }
-  VxRenderObject* createSelEdges() override { return record("selEdges", nullptr); }
-  VxRenderObject* createSelFaces() override { return record("selFaces", nullptr); }
-  VxRenderObject* createSelSpecificEdges() override { return record("selSpecificEdges", nullptr); }
-  VxRenderObject* createBBox() override { return record("bbox", nullptr); }
-  VxRenderObject* createCenter() override { return record("center", nullptr); }
-  VxRenderObject* createSymmetry() override { return record("symmetry", nullptr); }
-  VxRenderObject* createAngle() override { return record("angle", nullptr); }
-  VxRenderObject* createBezier() override { return record("bezier", nullptr); }
-  VxRenderObject* createDistance() override { return record("distance", nullptr); }
-  VxRenderObject* createPointBmp() override { return record("pointBmp", nullptr); }
-  VxRenderObject* createSweepScale() override { return record("sweepScale", nullptr); }
-  VxRenderObject* createTangent() override { return record("tangent", nullptr); }
-  VxRenderObject* createVector() override { return record("vector", nullptr); }
-
-private:
-  VxRenderObject* record(const char* kind, VxRenderObject* o) {
-    ++calls[kind];
-    return o;
-  }
-};
 
 // A scene with the recording creator installed in its manager.
 class RenderObjectManagerTest : public SceneTest {
@@ -294,3 +239,108 @@ TEST_F(RenderObjectManagerTest, FaceDomainsRefuseOutOfRangeIndices) {
 }
 
 }  // namespace
+
+// ---- The scene graph's render hooks of a frame. ----
+
+TEST_F(RenderObjectManagerTest, UpdateQueriesAnswerTrueOnlyAfterAChangeSinceTheLastRebuild) {
+  VxShape* shape = addTwoFaces(false);
+  EXPECT_TRUE(graph->needUpdateRenderObjects());
+  manager->render();
+  EXPECT_FALSE(graph->needUpdateRenderCaches());
+  EXPECT_FALSE(graph->needUpdateRenderObjects());
+  // The start of a frame changes nothing of that.
+  graph->invalidRenderCaches();
+  EXPECT_FALSE(graph->needUpdateRenderCaches());
+  EXPECT_FALSE(graph->needUpdateRenderObjects());
+
+  // A geometry change needs the caches rebuilt.
+  auto* geom = VxFaceSetGeom::cast(shape->getGeometry());
+  geom->prepareForModif(0);
+  geom->validateModif();
+  EXPECT_TRUE(graph->needUpdateRenderCaches());
+  manager->render();
+  EXPECT_FALSE(graph->needUpdateRenderCaches());
+
+  // Structure, render mode (only when it changes), selection and a carried setting need the
+  // objects rebuilt.
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"add", [&] { addPolyline(); }},
+      {"render mode", [&] { graph->setRenderMode(3); }},
+      {"visibility", [&] { facesPath.getTailLink()->setVisible(false); }},
+      {"selection", [&] { graph->setSelection(nullptr, true); }},
+      {"curve points", [&] { VxRenderSettings::setDisplayCurvePoints(true); }},
+  };
+  for (const auto& c : changes) {
+    c.change();
+    EXPECT_TRUE(graph->needUpdateRenderObjects()) << c.what;
+    manager->render();
+    EXPECT_FALSE(graph->needUpdateRenderObjects()) << c.what;
+  }
+  graph->setRenderMode(3);
+  EXPECT_FALSE(graph->needUpdateRenderObjects());
+  VxRenderSettings::setDisplayCurvePoints(true);
+  EXPECT_FALSE(graph->needUpdateRenderObjects());
+  VxRenderSettings::setDisplayCurvePoints(false);
+}
+
+TEST_F(RenderObjectManagerTest, InvalidRenderCachesOnlyMarksTheChangedShapesPrimitives) {
+  VxShape* changed = addTwoFaces(false);
+  addPolyline();
+  manager->render();
+  VxDisplayTrianglePrimitive* triangles = triangle(0)->getTrianglePrimitive();
+  auto* strip = static_cast<VxRenderObjectLineStrip*>(manager->getFlatSegmentObjects()[0]);
+  triangles->getDisplayListCache().setValid();
+  strip->getLineStripPrimitive()->getDisplayListCache().setValid();
+  const int built = creator.total();
+
+  auto* geom = VxFaceSetGeom::cast(changed->getGeometry());
+  geom->prepareForModif(0);
+  geom->validateModif();
+  EXPECT_FALSE(triangles->getDisplayListCache().isInvalid());
+  graph->invalidRenderCaches();
+  EXPECT_TRUE(triangles->getDisplayListCache().isInvalid());
+  EXPECT_FALSE(strip->getLineStripPrimitive()->getDisplayListCache().isInvalid());
+  // Nothing was rebuilt, and the update is still due.
+  EXPECT_EQ(creator.total(), built);
+  EXPECT_EQ(triangle(0)->getTrianglePrimitive(), triangles);
+  EXPECT_TRUE(graph->needUpdateRenderCaches());
+  // A second frame start has nothing more to mark.
+  triangles->getDisplayListCache().setValid();
+  graph->invalidRenderCaches();
+  EXPECT_FALSE(triangles->getDisplayListCache().isInvalid());
+}
+
+TEST_F(RenderObjectManagerTest, InvalidRenderCachesSurvivesAChangedShapeThatLeftTheScene) {
+  VxShape* shape = addTwoFaces(false);
+  manager->render();
+  shape->ref();
+  auto* geom = VxFaceSetGeom::cast(shape->getGeometry());
+  geom->prepareForModif(0);
+  geom->validateModif();
+  graph->removeObject(facesPath);
+  VxUndoManager::clearAll();
+  manager->render();
+  shape->unref();
+  graph->invalidRenderCaches();
+  EXPECT_EQ(manager->getTriangleObjects().size(), 0);
+}
+
+TEST_F(RenderObjectManagerTest, ObjectsCarryTheBoxOfTheirShapeAndCurvesTheirPointSetting) {
+  addTwoFaces(false);
+  addPolyline();
+  VxRenderSettings::setDisplayCurvePoints(true);
+  manager->render();
+  float lo[3], hi[3];
+  triangle(0)->getBBox(lo, hi);
+  EXPECT_EQ(Vector3f(lo[0], lo[1], lo[2]), Vector3f(0, 0, 0));
+  EXPECT_EQ(Vector3f(hi[0], hi[1], hi[2]), Vector3f(2, 1, 0));
+  auto* strip = static_cast<VxRenderObjectLineStrip*>(manager->getFlatSegmentObjects()[0]);
+  EXPECT_TRUE(strip->pointsAreDisplayed());
+  VxRenderSettings::setDisplayCurvePoints(false);
+  EXPECT_TRUE(graph->needUpdateRenderObjects());
+  manager->render();
+  EXPECT_FALSE(strip->pointsAreDisplayed());
+}

@@ -1,0 +1,4 @@
+#include "platform/corvane/VxBrushAlgo.h"
+
+BrushAlgo::~BrushAlgo() = default;
+VxBrushAlgo::~VxBrushAlgo() = default;

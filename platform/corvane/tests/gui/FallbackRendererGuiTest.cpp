@@ -1,0 +1,184 @@
+// The fallback renderer of a view, read back from the frame buffer.
+#include "platform/corvane/VxFallbackRenderer.h"
+
+#include "framework/foundation/Param.h"
+#include "framework/foundation/Preferences.h"
+#include "framework/foundation/SignalManager.h"
+#include "framework/views/CameraView.h"
+#include "framework/views/FDraw.h"
+#include "framework/views/Floor.h"
+#include "gldriver/GraphicDriver.h"
+#include "platform/corvane/VxSceneGraph.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/utils.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Rgb = std::array<int, 3>;
+
+// Colours that 8-bit channels hold exactly.
+const Vector3f kBackground(0.2f, 0.0f, 0.4f);
+const Vector3f kGrid(0.6f, 1.0f, 0.2f);
+const Vector3f kAxis(1.0f, 0.0f, 0.0f);
+Rgb channels(const Vector3f& c) {
+  return {int(c.x() * 255.0f + 0.5f), int(c.y() * 255.0f + 0.5f), int(c.z() * 255.0f + 0.5f)};
+}
+
+class FallbackRendererGuiTest : public ::testing::Test {
+protected:
+  static constexpr int kSize = 200;
+
+  void SetUp() override {
+    v3f("view3D-background-colour", kBackground);
+    v3f("floor-grid-color", kGrid);
+    v3f("floor-axis-color", kAxis);
+    v3f("floor-plane-color", Vector3f(1, 1, 1));
+    boolean("renderer-antialias", false);
+    boolean("screen-space-trihedral", false);
+    boolean("world-space-trihedral", false);
+
+    frame = new wxFrame(nullptr, wxID_ANY, "fallback");
+    frame->SetClientSize(kSize, kSize);
+    panel = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), wxSize(kSize, kSize));
+    frame->Show();
+    for (int i = 0; i < 200 && !frame->IsShownOnScreen(); ++i) {
+      wxTheApp->Yield(true);
+      wxMilliSleep(5);
+    }
+    renderer = new VxFallbackRenderer;
+    renderer->ref();
+    draw = new FDraw(renderer, nullptr);
+    driver = draw->getGraphicDriver();
+    ASSERT_TRUE(driver->initDisplay(panel, nullptr, kSize, kSize, 0x8, 24, 24, 8, 0, 8, 0));
+    for (int i = 0; i < 20; ++i) {
+      wxTheApp->Yield(true);
+      wxMilliSleep(5);
+    }
+    // Mesa's software rasteriser takes the laid-out size at the first swap.
+    driver->display(true);
+    driver->viewport(0, 0, kSize, kSize);
+    renderer->setGraphicDriver(driver);
+
+    // A floor of 4 cells each way seen from the top, ten pixels to a cell: the floor ends 40
+    // pixels from the centre.
+    floor = std::make_unique<Floor>();
+    ASSERT_TRUE(floor->build(4, 4, 4, 1));
+    CameraView::disableSmoothMoving();
+    camera.setViewportSize(Vector2s(kSize, kSize));
+    camera.adjustViewRatio(Vector2s(kSize, kSize));
+    camera.setViewPoint(KCamera::e_top, false, false);
+    camera.reset();
+    camera.setTarget(Vector3f(0, 0, 0));
+    camera.setOrthoViewSize(10.0f);
+    renderer->setCamera(&camera);
+    renderer->setFloor(floor.get());
+    graph = new VxSceneGraph;
+    graph->ref();
+    renderer->setSceneGraph(graph);
+  }
+
+  void TearDown() override {
+    if (floor && driver) floor->destroy(driver);
+    renderer->setGraphicDriver(nullptr);
+    delete draw;
+    renderer->unref();
+    graph->unref();
+    frame->Destroy();
+    wxTheApp->Yield(true);
+    CameraView::enableSmoothMoving();
+    for (const std::string& key : added) {
+      Param* p = Preferences::find(key);
+      Preferences::remove(key);
+      delete p;
+    }
+  }
+
+  void v3f(const char* key, const Vector3f& value) {
+    auto* p = new Param(key, Param::e_v3f, "", 0);
+    p->setV3fValue(value, nullptr);
+    ASSERT_TRUE(Preferences::add(p, "hidden-group"));
+    added.push_back(key);
+  }
+  void boolean(const char* key, bool value) {
+    auto* p = new Param(key, Param::e_bool, "", 0);
+    p->boolSetConfig(value, 2);
+    ASSERT_TRUE(Preferences::add(p, "hidden-group"));
+    added.push_back(key);
+  }
+
+  // The pixel at window position (x, y), y growing downwards, after the last frame. Mesa's
+  // software rasteriser swaps by copying, so the back buffer still holds the frame shown.
+  Rgb pixel(int x, int y) {
+    std::array<uint8_t, 4> rgba{};
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, kSize - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return {rgba[0], rgba[1], rgba[2]};
+  }
+  // Whether the colour lies on one of the pixels within one of (x, y).
+  bool near(const Vector3f& world, const Rgb& colour) {
+    const Vector2s at = camera.world2window(world);
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (pixel(at.x() + dx, at.y() + dy) == colour) return true;
+    return false;
+  }
+
+  std::vector<std::string> added;
+  wxFrame* frame = nullptr;
+  wxPanel* panel = nullptr;
+  VxFallbackRenderer* renderer = nullptr;
+  FDraw* draw = nullptr;
+  GraphicDriver* driver = nullptr;
+  std::unique_ptr<Floor> floor;
+  CameraView camera;
+  VxSceneGraph* graph = nullptr;
+};
+
+TEST_F(FallbackRendererGuiTest, AnEmptySceneShowsTheBackgroundAndExactlyTheFloorGrid) {
+  ASSERT_TRUE(renderer->drawInteractive());
+  const Rgb background = channels(kBackground);
+  for (const auto& [x, y] : {std::pair{0, 0}, {kSize - 1, 0}, {0, kSize - 1}, {kSize - 1, kSize - 1}})
+    EXPECT_EQ(pixel(x, y), background) << x << ", " << y;
+  // Grid lines (not the axes) at x = ±1, ±3 and z = ±2, seen between the lines across them.
+  const Rgb grid = channels(kGrid);
+  for (const Vector3f& p : {Vector3f(1, 0, 0.5f), Vector3f(-3, 0, 2.5f), Vector3f(3, 0, -1.5f),
+                            Vector3f(0.5f, 0, 2), Vector3f(-2.5f, 0, -2)})
+    EXPECT_TRUE(near(p, grid)) << p.x() << ", " << p.z();
+  // The axes in their own colour; between the lines the background.
+  EXPECT_TRUE(near(Vector3f(0, 0, 1.5f), channels(kAxis)));
+  EXPECT_EQ(pixel(camera.world2window(Vector3f(1.5f, 0, 1.5f)).x(),
+                  camera.world2window(Vector3f(1.5f, 0, 1.5f)).y()),
+            background);
+  EXPECT_EQ(renderer->getNumFramesCounted(), 1);
+  // The camera's matrices are the ones OpenGL holds (its near and far fitted to the floor).
+  Matrix4f projection, modelView;
+  glGetFloatv(GL_PROJECTION_MATRIX, projection.getValue());
+  glGetFloatv(GL_MODELVIEW_MATRIX, modelView.getValue());
+  EXPECT_TRUE(projection.equals(camera.getProjectionMatrix(), 1e-6f));
+  EXPECT_TRUE(modelView.equals(camera.getViewingMatrix(), 1e-6f));
+  EXPECT_GT(camera.getNear(), 0.0f);
+}
+
+TEST_F(FallbackRendererGuiTest, WithoutADriverOrInsideA3DDrawingNothingIsDrawn) {
+  renderer->setGraphicDriver(nullptr);
+  EXPECT_FALSE(renderer->drawInteractive());
+  renderer->setGraphicDriver(driver);
+  SignalManager::startDraw3D();
+  EXPECT_FALSE(renderer->drawInteractive());
+  SignalManager::endDraw3D();
+  EXPECT_EQ(renderer->getNumFramesCounted(), 0);
+}
+
+}  // namespace
