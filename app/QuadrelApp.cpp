@@ -43,6 +43,7 @@
 #include "platform/corvane/VxImageImpl.h"
 #include "platform/corvane/VxSDK.h"
 #include "platform/corvane/VxSelectionServer.h"
+#include "platform/plugrite/VxRenderSettings.h"
 #include "platform/plugrite/VxSdkGlobals.h"
 
 #include <wx/cmdline.h>
@@ -227,6 +228,7 @@ int QuadrelApp::OnExit() {
   FShortCutServer::removeAllShortCuts();
   VfWorkspaceServer::clean();
   VxIOManager::destroy();
+  VxRenderSettings::destroyAllShaders();
   VxSolidaneGlobals::destroyFontManager();
   VxSelectionServer::exit();
   QsExit::exit();

@@ -3,6 +3,7 @@
 #include "core/Vector3f.h"
 #include "framework/foundation/Framework.h"
 #include "framework/foundation/Param.h"
+#include "platform/plugrite/VxRenderSettings.h"
 
 #include <initializer_list>
 
@@ -155,6 +156,9 @@ void VpPreferences::buildGroups() {
   vectorPref("user-global-origin", Vector3f(), floor);
   boolPref("draw-keys", false, floor);
   vectorPref("draw-keys-pos-size", Vector3f(300.0f, 50.0f, 1.5f), floor);
+
+  // The renderer's settings, with the renderer's own defaults.
+  VxRenderSettings::declarePreferences("group-3d-lighting");
 
   // Snapping and guides, switched by the built-in commands.
   boolPref("snap-feed", false, "group-ergonomics-ruler");
