@@ -21,11 +21,14 @@
 #include "framework/services/FViewServer.h"
 #include "framework/services/FWorkspaceServer.h"
 #include "framework/views/FToolManager.h"
+#include "framework/views/FWorkspaceViewWindow.h"
+#include "framework/widgets/FBorderLayout.h"
 #include "framework/widgets/FSplashScreen.h"
 #include "framework/widgets/FThreadWx.h"
 #include "geometry/Data/Geometry/VxSolidaneGlobals.h"
 #include "kernel/KMessageServer.h"
 #include "kernel/KRenderServer.h"
+#include "platform/corvane/VfWorkspaceManager.h"
 #include "platform/corvane/VfWorkspaceServer.h"
 #include "platform/corvane/VpCustomCommandServer.h"
 #include "platform/corvane/VpCustomFrame.h"
@@ -144,6 +147,12 @@ bool QuadrelApp::OnInit() {
   m_mainFrame->setTitle(FLocalizationServer::getText("quadrel-main-frame") + " " +
                         VxGlobals::getVersionString());
   SetTopWindow(m_mainFrame->getWxWindow());
+  auto* viewWindow = new FWorkspaceViewWindow(m_mainFrame);
+  viewWindow->build();
+  // Windows are born hidden.
+  viewWindow->setVisible(true);
+  m_mainFrame->getContentLayout()->addContainer(viewWindow, FBorderLayout::BORDER_CENTER, ALIGN_CENTER,
+                                                FILL_BOTH);
   placeMainFrame();
 
   // The other frames.
@@ -180,6 +189,10 @@ void QuadrelApp::openFirstInputFile() {
   const wxString file = QuadrelStartup::firstInputFile(argv.GetArguments(), m_startFolder);
   if (file.empty()) return;
   Framework::setArgumentFilename(file);
+  auto* workspace = dynamic_cast<VfWorkspaceManager*>(FWorkspaceServer::getCurrentWorkspaceManager());
+  if (!workspace) return;
+  workspace->setReadView(true);
+  workspace->openNamedFile(file, false, false);
 }
 
 int QuadrelApp::MainLoop() {

@@ -81,8 +81,11 @@ scw_object* saveViewPng(int count, scw_object** words) {
   void* data = rgba.data();
   uint32_t rect[4] = {0, 0, uint32_t(w), uint32_t(h)};
   GraphicDriver* driver = view->getGraphicDriver();
-  driver->lockCoreData(CORE_FRONTBUFFER, 0, &data, nullptr, rect);
+  // The view's context is current inside the driver's 3-D bracket.
+  driver->begin3D();
+  driver->lockCoreData(CORE_BACKBUFFER, 0, &data, nullptr, rect);
   driver->unlockCoreData();
+  driver->end3D();
   wxImage image(w, h, false);
   unsigned char* rgb = image.GetData();
   for (int y = 0; y < h; ++y)

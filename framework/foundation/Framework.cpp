@@ -14,6 +14,7 @@
 #include "framework/services/FWorkspaceServer.h"
 #include "framework/views/CameraView.h"
 #include "framework/views/FRenderManager.h"
+#include "framework/views/FWorkspaceManager.h"
 #include "framework/views/RulerFeed.h"
 #include "kernel/KCameraServer.h"
 #include "kernel/KRenderServer.h"
@@ -57,6 +58,9 @@ FWorkspaceManager* Framework::getWorkspaceManager() {
 }
 FWorkspaceView* Framework::getCurrentWorkspaceView() {
   return FWorkspaceServer::getCurrentWorkspaceView();
+}
+FWorkspaceDocument* Framework::getCurrentWorkspaceDocument() {
+  return FWorkspaceServer::getCurrentWorkspaceDocument();
 }
 FToolManager* Framework::getCurrentToolManager() { return FWorkspaceServer::getCurrentToolManager(); }
 Room* Framework::getCurrentRoom() { return ComponentManager::getCurrentRoom(); }
@@ -216,7 +220,13 @@ void Framework::exit(bool force) {
     wxDisplaySize(&width, &height);
     resolution->setV3fValue(Vector3f(float(width), float(height), 0.0f), nullptr);
   }
-  (void)force;
+  // The documents first: a refusal (a cancelled save) keeps the program running.
+  if (!force)
+    if (FWorkspaceManager* workspace = getWorkspaceManager())
+      if (!workspace->saveAllWorkspaceDocuments()) {
+        m_frameworkExiting = false;
+        return;
+      }
   SignalManager::signalBeforeExit();
   bool saving = true;
   const Param* autoSave = Preferences::find("auto-save-pref");

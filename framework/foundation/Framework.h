@@ -10,6 +10,7 @@ class Room;
 class RulerFeed;
 class FToolManager;
 class FView;
+class FWorkspaceDocument;
 class FWorkspaceManager;
 class FWorkspaceView;
 class Preferences;
@@ -39,6 +40,7 @@ public:
   static SignalManager* getSignalManager();
   static FWorkspaceManager* getWorkspaceManager();
   static FWorkspaceView* getCurrentWorkspaceView();
+  static FWorkspaceDocument* getCurrentWorkspaceDocument();
   static FToolManager* getCurrentToolManager();
   // The component manager's current room and its name; null and empty while no room is current.
   static Room* getCurrentRoom();
@@ -92,6 +94,7 @@ public:
   static void setResourcePackMode(bool packed) { m_resourcePackMode = packed; }
   static bool getResourcePackMode() { return m_resourcePackMode; }
   static bool isDebugModeEnabled() { return m_debugMode; }
+  static void setDebugModeEnabled(bool enabled) { m_debugMode = enabled; }
   static bool isExiting() { return m_frameworkExiting; }
 
   // Byte order.

@@ -37,7 +37,12 @@ public:
   ~Preferences() override;
 
   // Browsing for an image file is not offered yet; every command is ignored.
-  void paramCommandCB(Param*, const wxString&) override {}
+  // "browse" and "browse-save" choose an image file for the parameter through the file
+  // selector, then the current document's floor is set up again in the current view.
+  void paramCommandCB(Param* param, const wxString& command) override;
+  // The current document's floor initialised again with the current view's driver, and the
+  // view repainted; nothing without both.
+  static void refreshCurrentFloor();
   virtual void buildCommon();
   virtual void buildCommonGroups();
   // Groups, common preferences, then the theme's script file, the preference file and the

@@ -1,5 +1,9 @@
 #include "framework/services/DiskServer.h"
 
+#include "framework/foundation/MessageFunctions.h"
+#include "framework/services/FLocalizationServer.h"
+
+#include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -38,4 +42,41 @@ bool DiskServer::copyFiles(const wxString& from, const wxString& to) {
 bool DiskServer::renameFile(const wxString& from, const wxString& to) {
   wxLogNull quiet;
   return wxRenameFile(from, to, true);
+}
+
+bool DiskServer::splitPath(const wxString& path, wxString* folder, wxString* name,
+                           wxString* extension) {
+  wxFileName::SplitPath(path, folder, name, extension);
+  return true;
+}
+
+bool DiskServer::isFileExists(const wxString& path) { return !path.empty() && wxFileExists(path); }
+
+bool DiskServer::fileSelector(int flags, wxString& path, wxWindow* parent, int x, int y,
+                              const wxString& message, const wxString& defaultFolder,
+                              const wxString& defaultFile, const wxString&,
+                              const wxString& wildcard) {
+  const wxString working = wxGetCwd();
+  if (!defaultFolder.empty()) {
+    wxLogNull quiet;
+    wxSetWorkingDirectory(defaultFolder);
+  }
+  long style = 0;
+  if (flags & FILE_OPEN) style |= wxFD_OPEN;
+  if (flags & FILE_SAVE) style |= wxFD_SAVE;
+  if (flags & FILE_MUST_EXIST) style |= wxFD_FILE_MUST_EXIST;
+  if (flags & FILE_MULTIPLE) style |= wxFD_MULTIPLE;
+  bool confirmed = false;
+  {
+    wxFileDialog dialog(parent, message, defaultFolder, defaultFile, wildcard, style,
+                        wxPoint(x, y));
+    dialog.CentreOnParent();
+    confirmed = dialog.ShowModal() == wxID_OK;
+    path = dialog.GetPath();
+  }
+  if (confirmed && (flags & FILE_ASK_OVERWRITE) && isFileExists(path))
+    confirmed = printQuestion(L"%ls", FLocalizationServer::getText("save-overwrite").wc_str()) == 2;
+  wxLogNull quiet;
+  wxSetWorkingDirectory(working);
+  return confirmed;
 }

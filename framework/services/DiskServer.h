@@ -5,8 +5,13 @@
 // The disk services of the framework: the application's folder, against which the program's own
 // files (resources, plug-ins, the preference file) are found, and the file operations the
 // preference files need. All static.
+class wxWindow;
+
 class DiskServer {
 public:
+  // Flag bits of fileSelector.
+  enum { FILE_OPEN = 0x01, FILE_SAVE = 0x02, FILE_MUST_EXIST = 0x04, FILE_ASK_OVERWRITE = 0x10, FILE_MULTIPLE = 0x20 };
+
   DiskServer() = delete;
 
   // The main program stores its folder at start-up; tests point it elsewhere.
@@ -24,6 +29,20 @@ public:
   static bool copyFiles(const wxString& from, const wxString& to);
   // Renames or moves one file, replacing `to` in one step; false when it cannot.
   static bool renameFile(const wxString& from, const wxString& to);
+
+  // The folder, the name without extension and the extension (without the point) of path; any
+  // output may be null. Always true.
+  static bool splitPath(const wxString& path, wxString* folder, wxString* name, wxString* extension);
+  // Whether a file (not a folder) exists at path; false for an empty path.
+  static bool isFileExists(const wxString& path);
+  // The toolkit's file dialog, modal, with a style from the flags (the default extension is not
+  // used). The chosen path goes into path whatever the outcome. With FILE_ASK_OVERWRITE and an
+  // existing file the question "save-overwrite" decides. True when the choice stands. The
+  // working folder is the default folder while the dialog shows and is restored afterwards.
+  static bool fileSelector(int flags, wxString& path, wxWindow* parent, int x, int y,
+                           const wxString& message, const wxString& defaultFolder,
+                           const wxString& defaultFile, const wxString& defaultExtension,
+                           const wxString& wildcard);
 
 private:
   static wxString m_appPath;

@@ -2,6 +2,8 @@
 
 #include "framework/services/FViewServer.h"
 #include "framework/views/FView.h"
+#include "framework/views/FWorkspaceDocument.h"
+#include "framework/views/FWorkspaceManager.h"
 
 FWorkspaceManager* FWorkspaceServer::s_workSpaceManager = nullptr;
 FWorkspaceView* FWorkspaceServer::s_workSpaceView = nullptr;
@@ -29,4 +31,13 @@ CameraView* FWorkspaceServer::getCurrentCameraView() {
 GraphicDriver* FWorkspaceServer::getCurrentGraphicDriver() {
   FView* view = getCurrentView();
   return view ? view->getGraphicDriver() : nullptr;
+}
+
+FWorkspaceDocument* FWorkspaceServer::getCurrentWorkspaceDocument() {
+  return s_workSpaceManager ? s_workSpaceManager->getCurrentWorkspaceDocument() : nullptr;
+}
+
+Floor* FWorkspaceServer::getCurrentFloor() {
+  FWorkspaceDocument* document = getCurrentWorkspaceDocument();
+  return document ? document->getFloor() : nullptr;
 }

@@ -4,10 +4,12 @@ class CameraView;
 class ComponentManager;
 class FCommandManager;
 class FFrame;
+class Floor;
 class FToolManager;
 class FView;
 class GraphicDriver;
 class Renderer;
+class FWorkspaceDocument;
 class FWorkspaceManager;
 class FWorkspaceView;
 class Preferences;
@@ -42,6 +44,9 @@ public:
   static FView* getCurrentView();
   static Renderer* getCurrentRenderer();
   static GraphicDriver* getCurrentGraphicDriver();
+  // The workspace manager's current document and its floor; null without them.
+  static FWorkspaceDocument* getCurrentWorkspaceDocument();
+  static Floor* getCurrentFloor();
   // The camera of the current 3-D view.
   static CameraView* getCurrentCameraView();
 

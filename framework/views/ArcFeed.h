@@ -6,6 +6,8 @@
 
 #include <wx/string.h>
 
+class CameraView;
+
 // A circular arc shown in world space while a tool runs: around a centre, from the tip of a base
 // vector (whose length is the radius), turning about a rotation axis through an angle in
 // degrees, with an optional label. The owner asks for redraws; no setter does.
@@ -13,6 +15,17 @@ class ArcFeed : public Feedback {
 public:
   ArcFeed(const Vector3f& centre, const Vector3f& baseVector, const Vector3f& rotationAxis,
           float angle);
+
+  void draw(FView*) override { drawArc(); }
+
+  // Draws an arc through driver (nothing without one) as one line strip over everything else,
+  // its label beside its middle on the side away from the centre when the camera given, or else
+  // the current one, exists. The first and last points go to the outputs that are given. The
+  // pattern is not used.
+  static void immediateDraw(GraphicDriver* driver, Vector3f& centre, Vector3f& baseVector,
+                            Vector3f& axis, float& angle, Color& arcColour, int& arcPattern,
+                            int& penSize, float& radiusScale, wxString& label, Color& labelColour,
+                            Vector3f* firstPoint, Vector3f* lastPoint, CameraView* view);
 
   void setCenter(const Vector3f& centre) { m_centre = centre; }
   Vector3f getCenter() const { return m_centre; }
@@ -33,6 +46,9 @@ public:
   wxString getLabel() const { return m_label; }
   void setLabelColor(const Color& colour) { m_labelColour = colour; }
   Color getLabelColor() const { return m_labelColour; }
+
+protected:
+  void drawArc();
 
 private:
   Vector3f m_centre;

@@ -4,6 +4,7 @@
 #include "framework/foundation/Preferences.h"
 #include "framework/views/ToolManager.h"
 #include "gldriver/GraphicDriver.h"
+#include "gldriver/RenderRecords.h"
 #include "kernel/KCamera.h"
 #include "kernel/KCameraServer.h"
 
@@ -83,8 +84,13 @@ void Feedback::endAntialias(GraphicDriver& driver, bool was) {
 }
 
 void Feedback::setDrawColor(GraphicDriver& driver, float r, float g, float b, float a) {
-  float rgba[4] = {r, g, b, a};
-  driver.setRenderState(RS_MATERIAL, 16, rgba);
+  // A whole material record: the driver reads (and may write back) fields past the colour.
+  MaterialRecord material;
+  material.currentColor[0] = r;
+  material.currentColor[1] = g;
+  material.currentColor[2] = b;
+  material.currentColor[3] = a;
+  driver.setRenderState(RS_MATERIAL, 16, &material);
 }
 
 bool Feedback::setVertices(GraphicDriver& driver, Vector3f* vertices, uint32_t count) {

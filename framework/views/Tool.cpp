@@ -2,7 +2,9 @@
 
 #include "framework/foundation/Framework.h"
 #include "framework/foundation/MessageFunctions.h"
+#include "framework/services/CursorServer.h"
 #include "framework/services/FLocalizationServer.h"
+#include "framework/views/FWorkspaceViewWindow.h"
 #include "framework/views/Feedback.h"
 #include "framework/views/Scheduler.h"
 #include "framework/views/ToolDatabase.h"
@@ -197,4 +199,11 @@ void Tool::onExit(bool validate, bool& result) {
     result = false;
     onAbort();
   }
+}
+
+void BaseTool::schedule() {
+  if (!isStep(0, true)) return;
+  // Without the workspace's window there is no view to show the arrow in.
+  if (FWindow* window = FWorkspaceViewWindow::getWorkspaceViewWindow())
+    CursorServer::setStandardCursor(CursorServer::CURSOR_ARROW, window);
 }

@@ -182,7 +182,8 @@ protected:
   bool canEndSubTool(Tool*) override { return true; }
   bool onValidate() override { return false; }
   bool onAbort() override { return false; }
-  void schedule() override { isStep(0, true); }
+  // The first step with its help announced; the workspace view window shows the arrow.
+  void schedule() override;
 
 private:
   BaseFeed* m_baseFeed = nullptr;  // not referenced

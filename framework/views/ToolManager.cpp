@@ -6,8 +6,10 @@
 #include "framework/foundation/SignalManager.h"
 #include "framework/services/FLocalizationServer.h"
 #include "framework/services/FModifierServer.h"
+#include "framework/services/FViewServer.h"
 #include "framework/services/FWorkspaceServer.h"
 #include "framework/views/FToolManager.h"
+#include "framework/views/FView.h"
 #include "framework/views/Feedback.h"
 #include "framework/views/RedrawHold.h"
 #include "framework/views/ToolDatabase.h"
@@ -192,7 +194,9 @@ bool ToolManager::pushMasterTool(Tool* tool) {
     }
     tool->setCallMode(m_callMode);
     m_callMode.clear();
-    if (!tool->accept3D()) return false;
+    // A UV view takes only the tools made for it; every other view only 3-D tools.
+    const FView* selected = FViewServer::getSelectedView();
+    if (selected && selected->isUV() ? !tool->acceptUV() : !tool->accept3D()) return false;
     IncrDecrCounterObject counted(m_nesting);
     tool->clearButtonMemory();
     Tool* master = getCurrentMasterTool();

@@ -6,8 +6,12 @@
 #include "framework/services/ComponentManager.h"
 #include "framework/services/DiskServer.h"
 #include "framework/services/FCommandManager.h"
+#include "framework/services/FViewServer.h"
 #include "framework/views/FToolManager.h"
+#include "platform/corvane/VfWorkspaceManager.h"
+#include "platform/corvane/VfWorkspaceView.h"
 #include "platform/corvane/VpPreferences.h"
+#include "platform/corvane/VxViewManager.h"
 #include "platform/corvane/VxToolDatabase.h"
 
 bool VfWorkspaceServer::s_built = false;
@@ -42,6 +46,14 @@ bool VfWorkspaceServer::build() {
 
   auto* components = new ComponentManager;
   setCurrentComponentManager(components);
+  // One document, whose scene graph the manager makes the kernel's current scene.
+  auto* workspace = new VfWorkspaceManager;
+  setCurrentWorkspaceManager(workspace);
+  workspace->addWorkspaceDocument();
+  auto* workspaceView = new VfWorkspaceView;
+  workspaceView->ref();
+  setCurrentWorkspaceView(workspaceView);
+  FViewServer::build(new VxViewManager);
 
   // The plug-ins register into the tool database and the command manager, and the renderer's
   // plug-in installs its factory before any view is made.
@@ -54,6 +66,14 @@ bool VfWorkspaceServer::build() {
 void VfWorkspaceServer::clean() {
   if (!s_built) return;
   s_built = false;
+
+  FViewServer::destroy();
+  FWorkspaceView* workspaceView = s_workSpaceView;
+  setCurrentWorkspaceView(nullptr);
+  if (workspaceView) workspaceView->unref();
+  FWorkspaceManager* workspace = s_workSpaceManager;
+  setCurrentWorkspaceManager(nullptr);
+  delete workspace;
 
   ComponentManager* components = s_componentManager;
   setCurrentComponentManager(nullptr);

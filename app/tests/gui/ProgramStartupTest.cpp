@@ -2,8 +2,12 @@
 // with the test aid's script (QUADREL_TEST_SCRIPT), and checks how it ends.
 #include <gtest/gtest.h>
 
+#include <wx/image.h>
+#include <wx/init.h>
+
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -100,4 +104,47 @@ TEST_F(ProgramStartupTest, SavePrefsIsAskedOnce) {
   writeUserPreferences("(quote (auto-save-pref #f))\n");
   EXPECT_EQ(run("framework 'quit\n"), 0) << m_stderr;
   EXPECT_EQ(count(m_stderr, "Quadrel question: save-prefs"), 1) << m_stderr;
+}
+
+// The picture of view 0 as a user sees it at start: split-one, no antialiasing, fog or walls, a
+// floor grid in a colour nothing else uses. The background shows just below the middle of the
+// top edge; hundreds of pixels have exactly the grid colour, all in the lower half (the camera
+// looks down at the floor).
+TEST_F(ProgramStartupTest, ViewZeroDrawsTheFloor) {
+  writeUserPreferences(
+      "(quote (split-mode \"split-one\"))\n"
+      "(quote (renderer-antialias #f))\n"
+      "(quote (renderer-fog #f))\n"
+      "(quote (left-grid-visible #f))\n"
+      "(quote (right-grid-visible #f))\n"
+      "(quote (auto-save-pref #t))\n"
+      "(quote (view3D-background-colour #3(0.2 0.2 0.2)))\n"
+      "(quote (floor-grid-color #3(0.8 0.4 0.6)))\n");
+  const fs::path png = m_root / "view0.png";
+  ASSERT_EQ(run("test-save-view-png \"" + png.string() + "\"\nframework 'quit\n"), 0) << m_stderr;
+  EXPECT_EQ(m_stderr.find("Sanitizer"), std::string::npos) << m_stderr;
+
+  wxInitializer toolkit;
+  wxImage::AddHandler(new wxPNGHandler);
+  wxImage image;
+  ASSERT_TRUE(image.LoadFile(png.string(), wxBITMAP_TYPE_PNG)) << m_stderr;
+  int w = 0, h = 0;
+  ASSERT_EQ(std::sscanf(m_stderr.substr(m_stderr.find("view 0 is")).c_str(), "view 0 is %d x %d", &w, &h), 2);
+  EXPECT_EQ(image.GetWidth(), w);
+  EXPECT_EQ(image.GetHeight(), h);
+  ASSERT_GT(w, 100);
+  ASSERT_GT(h, 100);
+  // Just below the middle of the top edge.
+  EXPECT_EQ(image.GetRed(w / 2, 3), 51);
+  EXPECT_EQ(image.GetGreen(w / 2, 3), 51);
+  EXPECT_EQ(image.GetBlue(w / 2, 3), 51);
+  int grid = 0, upper = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (image.GetRed(x, y) == 204 && image.GetGreen(x, y) == 102 && image.GetBlue(x, y) == 153) {
+        ++grid;
+        if (y < h / 2) ++upper;
+      }
+  EXPECT_GE(grid, 200);
+  EXPECT_EQ(upper, 0);
 }

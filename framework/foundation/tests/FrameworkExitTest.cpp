@@ -6,6 +6,7 @@
 #include "framework/testing/ScriptRegistryTest.h"
 #include "framework/testing/TemporaryAppFolder.h"
 #include "framework/testing/TestWorkspaceServer.h"
+#include "framework/views/FWorkspaceManager.h"
 
 #include <gtest/gtest.h>
 
@@ -126,4 +127,39 @@ TEST_F(FrameworkExitTest, QuitCommandExits) {
   EXPECT_TRUE(Framework::isExiting());
   EXPECT_EQ(m_signals.beforeExit, 1);
   EXPECT_TRUE(fileWritten());
+}
+
+namespace {
+
+// A workspace manager whose saving of all documents answers as told.
+class AnsweringWorkspace : public FWorkspaceManager {
+public:
+  bool saveAllWorkspaceDocuments() override {
+    ++saves;
+    return answer;
+  }
+  bool answer = true;
+  int saves = 0;
+};
+
+}  // namespace
+
+// The documents are saved first; a refusal keeps the program running with nothing decided. A
+// forced exit does not ask the documents.
+TEST_F(FrameworkExitTest, RefusedDocumentSaveKeepsTheProgramRunning) {
+  AnsweringWorkspace workspace;
+  workspace.answer = false;
+  TestWorkspaceServer::setCurrentWorkspaceManager(&workspace);
+  Framework::exit(false);
+  EXPECT_EQ(workspace.saves, 1);
+  EXPECT_FALSE(Framework::isExiting());
+  EXPECT_EQ(m_signals.beforeExit, 0);
+  EXPECT_FALSE(fileWritten());
+  bool saving = false;
+  EXPECT_FALSE(Framework::exitDecidedSaving(saving));
+  Framework::exit(true);
+  EXPECT_EQ(workspace.saves, 1);
+  EXPECT_TRUE(Framework::isExiting());
+  EXPECT_EQ(m_signals.beforeExit, 1);
+  TestWorkspaceServer::setCurrentWorkspaceManager(nullptr);
 }

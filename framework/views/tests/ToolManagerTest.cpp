@@ -1,5 +1,7 @@
 #include "framework/foundation/CommandManager.h"
 #include "framework/foundation/Framework.h"
+#include "framework/services/FViewServer.h"
+#include "framework/views/FView.h"
 #include "framework/views/tests/ToolTestSupport.h"
 
 #include <wx/event.h>
@@ -190,6 +192,38 @@ TEST_F(ToolManagerTest, AToolWithoutThreeDViewsIsRefused) {
   EXPECT_FALSE(manager->pushMasterTool(tool));
   EXPECT_EQ(manager->getNumberOfTools(), 1);
   tool->unref();
+}
+
+TEST_F(ToolManagerTest, WithAUVViewSelectedOnlyAToolForUVIsAccepted) {
+  class UVTool : public ScriptedTool {
+  public:
+    UVTool() : ScriptedTool("uv") { ref(); }
+    bool acceptUV() const override { return true; }
+    bool accept3D() const override { return false; }
+  };
+  FViewServer::build(nullptr);
+  auto* view = new FView(nullptr);
+  view->ref();
+  view->setUV(true);
+  FViewServer::setSelectedView(view);
+  ScriptedTool* solid = makeTool("solid");
+  EXPECT_FALSE(manager->pushMasterTool(solid));
+  EXPECT_EQ(manager->getNumberOfTools(), 1);
+  auto* uv = new UVTool;
+  EXPECT_TRUE(manager->pushMasterTool(uv));
+  EXPECT_EQ(manager->getNumberOfTools(), 2);
+  uv->unref();
+  // In a 3-D view the same tools swap places.
+  manager->reset(false);
+  view->setUV(false);
+  auto* uvAgain = new UVTool;
+  EXPECT_FALSE(manager->pushMasterTool(uvAgain));
+  EXPECT_TRUE(manager->pushMasterTool(solid));
+  uvAgain->unref();
+  solid->unref();
+  FViewServer::setSelectedView(nullptr);
+  FViewServer::destroy();
+  view->unref();
 }
 
 TEST_F(ToolManagerTest, ValidatingRunsTheCommandAfterThePops) {
