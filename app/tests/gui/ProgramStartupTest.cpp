@@ -31,7 +31,12 @@ void writeAll(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+// Written through a stream: g++ 12 at -O3 warns falsely (-Wrestrict) on a literal + std::string.
+std::string quoted(const fs::path& path) {
+  std::ostringstream text;
+  text << '\'' << path.string() << '\'';
+  return text.str();
+}
 
 int count(const std::string& text, const std::string& what) {
   int n = 0;
