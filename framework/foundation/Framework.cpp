@@ -1,19 +1,25 @@
 #include "framework/foundation/Framework.h"
 
+#include "core/Vector3f.h"
 #include "framework/foundation/FFile.h"
+#include "framework/foundation/MessageFunctions.h"
 #include "framework/foundation/Param.h"
 #include "framework/foundation/Preferences.h"
+#include "framework/foundation/SignalManager.h"
 #include "framework/foundation/TimerServer.h"
 #include "framework/services/ComponentManager.h"
 #include "framework/services/DiskServer.h"
+#include "framework/services/FLocalizationServer.h"
 #include "framework/services/FResourceServer.h"
 #include "framework/services/FWorkspaceServer.h"
 #include "framework/views/CameraView.h"
 #include "framework/views/FRenderManager.h"
+#include "framework/views/FWorkspaceManager.h"
 #include "framework/views/RulerFeed.h"
 #include "kernel/KCameraServer.h"
 #include "kernel/KRenderServer.h"
 
+#include <wx/app.h>
 #include <wx/filefn.h>
 #include <wx/gdicmn.h>
 #include <wx/stdpaths.h>
@@ -30,6 +36,8 @@ bool Framework::m_frameworkNeedsIdle = false;
 bool Framework::m_frameworkExiting = false;
 bool Framework::m_resourcePackMode = false;
 bool Framework::m_debugMode = false;
+bool Framework::m_exitDecided = false;
+bool Framework::m_exitSaving = false;
 RulerFeed* Framework::m_currentRulerFeed = nullptr;
 int32_t Framework::numRedrawAll = 0;
 int32_t Framework::numRedrawCurrent = 0;
@@ -201,3 +209,43 @@ void Framework::redrawViews(bool immediate) {
   endRedrawViews(immediate);
 }
 
+
+// ---- Ending ---------------------------------------------------------------------------------
+
+void Framework::exit(bool force) {
+  if (m_exitDecided) return;
+  m_frameworkExiting = true;
+  if (Param* resolution = Preferences::find("screen-resolution")) {
+    int width = 0, height = 0;
+    wxDisplaySize(&width, &height);
+    resolution->setV3fValue(Vector3f(float(width), float(height), 0.0f), nullptr);
+  }
+  // The documents first: a refusal (a cancelled save) keeps the program running.
+  if (!force)
+    if (FWorkspaceManager* workspace = getWorkspaceManager())
+      if (!workspace->saveAllWorkspaceDocuments()) {
+        m_frameworkExiting = false;
+        return;
+      }
+  SignalManager::signalBeforeExit();
+  bool saving = true;
+  const Param* autoSave = Preferences::find("auto-save-pref");
+  if (autoSave && autoSave->getType() == Param::e_bool && !autoSave->getBoolValue())
+    saving = printQuestion(L"%ls", FLocalizationServer::getText("save-prefs").wc_str()) == 2;
+  if (saving) Preferences::saveIntoFile(wxString());
+  m_exitDecided = true;
+  m_exitSaving = saving;
+  // Only the loop ends: the application's shut-down runs after it.
+  if (wxApp* app = std::exchange(m_app, nullptr)) app->ExitMainLoop();
+}
+
+bool Framework::exitDecidedSaving(bool& saving) {
+  if (m_exitDecided) saving = m_exitSaving;
+  return m_exitDecided;
+}
+
+void Framework::resetExit() {
+  m_frameworkExiting = false;
+  m_exitDecided = false;
+  m_exitSaving = false;
+}

@@ -116,6 +116,18 @@ public:
   // Registers the command language's built-in functions; true.
   static bool buildGlue();
 
+  // Ending the program. Unless forced, the workspace documents are saved first (a refusal keeps
+  // the program running); then the exit signal, the "save-prefs" question when "auto-save-pref"
+  // exists and is false, the preference file, and the application is asked to leave its main
+  // loop. The process is not ended here: the application's own shut-down runs after the loop and
+  // reads the answer given here (exitDecidedSaving) instead of asking again. A second call while
+  // the first one's decision stands does nothing.
+  static void exit(bool force);
+  // True once exit has decided whether the user's files are saved; saving receives the decision.
+  static bool exitDecidedSaving(bool& saving);
+  // Forgets an exit that ran, for a new start in the same process.
+  static void resetExit();
+
 private:
   static wxApp* m_app;
   static wxString m_appArgumentFilename;
@@ -123,6 +135,8 @@ private:
   static bool m_frameworkExiting;
   static bool m_resourcePackMode;
   static bool m_debugMode;
+  static bool m_exitDecided;
+  static bool m_exitSaving;
   static RulerFeed* m_currentRulerFeed;
   static int32_t numRedrawAll;
   static int32_t numRedrawCurrent;

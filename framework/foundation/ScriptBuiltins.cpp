@@ -168,7 +168,9 @@ scw_object* cameraManager(int count, scw_object** given) {
 scw_object* framework(int count, scw_object** given) {
   const Words w(count, given);
   if (!w.countIn(1, 2)) return nullptr;
-  if (w.is("iconize")) {
+  if (w.is("quit")) {
+    Framework::exit(false);
+  } else if (w.is("iconize")) {
     FFrame::iconizeMainFrame();
   } else if (w.is("toggle-fullscreen")) {
     if (Param* p = Preferences::find("fullscreen")) p->toggleBoolValue(nullptr);
@@ -177,8 +179,6 @@ scw_object* framework(int count, scw_object** given) {
     url.Replace("%20", " ");
     launchHTML(url, wxString());
   }
-  // "quit" ends the program through the application's exit, which is not part of the framework
-  // alone.
   return nullptr;
 }
 

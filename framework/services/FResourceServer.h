@@ -12,6 +12,10 @@ public:
 
   // "data" in the application folder, else in its parent; empty (and searched again at the
   // next call) when neither exists.
+  // Starts the named resources. Image lists and packed resource files are not read yet, so no
+  // named image exists after it; true.
+  static bool build() { return true; }
+
   static const wxString& getDirectory();
   static void setDirectory(const wxString& directory) { m_directory = directory; }
   // The resource folder's "doc", fixed at first use.

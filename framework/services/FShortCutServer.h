@@ -12,4 +12,10 @@ public:
 
   // Runs the command bound to the event's key code and modifiers; false when none is bound.
   static bool executeCommand(FKeyEvent& event);
+
+  // The shortcut files are not read or written yet: load and saveUserFile touch no file and
+  // answer false; there is no shortcut to remove.
+  static bool load() { return false; }
+  static bool saveUserFile() { return false; }
+  static void removeAllShortCuts() {}
 };

@@ -11,10 +11,17 @@ public:
 };
 
 // Owner of the one tablet driver. No tablet interface exists on this platform, so the driver
-// stays null unless one is installed (tests install their own, which stays theirs).
+// stays null unless one is installed (tests install their own, which stays theirs), build finds
+// no device and no window message is ever the tablet's.
 class FTabletServer {
 public:
   FTabletServer() = delete;
+
+  // Looks for a tablet for the top window (its native handle); false: none is found.
+  static bool build(void* topWindow);
+  // Whether the tablet used the window message; always false.
+  static bool handleEvent(void* message);
+  static void destroy() {}
 
   static TabletDriver* getTabletDriver() { return m_driver; }
   static void setTabletDriver(TabletDriver* driver) { m_driver = driver; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BoundingBox.h"
+#include "core/Vector2s.h"
 #include "framework/views/FDraw.h"
 #include "framework/widgets/FWindow.h"
 #include "kernel/KCamera.h"
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class FEvent;
 class FViewWindow;
 class Param;
 class Renderer;
@@ -41,6 +43,18 @@ public:
   // With a size and a camera: the viewport over the whole view, then the renderer's drawing.
   void paint(FGraphics& g) override;
   void paintImmediately() override;
+
+  // Input. Every event first updates the shared modifier state and the kernel's camera-drag
+  // bracket. Camera gestures (Alt without Shift, the middle button alone, or a camera drag mode)
+  // move the camera and reach neither the tools nor the window's listeners; the rest goes to the
+  // tool manager's event manager, then to the listeners. A key down that no tool consumed runs
+  // its short-cut. A press while mouse motion is switched off only switches it on again.
+  void processKeyEvent(FKeyEvent& e) override;
+  void processMouseEvent(FMouseEvent& e) override;
+  void processMouseMotionEvent(FMouseEvent& e) override;
+  // Zooms the camera (when there is one) by 0.3 a notch toward the mouse where the camera
+  // wants it; the listeners get the event in every case.
+  void processMouseWheelEvent(FMouseWheelEvent& e) override;
 
   // The renderer gets the driver, this view, its default configuration and the camera.
   void setRenderer(Renderer* renderer) override;
@@ -76,6 +90,10 @@ public:
   virtual BoundingBox2D getViewModeBBox() const { return m_viewModeBox; }
   // The driver's viewport: the view's rectangle inside its top-level window, y counted upwards.
   virtual void updateViewport();
+  // What a command of the view-mode menu does: the view point of the identifier (compared
+  // without regard to case) and the view manager's update, then the view-mode box is emptied.
+  // False for an identifier that names no view mode.
+  bool applyViewModeCommand(const wxString& id);
 
   // The grey outline on every view, the white inner one on the current view, in window pixels
   // over the finished image; nothing in split-one.
@@ -108,8 +126,26 @@ protected:
   // warning when OpenGL is the generic implementation.
   void displayGraphicDriverInfo();
 
+  // Opens the view-mode menu for an event inside the view-mode box; whether it did.
+  virtual bool handleChangeViewModeEvent(FMouseEvent& e);
+  // delta = position - last mouse position (16-bit), then last = position.
+  void setDelta(const Vector2s& position);
+  const Vector2s& getDelta() const { return m_delta; }
+  bool wasToUp(int t) const { return m_delta.y() < -t; }
+  bool wasToDown(int t) const { return m_delta.y() > t; }
+  bool wasToLeft(int t) const { return m_delta.x() < -t; }
+  bool wasToRight(int t) const { return m_delta.x() > t; }
+
 private:
   void init();
+  // The event to the current tool manager's event manager, when there is one.
+  void handleEvent(FEvent& e);
+  // Camera navigation by motion (over the floor's trihedron without a button); whether the
+  // camera took the event.
+  bool processCameraMouseMotionEvent(FMouseEvent& e);
+  bool processCameraKeyEvent(FKeyEvent& e);
+  // The workspace view switches to this view, which becomes the selected view.
+  void selectThisView();
   void openDisplay();
 
   bool m_current = false;
@@ -119,6 +155,8 @@ private:
   bool m_selected = false;
   BoundingBox2D m_viewModeBox;
   FViewWindow* m_viewWindow = nullptr;
+  Vector2s m_delta;
+  Vector2s m_lastMousePosition;
   WglPixelFormat m_pixelFormat;
   bool m_displayPending = false;
 

@@ -6,6 +6,7 @@
 #include "core/Matrix4f.h"
 #include "core/QsLine.h"
 #include "framework/foundation/FStringConvert.h"
+#include "framework/foundation/Framework.h"
 #include "framework/views/CameraView.h"
 #include "framework/views/FDraw.h"
 #include "gldriver/RenderRecords.h"
@@ -17,6 +18,43 @@
 Vector3f RulerFeed::m_globalFrameX(1, 0, 0);
 Vector3f RulerFeed::m_globalFrameY(0, 1, 0);
 Vector3f RulerFeed::m_globalFrameZ(0, 0, 1);
+int RulerFeed::m_globalModeOrient = RulerFeed::e_modeFrame;
+int RulerFeed::m_globalPlaneType = RulerFeed::YZ;
+
+namespace {
+
+Vector3f normalised(const Vector3f& v) {
+  Vector3f n = v;
+  n.normalize();
+  return n;
+}
+
+}  // namespace
+
+void RulerFeed::setGlobalFrameOrient(const Vector3f& x, const Vector3f& y, const Vector3f& z) {
+  m_globalFrameX = normalised(x);
+  m_globalFrameY = normalised(y);
+  m_globalFrameZ = normalised(z);
+  m_globalModeOrient = e_modeFrame;
+}
+
+void RulerFeed::setGlobalFrameByFixingPlaneType(const int* type) {
+  if (type) m_globalPlaneType = *type;
+  m_globalModeOrient = e_modeFixedPlaneType;
+}
+
+void RulerFeed::makeCurrentRulerUseGlobalOrient(bool update) {
+  RulerFeed* ruler = Framework::getCurrentRulerFeed();
+  if (ruler && ruler->getAllowChangeFrameOrient()) ruler->useGlobalFrameOrient(update);
+}
+
+void RulerFeed::useGlobalFrameOrient(bool) {
+  m_frameX = m_globalFrameX;
+  m_frameY = m_globalFrameY;
+  m_frameZ = m_globalFrameZ;
+  m_modeOrient = m_globalModeOrient;
+  if (m_modeOrient == e_modeFixedPlaneType) m_planeType = m_globalPlaneType;
+}
 
 int RulerFeed::findPlaneType(const Vector3f& x, const Vector3f& y, const Vector3f& z,
                              const Vector3f& n) {

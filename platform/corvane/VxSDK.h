@@ -20,6 +20,9 @@ class VxShape;
 // valid, and indices out of range, give null or false.
 class VxSDK {
 public:
+  // Starts the SDK; nothing needs starting yet: true.
+  static bool initSDK() { return true; }
+
   // Selection mode of getSelectedObjects that keeps nulls and groups.
   static constexpr int kAllObjects = 3;
 

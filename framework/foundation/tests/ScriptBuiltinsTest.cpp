@@ -215,9 +215,8 @@ TEST_F(ScriptBuiltinsTest, FrameworkKeywords) {
   Param* fullscreen = addBool("fullscreen", false);
   call("framework", {"toggle-fullscreen"});
   EXPECT_TRUE(fullscreen->getBoolValue());
-  // No main frame: iconizing does nothing; quitting is the application's.
+  // No main frame: iconizing does nothing ("quit" has tests of its own).
   call("framework", {"iconize"});
-  call("framework", {"quit"});
   EXPECT_TRUE(fullscreen->getBoolValue());
 }
 

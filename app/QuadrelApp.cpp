@@ -1,0 +1,271 @@
+#include "app/QuadrelApp.h"
+
+#include "app/QuadrelStartup.h"
+#include "app/QuadrelTestAid.h"
+#include "core/QsExit.h"
+#include "framework/foundation/FPreferenceServer.h"
+#include "framework/foundation/Framework.h"
+#include "framework/foundation/MessageFunctions.h"
+#include "framework/foundation/Param.h"
+#include "framework/foundation/Preferences.h"
+#include "framework/foundation/SignalManager.h"
+#include "framework/services/DiskServer.h"
+#include "framework/services/FGUIDescriptionServer.h"
+#include "framework/services/FLocalizationServer.h"
+#include "framework/services/FMouseServer.h"
+#include "framework/services/FResourceServer.h"
+#include "framework/services/FScreenDeviceServer.h"
+#include "framework/services/FShortCutServer.h"
+#include "framework/services/FSpaceMouseServer.h"
+#include "framework/services/FTabletServer.h"
+#include "framework/services/FViewServer.h"
+#include "framework/services/FWorkspaceServer.h"
+#include "framework/views/FToolManager.h"
+#include "framework/views/FWorkspaceViewWindow.h"
+#include "framework/widgets/FBorderLayout.h"
+#include "framework/widgets/FSplashScreen.h"
+#include "framework/widgets/FThreadWx.h"
+#include "geometry/Data/Geometry/VxSolidaneGlobals.h"
+#include "kernel/KMessageServer.h"
+#include "kernel/KRenderServer.h"
+#include "platform/corvane/VfWorkspaceManager.h"
+#include "platform/corvane/VfWorkspaceServer.h"
+#include "platform/corvane/VpCustomCommandServer.h"
+#include "platform/corvane/VpCustomFrame.h"
+#include "platform/corvane/VpDebugFrame.h"
+#include "platform/corvane/VpLookAndFeelServer.h"
+#include "platform/corvane/VpMainFrame.h"
+#include "platform/corvane/VpMessageManager.h"
+#include "platform/corvane/VpNewsServer.h"
+#include "platform/corvane/VpRenderManager.h"
+#include "platform/corvane/VpVideoFrame.h"
+#include "platform/corvane/VxDiagnosisServer.h"
+#include "platform/corvane/VxGlobals.h"
+#include "platform/corvane/VxGlueManager.h"
+#include "platform/corvane/VxIOManager.h"
+#include "platform/corvane/VxImageImpl.h"
+#include "platform/corvane/VxSDK.h"
+#include "platform/corvane/VxSelectionServer.h"
+#include "platform/plugrite/VxRenderSettings.h"
+#include "platform/plugrite/VxSdkGlobals.h"
+
+#include <wx/cmdline.h>
+#include <wx/filefn.h>
+#include <wx/filesys.h>
+#include <wx/font.h>
+#include <wx/fs_arc.h>
+#include <wx/image.h>
+#include <wx/tooltip.h>
+#include <wx/window.h>
+
+namespace {
+
+// How long the shut-down waits for threads that are still ending before the toolkit goes.
+constexpr int kThreadWaitMs = 10000;
+constexpr int kSplashDelayMs = 5000;
+
+const wxCmdLineEntryDesc kCommandLine[] = {
+    {wxCMD_LINE_SWITCH, "kvl", "brevantlaunch", "Brevant Launch", wxCMD_LINE_VAL_NONE,
+     wxCMD_LINE_PARAM_OPTIONAL},
+    {wxCMD_LINE_PARAM, nullptr, nullptr, "input file", wxCMD_LINE_VAL_STRING,
+     wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE},
+    {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0}};
+
+// The three components of a vector preference; (0, 0, 0) when it does not exist.
+Vector3f vectorOf(const Param* p) { return p ? p->getV3fValue() : Vector3f(); }
+
+bool boolPreference(const char* key, bool& value) {
+  const Param* p = Preferences::find(key);
+  if (!p) return false;
+  value = p->getBoolValue();
+  return true;
+}
+
+}  // namespace
+
+void QuadrelApp::OnInitCmdLine(wxCmdLineParser& parser) { parser.SetDesc(kCommandLine); }
+
+bool QuadrelApp::setupApplication() {
+  wxFileSystem::AddHandler(new wxArchiveFSHandler);
+  wxFontBase::SetDefaultEncoding(wxFONTENCODING_ISO8859_1);
+  wxInitAllImageHandlers();
+  const wxString folder = QuadrelStartup::programFolder(argc > 0 ? argv[0] : wxString());
+  if (QuadrelStartup::mustChangeFolder(folder, wxGetCwd())) wxSetWorkingDirectory(folder);
+  DiskServer::setAppPath(wxGetCwd());
+  VxSDK::initSDK();
+  VxSdkGlobals::initObjects(new VxImageImpl, nullptr, nullptr);
+  return true;
+}
+
+bool QuadrelApp::OnInit() {
+  // A relative file name on the command line is the user's, taken in the folder they started in.
+  m_startFolder = wxGetCwd();
+  wxApp::OnInit();
+  Framework::setApplication(this);
+
+  // The main frame.
+  VpMainFrame::setApp(this);
+  m_mainFrame = new VpMainFrame(nullptr, "quadrel-main-frame");
+  m_mainFrame->ref();
+  if (!setupApplication()) {
+    releaseMainFrame();
+    return false;
+  }
+
+  // Managers and resources.
+  KRenderServer::setCurrentManager(new VpRenderManager);
+  VxGlueManager::buildGlueForSDK();
+  VxGlueManager::buildGlueForVellor();
+  const wxString testScript = QuadrelTestAid::scriptFromEnvironment();
+  KMessageServer::setMessageManager(testScript.empty() ? new VpMessageManager
+                                                       : QuadrelTestAid::createMessageManager());
+  Preferences::setAppUserDirPreference("Quadrel");
+  Preferences::setPreferenceStartFrameImageFile("start.png");
+  FResourceServer::setPreferenceThemesFile("quadrel.themes", "standard");
+  FResourceServer::build();
+  VfWorkspaceServer::build();
+  VpLookAndFeelServer::build();
+  FShortCutServer::load();
+  VxSelectionServer::init();
+  FMouseServer::build();
+  FScreenDeviceServer::build();
+
+  // The splash screen.
+  auto* splash = new FSplashScreen("splash-screen", kSplashDelayMs);
+  MultiRefObject::AutoRefUnref holdSplash(splash, RefGuardBase::e_delete);
+  splash->build();
+  splash->setText(VxGlobals::getVersionString());
+  splash->setHorizontalTextPosition(FSplashScreen::POSITION_LEFT);
+  splash->start(true);
+
+  // The main frame shows.
+  FWorkspaceServer::setMainFrame(m_mainFrame);
+  m_mainFrame->build();
+  bool tooltips = true;
+  if (boolPreference("tooltips-enabled", tooltips)) wxToolTip::Enable(tooltips);
+  VpCustomCommandServer::load();
+  m_mainFrame->setTitle(FLocalizationServer::getText("quadrel-main-frame") + " " +
+                        VxGlobals::getVersionString());
+  SetTopWindow(m_mainFrame->getWxWindow());
+  auto* viewWindow = new FWorkspaceViewWindow(m_mainFrame);
+  viewWindow->build();
+  // Windows are born hidden.
+  viewWindow->setVisible(true);
+  m_mainFrame->getContentLayout()->addContainer(viewWindow, FBorderLayout::BORDER_CENTER, ALIGN_CENTER,
+                                                FILL_BOTH);
+  placeMainFrame();
+
+  // The other frames.
+  if (FFrame* custom = VpCustomFrame::createCustomFrame()) custom->updateVisibleFromPreference();
+  if (FFrame* video = VpVideoFrame::createVideoFrame()) video->updateVisibleFromPreference();
+  bool debugWindow = false;
+  if (boolPreference("debug-window", debugWindow))
+    if (FFrame* debug = VpDebugFrame::createDebugFrame())
+      if (debugWindow) debug->setVisible(true);
+
+  openFirstInputFile();
+  VpNewsServer::checkNews();
+  FViewServer::setSelectedView(FViewServer::getView(0));
+  VxDiagnosisServer::generateDiagnosis();
+  if (!testScript.empty()) QuadrelTestAid::start(testScript);
+  return true;
+}
+
+void QuadrelApp::placeMainFrame() {
+  int x = 0, y = 0, width = 0, height = 0;
+  FScreenDeviceServer::getClientSize(x, y, width, height);
+  const Vector3f position = vectorOf(m_mainFrame->getPositionPreference());
+  const Vector3f size = vectorOf(m_mainFrame->getSizePreference());
+  m_mainFrame->setVisible(true);
+  const QuadrelStartup::Placement p =
+      QuadrelStartup::framePlacement(x, y, width, height, position, size);
+  m_mainFrame->setPosition(p.x, p.y);
+  m_mainFrame->setSize(p.width, p.height);
+  if (const Param* fullScreen = m_mainFrame->getFullScreenPreference())
+    if (fullScreen->getBoolValue()) m_mainFrame->setFullScreen(true);
+}
+
+void QuadrelApp::openFirstInputFile() {
+  const wxString file = QuadrelStartup::firstInputFile(argv.GetArguments(), m_startFolder);
+  if (file.empty()) return;
+  Framework::setArgumentFilename(file);
+  auto* workspace = dynamic_cast<VfWorkspaceManager*>(FWorkspaceServer::getCurrentWorkspaceManager());
+  if (!workspace) return;
+  workspace->setReadView(true);
+  workspace->openNamedFile(file, false, false);
+}
+
+int QuadrelApp::MainLoop() {
+  wxWindow* top = GetTopWindow();
+  void* handle = top ? static_cast<void*>(top->GetHandle()) : nullptr;
+  const bool tablet = FTabletServer::build(handle);
+  const bool sixAxis = FSpaceMouseServer::build(handle);
+  if (!tablet && !sixAxis) return wxApp::MainLoop();
+  m_usedDeviceLoop = true;
+  auto* loop = new MyEventLoop;
+  m_mainLoop = loop;
+  const int code = loop->Run();
+  m_mainLoop = nullptr;
+  delete loop;
+  return code;
+}
+
+bool MyEventLoop::offerToDevices(void* message) {
+  if (!message) return false;
+  return FTabletServer::handleEvent(message) || FSpaceMouseServer::handleEvent(message);
+}
+
+int QuadrelApp::OnExit() {
+  QuadrelTestAid::stop();
+  SignalManager::signalBeforeExit();
+  FTabletServer::destroy();
+  FSpaceMouseServer::destroy();
+
+  // Framework::exit asked already when it ended the loop; its answer stands.
+  bool saving = true;
+  if (!Framework::exitDecidedSaving(saving)) {
+    bool autoSave = true;
+    if (boolPreference("auto-save-pref", autoSave) && !autoSave)
+      saving = printQuestion(L"%ls", FLocalizationServer::getText("save-prefs").wc_str()) == 2;
+  }
+  printLog(L"Exiting application !");
+  if (FToolManager* tools = FWorkspaceServer::getCurrentToolManager()) tools->abortTool(wxString());
+  SetExitOnFrameDelete(true);
+  if (saving) {
+    FPreferenceServer::saveUserFile();
+    FShortCutServer::saveUserFile();
+    VpCustomCommandServer::save();
+    FGUIDescriptionServer::saveUserFile();
+  }
+
+  FShortCutServer::removeAllShortCuts();
+  VfWorkspaceServer::clean();
+  VxIOManager::destroy();
+  VxRenderSettings::destroyAllShaders();
+  VxSolidaneGlobals::destroyFontManager();
+  VxSelectionServer::exit();
+  QsExit::exit();
+  releaseMainFrame();
+
+  // Threads still ending would reach the toolkit's freed bookkeeping.
+  FThreadWx::waitForRunningPeers(kThreadWaitMs);
+  CleanUp();
+  return 0;
+}
+
+void QuadrelApp::releaseMainFrame() {
+  if (!m_mainFrame) return;
+  FWorkspaceServer::setMainFrame(nullptr);
+  m_mainFrame->unref();
+  m_mainFrame = nullptr;
+}
+
+void QuadrelApp::CleanUp() {
+  if (m_cleanedUp) return;
+  m_cleanedUp = true;
+  wxApp::CleanUp();
+}
+
+void QuadrelApp::OnFatalException() {
+  printError(L"%ls", FLocalizationServer::getText("fatal-error").wc_str());
+}

@@ -1,0 +1,155 @@
+#include "app/QuadrelTestAid.h"
+
+#include "framework/foundation/CommandManager.h"
+#include "framework/foundation/ScriptConversions.h"
+#include "framework/services/FViewServer.h"
+#include "framework/views/FView.h"
+#include "gldriver/GraphicDriver.h"
+#include "platform/corvane/VpMessageManager.h"
+
+#include <wx/ffile.h>
+#include <wx/image.h>
+#include <wx/window.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const char* kindName(VpMessageManager::Kind kind) {
+  switch (kind) {
+    case VpMessageManager::e_error:
+      return "error";
+    case VpMessageManager::e_warning:
+      return "warning";
+    case VpMessageManager::e_question:
+      return "question";
+    case VpMessageManager::e_information:
+      break;
+  }
+  return "information";
+}
+
+// Writes every message to standard error; a question is answered yes, the default button of
+// the program's question dialogs, every other dialog OK.
+class StderrMessageManager : public VpMessageManager {
+public:
+  void displayLog(const wchar_t* text) override { write("log", text); }
+
+protected:
+  ~StderrMessageManager() override = default;
+
+  int show(Kind kind, const wchar_t*, const wchar_t* text, bool& removed) override {
+    removed = false;
+    write(kindName(kind), text);
+    return kind == e_question ? 4 : 1;
+  }
+  void status(Kind kind, const wchar_t* text) override {
+    VpMessageManager::status(kind, text);
+    write("status", text);
+  }
+
+private:
+  static void write(const char* kind, const wchar_t* text) {
+    std::fprintf(stderr, "Quadrel %s: %ls\n", kind, text ? text : L"");
+    std::fflush(stderr);
+  }
+};
+
+// View 0 when it is on screen with a size and a graphic driver, else null.
+FView* shownViewZero() {
+  FView* view = FViewServer::getView(0);
+  if (!view || view->getWidth() <= 0 || view->getHeight() <= 0 || !view->getGraphicDriver())
+    return nullptr;
+  const wxWindow* peer = view->getWxWindow();
+  return peer && peer->IsShownOnScreen() ? view : nullptr;
+}
+
+// "test-save-view-png" file: view 0 draws a frame, which is read back from its graphic driver
+// (OpenGL's rows bottom-up) and written as a PNG file. Its size goes to standard error.
+scw_object* saveViewPng(int count, scw_object** words) {
+  FView* view = count == 1 ? shownViewZero() : nullptr;
+  if (!view) return bool2scw(false);
+  view->paintImmediately();
+  const int w = view->getWidth();
+  const int h = view->getHeight();
+  std::vector<unsigned char> rgba(size_t(w) * size_t(h) * 4);
+  void* data = rgba.data();
+  uint32_t rect[4] = {0, 0, uint32_t(w), uint32_t(h)};
+  GraphicDriver* driver = view->getGraphicDriver();
+  // The view's context is current inside the driver's 3-D bracket.
+  driver->begin3D();
+  driver->lockCoreData(CORE_BACKBUFFER, 0, &data, nullptr, rect);
+  driver->unlockCoreData();
+  driver->end3D();
+  wxImage image(w, h, false);
+  unsigned char* rgb = image.GetData();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 3; ++c)
+        rgb[(size_t(y) * w + x) * 3 + c] = rgba[(size_t(h - 1 - y) * w + x) * 4 + c];
+  std::fprintf(stderr, "Quadrel test: view 0 is %d x %d\n", w, h);
+  return bool2scw(image.SaveFile(scw2string(words[0]), wxBITMAP_TYPE_PNG));
+}
+
+// Polls until view 0 can draw, has it draw, then evaluates the script once.
+class ScriptTimer : public wxTimer {
+public:
+  explicit ScriptTimer(const wxString& script) : m_script(script) {}
+  void Notify() override {
+    FView* view = nullptr;
+    if (FViewServer::getViewManager()) {
+      view = shownViewZero();
+      if (!view) return;
+    }
+    Stop();
+    if (view) view->paintImmediately();
+    s_hasRun = true;
+    // One command a line, as typed at the command line.
+    wxString text;
+    wxFFile file;
+    if (file.Open(m_script, "rb") && file.ReadAll(&text, wxConvUTF8)) CommandManager::eval(text);
+  }
+
+  static bool s_hasRun;
+
+private:
+  static bool viewZeroHasDrawn() { return true; }
+
+  wxString m_script;
+};
+
+bool ScriptTimer::s_hasRun = false;
+std::unique_ptr<ScriptTimer> s_timer;
+
+constexpr int kPollMs = 50;
+
+}  // namespace
+
+namespace QuadrelTestAid {
+
+wxString scriptFromEnvironment() {
+  wxString script;
+  if (!wxGetEnv("QUADREL_TEST_SCRIPT", &script)) return wxString();
+  return script;
+}
+
+bool isEnabled() { return !scriptFromEnvironment().empty(); }
+
+KMessageManager* createMessageManager() { return new StderrMessageManager; }
+
+void start(const wxString& script) {
+  CommandManager::addFunction(saveViewPng, "test-save-view-png", 1, 1);
+  s_timer = std::make_unique<ScriptTimer>(script);
+  s_timer->Start(kPollMs);
+}
+
+void stop() { s_timer.reset(); }
+
+bool hasRun() { return ScriptTimer::s_hasRun; }
+
+}  // namespace QuadrelTestAid

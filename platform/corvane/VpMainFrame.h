@@ -1,0 +1,41 @@
+#pragma once
+
+#include "framework/widgets/FFrame.h"
+
+class Param;
+class wxApp;
+
+// The application's main frame ("quadrel-main-frame"). While the program waits for input it
+// closes the open undo step, so that one step holds what one top-level event did; a close
+// request from the window system ends the program through Framework::exit (the workspace
+// documents are saved first, and a refusal keeps the program running). The last main frame
+// constructed is the main frame (getMainFrame) until it is deleted.
+class VpMainFrame : public FFrame {
+public:
+  VpMainFrame(FWindow* parent, const wxString& id);
+
+  // The application object, for the code that runs its shut-down (the bridge).
+  static void setApp(wxApp* app) { s_app = app; }
+  static wxApp* getApp() { return s_app; }
+  static VpMainFrame* getMainFrame() { return s_mainFrame; }
+
+  // The frame peer, which then reports its idle time.
+  void build() override;
+  // The listeners, then, for a close request (id 8), Framework::exit(false).
+  void processWindowEvent(FWindowEvent& e) override;
+
+  // The preference "fullscreen", or null.
+  Param* getFullScreenPreference() const;
+  // Whether the renderer must check the frame's images; no image needs it.
+  bool needsImageCheck() const { return false; }
+
+  // What the frame does when the program is idle: the open undo step is closed.
+  static void onIdle();
+
+protected:
+  ~VpMainFrame() override;
+
+private:
+  static wxApp* s_app;
+  static VpMainFrame* s_mainFrame;
+};
