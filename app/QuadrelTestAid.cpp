@@ -13,8 +13,12 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -96,6 +100,22 @@ scw_object* saveViewPng(int count, scw_object** words) {
   return bool2scw(image.SaveFile(scw2string(words[0]), wxBITMAP_TYPE_PNG));
 }
 
+// The OpenGL dispatcher unloads its GLX vendor libraries ("libGLX_<vendor>") in its finaliser,
+// which runs before the sanitizer's leak check at exit. Memory those libraries keep for the life
+// of the process (Mesa caches its client extension string) would then read as leaked from an
+// unknown module that no suppression can name. Once a context exists, the vendors loaded are
+// marked never to unload, so the check still finds that memory reachable.
+int keepVendorLoaded(dl_phdr_info* info, size_t, void*) {
+  const char* name = info->dlpi_name;
+  if (name && std::strstr(name, "/libGLX_")) {
+    // RTLD_NOLOAD takes a reference on the loaded library only; drop it, the flag stays.
+    if (void* handle = dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) dlclose(handle);
+  }
+  return 0;
+}
+
+void keepGlxVendorsLoaded() { dl_iterate_phdr(keepVendorLoaded, nullptr); }
+
 // Polls until view 0 can draw, has it draw, then evaluates the script once.
 class ScriptTimer : public wxTimer {
 public:
@@ -108,6 +128,7 @@ public:
     }
     Stop();
     if (view) view->paintImmediately();
+    keepGlxVendorsLoaded();
     s_hasRun = true;
     // One command a line, as typed at the command line.
     wxString text;
@@ -118,8 +139,6 @@ public:
   static bool s_hasRun;
 
 private:
-  static bool viewZeroHasDrawn() { return true; }
-
   wxString m_script;
 };
 

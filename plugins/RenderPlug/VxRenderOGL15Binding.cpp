@@ -13,6 +13,7 @@
 #include "geometry/Operation/Text/VxFontManager.h"
 #include "gldriver/GraphicDriver.h"
 #include "kernel/KMessageServer.h"
+#include "platform/corvane/VpLookAndFeelServer.h"
 #include "platform/plugrite/VxRenderSettings.h"
 #include "plugins/RenderPlug/VxRenderObjectUtilsOGL.h"
 #include "plugins/RenderPlug/VxRenderStatesOGL.h"
@@ -24,12 +25,6 @@ bool VxRenderOGL15::s_openGLCheckPending = true;
 namespace {
 
 constexpr int kDriverFontSize = 12;
-
-// The interface font of the application's look.
-const FFont& interfaceFont() {
-  static const FFont font("Sans", FFont::PLAIN, 9);
-  return font;
-}
 
 bool buffersOffered() { return GLEW_ARB_vertex_buffer_object && glBindBuffer != nullptr; }
 
@@ -51,7 +46,7 @@ void VxRenderOGL15::setGraphicDriver(GraphicDriver* driver) {
 
   // The driver prints in the interface font's family and style, at size 12. The renderer owns
   // the font it hands over; the one of the binding before goes once the driver has the new one.
-  const FFont& ui = interfaceFont();
+  const FFont& ui = VpLookAndFeelServer::getFont(0);
   std::unique_ptr<FGFont> font(new (std::nothrow) FGFont(
       KString::fromUtf8(ui.getFamily().utf8_str()), ui.isBold(), ui.isItalic(), false, false));
   driver->setFontManager(fonts->getFGFontManager(), font.get(), kDriverFontSize);
