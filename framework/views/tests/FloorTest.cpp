@@ -3,6 +3,7 @@
 #include "framework/foundation/Param.h"
 #include "framework/foundation/Preferences.h"
 #include "framework/testing/RecordingMessageManager.h"
+#include "framework/testing/TestPreferences.h"
 #include "framework/views/CameraView.h"
 #include "framework/views/Floor.h"
 #include "framework/views/RulerFeed.h"
@@ -50,37 +51,13 @@ protected:
     messages = new RecordingMessageManager;
     KMessageServer::setMessageManager(messages);
     for (const char* name : {"floor-grid-color", "floor-axis-color", "floor-plane-color"})
-      addV3f(name, Vector3f(0.5f, 0.5f, 0.5f));
+      preferences.addV3f(name, Vector3f(0.5f, 0.5f, 0.5f));
   }
   void TearDown() override {
-    for (Param* p : added) Preferences::remove(p->getName());
-    for (Param* p : added) delete p;
     KMessageServer::setMessageManager(nullptr);
   }
-  Param* addV3f(const char* name, const Vector3f& value) {
-    auto* p = new Param(name, Param::e_v3f, "", 0);
-    p->setV3fValue(value, nullptr);
-    Preferences::add(p, "hidden-group");
-    added.push_back(p);
-    return p;
-  }
-  Param* addInt(const char* name, int value) {
-    auto* p = new Param(name, Param::e_int, "", 0);
-    p->setIntValue(value, nullptr);
-    Preferences::add(p, "hidden-group");
-    added.push_back(p);
-    return p;
-  }
-  Param* addBool(const char* name, bool value) {
-    auto* p = new Param(name, Param::e_bool, "", 0);
-    p->setBoolValue(value, nullptr);
-    Preferences::add(p, "hidden-group");
-    added.push_back(p);
-    return p;
-  }
-
   RecordingMessageManager* messages = nullptr;
-  std::vector<Param*> added;
+  TestPreferences preferences;
 };
 
 }  // namespace
@@ -102,10 +79,10 @@ TEST_F(FloorTest, TwentyCellsOfWidthOneGiveFortyAndFortyFloorLines) {
 }
 
 TEST_F(FloorTest, BuildTakesThePreferencesForMinusOne) {
-  addInt("floor-x", 4);
-  addInt("floor-y", 6);
-  addInt("floor-z", 8);
-  addInt("floor-width", 3);
+  preferences.addInt("floor-x", 4);
+  preferences.addInt("floor-y", 6);
+  preferences.addInt("floor-z", 8);
+  preferences.addInt("floor-width", 3);
   Floor floor;
   ASSERT_TRUE(floor.build(-1, -1, -1, -1));
   int32_t x = 0, y = 0, width = 0;
@@ -128,13 +105,14 @@ TEST_F(FloorTest, BadSizesAreRefusedAndKeepTheFloor) {
     EXPECT_EQ(floor.getGridLineCount(0), 40);
   }
   // A negative preference is refused like a negative argument.
-  addInt("floor-width", -3);
+  preferences.addInt("floor-width", -3);
   Floor fromPrefs;
   EXPECT_FALSE(fromPrefs.build(5, 5, 5, -1));
 }
 
 TEST_F(FloorTest, BuildNeedsTheColourPreferences) {
-  Param* grid = added.front();
+  Param* grid = Preferences::find("floor-grid-color");
+  ASSERT_NE(grid, nullptr);
   Preferences::remove(grid->getName());
   Floor floor;
   EXPECT_FALSE(floor.build(20, 20, 20, 1));
@@ -184,7 +162,7 @@ TEST_F(FloorTest, DrawOrderAndVisibility) {
   EXPECT_EQ(driver.rendered, (std::vector<int32_t>{1, 2}));
   // Lists: 1 floor grid, 2 floor axes, 3 floor quad, 4 left grid, 5 left axes, 6 left quad,
   // 7 right grid, 8 right axes, 9 right quad, 10 checker. Floor, right wall, left wall.
-  addBool("floor-visible", true);
+  preferences.addBool("floor-visible", true);
   Floor withWalls;
   ASSERT_TRUE(withWalls.build(20, 20, 20, 1));
   ListDriver second;
@@ -195,7 +173,7 @@ TEST_F(FloorTest, DrawOrderAndVisibility) {
 }
 
 TEST_F(FloorTest, TheCheckerReplacesTheFloorGridUnlessABackdropIsOn) {
-  addBool("floor-checker", true);
+  preferences.addBool("floor-checker", true);
   Floor floor;
   ASSERT_TRUE(floor.build(20, 20, 20, 1));
   ListDriver driver;
@@ -222,8 +200,8 @@ TEST_F(FloorTest, BoxOfTheFloorAndWalls) {
   BoundingBox box = floor.getBBox(false);
   EXPECT_EQ(box.getMin(), Vector3f(-2, 0, -3));
   EXPECT_EQ(box.getMax(), Vector3f(2, 8, 3));
-  addBool("left-grid-visible", false);
-  addBool("right-grid-visible", false);
+  preferences.addBool("left-grid-visible", false);
+  preferences.addBool("right-grid-visible", false);
   Floor flat;
   ASSERT_TRUE(flat.build(2, 3, 4, 1));
   EXPECT_EQ(flat.getBBox(false).getMax(), Vector3f(2, 0, 3));

@@ -1,4 +1,5 @@
 // The overlay drawing of a view, read back from the frame buffer.
+#include "framework/testing/PixelReadBack.h"
 #include "framework/views/FDraw.h"
 #include "gldriver/Renderer.h"
 #include "gldriver/TextureManager.h"
@@ -66,13 +67,7 @@ protected:
     wxTheApp->Yield(true);
   }
 
-  static std::array<uint8_t, 4> pixel(int x, int y) {
-    std::array<uint8_t, 4> rgba{};
-    glFinish();
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    return rgba;
-  }
+  static std::array<uint8_t, 4> pixel(int x, int y) { return readCurrentPixel(x, y); }
 
   wxFrame* frame = nullptr;
   wxPanel* panel = nullptr;

@@ -1,6 +1,6 @@
 // The floor seen from above, read back from the frame buffer.
-#include "framework/foundation/Param.h"
-#include "framework/foundation/Preferences.h"
+#include "framework/testing/TestPreferences.h"
+#include "framework/testing/PixelReadBack.h"
 #include "framework/views/CameraView.h"
 #include "framework/views/FDraw.h"
 #include "framework/views/Floor.h"
@@ -24,9 +24,9 @@ protected:
   static constexpr int kSize = 200;
 
   void SetUp() override {
-    addColour("floor-grid-color", Vector3f(0, 0, 1));
-    addColour("floor-axis-color", Vector3f(1, 0, 0));
-    addColour("floor-plane-color", Vector3f(1, 1, 1));
+    preferences.addV3f("floor-grid-color", Vector3f(0, 0, 1));
+    preferences.addV3f("floor-axis-color", Vector3f(1, 0, 0));
+    preferences.addV3f("floor-plane-color", Vector3f(1, 1, 1));
     frame = new wxFrame(nullptr, wxID_ANY, "Floor");
     frame->SetClientSize(kSize, kSize);
     panel = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), wxSize(kSize, kSize));
@@ -56,26 +56,9 @@ protected:
     renderer->unref();
     frame->Destroy();
     wxTheApp->Yield(true);
-    for (Param* p : params) {
-      Preferences::remove(p->getName());
-      delete p;
-    }
   }
 
-  void addColour(const char* name, const Vector3f& colour) {
-    auto* p = new Param(name, Param::e_v3f, "", 0);
-    p->setV3fValue(colour, nullptr);
-    Preferences::add(p, "hidden-group");
-    params.push_back(p);
-  }
-
-  static std::array<uint8_t, 4> pixel(int x, int y) {
-    std::array<uint8_t, 4> rgba{};
-    glFinish();
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    return rgba;
-  }
+  static std::array<uint8_t, 4> pixel(int x, int y) { return readCurrentPixel(x, y); }
 
   // Whether one of the pixels at (x - 1 .. x + 1, y), or (x, y - 1 .. y + 1) when vertical, has
   // the channel lit alone.
@@ -90,7 +73,7 @@ protected:
     return false;
   }
 
-  std::vector<Param*> params;
+  TestPreferences preferences;
   wxFrame* frame = nullptr;
   wxPanel* panel = nullptr;
   BasicRenderer* renderer = nullptr;

@@ -1,9 +1,9 @@
 // The fallback renderer of a view, read back from the frame buffer.
 #include "platform/corvane/VxFallbackRenderer.h"
 
-#include "framework/foundation/Param.h"
-#include "framework/foundation/Preferences.h"
 #include "framework/foundation/SignalManager.h"
+#include "framework/testing/PixelReadBack.h"
+#include "framework/testing/TestPreferences.h"
 #include "framework/views/CameraView.h"
 #include "framework/views/FDraw.h"
 #include "framework/views/Floor.h"
@@ -19,8 +19,6 @@
 #include <wx/utils.h>
 
 #include <array>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -39,10 +37,10 @@ protected:
   static constexpr int kSize = 200;
 
   void SetUp() override {
-    v3f("view3D-background-colour", kBackground);
-    v3f("floor-grid-color", kGrid);
-    v3f("floor-axis-color", kAxis);
-    v3f("floor-plane-color", Vector3f(1, 1, 1));
+    preferences.addV3f("view3D-background-colour", kBackground);
+    preferences.addV3f("floor-grid-color", kGrid);
+    preferences.addV3f("floor-axis-color", kAxis);
+    preferences.addV3f("floor-plane-color", Vector3f(1, 1, 1));
     boolean("renderer-antialias", false);
     boolean("screen-space-trihedral", false);
     boolean("world-space-trihedral", false);
@@ -96,34 +94,17 @@ protected:
     frame->Destroy();
     wxTheApp->Yield(true);
     CameraView::enableSmoothMoving();
-    for (const std::string& key : added) {
-      Param* p = Preferences::find(key);
-      Preferences::remove(key);
-      delete p;
-    }
   }
 
-  void v3f(const char* key, const Vector3f& value) {
-    auto* p = new Param(key, Param::e_v3f, "", 0);
-    p->setV3fValue(value, nullptr);
-    ASSERT_TRUE(Preferences::add(p, "hidden-group"));
-    added.push_back(key);
-  }
   void boolean(const char* key, bool value) {
-    auto* p = new Param(key, Param::e_bool, "", 0);
-    p->boolSetConfig(value, 2);
-    ASSERT_TRUE(Preferences::add(p, "hidden-group"));
-    added.push_back(key);
+    if (Param* p = preferences.add(key, Param::e_bool)) p->boolSetConfig(value, 2);
   }
 
   // The pixel at window position (x, y), y growing downwards, after the last frame. Mesa's
   // software rasteriser swaps by copying, so the back buffer still holds the frame shown.
   Rgb pixel(int x, int y) {
-    std::array<uint8_t, 4> rgba{};
-    glFinish();
     glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, kSize - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    const std::array<uint8_t, 4> rgba = readCurrentPixel(x, kSize - 1 - y);
     return {rgba[0], rgba[1], rgba[2]};
   }
   // Whether the colour lies on one of the pixels within one of (x, y).
@@ -135,7 +116,7 @@ protected:
     return false;
   }
 
-  std::vector<std::string> added;
+  TestPreferences preferences;
   wxFrame* frame = nullptr;
   wxPanel* panel = nullptr;
   VxFallbackRenderer* renderer = nullptr;
