@@ -5,6 +5,7 @@
 #include "framework/services/FViewServer.h"
 #include "framework/views/FView.h"
 #include "gldriver/GraphicDriver.h"
+#include "gldriver/Renderer.h"
 #include "platform/corvane/VpMessageManager.h"
 
 #include <wx/ffile.h>
@@ -13,13 +14,17 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include <cxxabi.h>
 #include <dlfcn.h>
 #include <link.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -73,8 +78,22 @@ FView* shownViewZero() {
   return peer && peer->IsShownOnScreen() ? view : nullptr;
 }
 
+// The class of the renderer drawing the view ("none" without one): a test tells by it whether
+// the renderer plug-in or the fallback renderer draws.
+std::string rendererClass(FView* view) {
+  const Renderer* renderer = view->getRenderer();
+  if (!renderer) return "none";
+  const char* mangled = typeid(*renderer).name();
+  int status = 0;
+  char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string name = status == 0 && plain ? plain : mangled;
+  std::free(plain);
+  return name;
+}
+
 // "test-save-view-png" file: view 0 draws a frame, which is read back from its graphic driver
-// (OpenGL's rows bottom-up) and written as a PNG file. Its size goes to standard error.
+// (OpenGL's rows bottom-up) and written as a PNG file. Its size and its renderer's class go to
+// standard error.
 scw_object* saveViewPng(int count, scw_object** words) {
   FView* view = count == 1 ? shownViewZero() : nullptr;
   if (!view) return bool2scw(false);
@@ -97,6 +116,7 @@ scw_object* saveViewPng(int count, scw_object** words) {
       for (int c = 0; c < 3; ++c)
         rgb[(size_t(y) * w + x) * 3 + c] = rgba[(size_t(h - 1 - y) * w + x) * 4 + c];
   std::fprintf(stderr, "Quadrel test: view 0 is %d x %d\n", w, h);
+  std::fprintf(stderr, "Quadrel test: view 0 is drawn by %s\n", rendererClass(view).c_str());
   return bool2scw(image.SaveFile(scw2string(words[0]), wxBITMAP_TYPE_PNG));
 }
 

@@ -111,8 +111,8 @@ TEST_F(ProgramStartupTest, SavePrefsIsAskedOnce) {
   EXPECT_EQ(count(m_stderr, "Quadrel question: save-prefs"), 1) << m_stderr;
 }
 
-// The picture of view 0 as a user sees it at start: split-one, no antialiasing, fog or walls, a
-// floor grid in a colour nothing else uses. The background shows just below the middle of the
+// The picture of view 0 as a user sees it at start, drawn by the renderer plug-in: split-one, no
+// antialiasing, fog or walls, a floor grid in a colour nothing else uses. The background shows just below the middle of the
 // top edge; hundreds of pixels have exactly the grid colour, all in the lower half (the camera
 // looks down at the floor).
 TEST_F(ProgramStartupTest, ViewZeroDrawsTheFloor) {
@@ -128,6 +128,8 @@ TEST_F(ProgramStartupTest, ViewZeroDrawsTheFloor) {
   const fs::path png = m_root / "view0.png";
   ASSERT_EQ(run("test-save-view-png \"" + png.string() + "\"\nframework 'quit\n"), 0) << m_stderr;
   EXPECT_EQ(m_stderr.find("Sanitizer"), std::string::npos) << m_stderr;
+  // The renderer plug-in beside the program draws the views, not the fallback renderer.
+  EXPECT_NE(m_stderr.find("view 0 is drawn by VxRenderOGL15\n"), std::string::npos) << m_stderr;
 
   wxInitializer toolkit;
   wxImage::AddHandler(new wxPNGHandler);
