@@ -1,8 +1,10 @@
 // Matrix product, general inverse and projective point transform: Basalt's math-function kernels
 // against Eigen's Matrix4f on the same matrices and points, in one run. Both store 4x4 matrices
-// column-major, so the same sixteen floats feed both. After the usual table, a summary prints the
-// time ratio Basalt / Eigen for each operation (above 1: Basalt is slower).
+// column-major, so the same sixteen floats feed both. The table gives each side's throughput
+// alone; the summary prints the time ratio Basalt / Eigen for each operation (above 1: Basalt is
+// slower) from rounds in which the two sides alternate.
 
+#include "bench/InterleavedRounds.h"
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -55,83 +57,96 @@ const Data& data() {
   return d;
 }
 
-void BM_Product_Basalt(benchmark::State& state) {
-  const Data& d = data();
+// One pass of each operation over the kCount inputs, into out. Our side goes through the
+// current math-function set, as callers reach it.
+struct Outputs {
+  std::vector<float> matrices = std::vector<float>(16 * kCount);
+  std::vector<float> points = std::vector<float>(3 * kCount);
+  std::vector<Eigen::Matrix4f> eigenMatrices = std::vector<Eigen::Matrix4f>(kCount);
+  std::vector<Eigen::Vector3f> eigenPoints = std::vector<Eigen::Vector3f>(kCount);
+};
+
+void productBasalt(const Data& d, Outputs& out) {
   EnhancedMathFunctions* emf = EnhancedMathFunctions::getCurrent();
-  std::vector<float> out(16 * kCount);
-  for (auto _ : state) {
-    for (int k = 0; k < kCount; ++k) emf->multMatrices(&out[16 * k], &d.a[16 * k], &d.b[16 * k]);
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kCount);
+  for (int k = 0; k < kCount; ++k) emf->multMatrices(&out.matrices[16 * k], &d.a[16 * k], &d.b[16 * k]);
+  benchmark::DoNotOptimize(out.matrices.data());
+  benchmark::ClobberMemory();
 }
-
-void BM_Product_Eigen(benchmark::State& state) {
-  const Data& d = data();
-  std::vector<Eigen::Matrix4f> out(kCount);
-  for (auto _ : state) {
-    for (int k = 0; k < kCount; ++k) out[k].noalias() = d.ea[k] * d.eb[k];
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kCount);
+void productEigen(const Data& d, Outputs& out) {
+  for (int k = 0; k < kCount; ++k) out.eigenMatrices[k].noalias() = d.ea[k] * d.eb[k];
+  benchmark::DoNotOptimize(out.eigenMatrices.data());
+  benchmark::ClobberMemory();
 }
-
-void BM_Inverse_Basalt(benchmark::State& state) {
-  const Data& d = data();
+void inverseBasalt(const Data& d, Outputs& out) {
   EnhancedMathFunctions* emf = EnhancedMathFunctions::getCurrent();
-  std::vector<float> out(16 * kCount);
-  for (auto _ : state) {
-    for (int k = 0; k < kCount; ++k)
-      benchmark::DoNotOptimize(emf->inverseMatrix(&out[16 * k], &d.a[16 * k]));
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kCount);
+  for (int k = 0; k < kCount; ++k)
+    benchmark::DoNotOptimize(emf->inverseMatrix(&out.matrices[16 * k], &d.a[16 * k]));
+  benchmark::DoNotOptimize(out.matrices.data());
+  benchmark::ClobberMemory();
 }
-
-void BM_Inverse_Eigen(benchmark::State& state) {
-  const Data& d = data();
-  std::vector<Eigen::Matrix4f> out(kCount);
-  for (auto _ : state) {
-    for (int k = 0; k < kCount; ++k) out[k] = d.ea[k].inverse();
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kCount);
+void inverseEigen(const Data& d, Outputs& out) {
+  for (int k = 0; k < kCount; ++k) out.eigenMatrices[k] = d.ea[k].inverse();
+  benchmark::DoNotOptimize(out.eigenMatrices.data());
+  benchmark::ClobberMemory();
 }
-
-void BM_Transform_Basalt(benchmark::State& state) {
-  const Data& d = data();
+void transformBasalt(const Data& d, Outputs& out) {
   EnhancedMathFunctions* emf = EnhancedMathFunctions::getCurrent();
-  std::vector<float> out(3 * kCount);
-  for (auto _ : state) {
-    for (int k = 0; k < kCount; ++k)
-      emf->multMatrixVec3f(&out[3 * k], &d.a[16 * k], &d.points[3 * k]);
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * kCount);
+  for (int k = 0; k < kCount; ++k)
+    emf->multMatrixVec3f(&out.points[3 * k], &d.a[16 * k], &d.points[3 * k]);
+  benchmark::DoNotOptimize(out.points.data());
+  benchmark::ClobberMemory();
+}
+void transformEigen(const Data& d, Outputs& out) {
+  for (int k = 0; k < kCount; ++k) out.eigenPoints[k] = (d.ea[k] * d.ep[k].homogeneous()).hnormalized();
+  benchmark::DoNotOptimize(out.eigenPoints.data());
+  benchmark::ClobberMemory();
 }
 
-void BM_Transform_Eigen(benchmark::State& state) {
+using Pass = void (*)(const Data&, Outputs&);
+
+// The throughput of one side alone, for the table.
+void BM_Pass(benchmark::State& state, Pass pass) {
   const Data& d = data();
-  std::vector<Eigen::Vector3f> out(kCount);
-  for (auto _ : state) {
-    for (int k = 0; k < kCount; ++k) out[k] = (d.ea[k] * d.ep[k].homogeneous()).hnormalized();
-    benchmark::DoNotOptimize(out.data());
-    benchmark::ClobberMemory();
-  }
+  Outputs out;
+  for (auto _ : state) pass(d, out);
   state.SetItemsProcessed(state.iterations() * kCount);
 }
 
-BENCHMARK(BM_Product_Basalt);
-BENCHMARK(BM_Product_Eigen);
-BENCHMARK(BM_Inverse_Basalt);
-BENCHMARK(BM_Inverse_Eigen);
-BENCHMARK(BM_Transform_Basalt);
-BENCHMARK(BM_Transform_Eigen);
+// Rounds of kPassesPerRound passes, ours and Eigen's alternating; the medians of the round times.
+constexpr int kPassesPerRound = 20;
+constexpr int kRounds = 301;
+
+struct Medians {
+  double basalt = 0.0, eigen = 0.0;
+};
+std::map<std::string, Medians> s_medians;
+
+void BM_Interleaved(benchmark::State& state, const char* op, Pass basalt, Pass eigen) {
+  const Data& d = data();
+  Outputs out;
+  auto rounds = [&](Pass pass) {
+    return [&, pass] {
+      for (int i = 0; i < kPassesPerRound; ++i) pass(d, out);
+    };
+  };
+  Medians& m = s_medians[op];
+  interleaveRounds(state, rounds(basalt), rounds(eigen), m.basalt, m.eigen);
+  // Nanoseconds per item.
+  const double perItem = 1e6 / (double(kPassesPerRound) * kCount);
+  state.counters["basalt_ns"] = m.basalt * perItem;
+  state.counters["eigen_ns"] = m.eigen * perItem;
+}
+
+BENCHMARK_CAPTURE(BM_Pass, Product_Basalt, productBasalt);
+BENCHMARK_CAPTURE(BM_Pass, Product_Eigen, productEigen);
+BENCHMARK_CAPTURE(BM_Pass, Inverse_Basalt, inverseBasalt);
+BENCHMARK_CAPTURE(BM_Pass, Inverse_Eigen, inverseEigen);
+BENCHMARK_CAPTURE(BM_Pass, Transform_Basalt, transformBasalt);
+BENCHMARK_CAPTURE(BM_Pass, Transform_Eigen, transformEigen);
+BENCHMARK_CAPTURE(BM_Interleaved, Product, "Product", productBasalt, productEigen)->Iterations(kRounds);
+BENCHMARK_CAPTURE(BM_Interleaved, Inverse, "Inverse", inverseBasalt, inverseEigen)->Iterations(kRounds);
+BENCHMARK_CAPTURE(BM_Interleaved, Transform, "Transform", transformBasalt, transformEigen)
+    ->Iterations(kRounds);
 
 // Largest element difference between the two libraries' results, so that the timings compare
 // equal work.
@@ -163,10 +178,13 @@ float largestDifference() {
 int main(int argc, char** argv) {
   RatioReporter reporter;
   if (!runBenchmarks(argc, argv, reporter)) return 1;
-  std::printf("\nBasalt / Eigen time ratio (above 1: Basalt slower)\n");
+  std::printf("\nBasalt / Eigen time ratio (above 1: Basalt slower), medians of %d interleaved "
+              "rounds of %d passes over %d inputs\n",
+              kRounds, kPassesPerRound, kCount);
   for (const char* op : {"Product", "Inverse", "Transform"}) {
-    const std::string name = std::string("BM_") + op;
-    reporter.printRatio(op, name + "_Basalt", name + "_Eigen");
+    const auto it = s_medians.find(op);
+    if (it != s_medians.end() && it->second.basalt > 0.0 && it->second.eigen > 0.0)
+      std::printf("%s: %.2f\n", op, it->second.basalt / it->second.eigen);
   }
   std::printf("Largest relative difference of the results: %g\n", double(largestDifference()));
   return 0;
