@@ -7,11 +7,9 @@
 #include "framework/views/FView.h"
 #include "framework/views/Floor.h"
 #include "gldriver/GraphicDriver.h"
-#include "kernel/KMessageServer.h"
 #include "platform/corvane/VxSceneGraph.h"
 #include "platform/plugrite/VxRenderSettings.h"
 
-#include <exception>
 
 VxFallbackRenderer::~VxFallbackRenderer() = default;
 
@@ -19,10 +17,7 @@ bool VxFallbackRenderer::drawInteractive() {
   if (VxSceneGraph* graph = getSceneGraph()) graph->invalidRenderCaches();
   GraphicDriver* driver = getGraphicDriver();
   if (!driver || SignalManager::isInDraw3D()) return false;
-  SignalManager::startDraw3D();
-  CameraView* camera = getCamera();
-  if (camera) camera->startEdition();
-  try {
+  drawFrameBracketed(driver, [&](CameraView* camera) {
     startFPSCounter();
     driver->begin3D();
     if (FView* view = getView()) {
@@ -50,12 +45,7 @@ bool VxFallbackRenderer::drawInteractive() {
     displayViewInfo();
     driver->end3D();
     driver->display(true);
-  } catch (const std::exception& e) {
-    KMessageServer::displayLogException(e);
-    driver->resetGraphicDriverStatus();
-  }
-  if (camera) camera->endEdition();
-  SignalManager::endDraw3D();
+  });
   return true;
 }
 

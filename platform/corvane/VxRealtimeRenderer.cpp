@@ -3,10 +3,12 @@
 #include "core/BoundingBox.h"
 #include "framework/foundation/Param.h"
 #include "framework/foundation/Preferences.h"
+#include "framework/foundation/SignalManager.h"
 #include "framework/views/CameraView.h"
 #include "framework/views/Floor.h"
 #include "gldriver/GraphicDriver.h"
 #include "kernel/KCamera.h"
+#include "kernel/KMessageServer.h"
 #include "platform/corvane/VxBrushAlgo.h"
 #include "platform/corvane/VxSceneGraph.h"
 #include "platform/plugrite/VxRenderObjectManager.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <new>
 #include <vector>
 
@@ -72,6 +75,21 @@ void VxRealtimeRenderer::leave(VxSceneGraph* graph) {
 }
 
 bool VxRealtimeRenderer::isOn(const Param* param) { return param && param->getBoolValue(); }
+
+void VxRealtimeRenderer::drawFrameBracketed(GraphicDriver* driver,
+                                            const std::function<void(CameraView*)>& body) {
+  SignalManager::startDraw3D();
+  CameraView* camera = getCamera();
+  if (camera) camera->startEdition();
+  try {
+    body(camera);
+  } catch (const std::exception& e) {
+    KMessageServer::displayLogException(e);
+    driver->resetGraphicDriverStatus();
+  }
+  if (camera) camera->endEdition();
+  SignalManager::endDraw3D();
+}
 
 bool VxRealtimeRenderer::renderOneObject(VxRenderObject* object, GraphicDriver* driver, uint32_t,
                                          VxRenderObjectManager* manager) {

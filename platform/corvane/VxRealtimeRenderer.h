@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class BoundingBox;
@@ -119,6 +120,11 @@ public:
 protected:
   // The camera of the view as the kernel's camera; null without one.
   const KCamera* kernelCamera() const;
+
+  // The brackets of one frame around body: the draw-3-D signal, then the camera's edition
+  // (body gets the camera, or null), closed in reverse. A std::exception leaving body is logged
+  // and the driver's status reset, so the frame ends unswapped and the next one starts clean.
+  void drawFrameBracketed(GraphicDriver* driver, const std::function<void(CameraView*)>& body);
 
 private:
   enum Setting {

@@ -1,6 +1,6 @@
-// One frame of a 3-D view: brackets, render objects brought up to date, full or part redraw,
-// background with an optional white border, near and far planes, fog, the scene pass, the
-// overlays and the swap.
+// One frame of a 3-D view, inside the frame brackets of the renderer base: render objects brought
+// up to date, full or part redraw, background with an optional white border, near and far
+// planes, fog, the scene pass, the overlays and the swap.
 
 #include "plugins/RenderPlug/VxRenderOGL15.h"
 
@@ -16,7 +16,6 @@
 #include "framework/views/FView.h"
 #include "framework/views/FWorkspaceView.h"
 #include "gldriver/GraphicDriver.h"
-#include "kernel/KMessageServer.h"
 #include "kernel/KRect2D.h"
 #include "kernel/KRenderServer.h"
 #include "platform/corvane/VxSceneGraph.h"
@@ -24,7 +23,6 @@
 #include "platform/plugrite/VxRenderSettings.h"
 
 #include <algorithm>
-#include <exception>
 
 namespace {
 
@@ -91,10 +89,7 @@ bool VxRenderOGL15::drawInteractive() {
   // Without a driver there is nothing to draw into.
   if (!driver) return false;
 
-  SignalManager::startDraw3D();
-  CameraView* camera = getCamera();
-  if (camera) camera->startEdition();
-  try {
+  drawFrameBracketed(driver, [&](CameraView* camera) {
     startFPSCounter();
     driver->begin3D();
     if (graph && (graph->needUpdateRenderCaches() || graph->needUpdateRenderObjects())) {
@@ -193,11 +188,6 @@ bool VxRenderOGL15::drawInteractive() {
     driver->end3D();
     driver->display(true);
     KRenderServer::onSwapBuffers();
-  } catch (const std::exception& e) {
-    KMessageServer::displayLogException(e);
-    driver->resetGraphicDriverStatus();
-  }
-  if (camera) camera->endEdition();
-  SignalManager::endDraw3D();
+  });
   return true;
 }
