@@ -1,5 +1,6 @@
 // The overlay drawing of a view, read back from the frame buffer.
 #include "framework/testing/PixelReadBack.h"
+#include "framework/testing/TestDrawPanel.h"
 #include "framework/views/FDraw.h"
 #include "gldriver/Renderer.h"
 #include "gldriver/TextureManager.h"
@@ -7,11 +8,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <wx/app.h>
-#include <wx/frame.h>
 #include <wx/image.h>
-#include <wx/panel.h>
-#include <wx/utils.h>
 
 #include <array>
 
@@ -32,45 +29,23 @@ protected:
   static constexpr int kHeight = 50;
 
   void SetUp() override {
-    frame = new wxFrame(nullptr, wxID_ANY, "FDraw");
-    frame->SetClientSize(kWidth, kHeight);
-    panel = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), wxSize(kWidth, kHeight));
-    frame->Show();
-    for (int i = 0; i < 200 && !frame->IsShownOnScreen(); ++i) {
-      wxTheApp->Yield(true);
-      wxMilliSleep(5);
-    }
     renderer = new TexturedRenderer;
-    renderer->ref();
-    draw = new FDraw(renderer, nullptr);
-    ASSERT_TRUE(draw->getGraphicDriver()->initDisplay(panel, nullptr, kWidth, kHeight, 0x8, 24,
-                                                      24, 8, 0, 8, 0));
-    // The drawing window gets its size once the toolkit has laid it out.
-    for (int i = 0; i < 20; ++i) {
-      wxTheApp->Yield(true);
-      wxMilliSleep(5);
-    }
-    GraphicDriver* driver = draw->getGraphicDriver();
-    // Mesa's software rasteriser takes the laid-out size at the first swap.
-    driver->display(true);
-    driver->viewport(0, 0, kWidth, kHeight);
+    const bool opened = panel.open(renderer, kWidth, kHeight, "FDraw");
+    draw = panel.draw();
+    ASSERT_TRUE(opened);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_BLEND);
   }
 
   void TearDown() override {
-    renderer->textures.removeAll(draw->getGraphicDriver());
-    delete draw;
-    renderer->unref();
-    frame->Destroy();
-    wxTheApp->Yield(true);
+    if (draw) renderer->textures.removeAll(draw->getGraphicDriver());
+    panel.close();
   }
 
   static std::array<uint8_t, 4> pixel(int x, int y) { return readCurrentPixel(x, y); }
 
-  wxFrame* frame = nullptr;
-  wxPanel* panel = nullptr;
+  TestDrawPanel panel;
   TexturedRenderer* renderer = nullptr;
   FDraw* draw = nullptr;
 };

@@ -1,6 +1,7 @@
 // The floor seen from above, read back from the frame buffer.
-#include "framework/testing/TestPreferences.h"
 #include "framework/testing/PixelReadBack.h"
+#include "framework/testing/TestDrawPanel.h"
+#include "framework/testing/TestPreferences.h"
 #include "framework/views/CameraView.h"
 #include "framework/views/FDraw.h"
 #include "framework/views/Floor.h"
@@ -8,11 +9,6 @@
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
-
-#include <wx/app.h>
-#include <wx/frame.h>
-#include <wx/panel.h>
-#include <wx/utils.h>
 
 #include <array>
 #include <vector>
@@ -27,36 +23,14 @@ protected:
     preferences.addV3f("floor-grid-color", Vector3f(0, 0, 1));
     preferences.addV3f("floor-axis-color", Vector3f(1, 0, 0));
     preferences.addV3f("floor-plane-color", Vector3f(1, 1, 1));
-    frame = new wxFrame(nullptr, wxID_ANY, "Floor");
-    frame->SetClientSize(kSize, kSize);
-    panel = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), wxSize(kSize, kSize));
-    frame->Show();
-    for (int i = 0; i < 200 && !frame->IsShownOnScreen(); ++i) {
-      wxTheApp->Yield(true);
-      wxMilliSleep(5);
-    }
-    renderer = new BasicRenderer;
-    renderer->ref();
-    draw = new FDraw(renderer, nullptr);
-    driver = draw->getGraphicDriver();
-    ASSERT_TRUE(driver->initDisplay(panel, nullptr, kSize, kSize, 0x8, 24, 24, 8, 0, 8, 0));
-    for (int i = 0; i < 20; ++i) {
-      wxTheApp->Yield(true);
-      wxMilliSleep(5);
-    }
-    driver->display(true);
-    driver->viewport(0, 0, kSize, kSize);
+    ASSERT_TRUE(panel.open(new BasicRenderer, kSize, kSize, "Floor"));
+    driver = panel.driver();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_BLEND);
   }
 
-  void TearDown() override {
-    delete draw;
-    renderer->unref();
-    frame->Destroy();
-    wxTheApp->Yield(true);
-  }
+  void TearDown() override { panel.close(); }
 
   static std::array<uint8_t, 4> pixel(int x, int y) { return readCurrentPixel(x, y); }
 
@@ -74,10 +48,7 @@ protected:
   }
 
   TestPreferences preferences;
-  wxFrame* frame = nullptr;
-  wxPanel* panel = nullptr;
-  BasicRenderer* renderer = nullptr;
-  FDraw* draw = nullptr;
+  TestDrawPanel panel;
   GraphicDriver* driver = nullptr;
 };
 

@@ -3,6 +3,7 @@
 
 #include "framework/foundation/SignalManager.h"
 #include "framework/testing/PixelReadBack.h"
+#include "framework/testing/TestDrawPanel.h"
 #include "framework/testing/TestPreferences.h"
 #include "framework/views/CameraView.h"
 #include "framework/views/FDraw.h"
@@ -12,11 +13,6 @@
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
-
-#include <wx/app.h>
-#include <wx/frame.h>
-#include <wx/panel.h>
-#include <wx/utils.h>
 
 #include <array>
 
@@ -45,26 +41,9 @@ protected:
     boolean("screen-space-trihedral", false);
     boolean("world-space-trihedral", false);
 
-    frame = new wxFrame(nullptr, wxID_ANY, "fallback");
-    frame->SetClientSize(kSize, kSize);
-    panel = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), wxSize(kSize, kSize));
-    frame->Show();
-    for (int i = 0; i < 200 && !frame->IsShownOnScreen(); ++i) {
-      wxTheApp->Yield(true);
-      wxMilliSleep(5);
-    }
     renderer = new VxFallbackRenderer;
-    renderer->ref();
-    draw = new FDraw(renderer, nullptr);
-    driver = draw->getGraphicDriver();
-    ASSERT_TRUE(driver->initDisplay(panel, nullptr, kSize, kSize, 0x8, 24, 24, 8, 0, 8, 0));
-    for (int i = 0; i < 20; ++i) {
-      wxTheApp->Yield(true);
-      wxMilliSleep(5);
-    }
-    // Mesa's software rasteriser takes the laid-out size at the first swap.
-    driver->display(true);
-    driver->viewport(0, 0, kSize, kSize);
+    ASSERT_TRUE(panel.open(renderer, kSize, kSize, "fallback"));
+    driver = panel.driver();
     renderer->setGraphicDriver(driver);
 
     // A floor of 4 cells each way seen from the top, ten pixels to a cell: the floor ends 40
@@ -88,11 +67,8 @@ protected:
   void TearDown() override {
     if (floor && driver) floor->destroy(driver);
     renderer->setGraphicDriver(nullptr);
-    delete draw;
-    renderer->unref();
-    graph->unref();
-    frame->Destroy();
-    wxTheApp->Yield(true);
+    panel.close();
+    if (graph) graph->unref();
     CameraView::enableSmoothMoving();
   }
 
@@ -117,10 +93,8 @@ protected:
   }
 
   TestPreferences preferences;
-  wxFrame* frame = nullptr;
-  wxPanel* panel = nullptr;
+  TestDrawPanel panel;
   VxFallbackRenderer* renderer = nullptr;
-  FDraw* draw = nullptr;
   GraphicDriver* driver = nullptr;
   std::unique_ptr<Floor> floor;
   CameraView camera;
