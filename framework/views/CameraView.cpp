@@ -152,8 +152,16 @@ void CameraView::fireMatrixEvent() {
     manager->updatingCameraViewMatrix();
 }
 
+void CameraView::setGraphicDriver(GraphicDriver* driver) { m_glDriver = driver; }
+
+GraphicDriver* CameraView::getGraphicDriver() const {
+  // Only setGraphicDriver stores a driver here.
+  return static_cast<GraphicDriver*>(m_glDriver);
+}
+
 void CameraView::computeViewingMatrixGL() const {
-  if (!m_driver) return;
+  GraphicDriver* driver = getGraphicDriver();
+  if (!driver) return;
   ViewRecord view = {};
   const Vector3f centre = m_position + m_viewDirection;
   for (int i = 0; i < 3; ++i) {
@@ -161,12 +169,13 @@ void CameraView::computeViewingMatrixGL() const {
     view.words[3 + i] = centre[i];
     view.words[6 + i] = m_upVector[i];
   }
-  m_driver->setRenderState(RS_VIEW, 0x4, &view);
+  driver->setRenderState(RS_VIEW, 0x4, &view);
   getViewingMatrix();
 }
 
 void CameraView::computeProjectionMatrixGL() const {
-  if (!m_driver) return;
+  GraphicDriver* driver = getGraphicDriver();
+  if (!driver) return;
   ViewRecord view = {};
   if (m_viewMode == e_orthographic) {
     // The same box as the kernel's orthographic matrix: the zoom factor is 1 after a reset.
@@ -178,7 +187,7 @@ void CameraView::computeProjectionMatrixGL() const {
     view.words[3] = top;
     view.words[4] = m_near;
     view.words[5] = m_far;
-    m_driver->setRenderState(RS_VIEW, 0x2, &view);
+    driver->setRenderState(RS_VIEW, 0x2, &view);
   } else {
     view.words[0] = m_left;
     view.words[1] = m_right;
@@ -186,7 +195,7 @@ void CameraView::computeProjectionMatrixGL() const {
     view.words[3] = m_top;
     view.words[4] = m_near;
     view.words[5] = m_far;
-    m_driver->setRenderState(RS_VIEW, 0x1, &view);
+    driver->setRenderState(RS_VIEW, 0x1, &view);
   }
   getProjectionMatrix();
 }
@@ -197,7 +206,7 @@ void CameraView::onEndRendering() {
 }
 
 void CameraView::display(GraphicDriver* driver) {
-  if (driver) m_driver = driver;
+  if (driver) setGraphicDriver(driver);
   computeViewingMatrixGL();
   computeProjectionMatrixGL();
 }

@@ -58,8 +58,10 @@ public:
   virtual float getLongitudeRad() const;
   virtual void setLastBoundingBox(const BoundingBox& box) { m_lastBBox = box; }
   virtual const BoundingBox& getLastBoundingBox() const { return m_lastBBox; }
-  virtual void setGraphicDriver(GraphicDriver* driver) { m_driver = driver; }
-  virtual GraphicDriver* getGraphicDriver() const { return m_driver; }
+  // The driver is the kernel camera's (getGLDriver), so whatever asks the current camera for
+  // its driver finds the view's.
+  virtual void setGraphicDriver(GraphicDriver* driver);
+  virtual GraphicDriver* getGraphicDriver() const;
 
   // ParamListener, FContainerListener.
   void paramChangeCB(Param* param) override;
@@ -133,7 +135,6 @@ protected:
   static float now();
   void viewpointAngles(ViewPoint viewpoint, float& latitude, float& longitude) const;
 
-  GraphicDriver* m_driver = nullptr;
   Vector3f m_target;
   Vector3f m_sphereX{1, 0, 0};
   Vector3f m_sphereAxis{0, 1, 0};

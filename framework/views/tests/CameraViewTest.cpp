@@ -7,7 +7,9 @@
 #include "framework/views/CameraView.h"
 #include "framework/views/FView.h"
 #include "framework/views/FViewManager.h"
+#include "framework/views/Feedback.h"
 #include "framework/views/RulerFeed.h"
+#include "framework/views/tests/RecordingGraphicDriver.h"
 #include "kernel/KCameraServer.h"
 
 #include <gtest/gtest.h>
@@ -332,4 +334,18 @@ TEST_F(CameraViewTest, TheFrameworkHoldsOneReferenceOnTheCurrentRuler) {
   EXPECT_EQ(ruler->getRefCount(), 1);
   EXPECT_EQ(Framework::getCurrentRulerFeed(), nullptr);
   ruler->unref();
+}
+
+// The view's driver is the kernel camera's: feedbacks, which ask the current camera, draw
+// through the driver the view gave its camera.
+TEST_F(CameraViewTest, TheDriverIsTheKernelCamerasDriver) {
+  RecordingGraphicDriver driver;
+  camera.setGraphicDriver(&driver);
+  EXPECT_EQ(camera.getGLDriver(), &driver);
+  KCamera* previous = KCameraServer::getCurrentCamera();
+  KCameraServer::setCurrentCamera(&camera);
+  EXPECT_EQ(Feedback::getCurrentGraphicDriver(), &driver);
+  camera.setGraphicDriver(nullptr);
+  EXPECT_EQ(Feedback::getCurrentGraphicDriver(), nullptr);
+  KCameraServer::setCurrentCamera(previous);
 }
