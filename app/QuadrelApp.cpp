@@ -8,7 +8,6 @@
 #include "framework/foundation/MessageFunctions.h"
 #include "framework/foundation/Param.h"
 #include "framework/foundation/Preferences.h"
-#include "framework/foundation/SignalManager.h"
 #include "framework/services/DiskServer.h"
 #include "framework/services/FGUIDescriptionServer.h"
 #include "framework/services/FLocalizationServer.h"
@@ -217,17 +216,11 @@ bool MyEventLoop::offerToDevices(void* message) {
 
 int QuadrelApp::OnExit() {
   QuadrelTestAid::stop();
-  SignalManager::signalBeforeExit();
+  // When Framework::exit ended the loop it decided already, and its answer stands.
+  const bool saving = Framework::decideExit();
   FTabletServer::destroy();
   FSpaceMouseServer::destroy();
 
-  // Framework::exit asked already when it ended the loop; its answer stands.
-  bool saving = true;
-  if (!Framework::exitDecidedSaving(saving)) {
-    bool autoSave = true;
-    if (boolPreference("auto-save-pref", autoSave) && !autoSave)
-      saving = printQuestion(L"%ls", FLocalizationServer::getText("save-prefs").wc_str()) == 2;
-  }
   printLog(L"Exiting application !");
   if (FToolManager* tools = FWorkspaceServer::getCurrentToolManager()) tools->abortTool(wxString());
   SetExitOnFrameDelete(true);

@@ -227,16 +227,21 @@ void Framework::exit(bool force) {
         m_frameworkExiting = false;
         return;
       }
+  if (decideExit()) Preferences::saveIntoFile(wxString());
+  // Only the loop ends: the application's shut-down runs after it.
+  if (wxApp* app = std::exchange(m_app, nullptr)) app->ExitMainLoop();
+}
+
+bool Framework::decideExit() {
+  if (m_exitDecided) return m_exitSaving;
   SignalManager::signalBeforeExit();
   bool saving = true;
   const Param* autoSave = Preferences::find("auto-save-pref");
   if (autoSave && autoSave->getType() == Param::e_bool && !autoSave->getBoolValue())
     saving = printQuestion(L"%ls", FLocalizationServer::getText("save-prefs").wc_str()) == 2;
-  if (saving) Preferences::saveIntoFile(wxString());
   m_exitDecided = true;
   m_exitSaving = saving;
-  // Only the loop ends: the application's shut-down runs after it.
-  if (wxApp* app = std::exchange(m_app, nullptr)) app->ExitMainLoop();
+  return saving;
 }
 
 bool Framework::exitDecidedSaving(bool& saving) {

@@ -117,12 +117,15 @@ public:
   static bool buildGlue();
 
   // Ending the program. Unless forced, the workspace documents are saved first (a refusal keeps
-  // the program running); then the exit signal, the "save-prefs" question when "auto-save-pref"
-  // exists and is false, the preference file, and the application is asked to leave its main
-  // loop. The process is not ended here: the application's own shut-down runs after the loop and
-  // reads the answer given here (exitDecidedSaving) instead of asking again. A second call while
-  // the first one's decision stands does nothing.
+  // the program running); then the decision (decideExit), the preference file, and the
+  // application is asked to leave its main loop. The process is not ended here: the
+  // application's own shut-down runs after the loop and takes the decision made here. A second
+  // call while the first one's decision stands does nothing.
   static void exit(bool force);
+  // The decision to end, made once: the exit signal, then the "save-prefs" question when
+  // "auto-save-pref" exists and is false. Whether the user's files are saved; a later call
+  // neither signals nor asks again and gives the first answer.
+  static bool decideExit();
   // True once exit has decided whether the user's files are saved; saving receives the decision.
   static bool exitDecidedSaving(bool& saving);
   // Forgets an exit that ran, for a new start in the same process.

@@ -113,6 +113,29 @@ TEST_F(FrameworkExitTest, SecondExitDoesNothing) {
   EXPECT_EQ(m_signals.beforeExit, 1);
 }
 
+// The application's shut-down after an exit takes the exit's decision: no second signal, no
+// second question.
+TEST_F(FrameworkExitTest, ShutDownAfterExitTakesItsDecision) {
+  addAutoSave(false);
+  m_messages->answer = 2;
+  Framework::exit(false);
+  EXPECT_FALSE(Framework::decideExit());
+  EXPECT_EQ(questions(), 1);
+  EXPECT_EQ(m_signals.beforeExit, 1);
+}
+
+// A shut-down with no exit before (the main window closed) decides once: one signal, one
+// question, the same answer after.
+TEST_F(FrameworkExitTest, ShutDownWithoutExitDecidesOnce) {
+  addAutoSave(false);
+  m_messages->answer = 4;
+  EXPECT_TRUE(Framework::decideExit());
+  EXPECT_TRUE(Framework::decideExit());
+  EXPECT_EQ(questions(), 1);
+  EXPECT_EQ(m_signals.beforeExit, 1);
+  EXPECT_FALSE(fileWritten());
+}
+
 // "screen-resolution" is left alone when missing; nothing is decided before exit.
 TEST_F(FrameworkExitTest, NothingDecidedBeforeExit) {
   bool saving = true;
