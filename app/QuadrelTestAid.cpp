@@ -6,7 +6,7 @@
 #include "framework/views/FView.h"
 #include "gldriver/GraphicDriver.h"
 #include "gldriver/Renderer.h"
-#include "platform/corvane/VpMessageManager.h"
+#include "applayer/corvane/VpMessageManager.h"
 
 #include <wx/ffile.h>
 #include <wx/image.h>

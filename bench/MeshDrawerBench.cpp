@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "geometry/Data/Geometry/VxDisplayTrianglePrimitive.h"
-#include "platform/plugrite/VxMaterial.h"
+#include "applayer/plugrite/VxMaterial.h"
 #include "plugins/RenderPlug/VxRenderObjectTriangleOGL.h"
 #include "plugins/RenderPlug/testing/OffscreenContext.h"
 

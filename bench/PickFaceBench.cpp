@@ -9,12 +9,12 @@
 #include "kernel/KCamera.h"
 #include "kernel/KSelectionModeServer.h"
 #include "kernel/KScene.h"
-#include "platform/corvane/VxFaceSetGeom.h"
-#include "platform/corvane/VxNodeBuilder.h"
-#include "platform/corvane/VxPath.h"
-#include "platform/corvane/VxSceneGraph.h"
-#include "platform/corvane/VxScenePick.h"
-#include "platform/corvane/VxShape.h"
+#include "applayer/corvane/VxFaceSetGeom.h"
+#include "applayer/corvane/VxNodeBuilder.h"
+#include "applayer/corvane/VxPath.h"
+#include "applayer/corvane/VxSceneGraph.h"
+#include "applayer/corvane/VxScenePick.h"
+#include "applayer/corvane/VxShape.h"
 
 #include <CGAL/AABB_traits.h>
 #include <CGAL/AABB_tree.h>

@@ -12,6 +12,7 @@ packages=(
   libgl-dev libglu1-mesa-dev libglew-dev libosmesa6-dev
   # the kit: NURBS, b-rep, booleans, meshing; dense and sparse algebra
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
+  libocct-visualization-dev
   libeigen3-dev libsuperlu-dev
   # fonts
   libfontconfig-dev libfreetype-dev fonts-dejavu-core

@@ -3,8 +3,8 @@
 // application library asks for the renderer of every 3-D view and of the UV editor.
 #include "framework/foundation/MessageFunctions.h"
 #include "framework/views/Scheduler.h"
-#include "platform/corvane/VfWorkspaceView.h"
-#include "platform/corvane/VxViewManager.h"
+#include "applayer/corvane/VfWorkspaceView.h"
+#include "applayer/corvane/VxViewManager.h"
 #include "plugins/RenderPlug/VxRenderOGL15.h"
 #include "plugins/common/ToolRegistration.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/plugrite/VxImage.h"
+#include "applayer/plugrite/VxImage.h"
 
 VxPixelBuffer::VxPixelBuffer(int r, int c, int ch) : rows(r), columns(c), channels(ch) {
   const long long bytes = (long long)r * c * ch;

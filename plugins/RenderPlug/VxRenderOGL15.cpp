@@ -5,10 +5,10 @@
 #include "fonts/FGFont.h"
 #include "geometry/Data/Geometry/VxDisplayPrimitive.h"
 #include "gldriver/GraphicDriver.h"
-#include "platform/corvane/VxBrushAlgo.h"
-#include "platform/corvane/VxSceneGraph.h"
-#include "platform/plugrite/VxRenderObject.h"
-#include "platform/plugrite/VxRenderObjectManager.h"
+#include "applayer/corvane/VxBrushAlgo.h"
+#include "applayer/corvane/VxSceneGraph.h"
+#include "applayer/plugrite/VxRenderObject.h"
+#include "applayer/plugrite/VxRenderObjectManager.h"
 #include "plugins/RenderPlug/VxRenderObjectUtilsOGL.h"
 
 #include <new>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/QsArray.h"
-#include "platform/corvane/VxRealtimeRenderer.h"
+#include "applayer/corvane/VxRealtimeRenderer.h"
 #include "plugins/RenderPlug/VxRenderObjectCreatorImpl.h"
 
 #include <memory>

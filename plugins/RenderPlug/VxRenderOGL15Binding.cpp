@@ -13,8 +13,8 @@
 #include "geometry/Operation/Text/VxFontManager.h"
 #include "gldriver/GraphicDriver.h"
 #include "kernel/KMessageServer.h"
-#include "platform/corvane/VpLookAndFeelServer.h"
-#include "platform/plugrite/VxRenderSettings.h"
+#include "applayer/corvane/VpLookAndFeelServer.h"
+#include "applayer/plugrite/VxRenderSettings.h"
 #include "plugins/RenderPlug/VxRenderObjectUtilsOGL.h"
 #include "plugins/RenderPlug/VxRenderStatesOGL.h"
 

@@ -18,9 +18,9 @@
 #include "gldriver/GraphicDriver.h"
 #include "kernel/KRect2D.h"
 #include "kernel/KRenderServer.h"
-#include "platform/corvane/VxSceneGraph.h"
-#include "platform/plugrite/VxRenderObjectManager.h"
-#include "platform/plugrite/VxRenderSettings.h"
+#include "applayer/corvane/VxSceneGraph.h"
+#include "applayer/plugrite/VxRenderObjectManager.h"
+#include "applayer/plugrite/VxRenderSettings.h"
 
 #include <algorithm>
 

@@ -6,12 +6,12 @@
 #include <GL/glew.h>
 
 #include "gldriver/GraphicDriver.h"
-#include "platform/corvane/VxSDK.h"
-#include "platform/corvane/VxSGTreeLock.h"
-#include "platform/corvane/VxSceneGraph.h"
-#include "platform/plugrite/VxRenderObject.h"
-#include "platform/plugrite/VxRenderObjectManager.h"
-#include "platform/plugrite/VxRenderSettings.h"
+#include "applayer/corvane/VxSDK.h"
+#include "applayer/corvane/VxSGTreeLock.h"
+#include "applayer/corvane/VxSceneGraph.h"
+#include "applayer/plugrite/VxRenderObject.h"
+#include "applayer/plugrite/VxRenderObjectManager.h"
+#include "applayer/plugrite/VxRenderSettings.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "framework/views/FView.h"
 #include "framework/views/Floor.h"
 #include "kernel/KRenderServer.h"
-#include "platform/plugrite/VxRenderSettings.h"
+#include "applayer/plugrite/VxRenderSettings.h"
 #include "plugins/RenderPlug/VxRenderStatesOGL.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include <GL/glew.h>
 
-#include "platform/plugrite/VxRenderObject.h"
-#include "platform/plugrite/VxRenderObjectManager.h"
-#include "platform/plugrite/VxRenderSettings.h"
+#include "applayer/plugrite/VxRenderObject.h"
+#include "applayer/plugrite/VxRenderObjectManager.h"
+#include "applayer/plugrite/VxRenderSettings.h"
 #include "plugins/RenderPlug/VxRenderObjectTriangleOGL.h"
 #include "plugins/RenderPlug/VxTextureServicesOGL.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/plugrite/VxRenderObjectCreator.h"
+#include "applayer/plugrite/VxRenderObjectCreator.h"
 
 // The OpenGL renderer's factory of render objects: each slot gives a new drawer of its kind (the
 // tool-SDK class of the kind with the OpenGL drawing added), or null when it cannot be

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/plugrite/VxRenderObject.h"
+#include "applayer/plugrite/VxRenderObject.h"
 #include "plugins/RenderPlug/VxRenderObjectUtilsOGL.h"
 
 // Draws curves and polylines held as line strips, with an optional dot on every vertex.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/plugrite/VxRenderObject.h"
+#include "applayer/plugrite/VxRenderObject.h"
 
 // The drawers of the selection highlights, boxes, centres, symmetry planes and the handles of
 // measuring and curve parameters. They are made for every kind the render-object manager asks

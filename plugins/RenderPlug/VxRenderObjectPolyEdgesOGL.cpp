@@ -7,7 +7,7 @@
 
 #include "geometry/Data/Geometry/VxDisplayPolygonPrimitive.h"
 #include "kernel/KRenderServer.h"
-#include "platform/plugrite/VxRenderObjectManager.h"
+#include "applayer/plugrite/VxRenderObjectManager.h"
 #include "plugins/RenderPlug/VxSegmentDrawing.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/QsArray.h"
-#include "platform/plugrite/VxRenderObject.h"
+#include "applayer/plugrite/VxRenderObject.h"
 #include "plugins/RenderPlug/VxRenderObjectUtilsOGL.h"
 
 // Draws the edges of the polygons [first, end) of a polygon primitive, 1 pixel wide, with an

@@ -2,7 +2,7 @@
 
 #include "core/MatAff4f.h"
 #include "core/QsArray.h"
-#include "platform/plugrite/VxRenderObject.h"
+#include "applayer/plugrite/VxRenderObject.h"
 #include "plugins/RenderPlug/VxRenderObjectUtilsOGL.h"
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 #include <GL/glew.h>
 
 #include "geometry/Data/Geometry/VxDisplayPrimitive.h"
-#include "platform/plugrite/VxRenderObject.h"
-#include "platform/plugrite/VxRenderSettings.h"
+#include "applayer/plugrite/VxRenderObject.h"
+#include "applayer/plugrite/VxRenderSettings.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "core/Color.h"
 #include "gldriver/GraphicDriver.h"
-#include "platform/plugrite/VxParam.h"
+#include "applayer/plugrite/VxParam.h"
 
 namespace {
 

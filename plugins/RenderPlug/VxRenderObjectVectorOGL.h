@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/plugrite/VxRenderObject.h"
+#include "applayer/plugrite/VxRenderObject.h"
 
 // Draws a vector parameter on top of the scene: a green segment and/or 5-pixel dots at its ends,
 // as the parameter's display type says.

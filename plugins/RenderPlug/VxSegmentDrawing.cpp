@@ -2,8 +2,8 @@
 
 #include <GL/glew.h>
 
-#include "platform/plugrite/VxMaterial.h"
-#include "platform/plugrite/VxRenderObject.h"
+#include "applayer/plugrite/VxMaterial.h"
+#include "applayer/plugrite/VxRenderObject.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "core/BoundingBox.h"
 #include "core/Vector2s.h"
-#include "platform/plugrite/VxMaterialItem.h"
-#include "platform/plugrite/VxTexture.h"
-#include "platform/plugrite/VxTextureServer.h"
+#include "applayer/plugrite/VxMaterialItem.h"
+#include "applayer/plugrite/VxTexture.h"
+#include "applayer/plugrite/VxTextureServer.h"
 
 #include <cstdint>
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/MatAff4f.h"
-#include "platform/plugrite/VxImage.h"
-#include "platform/plugrite/VxRenderSettings.h"
-#include "platform/plugrite/VxTexture.h"
+#include "applayer/plugrite/VxImage.h"
+#include "applayer/plugrite/VxRenderSettings.h"
+#include "applayer/plugrite/VxTexture.h"
 #include "plugins/RenderPlug/VxNormalMap.h"
 #include "plugins/RenderPlug/VxTextureOGL.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/plugrite/VxImage.h"
+#include "applayer/plugrite/VxImage.h"
 #include "plugins/RenderPlug/VxNormalMap.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/plugrite/VxImage.h"
-#include "platform/plugrite/VxTexture.h"
-#include "platform/plugrite/VxTextureServer.h"
+#include "applayer/plugrite/VxImage.h"
+#include "applayer/plugrite/VxTexture.h"
+#include "applayer/plugrite/VxTextureServer.h"
 #include "plugins/RenderPlug/VxTextureOGL.h"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include <unistd.h>
 
-#include "platform/plugrite/VxImage.h"
-#include "platform/plugrite/VxTexture.h"
+#include "applayer/plugrite/VxImage.h"
+#include "applayer/plugrite/VxTexture.h"
 #include "plugins/RenderPlug/VxNormalMap.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "kernel/KRect2D.h"
 #include "kernel/KRenderServer.h"
-#include "platform/plugrite/VxRenderSettings.h"
+#include "applayer/plugrite/VxRenderSettings.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/plugrite/VxRenderSettings.h"
+#include "applayer/plugrite/VxRenderSettings.h"
 #include "plugins/RenderPlug/tests/gui/TestPrimitives.h"
 
 namespace {

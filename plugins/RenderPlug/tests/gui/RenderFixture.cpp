@@ -4,7 +4,7 @@
 #include "kernel/KRect2D.h"
 #include "kernel/KRenderServer.h"
 #include "plugins/RenderPlug/VxRenderObjectUtilsOGL.h"
-#include "platform/plugrite/VxRenderSettings.h"
+#include "applayer/plugrite/VxRenderSettings.h"
 
 OffscreenContext& RenderTest::context() {
   // Never destroyed: closing the display unloads Mesa's driver, whose remaining blocks would

@@ -6,7 +6,7 @@
 #include "geometry/Data/Geometry/VxDisplayPolygonPrimitive.h"
 #include "kernel/KRect2D.h"
 #include "kernel/KRenderServer.h"
-#include "platform/plugrite/VxMaterial.h"
+#include "applayer/plugrite/VxMaterial.h"
 #include "plugins/RenderPlug/tests/gui/TestPrimitives.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "plugins/RenderPlug/tests/gui/RenderFixture.h"
 
-#include "platform/plugrite/VxParam.h"
+#include "applayer/plugrite/VxParam.h"
 #include "plugins/RenderPlug/VxRenderObjectVectorOGL.h"
 
 namespace {

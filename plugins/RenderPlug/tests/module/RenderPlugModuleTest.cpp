@@ -5,8 +5,8 @@
 #include "framework/foundation/TDynLoader.h"
 #include "framework/services/FCommandManager.h"
 #include "framework/views/tests/ToolTestSupport.h"
-#include "platform/corvane/VfWorkspaceView.h"
-#include "platform/corvane/VxViewManager.h"
+#include "applayer/corvane/VfWorkspaceView.h"
+#include "applayer/corvane/VxViewManager.h"
 #include "plugins/RenderPlug/VxRenderOGL15.h"
 
 namespace {

@@ -1,0 +1,45 @@
+#include "applayer/corvane/VpMainFrame.h"
+
+#include "framework/foundation/FEvent.h"
+#include "framework/foundation/Framework.h"
+#include "framework/foundation/Preferences.h"
+#include "applayer/corvane/VxUndoManager.h"
+
+#include <wx/event.h>
+#include <wx/window.h>
+
+wxApp* VpMainFrame::s_app = nullptr;
+VpMainFrame* VpMainFrame::s_mainFrame = nullptr;
+
+namespace {
+
+constexpr int kWindowClosing = 8;
+
+}  // namespace
+
+VpMainFrame::VpMainFrame(FWindow* parent, const wxString& id) : FFrame(parent, id) {
+  s_mainFrame = this;
+}
+
+VpMainFrame::~VpMainFrame() {
+  if (s_mainFrame == this) s_mainFrame = nullptr;
+}
+
+void VpMainFrame::build() {
+  FFrame::build();
+  if (wxWindow* peer = getWxWindow()) {
+    peer->Bind(wxEVT_IDLE, [](wxIdleEvent& event) {
+      onIdle();
+      event.Skip();
+    });
+  }
+}
+
+void VpMainFrame::processWindowEvent(FWindowEvent& e) {
+  FFrame::processWindowEvent(e);
+  if (e.getId() == kWindowClosing) Framework::exit(false);
+}
+
+Param* VpMainFrame::getFullScreenPreference() const { return PreferencesCache::getFullScreen(); }
+
+void VpMainFrame::onIdle() { VxUndoManager::closeUndoStep(); }

@@ -1,0 +1,45 @@
+#include "applayer/corvane/VxBaseTool.h"
+
+#include "applayer/corvane/VxGlobals.h"
+#include "applayer/corvane/VxSceneGraph.h"
+#include "applayer/corvane/VxSelection.h"
+#include "applayer/corvane/VxSelectionServer.h"
+#include "applayer/corvane/VxUndoManager.h"
+
+#include <wx/event.h>
+
+#include <algorithm>
+
+namespace {
+
+Vector2s pixelOf(const wxMouseEvent& event) {
+  // Window positions beyond 16 bits do not occur; clamp instead of wrapping.
+  auto clamp16 = [](wxCoord v) { return static_cast<int16_t>(std::clamp<wxCoord>(v, -32768, 32767)); };
+  return Vector2s(clamp16(event.GetX()), clamp16(event.GetY()));
+}
+
+}  // namespace
+
+bool VxBaseTool::motionCB(wxMouseEvent& event) {
+  VxGlobals::setLastMotion(pixelOf(event));
+  VxSceneGraph* graph = VxGlobals::getCurrentSceneGraph();
+  if (!graph) return false;
+  int kind = VxSelectionServer::getSelectionMode();
+  VxSelection* hilight = VxGlobals::pickAt(nullptr, VxGlobals::getLastMotion(), kind ? kind : 8);
+  graph->setLastHilight(hilight);
+  return false;
+}
+
+bool VxBaseTool::buttonCB(wxMouseEvent& event) {
+  if (!event.LeftDown()) return false;
+  VxGlobals::setLastClick(pixelOf(event));
+  if (!VxGlobals::getCurrentSceneGraph()) return false;
+  const int addMode = VxSelectionServer::getSelectionAddMode().getAddMode(event.ShiftDown(), event.ControlDown(),
+                                                                          event.AltDown());
+  VxUndoManager::nextUndo();
+  return VxSelectionServer::doSelection(addMode);
+}
+
+void VxBaseTool::startMasterTool(Tool* tool) { VxUndoManager::masterToolStarted(tool); }
+
+void VxBaseTool::endMasterTool(Tool* tool) { VxUndoManager::masterToolEnded(tool); }

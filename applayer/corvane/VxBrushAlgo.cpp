@@ -1,0 +1,4 @@
+#include "applayer/corvane/VxBrushAlgo.h"
+
+BrushAlgo::~BrushAlgo() = default;
+VxBrushAlgo::~VxBrushAlgo() = default;

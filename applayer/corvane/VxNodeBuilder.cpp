@@ -1,0 +1,54 @@
+#include "applayer/corvane/VxNodeBuilder.h"
+
+#include "geometry/Data/Geometry/VxFaceSetData.h"
+#include "geometry/Data/Geometry/VxNurbsCurveData.h"
+#include "geometry/Data/Geometry/VxPolylineSetData.h"
+#include "applayer/corvane/VxFaceSetGeom.h"
+#include "applayer/corvane/VxNurbsCurveShape.h"
+#include "applayer/corvane/VxNurbsExt.h"
+#include "applayer/corvane/VxPolylineSetGeom.h"
+
+namespace {
+
+// The builders' records enter without undo: a new node has no history yet.
+template <class Geom, class Data>
+VxShape* makeShape(Data& data) {
+  auto* geom = new Geom;
+  geom->restoreData(data);
+  auto* shape = new VxShape;
+  shape->setGeometry(geom);
+  shape->initShape();
+  return shape;
+}
+
+}  // namespace
+
+VxShape* VxNodeBuilder::createFaceSet(VxFaceSetData& data, bool copy) {
+  if (!copy) return makeShape<VxFaceSetGeom>(data);
+  VxFaceSetData own(data);
+  return makeShape<VxFaceSetGeom>(own);
+}
+
+VxShape* VxNodeBuilder::createEmptyFaceSet() {
+  VxFaceSetData empty;
+  return makeShape<VxFaceSetGeom>(empty);
+}
+
+VxShape* VxNodeBuilder::createPolyline(const VxPolylineData& polyline) {
+  VxPolylineSetData set;
+  set.addPolyline(polyline);
+  return makeShape<VxPolylineSetGeom>(set);
+}
+
+VxShape* VxNodeBuilder::createPolylineSet(VxPolylineSetData& set, bool copy) {
+  if (!copy) return makeShape<VxPolylineSetGeom>(set);
+  VxPolylineSetData own(set);
+  return makeShape<VxPolylineSetGeom>(own);
+}
+
+VxNurbsCurveShape* VxNodeBuilder::createNurbsCurve(const VxNurbsCurveData& curve, int, bool) {
+  auto* shape = new VxNurbsCurveShape;
+  VxNurbsCurveData own(curve);
+  shape->restoreNurbsCurve(own);
+  return shape;
+}

@@ -1,0 +1,77 @@
+#include "applayer/corvane/VxNurbsCurveShape.h"
+
+#include "geometry/Operation/Curves/VxNurbsCurveAlgo.h"
+#include "applayer/corvane/VxNurbsExt.h"
+#include "applayer/corvane/VxPolylineSetGeom.h"
+#include "applayer/corvane/VxUndoManager.h"
+
+K_DEFINE_CLASS(VxNurbsExt, "VxNurbsExt", VxBaseClass)
+K_DEFINE_CLASS(VxNurbsCurveShape, "VxNurbsCurveShape", VxShape)
+
+namespace {
+
+class NurbsCurveRecord : public VxUndoRecord {
+public:
+  NurbsCurveRecord(VxNurbsCurveShape* shape, const VxNurbsCurveData& curve) : m_shape(shape), m_curve(curve) {
+    m_shape->ref();
+  }
+  ~NurbsCurveRecord() override { m_shape->unref(); }
+  void restore() override { m_shape->restoreNurbsCurve(m_curve); }
+
+private:
+  VxNurbsCurveShape* m_shape;
+  VxNurbsCurveData m_curve;
+};
+
+}  // namespace
+
+VxNurbsCurveShape::VxNurbsCurveShape() : m_ext(new VxNurbsExt) {
+  m_ext->ref();
+  m_ext->setBuiltByNurbs(VxNurbsExt::e_curve);
+  setGeometry(new VxPolylineSetGeom);
+}
+
+VxNurbsCurveShape::~VxNurbsCurveShape() { m_ext->unref(); }
+
+const VxNurbsCurveData& VxNurbsCurveShape::getNurbsCurve() const { return *m_ext->getNurbsCurveData(); }
+
+VxPolylineSetGeom* VxNurbsCurveShape::getPolylineSetGeom() const { return VxPolylineSetGeom::cast(getGeometry()); }
+
+void VxNurbsCurveShape::swapNurbsCurve(VxNurbsCurveData& curve) {
+  if (VxUndoManager::wantsRecord(this, VxUndoManager::e_shapeData))
+    VxUndoManager::addRecord(std::make_unique<NurbsCurveRecord>(this, getNurbsCurve()));
+  m_ext->getNurbsCurveData()->swapData(curve);
+  updateSampling();
+}
+
+void VxNurbsCurveShape::copyNurbsCurve(const VxNurbsCurveData& curve) {
+  VxNurbsCurveData copy(curve);
+  swapNurbsCurve(copy);
+}
+
+bool VxNurbsCurveShape::setDegree(int degree) {
+  VxNurbsCurveData copy(getNurbsCurve());
+  if (!VxNurbsCurveAlgo::modifyDegree(copy, degree)) return false;
+  swapNurbsCurve(copy);
+  return true;
+}
+
+void VxNurbsCurveShape::restoreNurbsCurve(VxNurbsCurveData& curve) {
+  m_ext->getNurbsCurveData()->swapData(curve);
+  updateSampling();
+}
+
+void VxNurbsCurveShape::updateSampling() {
+  VxPolylineSetData sampled;
+  const VxNurbsCurveData& curve = getNurbsCurve();
+  if (curve.getCVs()->getNumPoints() > 0) {
+    VxPolylineData line;
+    VxNurbsCurveAlgo algo;
+    algo.setNurbsData(m_ext->getNurbsCurveData());
+    if (!algo.buildCurve(line, m_ext->getRange(), nullptr) || line.getNumPoints() == 0)
+      line.copyData(*curve.getCVs());
+    sampled.addPolyline(line);
+  }
+  // The sampling follows the curve's own history: the geometry keeps none of its own.
+  if (VxPolylineSetGeom* geom = getPolylineSetGeom()) geom->restoreData(sampled);
+}

@@ -1,0 +1,9 @@
+#include "applayer/corvane/VxToolDatabase.h"
+
+#include "applayer/corvane/VxBaseTool.h"
+
+BaseTool* VxToolDatabase::createBaseTool() {
+  BaseTool* tool = new VxBaseTool;
+  tool->ref();
+  return tool;
+}

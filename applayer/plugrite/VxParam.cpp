@@ -1,0 +1,4 @@
+#include "applayer/plugrite/VxParam.h"
+
+VxParam::~VxParam() = default;
+VxVectorParam::~VxVectorParam() = default;

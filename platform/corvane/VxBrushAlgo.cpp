@@ -1,4 +1,0 @@
-#include "platform/corvane/VxBrushAlgo.h"
-
-BrushAlgo::~BrushAlgo() = default;
-VxBrushAlgo::~VxBrushAlgo() = default;

@@ -1,8 +1,0 @@
-// The tool SDK's part of the node builder.
-#include "geometry/Data/Geometry/VxPolylineSetData.h"
-#include "platform/corvane/VxNodeBuilder.h"
-
-VxShape* VxNodeBuilder::createEmptyPolylineSet() {
-  VxPolylineSetData empty;
-  return createPolylineSet(empty, false);
-}

@@ -1,4 +1,0 @@
-#include "platform/plugrite/VxParam.h"
-
-VxParam::~VxParam() = default;
-VxVectorParam::~VxVectorParam() = default;
