@@ -69,6 +69,21 @@ bool loadPng(const fs::path& path, wxImage& image) {
   return image.LoadFile(path.string(), wxBITMAP_TYPE_PNG);
 }
 
+std::string plainPicturePreferences() {
+  return "(quote (renderer-antialias #f))\n"
+         "(quote (renderer-fog #f))\n"
+         "(quote (left-grid-visible #f))\n"
+         "(quote (right-grid-visible #f))\n"
+         "(quote (auto-save-pref #t))\n"
+         "(quote (view3D-background-colour #3(0.2 0.2 0.2)))\n"
+         "(quote (floor-grid-color #3(0.8 0.4 0.6)))\n";
+}
+
+bool isGridColour(const wxImage& image, int x, int y) {
+  return image.GetRed(x, y) == kGridColour[0] && image.GetGreen(x, y) == kGridColour[1] &&
+         image.GetBlue(x, y) == kGridColour[2];
+}
+
 int countColour(const wxImage& image, unsigned char r, unsigned char g, unsigned char b) {
   int n = 0;
   for (int y = 0; y < image.GetHeight(); ++y)

@@ -29,6 +29,14 @@ bool loadPng(const std::filesystem::path& path, wxImage& image);
 // Pixels of an image with exactly the colour.
 int countColour(const wxImage& image, unsigned char r, unsigned char g, unsigned char b);
 
+// User preferences that make the views' pictures easy to read: no antialiasing, fog or wall
+// grids, the background kBackground grey and the floor grid in kGridColour, which nothing else
+// in a view uses; the user's preferences are saved at exit without a question.
+std::string plainPicturePreferences();
+constexpr unsigned char kBackground = 51;  // 0.2
+constexpr unsigned char kGridColour[3] = {204, 102, 153};  // (0.8, 0.4, 0.6)
+bool isGridColour(const wxImage& image, int x, int y);
+
 // Where the test aid says view 0 lies on the screen ("view 0 lies at x y, w x h").
 struct ScreenRect {
   int x = 0, y = 0, width = 0, height = 0;

@@ -41,16 +41,9 @@ TEST_F(ProgramStartupTest, SavePrefsIsAskedOnce) {
 // the default layout (split-four, where view 0 shares the window with three more): the script
 // runs only once view 0 is on screen, so the picture is there in every run.
 TEST_F(ProgramStartupTest, ViewZeroDrawsTheFloor) {
-  for (const char* layout : {"(quote (split-mode \"split-one\"))\n", ""}) {
-    SCOPED_TRACE(*layout ? "split-one" : "default layout");
-    writeUserPreferences(std::string(layout) +
-                         "(quote (renderer-antialias #f))\n"
-                         "(quote (renderer-fog #f))\n"
-                         "(quote (left-grid-visible #f))\n"
-                         "(quote (right-grid-visible #f))\n"
-                         "(quote (auto-save-pref #t))\n"
-                         "(quote (view3D-background-colour #3(0.2 0.2 0.2)))\n"
-                         "(quote (floor-grid-color #3(0.8 0.4 0.6)))\n");
+  for (const std::string layout : {"(quote (split-mode \"split-one\"))\n", ""}) {
+    SCOPED_TRACE(layout.empty() ? "default layout" : "split-one");
+    writeUserPreferences(layout + plainPicturePreferences());
     const fs::path png = m_root / "view0.png";
     fs::remove(png);
     ASSERT_EQ(run("test-save-view-png \"" + png.string() + "\"\nframework 'quit\n"), 0) << m_stderr;
@@ -68,14 +61,13 @@ TEST_F(ProgramStartupTest, ViewZeroDrawsTheFloor) {
     ASSERT_GT(w, 100);
     ASSERT_GT(h, 100);
     // Just below the middle of the top edge.
-    EXPECT_EQ(image.GetRed(w / 2, 3), 51);
-    EXPECT_EQ(image.GetGreen(w / 2, 3), 51);
-    EXPECT_EQ(image.GetBlue(w / 2, 3), 51);
+    EXPECT_EQ(image.GetRed(w / 2, 3), kBackground);
+    EXPECT_EQ(image.GetGreen(w / 2, 3), kBackground);
+    EXPECT_EQ(image.GetBlue(w / 2, 3), kBackground);
     int grid = 0, upper = 0;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
-        if (image.GetRed(x, y) == 204 && image.GetGreen(x, y) == 102 &&
-            image.GetBlue(x, y) == 153) {
+        if (isGridColour(image, x, y)) {
           ++grid;
           if (y < h / 2) ++upper;
         }

@@ -7,20 +7,13 @@
 #include <wx/init.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 using namespace ProgramHarness;
 
 namespace {
-
-// The floor grid's colour (0.8, 0.4, 0.6), which nothing else in the view uses.
-constexpr unsigned char kGrid[3] = {204, 102, 153};
-
-bool isGrid(const wxImage& image, int x, int y) {
-  return image.GetRed(x, y) == kGrid[0] && image.GetGreen(x, y) == kGrid[1] &&
-         image.GetBlue(x, y) == kGrid[2];
-}
 
 // Pixels that differ between two pictures of the same size.
 int differingPixels(const wxImage& a, const wxImage& b) {
@@ -41,12 +34,12 @@ double gridSpacing(const wxImage& image) {
   for (int y = 0; y < image.GetHeight(); ++y) {
     double last = -1.0;
     for (int x = 0; x < image.GetWidth();) {
-      if (!isGrid(image, x, y)) {
+      if (!isGridColour(image, x, y)) {
         ++x;
         continue;
       }
       const int first = x;
-      while (x < image.GetWidth() && isGrid(image, x, y)) ++x;
+      while (x < image.GetWidth() && isGridColour(image, x, y)) ++x;
       const double centre = (first + x - 1) / 2.0;
       if (last >= 0.0) gaps.push_back(centre - last);
       last = centre;
@@ -61,15 +54,7 @@ class ViewNavigationTest : public ProgramTest {
 protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    writeUserPreferences(
-        "(quote (split-mode \"split-one\"))\n"
-        "(quote (renderer-antialias #f))\n"
-        "(quote (renderer-fog #f))\n"
-        "(quote (left-grid-visible #f))\n"
-        "(quote (right-grid-visible #f))\n"
-        "(quote (auto-save-pref #t))\n"
-        "(quote (view3D-background-colour #3(0.2 0.2 0.2)))\n"
-        "(quote (floor-grid-color #3(0.8 0.4 0.6)))\n");
+    writeUserPreferences("(quote (split-mode \"split-one\"))\n" + plainPicturePreferences());
   }
 
   // View 0 as the screen shows it once the program has handled the input sent so far.
@@ -95,7 +80,8 @@ struct Gesture {
 // notch forward zooms in: the floor's grid cells grow.
 TEST_F(ViewNavigationTest, GesturesRedrawViewZero) {
   wxInitializer toolkit;
-  ASSERT_TRUE(display().isOpen()) << "no X display with the test extension";
+  ASSERT_TRUE(display().isOpen()) << "no X display with the test extension at "
+                                   << (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "(none)");
   ASSERT_TRUE(start("")) << m_stderr;
   const ScreenRect view = viewZero();
   ASSERT_GT(view.width, 100) << m_stderr;
@@ -106,7 +92,7 @@ TEST_F(ViewNavigationTest, GesturesRedrawViewZero) {
   // The pointer enters the view: it becomes the current view.
   pointTo(cx, cy);
   wxImage before = screen();
-  ASSERT_GT(countColour(before, kGrid[0], kGrid[1], kGrid[2]), 200);
+  ASSERT_GT(countColour(before, kGridColour[0], kGridColour[1], kGridColour[2]), 200);
 
   // Wheel: forward, towards the user's screen, is button 4.
   const double spacing = gridSpacing(before);
