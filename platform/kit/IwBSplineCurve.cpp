@@ -349,7 +349,10 @@ IwStatus IwBSplineCurve::ReverseParameterization(const IwExtent1d& current,
     return IW_FAILURE;
   }
   const IwExtent1d old = GetInterval();
+  // The points a rational curve was given, reversed with the record, still read back exactly.
+  std::vector<IwVector3d> given(m_given.rbegin(), m_given.rend());
   adopt(c);
+  m_given = std::move(given);
   const IwExtent1d mapped(r0 + (c1 - old.GetMax()) * scale, r0 + (c1 - old.GetMin()) * scale);
   m_interval = clippedInterval(&mapped, GetNaturalInterval());
   return IW_SUCCESS;
