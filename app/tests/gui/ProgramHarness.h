@@ -54,6 +54,17 @@ inline int countColour(const wxImage& image, unsigned char r, unsigned char g, u
   return n;
 }
 
+// User preferences for reading a view back: no antialiasing, fog or wall grids, auto-save on, a
+// background of grey 51 and a floor grid in a colour nothing else uses, (204, 102, 153).
+inline const char* const kPlainFloorPreferences =
+    "(quote (renderer-antialias #f))\n"
+    "(quote (renderer-fog #f))\n"
+    "(quote (left-grid-visible #f))\n"
+    "(quote (right-grid-visible #f))\n"
+    "(quote (auto-save-pref #t))\n"
+    "(quote (view3D-background-colour #3(0.2 0.2 0.2)))\n"
+    "(quote (floor-grid-color #3(0.8 0.4 0.6)))\n";
+
 // A fresh folder with the program's home in it; the program's preference file beside the
 // executable is put back as it was afterwards, since a run saves into it.
 class ProgramTest : public ::testing::Test {

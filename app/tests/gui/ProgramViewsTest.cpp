@@ -23,15 +23,8 @@ class ProgramViewsTest : public ProgramHarness::ProgramTest {};
 // grid, in a colour nothing else uses, shows in each of them: the orthographic side views see the
 // floor turned to face them, not edge on.
 TEST_F(ProgramViewsTest, EveryViewOfTheFourDrawsTheFloorGrid) {
-  writeUserPreferences(
-      "(quote (split-mode \"split-four\"))\n"
-      "(quote (renderer-antialias #f))\n"
-      "(quote (renderer-fog #f))\n"
-      "(quote (left-grid-visible #f))\n"
-      "(quote (right-grid-visible #f))\n"
-      "(quote (auto-save-pref #t))\n"
-      "(quote (view3D-background-colour #3(0.2 0.2 0.2)))\n"
-      "(quote (floor-grid-color #3(0.8 0.4 0.6)))\n");
+  writeUserPreferences(std::string("(quote (split-mode \"split-four\"))\n") +
+                       ProgramHarness::kPlainFloorPreferences);
   std::string script;
   for (int view = 0; view < 4; ++view)
     script += "test-save-view-png \"" + (m_root / ("view" + std::to_string(view) + ".png")).string() +
