@@ -3,7 +3,9 @@
 #include "framework/foundation/CommandManager.h"
 #include "framework/foundation/ScriptConversions.h"
 #include "framework/services/FViewServer.h"
+#include "framework/services/FWorkspaceServer.h"
 #include "framework/views/FView.h"
+#include "framework/views/FWorkspaceManager.h"
 #include "gldriver/GraphicDriver.h"
 #include "gldriver/Renderer.h"
 #include "applayer/corvane/VpMessageManager.h"
@@ -69,14 +71,16 @@ private:
   }
 };
 
-// View 0 when it is on screen with a size and a graphic driver, else null.
-FView* shownViewZero() {
-  FView* view = FViewServer::getView(0);
+// The view of that index when it is on screen with a size and a graphic driver, else null.
+FView* shownView(int index) {
+  FView* view = FViewServer::getView(index);
   if (!view || view->getWidth() <= 0 || view->getHeight() <= 0 || !view->getGraphicDriver())
     return nullptr;
   const wxWindow* peer = view->getWxWindow();
   return peer && peer->IsShownOnScreen() ? view : nullptr;
 }
+
+FView* shownViewZero() { return shownView(0); }
 
 // The class of the renderer drawing the view ("none" without one): a test tells by it whether
 // the renderer plug-in or the fallback renderer draws.
@@ -91,11 +95,12 @@ std::string rendererClass(FView* view) {
   return name;
 }
 
-// "test-save-view-png" file: view 0 draws a frame, which is read back from its graphic driver
-// (OpenGL's rows bottom-up) and written as a PNG file. Its size and its renderer's class go to
-// standard error.
+// "test-save-view-png" file [index]: the view (0 without an index) draws a frame, which is read
+// back from its graphic driver (OpenGL's rows bottom-up) and written as a PNG file. Its size and
+// its renderer's class go to standard error.
 scw_object* saveViewPng(int count, scw_object** words) {
-  FView* view = count == 1 ? shownViewZero() : nullptr;
+  const int index = count == 2 ? scw2int(words[1]) : 0;
+  FView* view = count >= 1 ? shownView(index) : nullptr;
   if (!view) return bool2scw(false);
   view->paintImmediately();
   const int w = view->getWidth();
@@ -115,9 +120,17 @@ scw_object* saveViewPng(int count, scw_object** words) {
     for (int x = 0; x < w; ++x)
       for (int c = 0; c < 3; ++c)
         rgb[(size_t(y) * w + x) * 3 + c] = rgba[(size_t(h - 1 - y) * w + x) * 4 + c];
-  std::fprintf(stderr, "Quadrel test: view 0 is %d x %d\n", w, h);
-  std::fprintf(stderr, "Quadrel test: view 0 is drawn by %s\n", rendererClass(view).c_str());
+  std::fprintf(stderr, "Quadrel test: view %d is %d x %d\n", index, w, h);
+  std::fprintf(stderr, "Quadrel test: view %d is drawn by %s\n", index, rendererClass(view).c_str());
   return bool2scw(image.SaveFile(scw2string(words[0]), wxBITMAP_TYPE_PNG));
+}
+
+// "test-document-count": the number of open documents goes to standard error.
+scw_object* documentCount(int, scw_object**) {
+  FWorkspaceManager* manager = FWorkspaceServer::getCurrentWorkspaceManager();
+  std::fprintf(stderr, "Quadrel test: %d documents\n",
+               manager ? int(manager->getNumberOfWorkspaceDocuments()) : 0);
+  return bool2scw(manager != nullptr);
 }
 
 // The OpenGL dispatcher unloads its GLX vendor libraries ("libGLX_<vendor>") in its finaliser,
@@ -182,7 +195,8 @@ bool isEnabled() { return !scriptFromEnvironment().empty(); }
 KMessageManager* createMessageManager() { return new StderrMessageManager; }
 
 void start(const wxString& script) {
-  CommandManager::addFunction(saveViewPng, "test-save-view-png", 1, 1);
+  CommandManager::addFunction(saveViewPng, "test-save-view-png", 1, 2);
+  CommandManager::addFunction(documentCount, "test-document-count", 0, 0);
   s_timer = std::make_unique<ScriptTimer>(script);
   s_timer->Start(kPollMs);
 }

@@ -7,9 +7,10 @@ class KMessageManager;
 // A help for the program's own start-up test, not a feature: when the environment variable
 // QUADREL_TEST_SCRIPT names a script file (one command a line), messages go to standard error
 // and every dialog takes its default answer at once; once view 0 is on screen it draws a frame
-// and the script is evaluated (at once when there is no view manager), with one more script
-// function, "test-save-view-png" (a file name), that writes a frame of view 0 to a PNG file as
-// read back from its graphic driver.
+// and the script is evaluated (at once when there is no view manager), with two more script
+// functions: "test-save-view-png" (a file name, then a view index, 0 when left out), that writes a
+// frame of that view to a PNG file as read back from its graphic driver, and
+// "test-document-count", that writes the number of open documents to standard error.
 namespace QuadrelTestAid {
 
 // The script named by QUADREL_TEST_SCRIPT; empty when the aid is off.
