@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -262,17 +263,36 @@ bool readIcon(const Reader& in, Pictures& pictures) {
   return true;
 }
 
-// The values string of an XPM file: width, height, colours, characters per pixel.
+// The values string of an XPM file: width, height, colours, characters per pixel. It is the
+// first string outside /* */ comments; a decoy string inside a // line comment is read too,
+// so that whichever the toolkit's reader takes is checked.
 bool readXpm(const Reader& in, Pictures& pictures) {
-  size_t at = 0;
-  while (in.has(at, 1) && in.u8(at) != '"') ++at;
-  Numbers numbers(in, at + 1);
-  uint64_t width = 0, height = 0, colours = 0, characters = 0;
-  if (!numbers.next(width, false) || !numbers.next(height, false) ||
-      !numbers.next(colours, false) || !numbers.next(characters, false))
-    return false;
-  add(pictures, width, height, uint32_t(std::clamp<uint64_t>(characters, 1, 64) * 8));
-  return true;
+  bool found = false;
+  size_t first = SIZE_MAX;
+  for (const bool lineComments : {false, true}) {
+    size_t at = 0;
+    while (in.has(at, 1) && in.u8(at) != '"') {
+      if (in.startsWith(at, "/*")) {
+        at += 2;
+        while (in.has(at, 1) && !in.startsWith(at, "*/")) ++at;
+        at += 2;
+      } else if (lineComments && in.startsWith(at, "//")) {
+        while (in.has(at, 1) && in.u8(at) != '\n') ++at;
+      } else {
+        ++at;
+      }
+    }
+    if (at == first) break;  // no line comment in the way: the same string
+    first = at;
+    Numbers numbers(in, at + 1);
+    uint64_t width = 0, height = 0, colours = 0, characters = 0;
+    if (!numbers.next(width, false) || !numbers.next(height, false) ||
+        !numbers.next(colours, false) || !numbers.next(characters, false))
+      continue;
+    add(pictures, width, height, uint32_t(std::clamp<uint64_t>(characters, 1, 64) * 8));
+    found = true;
+  }
+  return found;
 }
 
 uint64_t rawBytes(const VxImageHeader::Picture& picture) {

@@ -199,3 +199,16 @@ TEST_F(TextureFileTest, UnknownDataFailsQuietly) {
   EXPECT_EQ(m_texture->getImage(), nullptr);
   EXPECT_TRUE(m_messages->calls.empty());
 }
+
+// The size of an XPM file is its first string outside comments: a small size in a comment does
+// not let a large one through.
+TEST_F(TextureFileTest, XpmValuesAreReadPastComments) {
+  const std::string decoy =
+      "/* XPM */\n/* \"1 1 1 1\" */\nstatic const char* x[] = {\n\"9000 9000 1 1\",\n"
+      "\"a c #000000\",\n\"a\"};\n";
+  expectRefused(write("decoy.xpm", Bytes(decoy.begin(), decoy.end())), L"can hold");
+  const std::string valid =
+      "/* XPM */\n/* \"9000 9000 1 1\" */\nstatic const char* x[] = {\n\"2 1 1 1\",\n"
+      "\"a c #FF0000\",\n\"aa\"};\n";
+  expectLoaded(write("valid.xpm", Bytes(valid.begin(), valid.end())), 2, 1);
+}
