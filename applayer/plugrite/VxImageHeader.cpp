@@ -192,23 +192,13 @@ bool readTga(const Reader& in, Pictures& pictures) {
   return true;
 }
 
-// The decimal numbers of a text header (PNM, XPM), skipping blanks, '#' comments and the
-// characters in `skip`.
+// The decimal numbers of an XPM values string, skipping blanks.
 class Numbers {
 public:
   Numbers(const Reader& in, size_t at) : m_in(in), m_at(at) {}
 
-  bool next(uint64_t& number, bool comments, const char* skip = "") {
-    while (m_in.has(m_at, 1)) {
-      const char c = char(m_in.u8(m_at));
-      if (comments && c == '#') {
-        while (m_in.has(m_at, 1) && m_in.u8(m_at) != '\n') ++m_at;
-      } else if (std::isspace(static_cast<unsigned char>(c)) || std::strchr(skip, c)) {
-        ++m_at;
-      } else {
-        break;
-      }
-    }
+  bool next(uint64_t& number) {
+    while (m_in.has(m_at, 1) && std::isspace(static_cast<int>(m_in.u8(m_at)))) ++m_at;
     if (!m_in.has(m_at, 1) || !std::isdigit(static_cast<int>(m_in.u8(m_at)))) return false;
     number = 0;
     while (m_in.has(m_at, 1) && std::isdigit(static_cast<int>(m_in.u8(m_at)))) {
@@ -224,20 +214,42 @@ private:
   size_t m_at;
 };
 
+// The toolkit's PNM reader reads its header in a fixed way: the rest of the magic line is
+// skipped, then '#' comment lines, then width and height as blank-separated words, then '#'
+// lines only where one starts right after the height, then the largest sample value, by which
+// it divides. A header that this way reads anything but three decimal words is refused: the
+// reader would take a zero from it.
 bool readPnm(const Reader& in, Pictures& pictures) {
   const uint32_t kind = in.u8(1);
   if (in.u8(0) != 'P' || kind < '1' || kind > '6') return false;
-  Numbers numbers(in, 2);
-  uint64_t width = 0, height = 0, maxValue = 1;
-  if (!numbers.next(width, true) || !numbers.next(height, true)) return false;
-  // The toolkit's reader divides by the largest sample value of grey and colour maps.
-  if (kind != '1' && kind != '4' && (!numbers.next(maxValue, true) || maxValue == 0 ||
-                                     maxValue > 65535))
-    return false;
-  // Binary bitmaps pack 1 bit per pixel, grey maps 8 and colour maps 24; the text forms take at
+  size_t at = 2;
+  const auto skipLine = [&] {
+    while (in.has(at, 1) && in.u8(at) != '\n') ++at;
+    ++at;
+  };
+  const auto skipComments = [&] {
+    while (in.u8(at) == '#') skipLine();
+  };
+  const auto word = [&](uint64_t& number) {
+    const auto blank = [](uint32_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (in.has(at, 1) && blank(in.u8(at))) ++at;
+    const size_t first = at;
+    number = 0;
+    for (; in.has(at, 1) && !blank(in.u8(at)); ++at) {
+      if (!std::isdigit(static_cast<int>(in.u8(at)))) return false;
+      number = std::min<uint64_t>(number * 10 + (in.u8(at) - '0'), uint64_t(1) << 40);
+    }
+    return at > first;
+  };
+  skipLine();
+  skipComments();
+  uint64_t width = 0, height = 0, maxValue = 0;
+  if (!word(width) || !word(height)) return false;
+  skipComments();
+  if (!word(maxValue) || maxValue == 0 || maxValue > 65535) return false;
+  // Grey maps take 8 bits per pixel and colour maps 24 when binary; the text forms take at
   // least a character per pixel.
-  const uint32_t bits = kind == '4' ? 1 : kind == '6' ? 24 : 8;
-  add(pictures, width, height, bits);
+  add(pictures, width, height, kind == '6' ? 24 : 8);
   return true;
 }
 
@@ -286,8 +298,8 @@ bool readXpm(const Reader& in, Pictures& pictures) {
     first = at;
     Numbers numbers(in, at + 1);
     uint64_t width = 0, height = 0, colours = 0, characters = 0;
-    if (!numbers.next(width, false) || !numbers.next(height, false) ||
-        !numbers.next(colours, false) || !numbers.next(characters, false))
+    if (!numbers.next(width) || !numbers.next(height) || !numbers.next(colours) ||
+        !numbers.next(characters))
       continue;
     add(pictures, width, height, uint32_t(std::clamp<uint64_t>(characters, 1, 64) * 8));
     found = true;

@@ -212,3 +212,21 @@ TEST_F(TextureFileTest, XpmValuesAreReadPastComments) {
       "\"a c #FF0000\",\n\"aa\"};\n";
   expectLoaded(write("valid.xpm", Bytes(valid.begin(), valid.end())), 2, 1);
 }
+
+// The toolkit's PNM reader takes a zero from a header word it cannot read and divides by the
+// largest sample value: such headers are refused (the first one made the reader crash). A
+// comment line after the magic line is read as the toolkit reads it.
+TEST_F(TextureFileTest, PnmHeadersTheReaderMisreadsAreRefused) {
+  const char* const misread[] = {
+      "P6\n1#1\n2\f5\n___",          // a comment inside a word, a form feed for a blank
+      "P5\n2 2\n0\nabcd",            // largest sample value 0
+      "P5\n2 2\n65536\nabcdefgh",    // beyond the reader's 16 bits: 0 again
+      "P5\n2 2\n# made by\n255\nabcd",  // the reader skips no comment before the value
+  };
+  for (const char* header : misread) {
+    const std::string text = header;
+    expectRefused(write("misread.pgm", Bytes(text.begin(), text.end())), L"cannot be read");
+  }
+  const std::string valid = "P5\n# made by hand\n2 2\n255\nabcd";
+  expectLoaded(write("valid.pgm", Bytes(valid.begin(), valid.end())), 2, 2);
+}
