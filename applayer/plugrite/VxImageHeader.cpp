@@ -121,19 +121,22 @@ bool readJpeg(const Reader& in, Pictures& pictures) {
   return false;
 }
 
-// Every frame of a GIF: the reader keeps them all in memory at once.
+// Every frame of a GIF: the reader keeps them all in memory at once. Its decoder reads past a
+// frame cut short, or one whose code size is beyond the format's 8 bits, outside its tables: a
+// frame must hold a code size of 1 to 8 and end its data blocks within the file.
 bool readGif(const Reader& in, Pictures& pictures) {
   if (!in.startsWith(0, "GIF8") || !in.has(0, 13)) return false;
   const auto colourTable = [&](uint32_t flags) -> size_t {
     return (flags & 0x80) ? size_t(3) << ((flags & 7) + 1) : 0;
   };
-  const auto skipSubBlocks = [&](size_t at) {
+  // Past the data blocks at `at`, or 0 when the file ends before their terminator.
+  const auto skipSubBlocks = [&](size_t at) -> size_t {
     while (in.has(at, 1)) {
       const size_t length = in.u8(at);
       at += 1 + length;
-      if (length == 0) break;
+      if (length == 0) return at;
     }
-    return at;
+    return 0;
   };
   size_t at = 13 + colourTable(in.u8(10));
   const size_t before = pictures.size();
@@ -141,13 +144,16 @@ bool readGif(const Reader& in, Pictures& pictures) {
     const uint32_t block = in.u8(at);
     if (block == 0x21) {  // extension: label, then data blocks
       at = skipSubBlocks(at + 2);
-    } else if (block == 0x2C) {  // image descriptor
-      if (!in.has(at, 10)) break;
+    } else if (block == 0x2C) {  // image descriptor, colour table, code size, data blocks
+      if (!in.has(at, 10)) return false;
       add(pictures, in.u16(at + 5), in.u16(at + 7), 0);
-      at = skipSubBlocks(at + 10 + colourTable(in.u8(at + 9)) + 1);
+      const size_t codeSize = at + 10 + colourTable(in.u8(at + 9));
+      if (in.u8(codeSize) < 1 || in.u8(codeSize) > 8) return false;
+      at = skipSubBlocks(codeSize + 1);
     } else {  // trailer, or data the reader stops at
       break;
     }
+    if (at == 0) return false;
   }
   return pictures.size() > before;
 }

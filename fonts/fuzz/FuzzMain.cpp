@@ -165,9 +165,13 @@ int main(int argc, char** argv) {
     }
   }
   if (files.empty()) return 2;
+  // A target's check aborts; a sanitizer reports its findings and then calls back. Without a
+  // sanitizer a crash is reported here.
   std::signal(SIGABRT, onFatalSignal);
-  std::signal(SIGSEGV, onFatalSignal);
-  if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(reportCurrentInput);
+  if (__sanitizer_set_death_callback)
+    __sanitizer_set_death_callback(reportCurrentInput);
+  else
+    std::signal(SIGSEGV, onFatalSignal);
 
   int wrongSeeds = 0;
   long variants = 0, reached = 0;

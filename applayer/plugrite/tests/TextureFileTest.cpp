@@ -4,6 +4,7 @@
 #include <wx/log.h>
 #include <wx/quantize.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -229,4 +230,23 @@ TEST_F(TextureFileTest, PnmHeadersTheReaderMisreadsAreRefused) {
   }
   const std::string valid = "P5\n# made by hand\n2 2\n255\nabcd";
   expectLoaded(write("valid.pgm", Bytes(valid.begin(), valid.end())), 2, 2);
+}
+
+// The toolkit's GIF decoder reads outside its tables when a frame ends before its data or
+// declares codes wider than the format's: such frames are refused (the first made it crash).
+TEST_F(TextureFileTest, GifFramesTheDecoderMisreadsAreRefused) {
+  const Bytes gif = read(save("small.gif", 5, 3, wxBITMAP_TYPE_GIF));
+  // The writer puts a graphic control extension (8 bytes) right before the frame.
+  const uint8_t control[] = {0x21, 0xF9, 0x04};
+  const auto found = std::search(gif.begin(), gif.end(), std::begin(control), std::end(control));
+  ASSERT_NE(found, gif.end());
+  const size_t frame = size_t(found - gif.begin()) + 8;
+  ASSERT_EQ(gif[frame], 0x2C);
+  ASSERT_EQ(gif[frame + 9] & 0x80, 0);  // no colour table of its own: the code size follows
+  const Bytes cut(gif.begin(), gif.begin() + std::ptrdiff_t(frame + 10));
+  expectRefused(write("cut.gif", cut), L"cannot be read");
+  Bytes wide = gif;
+  wide[frame + 10] = 12;
+  expectRefused(write("wide-codes.gif", wide), L"cannot be read");
+  expectLoaded(write("whole.gif", gif), 5, 3);
 }
