@@ -198,28 +198,6 @@ bool readTga(const Reader& in, Pictures& pictures) {
   return true;
 }
 
-// The decimal numbers of an XPM values string, skipping blanks.
-class Numbers {
-public:
-  Numbers(const Reader& in, size_t at) : m_in(in), m_at(at) {}
-
-  bool next(uint64_t& number) {
-    while (m_in.has(m_at, 1) && std::isspace(static_cast<int>(m_in.u8(m_at)))) ++m_at;
-    if (!m_in.has(m_at, 1) || !std::isdigit(static_cast<int>(m_in.u8(m_at)))) return false;
-    number = 0;
-    while (m_in.has(m_at, 1) && std::isdigit(static_cast<int>(m_in.u8(m_at)))) {
-      // Anything past 32 bits is refused as too large anyway; stop growing there.
-      number = std::min<uint64_t>(number * 10 + (m_in.u8(m_at) - '0'), uint64_t(1) << 40);
-      ++m_at;
-    }
-    return true;
-  }
-
-private:
-  const Reader& m_in;
-  size_t m_at;
-};
-
 // The toolkit's PNM reader reads its header in a fixed way: the rest of the magic line is
 // skipped, then '#' comment lines, then width and height as blank-separated words, then '#'
 // lines only where one starts right after the height, then the largest sample value, by which
@@ -281,38 +259,6 @@ bool readIcon(const Reader& in, Pictures& pictures) {
   return true;
 }
 
-// The values string of an XPM file: width, height, colours, characters per pixel. It is the
-// first string outside /* */ comments; a decoy string inside a // line comment is read too,
-// so that whichever the toolkit's reader takes is checked.
-bool readXpm(const Reader& in, Pictures& pictures) {
-  bool found = false;
-  size_t first = SIZE_MAX;
-  for (const bool lineComments : {false, true}) {
-    size_t at = 0;
-    while (in.has(at, 1) && in.u8(at) != '"') {
-      if (in.startsWith(at, "/*")) {
-        at += 2;
-        while (in.has(at, 1) && !in.startsWith(at, "*/")) ++at;
-        at += 2;
-      } else if (lineComments && in.startsWith(at, "//")) {
-        while (in.has(at, 1) && in.u8(at) != '\n') ++at;
-      } else {
-        ++at;
-      }
-    }
-    if (at == first) break;  // no line comment in the way: the same string
-    first = at;
-    Numbers numbers(in, at + 1);
-    uint64_t width = 0, height = 0, colours = 0, characters = 0;
-    if (!numbers.next(width) || !numbers.next(height) || !numbers.next(colours) ||
-        !numbers.next(characters))
-      continue;
-    add(pictures, width, height, uint32_t(std::clamp<uint64_t>(characters, 1, 64) * 8));
-    found = true;
-  }
-  return found;
-}
-
 uint64_t rawBytes(const VxImageHeader::Picture& picture) {
   return uint64_t(picture.height) *
          ((uint64_t(picture.width) * picture.rawBitsPerPixel + 7) / 8);
@@ -333,7 +279,6 @@ bool VxImageHeader::read(int handlerType, const Bytes& file, Pictures& pictures)
     case wxBITMAP_TYPE_PCX: return readPcx(little, pictures);
     case wxBITMAP_TYPE_ICO:
     case wxBITMAP_TYPE_CUR: return readIcon(little, pictures);
-    case wxBITMAP_TYPE_XPM: return readXpm(little, pictures);
     default: return false;
   }
 }

@@ -11,8 +11,10 @@
 // hostile file could ask for gigabytes; `check` tells such a file from a picture that could
 // really be in it, before anything is allocated.
 //
-// Formats: BMP, PNG, JPEG, GIF, TIFF, TGA, PNM, PCX, ICO, CUR and XPM (the toolkit's handler
-// types, wxBITMAP_TYPE_*). A format without a reader here cannot be checked and is refused.
+// Formats: BMP, PNG, JPEG, GIF, TIFF, TGA, PNM, PCX, ICO and CUR (the toolkit's handler types,
+// wxBITMAP_TYPE_*). A format without a reader here cannot be checked and is refused: ANI, IFF,
+// and XPM, an icon format whose reader copies overlapping text (undefined behaviour) while it
+// strips comments.
 class VxImageHeader {
 public:
   // The largest side of a texture image. Textures go to the graphic driver whole, and

@@ -143,7 +143,7 @@ TEST_F(TextureFileTest, EachFormatIsCheckedAgainstItsDeclaredSize) {
   };
   const Case cases[] = {
       {"bmp", wxBITMAP_TYPE_BMP, true}, {"tga", wxBITMAP_TYPE_TGA, true},
-      {"ppm", wxBITMAP_TYPE_PNM, true}, {"xpm", wxBITMAP_TYPE_XPM, true},
+      {"ppm", wxBITMAP_TYPE_PNM, true},
       {"png", wxBITMAP_TYPE_PNG, false}, {"jpg", wxBITMAP_TYPE_JPEG, false},
       {"gif", wxBITMAP_TYPE_GIF, false}, {"tif", wxBITMAP_TYPE_TIFF, false},
       {"pcx", wxBITMAP_TYPE_PCX, false},
@@ -201,17 +201,10 @@ TEST_F(TextureFileTest, UnknownDataFailsQuietly) {
   EXPECT_TRUE(m_messages->calls.empty());
 }
 
-// The size of an XPM file is its first string outside comments: a small size in a comment does
-// not let a large one through.
-TEST_F(TextureFileTest, XpmValuesAreReadPastComments) {
-  const std::string decoy =
-      "/* XPM */\n/* \"1 1 1 1\" */\nstatic const char* x[] = {\n\"9000 9000 1 1\",\n"
-      "\"a c #000000\",\n\"a\"};\n";
-  expectRefused(write("decoy.xpm", Bytes(decoy.begin(), decoy.end())), L"can hold");
-  const std::string valid =
-      "/* XPM */\n/* \"9000 9000 1 1\" */\nstatic const char* x[] = {\n\"2 1 1 1\",\n"
-      "\"a c #FF0000\",\n\"aa\"};\n";
-  expectLoaded(write("valid.xpm", Bytes(valid.begin(), valid.end())), 2, 1);
+// XPM, an icon format whose reader copies overlapping text while it strips comments, is not
+// read at all.
+TEST_F(TextureFileTest, XpmIsRefused) {
+  expectRefused(save("small.xpm", 2, 1, wxBITMAP_TYPE_XPM), L"cannot be read (XPM file)");
 }
 
 // The toolkit's PNM reader takes a zero from a header word it cannot read and divides by the

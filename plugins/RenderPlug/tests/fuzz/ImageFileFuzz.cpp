@@ -166,10 +166,10 @@ void changePicture(wxImage& picture, Dice& dice) {
 
 // The picture written in a format the reader takes, with the writer's options at random.
 bool encode(wxImage& picture, Dice& dice, std::vector<uint8_t>& out) {
-  static const std::array<wxBitmapType, 10> formats = {
-      wxBITMAP_TYPE_PNG, wxBITMAP_TYPE_BMP,  wxBITMAP_TYPE_JPEG, wxBITMAP_TYPE_TIFF,
-      wxBITMAP_TYPE_TGA, wxBITMAP_TYPE_PNM,  wxBITMAP_TYPE_PCX,  wxBITMAP_TYPE_GIF,
-      wxBITMAP_TYPE_ICO, wxBITMAP_TYPE_XPM};
+  static const std::array<wxBitmapType, 9> formats = {
+      wxBITMAP_TYPE_PNG, wxBITMAP_TYPE_BMP, wxBITMAP_TYPE_JPEG, wxBITMAP_TYPE_TIFF,
+      wxBITMAP_TYPE_TGA, wxBITMAP_TYPE_PNM, wxBITMAP_TYPE_PCX,  wxBITMAP_TYPE_GIF,
+      wxBITMAP_TYPE_ICO};
   const wxBitmapType type = formats[size_t(dice.below(int(formats.size())))];
   switch (type) {
     case wxBITMAP_TYPE_PNG: {
