@@ -120,13 +120,17 @@ function(quadrel_glob var folder)
   set(${var} ${files} PARENT_SCOPE)
 endfunction()
 
-# quadrel_add_fuzz(<name> <target source> LIBS <libs...> SEEDS <runner arguments...>)
-# A fuzz target (LLVMFuzzerTestOneInput). With QUADREL_FUZZ (clang) libFuzzer drives it;
-# otherwise the shared runner (fonts/fuzz/FuzzMain.cpp) runs it as the test <name>Seeds with the
-# given arguments (seed files or folders, --mutations N). Programs go to fuzz/.
+# quadrel_add_fuzz(<name> <target source> LIBS <libs...> SEEDS <runner arguments...>
+#                  [UNREAD <file>])
+# A fuzz target (LLVMFuzzerTestOneInput, and quadrelFuzzAccepted: whether it read the last input).
+# With QUADREL_FUZZ (clang) libFuzzer drives it; otherwise the shared runner
+# (fonts/fuzz/FuzzMain.cpp) runs it as the test <name>Seeds with the given arguments (seed files
+# or folders, --mutations N, --reach P). Every seed must be read unless its name starts with
+# "refused-". UNREAD names a file the target does not read, not so named: the test
+# <name>UnreadSeedFails shows that the runner fails on it. Programs go to fuzz/.
 option(QUADREL_FUZZ "Build the fuzz targets for libFuzzer (needs clang)" OFF)
 function(quadrel_add_fuzz name source)
-  cmake_parse_arguments(ARG "" "" "LIBS;SEEDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "UNREAD" "LIBS;SEEDS" ${ARGN})
   if(QUADREL_FUZZ)
     add_executable(${name} ${source})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
@@ -135,6 +139,10 @@ function(quadrel_add_fuzz name source)
     add_executable(${name} ${source} ${PROJECT_SOURCE_DIR}/fonts/fuzz/FuzzMain.cpp)
     add_test(NAME ${name}Seeds COMMAND ${name} ${ARG_SEEDS})
     set_tests_properties(${name}Seeds PROPERTIES TIMEOUT 300)
+    if(ARG_UNREAD)
+      add_test(NAME ${name}UnreadSeedFails COMMAND ${name} ${ARG_UNREAD})
+      set_tests_properties(${name}UnreadSeedFails PROPERTIES WILL_FAIL TRUE TIMEOUT 60)
+    endif()
   else()
     return()
   endif()
