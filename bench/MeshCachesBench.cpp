@@ -120,20 +120,7 @@ Agreement sameTopology(const Mesh& mesh, Scheme scheme) {
   Agreement same;
   const std::unique_ptr<OpenSubdiv::Far::TopologyRefiner> refiner = peerTopology(mesh, scheme);
   const OpenSubdiv::Far::TopologyLevel& level = refiner->GetLevel(0);
-  const VxFaceSetTopologyCacheData& ours = mesh.topology;
-  const QsArray<VxEdgeData>& edges = ours.m_edges.m_edges;
-  compareEdges(same, level, edges.begin(), edges.size());
-  const int numPoints = mesh.faceSet.m_points.size();
-  compareAroundPoints(
-      same, ours.m_point2Edges.m_offsets.begin(), ours.m_point2Edges.m_list.begin(), numPoints,
-      [&](const DirIndex& e) {
-        const VxEdgeData& edge = edges[e.getIndex()];
-        return level.FindEdge(edge.getFirst(), edge.getSecond());
-      },
-      [&](int p) { return level.GetVertexEdges(p); }, "edges");
-  compareAroundPoints(
-      same, ours.m_point2Faces.m_offsets.begin(), ours.m_point2Faces.m_list.begin(), numPoints,
-      [](int f) { return f; }, [&](int p) { return level.GetVertexFaces(p); }, "faces");
+  compareTopologyCache(same, level, mesh.topology, mesh.faceSet.m_points.size());
   return same;
 }
 

@@ -54,3 +54,22 @@ void compareAroundPoints(Agreement& same, const int* offsets, const Entry* entri
     same.expect(mine == peer, std::string(what) + " of point " + std::to_string(p) + " differ");
   }
 }
+
+// The edges and the edges and faces around every point of one of our topology caches (its
+// m_edges, m_point2Edges and m_point2Faces) against OpenSubdiv's.
+template <class Cache>
+void compareTopologyCache(Agreement& same, const OpenSubdiv::Far::TopologyLevel& level, const Cache& ours,
+                          int numPoints) {
+  const auto& edges = ours.m_edges.m_edges;
+  compareEdges(same, level, edges.begin(), edges.size());
+  compareAroundPoints(
+      same, ours.m_point2Edges.m_offsets.begin(), ours.m_point2Edges.m_list.begin(), numPoints,
+      [&](const auto& e) {
+        const auto& edge = edges[e.getIndex()];
+        return level.FindEdge(edge.getFirst(), edge.getSecond());
+      },
+      [&](int p) { return level.GetVertexEdges(p); }, "edges");
+  compareAroundPoints(
+      same, ours.m_point2Faces.m_offsets.begin(), ours.m_point2Faces.m_list.begin(), numPoints,
+      [](int f) { return f; }, [&](int p) { return level.GetVertexFaces(p); }, "faces");
+}

@@ -74,19 +74,7 @@ const Agreement& sameTopology() {
     ours.buildCache(255, grid);
     const std::unique_ptr<OpenSubdiv::Far::TopologyRefiner> refiner = peerTopology();
     const OpenSubdiv::Far::TopologyLevel& level = refiner->GetLevel(0);
-    const QsArray<VxEdgeData>& edges = ours.m_edges.m_edges;
-    compareEdges(out, level, edges.begin(), edges.size());
-    const int numPoints = grid.m_points.size();
-    compareAroundPoints(
-        out, ours.m_point2Edges.m_offsets.begin(), ours.m_point2Edges.m_list.begin(), numPoints,
-        [&](const DirIndex& e) {
-          const VxEdgeData& edge = edges[e.getIndex()];
-          return level.FindEdge(edge.getFirst(), edge.getSecond());
-        },
-        [&](int p) { return level.GetVertexEdges(p); }, "edges");
-    compareAroundPoints(
-        out, ours.m_point2Faces.m_offsets.begin(), ours.m_point2Faces.m_list.begin(), numPoints,
-        [](int f) { return f; }, [&](int p) { return level.GetVertexFaces(p); }, "faces");
+    compareTopologyCache(out, level, ours, grid.m_points.size());
     return out;
   }();
   return same;

@@ -101,21 +101,15 @@ inline void comparePointSets(Agreement& agreement, const std::vector<BenchPoint>
     }
     return -1;
   };
+  const auto report = [&](const std::vector<BenchPoint>& points, long long lost, const char* whose) {
+    const BenchPoint& p = points[size_t(lost)];
+    char text[200];
+    std::snprintf(text, sizeof text, "%s: %s point %lld (%g, %g, %g) has no match within %g", what, whose, lost, p.x,
+                  p.y, p.z, tolerance);
+    agreement.fail(text);
+  };
   const long long ourLost = missingFrom(peer, ours);
-  if (ourLost >= 0) {
-    const BenchPoint& p = ours[size_t(ourLost)];
-    char text[200];
-    std::snprintf(text, sizeof text, "%s: our point %lld (%g, %g, %g) has no peer point within %g",
-                  what, ourLost, p.x, p.y, p.z, tolerance);
-    agreement.fail(text);
-    return;
-  }
+  if (ourLost >= 0) return report(ours, ourLost, "our");
   const long long peerLost = missingFrom(ours, peer);
-  if (peerLost >= 0) {
-    const BenchPoint& p = peer[size_t(peerLost)];
-    char text[200];
-    std::snprintf(text, sizeof text, "%s: peer point %lld (%g, %g, %g) has none of ours within %g",
-                  what, peerLost, p.x, p.y, p.z, tolerance);
-    agreement.fail(text);
-  }
+  if (peerLost >= 0) report(peer, peerLost, "the peer's");
 }
