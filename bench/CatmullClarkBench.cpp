@@ -218,7 +218,7 @@ struct OurIncrementalUpdate {
 
 // OpenSubdiv's level 3 of the same torus, every point recomputed through its stencil table.
 struct OsdFullRecomputation {
-  std::unique_ptr<const Far::StencilTable> stencils;
+  std::unique_ptr<const Far::StencilTableReal<float>> stencils;
   std::vector<Point3> control;
   std::vector<Point3> points;
   OsdFullRecomputation() {
@@ -226,10 +226,13 @@ struct OsdFullRecomputation {
     const Descriptor d(m);
     std::unique_ptr<Far::TopologyRefiner> refiner(makeRefiner(d.desc));
     refiner->RefineUniform(Far::TopologyRefiner::UniformOptions(3));
-    Far::StencilTableFactory::Options options;
+    // The float factory itself: StencilTableFactory::Create casts its result down to a type it
+    // is not (the sanitizer's downcast check stops there).
+    using Factory = Far::StencilTableFactoryReal<float>;
+    Factory::Options options;
     options.generateIntermediateLevels = false;
     options.generateOffsets = true;
-    stencils.reset(Far::StencilTableFactory::Create(*refiner, options));
+    stencils.reset(Factory::Create(*refiner, options));
     control.resize(m.getNumPoints());
     for (int i = 0; i < m.getNumPoints(); ++i)
       for (int c = 0; c < 3; ++c) control[i].v[c] = m.m_points[i][c];

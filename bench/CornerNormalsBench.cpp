@@ -94,8 +94,10 @@ Peer& peer() {
   return p;
 }
 
-// Each corner's normal must be its point's normal: the equal-weight sums agree in single
-// precision.
+// Each corner's normal must be its point's normal. Our face normals are computed in single
+// precision from triangles whose rim edges are 6e-5 long, where a cross product keeps about
+// three digits; CGAL's are computed in double. The creased check reads our own face normals.
+constexpr double k_smoothTolerance = 1e-3;
 constexpr double k_tolerance = 1e-5;
 
 const Agreement& sameSmoothNormals() {
@@ -110,7 +112,7 @@ const Agreement& sameSmoothNormals() {
     out.equal(mine.size(), corners.size(), "corner normals");
     for (int c = 0; c < mine.size() && out.agreed(); ++c) {
       const Kernel::Vector_3& theirs = p.vertexNormals[Vertex(corners[c])];
-      for (int k = 0; k < 3; ++k) out.near(mine[c][k], theirs[k], k_tolerance, "corner normal", c);
+      for (int k = 0; k < 3; ++k) out.near(mine[c][k], theirs[k], k_smoothTolerance, "corner normal", c);
     }
     return out;
   }();

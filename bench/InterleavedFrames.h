@@ -8,6 +8,7 @@
 #include "bench/InterleavedRounds.h"
 #include "bench/SameResults.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -47,12 +48,12 @@ inline std::vector<uint8_t> readFrame(int size) {
   return pixels;
 }
 
-// The two sides drew the same picture, and it is more than the clear colour (two empty frames
-// would agree too). Exact: on one context both sides reach the same rasteriser with the same
-// vertices and state, so any difference is one of the drawing.
-inline void comparePictures(Agreement& agreement, const std::vector<uint8_t>& ours,
-                            const std::vector<uint8_t>& peer) {
-  if (ours.size() != peer.size()) {
+// The two sides drew the same picture, and it differs from the empty frame somewhere (two
+// empty frames would agree too). Exact: on one context both sides reach the same rasteriser
+// with the same vertices and state, so any difference is one of the drawing.
+inline void comparePictures(Agreement& agreement, const std::vector<uint8_t>& empty,
+                            const std::vector<uint8_t>& ours, const std::vector<uint8_t>& peer) {
+  if (ours.size() != peer.size() || ours.size() != empty.size()) {
     agreement.fail("the pictures differ in size");
     return;
   }
@@ -61,21 +62,29 @@ inline void comparePictures(Agreement& agreement, const std::vector<uint8_t>& ou
     bool same = true, blank = true;
     for (size_t c = 0; c < 3; ++c) {
       same = same && ours[i + c] == peer[i + c];
-      blank = blank && ours[i + c] == ours[c];
+      blank = blank && ours[i + c] == empty[i + c];
     }
     different += !same;
     drawn += !blank;
   }
-  if (different > 0)
+  if (different > 0) {
+    size_t first = 0;
+    while (first < ours.size() && ours[first] == peer[first]) ++first;
+    const size_t pixel = first / 4, width = size_t(std::sqrt(double(ours.size() / 4)));
     agreement.fail(std::to_string(different) + " of " + std::to_string(ours.size() / 4) +
-                   " pixels of the two pictures differ");
+                   " pixels of the two pictures differ, the first at (" + std::to_string(pixel % width) + ", " +
+                   std::to_string(pixel / width) + ")");
+  }
   else if (drawn == 0)
-    agreement.fail("both pictures are one colour: nothing was drawn");
+    agreement.fail("both pictures are the empty frame: nothing was drawn");
 }
 
-// Draws one frame of each side (clear, draw, finish), reads both back and compares them.
+// Reads the empty frame, then draws one frame of each side (clear, draw, finish), reads both
+// back and compares them.
 template <class A, class B>
 Agreement drawSamePicture(int size, GLbitfield clearMask, A&& a, B&& b) {
+  glClear(GL_COLOR_BUFFER_BIT | clearMask);
+  const std::vector<uint8_t> empty = readFrame(size);
   glClear(clearMask);
   a();
   const std::vector<uint8_t> ours = readFrame(size);
@@ -83,6 +92,6 @@ Agreement drawSamePicture(int size, GLbitfield clearMask, A&& a, B&& b) {
   b();
   const std::vector<uint8_t> peer = readFrame(size);
   Agreement agreement;
-  comparePictures(agreement, ours, peer);
+  comparePictures(agreement, empty, ours, peer);
   return agreement;
 }

@@ -181,6 +181,10 @@ const Basis& basis() {
 
 constexpr int kBasisCount = kGrid * kGrid;
 
+// Parameters from 0 up to, not at, the end: OpenCASCADE's basis at the last knot of a clamped
+// knot vector divides by the length of an empty span and gives NaN.
+double basisParameter(int k) { return double(k) / kBasisCount; }
+
 void BM_Basis_Kit(benchmark::State& state) {
   if (sameResults().skipIfDiffer(state)) return;
   const Basis& b = basis();
@@ -189,7 +193,7 @@ void BM_Basis_Kit(benchmark::State& state) {
     double sum = 0, N[4];
     int32_t span = 0;
     for (int k = 0; k < kBasisCount; ++k) {
-      N_kntalb(&U, 3, double(k) / (kBasisCount - 1), 1, N, &span);
+      N_kntalb(&U, 3, basisParameter(k), 1, N, &span);
       sum += N[1] + span;
     }
     benchmark::DoNotOptimize(sum);
@@ -205,7 +209,7 @@ void BM_Basis_Occ(benchmark::State& state) {
     double sum = 0;
     int first = 0;
     for (int k = 0; k < kBasisCount; ++k) {
-      BSplCLib::EvalBsplineBasis(0, 4, b.flat, double(k) / (kBasisCount - 1), first, N);
+      BSplCLib::EvalBsplineBasis(0, 4, b.flat, basisParameter(k), first, N);
       sum += N(1, 2) + first;
     }
     benchmark::DoNotOptimize(sum);
@@ -243,7 +247,7 @@ const Agreement& sameResults() {
       double N[4];
       int32_t span = 0;
       int first = 0;
-      const double u = double(k) / (kBasisCount - 1);
+      const double u = basisParameter(k);
       N_kntalb(&U, 3, u, 1, N, &span);
       BSplCLib::EvalBsplineBasis(0, 4, b.flat, u, first, M);
       for (int j = 0; j < 4; ++j) out.near(N[j], M(1, j + 1), 1e-12, "basis value at parameter", k);

@@ -124,6 +124,10 @@ Agreement sameTopology(const Mesh& mesh, Scheme scheme) {
   return same;
 }
 
+// Our face normals are computed in single precision, CGAL's in double: on the torus's small
+// triangles (sides of 0.006) they agree to a few 1e-5.
+constexpr double k_tolerance = 1e-4;
+
 // Our face normals and smooth vertex normals against CGAL's.
 Agreement sameNormals(const Mesh& mesh) {
   Agreement same;
@@ -138,12 +142,12 @@ Agreement sameNormals(const Mesh& mesh) {
   same.equal(faceNormals.size(), (long long)mesh.vertsPerFace.size(), "face normals");
   for (int f = 0; f < faceNormals.size() && same.agreed(); ++f) {
     const Kernel::Vector_3& theirs = peer.faceNormals[SurfaceMesh::Face_index(f)];
-    for (int k = 0; k < 3; ++k) same.near(faceNormals[f][k], theirs[k], 1e-5, "face normal", f);
+    for (int k = 0; k < 3; ++k) same.near(faceNormals[f][k], theirs[k], k_tolerance, "face normal", f);
   }
   for (int slot = 0; slot < fs.m_vertices.size() && same.agreed(); ++slot) {
     const Vector3f& mine = ours.m_smoothNormals.getVertexNormal(slot);
     const Kernel::Vector_3& theirs = peer.vertexNormals[SurfaceMesh::Vertex_index(fs.m_vertices[slot])];
-    for (int k = 0; k < 3; ++k) same.near(mine[k], theirs[k], 1e-5, "vertex normal of slot", slot);
+    for (int k = 0; k < 3; ++k) same.near(mine[k], theirs[k], k_tolerance, "vertex normal of slot", slot);
   }
   return same;
 }
