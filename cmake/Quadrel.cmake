@@ -82,6 +82,15 @@ function(quadrel_precompile_for target)
   quadrel_precompile(${target} ${kinds})
 endfunction()
 
+# The sanitizer defaults of the programs labelled gui (cmake/GuiSanitizerDefaults.cpp.in): the
+# leak filter of tools/lsan.supp built in, and the thread-local records Mesa upsets left out.
+file(READ ${PROJECT_SOURCE_DIR}/tools/lsan.supp quadrel_lsan_suppressions)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/tools/lsan.supp)
+set(QUADREL_GUI_SANITIZER_SOURCE ${CMAKE_BINARY_DIR}/generated/GuiSanitizerDefaults.cpp)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/GuiSanitizerDefaults.cpp.in
+               ${QUADREL_GUI_SANITIZER_SOURCE} @ONLY)
+
 # quadrel_add_tests(<name> <sources...> LIBS <libs...> [LABELS <labels...>]
 #                   [ENVIRONMENT <VAR=value...>] [OWN_DISPLAY])
 # One GoogleTest executable, its cases registered with CTest one by one. OWN_DISPLAY gives each
@@ -101,6 +110,9 @@ function(quadrel_add_tests name)
   set(props TIMEOUT 300)
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
+  if("gui" IN_LIST ARG_LABELS)
+    target_sources(${name} PRIVATE ${QUADREL_GUI_SANITIZER_SOURCE})
   endif()
   if(ARG_ENVIRONMENT)
     list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")

@@ -357,9 +357,12 @@ TEST_F(FViewPixelTest, ADimensionLineIsSolidOrStippledWithFactorTwo) {
 
 TEST_F(FViewPixelTest, AFocusedViewOfASplitLayoutGetsTheRectangleBorder) {
   ScopedPreference mode("split-mode", "split-four");
+  // The program runs on a display of its own without a window manager, where raising the
+  // frame hands it the keyboard focus; the view then takes it from the frame.
+  root->getWxWindow()->Raise();
   view->requestFocus();
-  pumpEvents(200, [this] { return view->isFocused(); });
-  if (!view->isFocused()) GTEST_SKIP() << "the display gives no focus";
+  pumpEvents(2000, [this] { return view->isFocused(); });
+  ASSERT_TRUE(view->isFocused()) << "the view did not get the keyboard focus";
   view->checkBorder();
   EXPECT_TRUE(view->isBorderPainted(FWindow::BORDER_RECT));
   view->setFree(true);
