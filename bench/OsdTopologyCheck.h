@@ -38,21 +38,28 @@ void compareEdges(Agreement& same, const OpenSubdiv::Far::TopologyLevel& level, 
                 "our edge " + std::to_string(e) + " is none of the peer's");
 }
 
-// Around every point, our list (offsets[p] to offsets[p + 1], each entry's index through
-// indexOf) holds what OpenSubdiv's does, edges or faces by what, in any order.
+// Around every element (a point or an edge, by around), our list (offsets[i] to offsets[i + 1],
+// each entry's index through indexOf) holds what OpenSubdiv's does, edges or faces by what, in
+// any order.
 template <class Entry, class IndexOf, class Theirs>
-void compareAroundPoints(Agreement& same, const int* offsets, const Entry* entries, int numPoints, IndexOf indexOf,
-                         Theirs theirs, const char* what) {
+void compareAround(Agreement& same, const int* offsets, const Entry* entries, int count, IndexOf indexOf,
+                   Theirs theirs, const char* what, const char* around) {
   std::vector<int> mine, peer;
-  for (int p = 0; p < numPoints && same.agreed(); ++p) {
+  for (int p = 0; p < count && same.agreed(); ++p) {
     mine.clear();
     for (int i = offsets[p]; i < offsets[p + 1]; ++i) mine.push_back(indexOf(entries[i]));
     const auto list = theirs(p);
     peer.assign(list.begin(), list.end());
     std::sort(mine.begin(), mine.end());
     std::sort(peer.begin(), peer.end());
-    same.expect(mine == peer, std::string(what) + " of point " + std::to_string(p) + " differ");
+    same.expect(mine == peer, std::string(what) + " of " + around + " " + std::to_string(p) + " differ");
   }
+}
+
+template <class Entry, class IndexOf, class Theirs>
+void compareAroundPoints(Agreement& same, const int* offsets, const Entry* entries, int numPoints, IndexOf indexOf,
+                         Theirs theirs, const char* what) {
+  compareAround(same, offsets, entries, numPoints, indexOf, theirs, what, "point");
 }
 
 // The edges and the edges and faces around every point of one of our topology caches (its
@@ -72,4 +79,17 @@ void compareTopologyCache(Agreement& same, const OpenSubdiv::Far::TopologyLevel&
   compareAroundPoints(
       same, ours.m_point2Faces.m_offsets.begin(), ours.m_point2Faces.m_list.begin(), numPoints,
       [](int f) { return f; }, [&](int p) { return level.GetVertexFaces(p); }, "faces");
+}
+
+// The faces of every edge of one of our topology caches (its m_edges and m_edge2Faces) against
+// OpenSubdiv's faces of the same edge; after compareEdges, which makes sure every edge is one of
+// OpenSubdiv's.
+template <class Cache>
+void compareEdgeFaces(Agreement& same, const OpenSubdiv::Far::TopologyLevel& level, const Cache& ours) {
+  const auto& edges = ours.m_edges.m_edges;
+  compareAround(
+      same, ours.m_edge2Faces.m_offsets.begin(), ours.m_edge2Faces.m_faces.begin(), edges.size(),
+      [](const auto& f) { return f.getIndex(); },
+      [&](int e) { return level.GetEdgeFaces(level.FindEdge(edges[e].getFirst(), edges[e].getSecond())); }, "faces",
+      "edge");
 }
