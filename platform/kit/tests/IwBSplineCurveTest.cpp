@@ -28,11 +28,6 @@ Handle(Geom_BSplineCurve) occCurve(const CanonicalCurve& c) {
   return new Geom_BSplineCurve(poles, weights, knots, mults, int(c.degree));
 }
 
-double relative(const IwVector3d& a, const gp_XYZ& b) {
-  const IwVector3d d(a.x() - b.X(), a.y() - b.Y(), a.z() - b.Z());
-  return d.Length() / (1.0 + b.Modulus());
-}
-
 // The largest distance between two curves over a's natural interval.
 double deviation(const IwBSplineCurve& a, const IwBSplineCurve& b) {
   const IwExtent1d domain = a.GetNaturalInterval();

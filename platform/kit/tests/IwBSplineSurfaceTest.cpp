@@ -36,11 +36,6 @@ Handle(Geom_BSplineSurface) occSurface(const CanonicalSurface& s) {
                                  int(s.vDegree));
 }
 
-double relative(const IwVector3d& a, const gp_XYZ& b) {
-  const IwVector3d d(a.x() - b.X(), a.y() - b.Y(), a.z() - b.Z());
-  return d.Length() / (1.0 + b.Modulus());
-}
-
 using SurfacePtr = std::unique_ptr<IwBSplineSurface>;
 
 }  // namespace
