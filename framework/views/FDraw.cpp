@@ -1,6 +1,7 @@
 #include "framework/views/FDraw.h"
 
 #include "core/EnhancedMathFunctions.h"
+#include "framework/views/ViewsInternal.h"
 #include "gldriver/DriverOpenGL.h"
 #include "gldriver/RenderRecords.h"
 #include "gldriver/Renderer.h"
@@ -12,12 +13,13 @@
 #include <cmath>
 #include <cstring>
 
+using ViewsInternal::kCurrentColour;
+using ViewsInternal::kLightOff;
+using ViewsInternal::kOrthographic;
+using ViewsInternal::kPi;
+
 namespace {
 
-constexpr uint32_t kLightOff = 2;
-constexpr uint32_t kCurrentColour = 16;
-constexpr uint32_t kOrthographic = 32;
-constexpr float kPi = 3.14159265358979f;
 
 // The scratch data shared by every view (user-interface thread only).
 float s_circle[33 * 3];
