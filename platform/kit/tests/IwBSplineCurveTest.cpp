@@ -2,6 +2,7 @@
 #include "platform/kit/NLib.h"
 
 #include "KitTestShapes.h"
+#include "OccComparison.h"
 
 #include <Geom_BSplineCurve.hxx>
 #include <TColStd_Array1OfInteger.hxx>

@@ -1,13 +1,11 @@
 #pragma once
 
-// Small curves and surfaces shared by the kit's tests, built through the canonical form, and
-// helpers they share.
+// Small curves and surfaces shared by the kit's tests, built through the canonical form, and a
+// work stack.
 
 #include "platform/kit/IwCurve.h"
 #include "platform/kit/IwSurface.h"
 #include "platform/kit/NLib.h"
-
-#include <gp_XYZ.hxx>
 
 #include <cmath>
 #include <memory>
@@ -19,12 +17,6 @@ struct Stack {
   Stack() { N_inurbs(&s); }
   ~Stack() { N_enurbs(&s); }
 };
-
-// The distance from a to b relative to b's size.
-inline double relative(const IwVector3d& a, const gp_XYZ& b) {
-  const IwVector3d d(a.x() - b.X(), a.y() - b.Y(), a.z() - b.Z());
-  return d.Length() / (1.0 + b.Modulus());
-}
 
 struct CanonicalCurve {
   uint32_t degree = 3;

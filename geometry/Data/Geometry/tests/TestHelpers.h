@@ -18,6 +18,9 @@ namespace GeometryTests {
 
 constexpr double kPi = std::numbers::pi;
 
+// Points the polyline tests build from.
+inline const Vector3f kA(0, 0, 0), kB(1, 0, 0), kC(1, 1, 0), kD(0, 1, 0), kE(0, 0, 1);
+
 inline QsArray<int> A(std::initializer_list<int> v) { return QsArray<int>(v); }
 
 // The items of an array, for comparing with a list.

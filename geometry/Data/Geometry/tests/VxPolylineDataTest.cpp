@@ -2,14 +2,19 @@
 #include "geometry/Data/Geometry/VxPolylineData.h"
 #include "geometry/Data/Geometry/VxPolylineDataPtr.h"
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace {
+using GeometryTests::kA;
+using GeometryTests::kB;
+using GeometryTests::kC;
+using GeometryTests::kD;
+using GeometryTests::kE;
 
-const Vector3f kA(0, 0, 0), kB(1, 0, 0), kC(1, 1, 0), kD(0, 1, 0), kE(0, 0, 1);
+namespace {
 
 VxPolylineData line(std::vector<Vector3f> points, bool closed = false) {
   VxPolylineData p;

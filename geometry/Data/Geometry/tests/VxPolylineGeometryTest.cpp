@@ -6,10 +6,15 @@
 #include "geometry/Data/Geometry/VxPolylineGeometry.h"
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
 #include "geometry/Data/Geometry/VxQuadMeshData.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+
+using GeometryTests::kA;
+using GeometryTests::kB;
+using GeometryTests::kC;
 
 namespace {
 
@@ -23,8 +28,6 @@ VxPolylineData polyline(std::initializer_list<Vector3f> points, bool closed) {
 VxPolylineData unitSquare(bool closed) {
   return polyline({Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 1, 0), Vector3f(0, 1, 0)}, closed);
 }
-
-const Vector3f kA(0, 0, 0), kB(1, 0, 0), kC(1, 1, 0);
 
 }  // namespace
 
