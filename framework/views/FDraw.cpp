@@ -1,6 +1,7 @@
 #include "framework/views/FDraw.h"
 
 #include "core/EnhancedMathFunctions.h"
+#include "framework/views/ViewsInternal.h"
 #include "gldriver/DriverOpenGL.h"
 #include "gldriver/RenderRecords.h"
 #include "gldriver/Renderer.h"
@@ -13,12 +14,13 @@
 #include <cstring>
 #include <vector>
 
+using ViewsInternal::kCurrentColour;
+using ViewsInternal::kLightOff;
+using ViewsInternal::kOrthographic;
+using ViewsInternal::kPi;
+
 namespace {
 
-constexpr uint32_t kLightOff = 2;
-constexpr uint32_t kCurrentColour = 16;
-constexpr uint32_t kOrthographic = 32;
-constexpr float kPi = 3.14159265358979f;
 
 // Every FDraw that has a driver, for a later one to find the driver of the renderer it shares
 // with (user-interface thread only).

@@ -13,6 +13,7 @@
 #include "framework/views/DrawFeed2D.h"
 #include "framework/views/FViewWindow.h"
 #include "framework/views/FWorkspaceViewWindow.h"
+#include "framework/views/ViewsInternal.h"
 #include "framework/widgets/FExceptionGuard.h"
 #include "framework/widgets/FGraphics.h"
 #include "framework/widgets/FWindowWx.h"
@@ -35,15 +36,16 @@
 
 bool FView::m_mouseMotionEventEnabled = true;
 
+using ViewsInternal::kBlendOff;
+using ViewsInternal::kLightOff;
+using ViewsInternal::kOrthographic;
+
 namespace {
 
 // The render states the state borders switch.
-constexpr uint32_t kBlendOff = 1;
 constexpr uint32_t kTexture2DOff = 2048;
-constexpr uint32_t kLightOff = 2;
 constexpr uint32_t kDepthTestOff = 2;
 constexpr uint32_t kDepthTestOn = 1;
-constexpr uint32_t kOrthographic = 32;
 constexpr uint32_t kSavedStates = RS_DEPTH | RS_TEXTURE | RS_BLEND | RS_LIGHT;
 
 // Flags of the view's display: double buffer, drawing into the back buffer.

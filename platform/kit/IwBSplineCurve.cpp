@@ -3,12 +3,15 @@
 #include "platform/kit/IwOs.h"
 #include "platform/kit/KitCanonical.h"
 #include "platform/kit/NLibEval.h"
+#include "platform/kit/NLibRecords.h"
 #include "platform/kit/occ_geom.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+using NLibRecords::cartesian;
 
 namespace {
 
@@ -74,11 +77,6 @@ IwExtent1d clippedInterval(const IwExtent1d* interval, const IwExtent1d& natural
   const double a = std::max(interval->GetMin(), natural.GetMin());
   const double b = std::min(interval->GetMax(), natural.GetMax());
   return a < b ? IwExtent1d(a, b) : natural;
-}
-
-IwVector3d cartesian(const cpoint& P) {
-  if (P.w == NLIB_NONRATIONAL) return {P.x, P.y, P.z};
-  return {P.x / P.w, P.y / P.w, P.z / P.w};
 }
 
 bool validTolerance(double tol) { return std::isfinite(tol) && tol >= 0.0; }

@@ -2,6 +2,7 @@
 #include "geometry/Operation/Curves/VxNurbsCurveAlgo.h"
 
 #include "NurbsCurveRecords.h"
+#include "geometry/Operation/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+using OperationTests::list;
 
-std::vector<float> list(const QsArray<float>& a) { return {a.vbegin(), a.vend()}; }
-std::vector<int> list(const QsArray<int>& a) { return {a.vbegin(), a.vend()}; }
-std::vector<Vector3f> list(const QsArray<Vector3f>& a) { return {a.vbegin(), a.vend()}; }
+namespace {
 
 template <typename T>
 std::vector<T> reversed(std::vector<T> v) {

@@ -2,22 +2,18 @@
 #include "geometry/Operation/SmoothPatch/VxQuorlenSurfaceAlgo.h"
 
 #include "geometry/Operation/tests/SmoothPatchTestMeshes.h"
+#include "geometry/Operation/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
+
+using OperationTests::expectNear;
+using OperationTests::nearly;
 
 namespace {
 
 using spmesh::addFace;
 using spmesh::edgeOf;
 using spmesh::flatGrid;
-
-bool nearly(const Vector3f& a, const Vector3f& b, float tol = 1e-5f) { return (a - b).norm() <= tol; }
-
-void expectNear(const Vector3f& a, const Vector3f& b, float tol = 1e-5f) {
-  EXPECT_NEAR(a.x(), b.x(), tol);
-  EXPECT_NEAR(a.y(), b.y(), tol);
-  EXPECT_NEAR(a.z(), b.z(), tol);
-}
 
 class QuorlenSurfaceCurvesTest : public ::testing::Test {
 protected:

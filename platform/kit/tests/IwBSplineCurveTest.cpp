@@ -2,6 +2,7 @@
 #include "platform/kit/NLib.h"
 
 #include "KitTestShapes.h"
+#include "OccComparison.h"
 
 #include <Geom_BSplineCurve.hxx>
 #include <TColStd_Array1OfInteger.hxx>
@@ -26,11 +27,6 @@ Handle(Geom_BSplineCurve) occCurve(const CanonicalCurve& c) {
   }
   for (int i = 0; i < k; ++i) knots(i + 1) = c.knots[i], mults(i + 1) = int(c.mults[i]);
   return new Geom_BSplineCurve(poles, weights, knots, mults, int(c.degree));
-}
-
-double relative(const IwVector3d& a, const gp_XYZ& b) {
-  const IwVector3d d(a.x() - b.X(), a.y() - b.Y(), a.z() - b.Z());
-  return d.Length() / (1.0 + b.Modulus());
 }
 
 // The largest distance between two curves over a's natural interval.

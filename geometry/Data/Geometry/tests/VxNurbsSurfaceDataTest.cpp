@@ -1,6 +1,7 @@
 #include "geometry/Data/Geometry/VxNurbsSurfaceData.h"
 #include "geometry/Data/Geometry/VxPointBounds.h"
 #include "geometry/Data/Geometry/VxTrimmedSurfaceData.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,10 @@
 #include <limits>
 #include <vector>
 
-namespace {
+using GeometryTests::values;
+using GeometryTests::expectNear;
 
-std::vector<float> values(const QsArray<float>& a) { return {a.vbegin(), a.vend()}; }
-std::vector<int> values(const QsArray<int>& a) { return {a.vbegin(), a.vend()}; }
+namespace {
 
 // A grid of rows x columns points over [0, columns - 1] x [0, rows - 1] with a bumpy height.
 VxQuadMeshData bumpyGrid(int rows, int columns) {
@@ -32,12 +33,6 @@ VxNurbsSurfaceData bumpySurface(int rows, int columns, int uDegree, int vDegree)
   const int degrees[2] = {uDegree, vDegree}, sizes[2] = {columns, rows};
   s.quadMesh2nurbsSurface(bumpyGrid(rows, columns), degrees, sizes);
   return s;
-}
-
-void expectNear(const Vector3f& a, const Vector3f& b, float tolerance) {
-  EXPECT_NEAR(a.x(), b.x(), tolerance);
-  EXPECT_NEAR(a.y(), b.y(), tolerance);
-  EXPECT_NEAR(a.z(), b.z(), tolerance);
 }
 
 // Bernstein polynomials of degree p at t: the basis of a single clamped span.

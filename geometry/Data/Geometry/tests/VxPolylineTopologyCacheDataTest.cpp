@@ -5,6 +5,7 @@
 #include "geometry/Data/Geometry/VxPolylineSetTopologyCacheData.h"
 #include "geometry/Data/Geometry/VxPolylineTopologyCacheData.h"
 #include "geometry/Data/Geometry/VxSolidaneLog.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+using GeometryTests::values;
 
 namespace {
 
@@ -22,8 +25,6 @@ Pairs pairs(const QsArray<VxEdgeData>& edges) {
   for (const VxEdgeData& e : edges) out.emplace_back(e.getFirst(), e.getSecond());
   return out;
 }
-
-std::vector<int> values(const QsArray<int>& a) { return {a.vbegin(), a.vend()}; }
 
 VxPolylineData polylineOf(int n, bool closed) {
   VxPolylineData p;
