@@ -27,4 +27,11 @@ constexpr double kSmallestDivisor = 0.001;
 // next evaluation).
 inline float clampTo(float x, float low, float high) { return x < low ? low : x > high ? high : x; }
 
+// Sums kept in place, three floats: subdivision rules run once per element of every level.
+inline void addTo(float* s, const Vector3f& p) {
+  s[0] += p[0];
+  s[1] += p[1];
+  s[2] += p[2];
+}
+
 }  // namespace VxDataInternals

@@ -4,11 +4,13 @@
 
 #include <initializer_list>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "core/QsArray.h"
 #include "core/Vector2f.h"
 #include "core/Vector3f.h"
+#include "geometry/Data/Geometry/VxEdgeData.h"
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "geometry/Data/Geometry/VxGeomModifData.h"
 #include "geometry/Data/Geometry/VxQuadMeshData.h"
@@ -22,6 +24,14 @@ constexpr double kPi = std::numbers::pi;
 inline const Vector3f kA(0, 0, 0), kB(1, 0, 0), kC(1, 1, 0), kD(0, 1, 0), kE(0, 0, 1);
 
 inline QsArray<int> A(std::initializer_list<int> v) { return QsArray<int>(v); }
+
+// The (first, second) point pairs of edges, for comparing with a list.
+using Pairs = std::vector<std::pair<int, int>>;
+inline Pairs pairs(const QsArray<VxEdgeData>& edges) {
+  Pairs out;
+  for (const VxEdgeData& e : edges) out.emplace_back(e.getFirst(), e.getSecond());
+  return out;
+}
 
 // The items of an array, for comparing with a list.
 template <class T>

@@ -18,13 +18,8 @@ using GeometryTests::values;
 
 namespace {
 
-using Pairs = std::vector<std::pair<int, int>>;
-
-Pairs pairs(const QsArray<VxEdgeData>& edges) {
-  Pairs out;
-  for (const VxEdgeData& e : edges) out.emplace_back(e.getFirst(), e.getSecond());
-  return out;
-}
+using GeometryTests::Pairs;
+using GeometryTests::pairs;
 
 VxPolylineData polylineOf(int n, bool closed) {
   VxPolylineData p;
