@@ -28,8 +28,20 @@ bool mustChangeFolder(const wxString& programFolder, const wxString& currentFold
 }
 
 wxString firstInputFile(const wxArrayString& args, const wxString& startFolder) {
-  if (args.size() < 2 || args[1].empty()) return wxString();
-  wxFileName name(args[1]);
+  wxString file;
+  bool switches = true;
+  for (size_t i = 1; i < args.size() && file.empty(); ++i) {
+    const wxString& arg = args[i];
+    if (switches && arg == "--") {
+      switches = false;
+    } else if (switches && arg.StartsWith("-")) {
+      continue;
+    } else if (!arg.empty()) {
+      file = arg;
+    }
+  }
+  if (file.empty()) return wxString();
+  wxFileName name(file);
   if (!name.IsAbsolute()) name.MakeAbsolute(startFolder);
   return name.GetFullPath();
 }

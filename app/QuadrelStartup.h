@@ -17,8 +17,11 @@ wxString programFolder(const wxString& argv0);
 // one. Folders on this system differ by case too.
 bool mustChangeFolder(const wxString& programFolder, const wxString& currentFolder);
 
-// The first input file (argv[1]), absolute: a relative name is taken in startFolder, the working
-// folder the program was started in, before start-up changes it. Empty without one.
+// The first input file, absolute: the first argument after the program's path that is not a
+// switch. Every argument starting with "-" is a switch, known or not, and is ignored; after "--"
+// every argument is a file name, so that a file whose name starts with "-" can be opened. A
+// relative name is taken in startFolder, the working folder the program was started in, before
+// start-up changes it. Empty without one.
 wxString firstInputFile(const wxArrayString& args, const wxString& startFolder);
 
 // Where the main frame goes: the work area (x, y, w, h) for a position whose x is 0 and a size

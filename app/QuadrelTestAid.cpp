@@ -3,7 +3,9 @@
 #include "framework/foundation/CommandManager.h"
 #include "framework/foundation/ScriptConversions.h"
 #include "framework/services/FViewServer.h"
+#include "framework/services/FWorkspaceServer.h"
 #include "framework/views/FView.h"
+#include "framework/views/FWorkspaceManager.h"
 #include "gldriver/Renderer.h"
 #include "applayer/corvane/VpMessageManager.h"
 #include "platform/wgl/Wgl.h"
@@ -75,10 +77,10 @@ private:
   }
 };
 
-// View 0 when it can draw: a size, a graphic driver, and a canvas that the toolkit shows and the
-// window system has mapped. Else null.
-FView* drawableViewZero() {
-  FView* view = FViewServer::getView(0);
+// The view of that index when it can draw: a size, a graphic driver, and a canvas that the
+// toolkit shows and the window system has mapped. Else null.
+FView* drawableView(int index) {
+  FView* view = FViewServer::getView(index);
   if (!view || view->getWidth() <= 0 || view->getHeight() <= 0 || !view->getGraphicDriver())
     return nullptr;
   wxWindow* peer = view->getWxWindow();
@@ -98,19 +100,28 @@ std::string rendererClass(FView* view) {
   return name;
 }
 
-// "test-save-view-png" file: view 0 as the screen shows it now, written as a PNG file; nothing
-// is drawn for it, so the picture is what the program's own drawing left on screen. Its size
-// and its renderer's class go to standard error.
+// "test-save-view-png" file [index]: the view (0 without an index) as the screen shows it now,
+// written as a PNG file; nothing is drawn for it, so the picture is what the program's own
+// drawing left on screen. Its size and its renderer's class go to standard error.
 scw_object* saveViewPng(int count, scw_object** words) {
-  FView* view = count == 1 ? FViewServer::getView(0) : nullptr;
+  const int index = count == 2 ? scw2int(words[1]) : 0;
+  FView* view = count >= 1 ? FViewServer::getView(index) : nullptr;
   int w = 0, h = 0;
   std::vector<uint8_t> rgb;
   if (!view || !Wgl::readScreen(view->getWxWindow(), w, h, rgb)) return bool2scw(false);
   wxImage image(w, h, false);
   std::copy(rgb.begin(), rgb.end(), image.GetData());
-  std::fprintf(stderr, "Quadrel test: view 0 is %d x %d\n", w, h);
-  std::fprintf(stderr, "Quadrel test: view 0 is drawn by %s\n", rendererClass(view).c_str());
+  std::fprintf(stderr, "Quadrel test: view %d is %d x %d\n", index, w, h);
+  std::fprintf(stderr, "Quadrel test: view %d is drawn by %s\n", index, rendererClass(view).c_str());
   return bool2scw(image.SaveFile(scw2string(words[0]), wxBITMAP_TYPE_PNG));
+}
+
+// "test-document-count": the number of open documents goes to standard error.
+scw_object* documentCount(int, scw_object**) {
+  FWorkspaceManager* manager = FWorkspaceServer::getCurrentWorkspaceManager();
+  std::fprintf(stderr, "Quadrel test: %d documents\n",
+               manager ? int(manager->getNumberOfWorkspaceDocuments()) : 0);
+  return bool2scw(manager != nullptr);
 }
 
 // The OpenGL dispatcher unloads its GLX vendor libraries ("libGLX_<vendor>") in its finaliser,
@@ -203,14 +214,16 @@ private:
   void runScript() {
     FView* view = nullptr;
     if (FViewServer::getViewManager()) {
-      view = drawableViewZero();
+      view = drawableView(0);
       if (!view) return;
     }
     if (m_commands.empty()) Stop();
     if (view) {
       // A frame drawn now lands in a mapped window: once the window system has carried it out,
-      // it is on screen.
-      view->paintImmediately();
+      // it is on screen. Every view of the layout that can draw gets one, for tests that read
+      // them all.
+      for (int i = 0; i < FViewServer::getNumberOfViews(); ++i)
+        if (FView* shown = drawableView(i)) shown->paintImmediately();
       settle();
       int x = 0, y = 0;
       if (Wgl::screenPosition(view->getWxWindow(), x, y))
@@ -258,7 +271,8 @@ bool isEnabled() { return !scriptFromEnvironment().empty(); }
 KMessageManager* createMessageManager() { return new StderrMessageManager; }
 
 void start(const wxString& script) {
-  CommandManager::addFunction(saveViewPng, "test-save-view-png", 1, 1);
+  CommandManager::addFunction(saveViewPng, "test-save-view-png", 1, 2);
+  CommandManager::addFunction(documentCount, "test-document-count", 0, 0);
   wxString commands;
   wxGetEnv("QUADREL_TEST_COMMANDS", &commands);
   s_timer = std::make_unique<ScriptTimer>(script, commands);

@@ -1,9 +1,10 @@
 // Laying out one row: FBoxLayout with 1,000 peerless windows (preferred 10 x 10, filling both
 // ways, each expanding with weight 1) against wxBoxSizer with 1,000 spacers of the same size,
 // proportion 1 and wxEXPAND. Each iteration lays the row out 1,000 times, alternating between
-// two sizes so that every child is resized and moved each time. Both must give the first child
-// the same width.
+// two sizes so that every child is resized and moved each time. Before timing, both must give
+// every child the same place and size.
 #include "bench/RatioReporter.h"
+#include "bench/SameResults.h"
 
 #include "framework/widgets/FBoxLayout.h"
 #include "framework/widgets/FWindow.h"
@@ -41,7 +42,32 @@ struct Row {
   std::vector<FWindow*> children;  // held by the layout
 };
 
+// Both lay out each size of a run the same way: every child's place and size.
+const Agreement& sameLayout() {
+  static const Agreement same = [] {
+    Agreement out;
+    Row row;
+    wxBoxSizer sizer(wxHORIZONTAL);
+    for (int i = 0; i < kChildren; ++i) sizer.Add(10, 10, 1, wxEXPAND);
+    for (int s = 0; s < 2; ++s) {
+      row.layout->setSize(kWidths[s], kHeights[s]);
+      sizer.SetDimension(wxPoint(0, 0), wxSize(kWidths[s], kHeights[s]));
+      for (int i = 0; i < kChildren && out.agreed(); ++i) {
+        const FWindow* ours = row.children[i];
+        const wxSizerItem* theirs = sizer.GetItem(static_cast<size_t>(i));
+        out.equal(ours->getXPosition(), theirs->GetPosition().x, "x of child", i);
+        out.equal(ours->getYPosition(), theirs->GetPosition().y, "y of child", i);
+        out.equal(ours->getWidth(), theirs->GetSize().x, "width of child", i);
+        out.equal(ours->getHeight(), theirs->GetSize().y, "height of child", i);
+      }
+    }
+    return out;
+  }();
+  return same;
+}
+
 void BM_FBoxLayout(benchmark::State& state) {
+  if (sameLayout().skipIfDiffer(state)) return;
   Row row;
   for (auto _ : state) {
     for (int i = 0; i < kLayouts; ++i) row.layout->setSize(kWidths[i % 2], kHeights[i % 2]);
@@ -50,6 +76,7 @@ void BM_FBoxLayout(benchmark::State& state) {
 }
 
 void BM_WxBoxSizer(benchmark::State& state) {
+  if (sameLayout().skipIfDiffer(state)) return;
   wxBoxSizer sizer(wxHORIZONTAL);
   for (int i = 0; i < kChildren; ++i) sizer.Add(10, 10, 1, wxEXPAND);
   for (auto _ : state) {
@@ -61,24 +88,10 @@ void BM_WxBoxSizer(benchmark::State& state) {
 BENCHMARK(BM_FBoxLayout)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WxBoxSizer)->Unit(benchmark::kMillisecond);
 
-// Both lay out the last size of a run the same way: the first child's width.
-bool sameResult() {
-  Row row;
-  row.layout->setSize(kWidths[1], kHeights[1]);
-  wxBoxSizer sizer(wxHORIZONTAL);
-  for (int i = 0; i < kChildren; ++i) sizer.Add(10, 10, 1, wxEXPAND);
-  sizer.SetDimension(wxPoint(0, 0), wxSize(kWidths[1], kHeights[1]));
-  const int ours = row.children.front()->getWidth();
-  const int theirs = sizer.GetItem(static_cast<size_t>(0))->GetSize().x;
-  if (ours != theirs) std::printf("first child width differs: %d against %d\n", ours, theirs);
-  return ours == theirs;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   wxInitializer toolkit;
-  if (!sameResult()) return 1;
   RatioReporter reporter;
   if (!runBenchmarks(argc, argv, reporter)) return 1;
   reporter.printRatio("FBoxLayout / wxBoxSizer time ratio", "BM_FBoxLayout", "BM_WxBoxSizer");

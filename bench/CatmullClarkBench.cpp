@@ -1,9 +1,15 @@
 // Catmull-Clark levels 1 to 3 of a quad torus and a triangle torus of about 40,000 faces with a
 // texture channel that has seams: our full build against OpenSubdiv building its refiner,
 // refining uniformly and interpolating positions and face-varying values, both from the control
-// arrays. Then one moved control point at range 3: our incremental update against OpenSubdiv
-// recomputing every point through its stencil table. Reported as ratios of times.
+// arrays. Then one moved control point at range 3: our incremental update, which recomputes
+// only the points that depend on the moved one, against OpenSubdiv recomputing every point of
+// the level through its stencil table (it has no update of a part). That ratio sets unlike work
+// against each other, and its label says so: it shows what the incremental update saves over
+// the peer's fastest full recomputation. Before timing, both sides must give the same points
+// and texture values (the two number them apart, so they are compared as sets). Reported as
+// ratios of times.
 #include "bench/RatioReporter.h"
+#include "bench/SameResults.h"
 
 #include "bench/OsdPrimvars.h"
 #include "geometry/Operation/Subdivision/VxCatmullClarkAlgo.h"
@@ -18,6 +24,7 @@
 
 #include <cstdio>
 #include <malloc.h>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,9 +72,103 @@ Far::TopologyRefiner* makeRefiner(const Far::TopologyDescriptor& desc) {
   return Factory::Create(desc, Factory::Options(Sdc::SCHEME_CATMARK, options));
 }
 
+std::vector<BenchPoint> pointsOf(const QsArray<Vector3f>& points) {
+  std::vector<BenchPoint> out;
+  out.reserve(points.size());
+  for (const Vector3f& p : points) out.push_back({p.x(), p.y(), p.z()});
+  return out;
+}
+
+std::vector<BenchPoint> pointsOf(const std::vector<Point3>& points) {
+  std::vector<BenchPoint> out;
+  out.reserve(points.size());
+  for (const Point3& p : points) out.push_back({p.v[0], p.v[1], p.v[2]});
+  return out;
+}
+
+// Texture values as points of the plane z = 0.
+std::vector<BenchPoint> pointsOf(const QsArray<Vector2f>& values) {
+  std::vector<BenchPoint> out;
+  out.reserve(values.size());
+  for (const Vector2f& v : values) out.push_back({v[0], v[1], 0.0});
+  return out;
+}
+
+std::vector<BenchPoint> pointsOf(const std::vector<Point2>& values) {
+  std::vector<BenchPoint> out;
+  out.reserve(values.size());
+  for (const Point2& v : values) out.push_back({v.v[0], v.v[1], 0.0});
+  return out;
+}
+
+// Points and face-varying values of the last level, as OpenSubdiv computes them.
+struct OsdLevel {
+  std::vector<Point3> points;
+  std::vector<Point2> uvs;
+  int numFaces = 0;
+};
+
+OsdLevel osdBuild(const VxFaceSetData& control, const Descriptor& d, int levels) {
+  std::unique_ptr<Far::TopologyRefiner> refiner(makeRefiner(d.desc));
+  refiner->RefineUniform(Far::TopologyRefiner::UniformOptions(levels));
+  Far::PrimvarRefiner primvar(*refiner);
+  std::vector<std::vector<Point3>> points(levels + 1);
+  std::vector<std::vector<Point2>> uvs(levels + 1);
+  points[0].resize(control.getNumPoints());
+  for (int i = 0; i < control.getNumPoints(); ++i)
+    for (int c = 0; c < 3; ++c) points[0][i].v[c] = control.m_points[i][c];
+  uvs[0].resize(control.m_texCoords.m_uv.size());
+  for (int i = 0; i < control.m_texCoords.m_uv.size(); ++i)
+    for (int c = 0; c < 2; ++c) uvs[0][i].v[c] = control.m_texCoords.m_uv[i][c];
+  for (int l = 1; l <= levels; ++l) {
+    points[l].resize(refiner->GetLevel(l).GetNumVertices());
+    Point3* dst = points[l].data();
+    primvar.Interpolate(l, points[l - 1].data(), dst);
+    uvs[l].resize(refiner->GetLevel(l).GetNumFVarValues(0));
+    Point2* dstUV = uvs[l].data();
+    primvar.InterpolateFaceVarying(l, uvs[l - 1].data(), dstUV, 0);
+  }
+  OsdLevel out;
+  out.points.swap(points[levels]);
+  out.uvs.swap(uvs[levels]);
+  out.numFaces = refiner->GetLevel(levels).GetNumFaces();
+  return out;
+}
+
+// Points within this distance agree: the torus has radii of about 1 and 3, and the two sum
+// their weights in different orders in single precision.
+constexpr double k_tolerance = 1e-4;
+
+// Our level against OpenSubdiv's: points, faces and texture values.
+void compareLevel(Agreement& same, const VxFaceSetData& ours, const OsdLevel& peer) {
+  same.equal(ours.getNumPoints(), (long long)peer.points.size(), "points");
+  same.equal(ours.getNumFaces(), peer.numFaces, "faces");
+  same.equal(ours.m_texCoords.m_uv.size(), (long long)peer.uvs.size(), "texture values");
+  if (!same.agreed()) return;
+  comparePointSets(same, pointsOf(ours.m_points), pointsOf(peer.points), k_tolerance, "points");
+  comparePointSets(same, pointsOf(ours.m_texCoords.m_uv), pointsOf(peer.uvs), k_tolerance, "texture values");
+}
+
+// Whether both sides build the same levels of the mesh, checked once per configuration.
+const Agreement& sameBuild(bool triangles, int levels) {
+  static std::map<std::pair<bool, int>, Agreement> checked;
+  const auto found = checked.find({triangles, levels});
+  if (found != checked.end()) return found->second;
+  VxFaceSetData control = mesh(triangles);
+  VxFaceSetDesc view(control);
+  VxCatmullClarkAlgo cc;
+  cc.setControl(view);
+  cc.setRange(levels);
+  Agreement& same = checked[{triangles, levels}];
+  same.expect(cc.buildSmoothing(), "our build failed");
+  if (same.agreed()) compareLevel(same, cc.getSmoothingResult(levels), osdBuild(control, Descriptor(control), levels));
+  return same;
+}
+
 void BM_Solidane_Build(benchmark::State& state) {
   const bool triangles = state.range(0) != 0;
   const int levels = static_cast<int>(state.range(1));
+  if (sameBuild(triangles, levels).skipIfDiffer(state)) return;
   VxFaceSetData control = mesh(triangles);
   VxFaceSetDesc view(control);
   for (auto _ : state) {
@@ -82,71 +183,106 @@ void BM_Solidane_Build(benchmark::State& state) {
 void BM_OpenSubdiv_Build(benchmark::State& state) {
   const bool triangles = state.range(0) != 0;
   const int levels = static_cast<int>(state.range(1));
+  if (sameBuild(triangles, levels).skipIfDiffer(state)) return;
   const VxFaceSetData& control = mesh(triangles);
   const Descriptor d(control);
   for (auto _ : state) {
-    std::unique_ptr<Far::TopologyRefiner> refiner(makeRefiner(d.desc));
-    refiner->RefineUniform(Far::TopologyRefiner::UniformOptions(levels));
-    Far::PrimvarRefiner primvar(*refiner);
-    std::vector<std::vector<Point3>> points(levels + 1);
-    std::vector<std::vector<Point2>> uvs(levels + 1);
-    points[0].resize(control.getNumPoints());
-    for (int i = 0; i < control.getNumPoints(); ++i)
-      for (int c = 0; c < 3; ++c) points[0][i].v[c] = control.m_points[i][c];
-    uvs[0].resize(control.m_texCoords.m_uv.size());
-    for (int i = 0; i < control.m_texCoords.m_uv.size(); ++i)
-      for (int c = 0; c < 2; ++c) uvs[0][i].v[c] = control.m_texCoords.m_uv[i][c];
-    for (int l = 1; l <= levels; ++l) {
-      points[l].resize(refiner->GetLevel(l).GetNumVertices());
-      Point3* dst = points[l].data();
-      primvar.Interpolate(l, points[l - 1].data(), dst);
-      uvs[l].resize(refiner->GetLevel(l).GetNumFVarValues(0));
-      Point2* dstUV = uvs[l].data();
-      primvar.InterpolateFaceVarying(l, uvs[l - 1].data(), dstUV, 0);
-    }
-    benchmark::DoNotOptimize(points[levels].data());
+    const OsdLevel last = osdBuild(control, d, levels);
+    benchmark::DoNotOptimize(last.points.data());
   }
 }
 
-// One control point moves back and forth; every run recomputes what depends on it at range 3.
-void BM_Solidane_Update(benchmark::State& state) {
+constexpr int k_movedPoint = 1234;
+
+// Our level 3 of the quad torus, updated from a moved control point: only the points that
+// depend on it are recomputed.
+struct OurIncrementalUpdate {
   VxFaceSetData control = mesh(false);
-  VxFaceSetDesc view(control);
+  VxFaceSetDesc view{control};
   VxCatmullClarkAlgo cc;
-  cc.setControl(view);
-  cc.setRange(3);
-  cc.buildSmoothing();
-  VxGeomPointModif modif;
-  modif.setModif(QsArray<int>{1234});
-  cc.setCtrlPointModif(modif);
-  float sign = 1.0f;
+  bool built = false;
+  OurIncrementalUpdate() {
+    cc.setControl(view);
+    cc.setRange(3);
+    built = cc.buildSmoothing();
+    VxGeomPointModif modif;
+    modif.setModif(QsArray<int>{k_movedPoint});
+    cc.setCtrlPointModif(modif);
+  }
+  bool move(float dz) {
+    control.m_points[k_movedPoint] += Vector3f(0.0f, 0.0f, dz);
+    return cc.updateSmoothingFromPointModif();
+  }
+  const QsArray<Vector3f>& points() { return cc.getSmoothingResult(3).m_points; }
+};
+
+// OpenSubdiv's level 3 of the same torus, every point recomputed through its stencil table.
+struct OsdFullRecomputation {
+  std::unique_ptr<const Far::StencilTableReal<float>> stencils;
+  std::vector<Point3> control;
+  std::vector<Point3> points;
+  OsdFullRecomputation() {
+    const VxFaceSetData& m = mesh(false);
+    const Descriptor d(m);
+    std::unique_ptr<Far::TopologyRefiner> refiner(makeRefiner(d.desc));
+    refiner->RefineUniform(Far::TopologyRefiner::UniformOptions(3));
+    // The float factory itself: StencilTableFactory::Create casts its result down to a type it
+    // is not (the sanitizer's downcast check stops there).
+    using Factory = Far::StencilTableFactoryReal<float>;
+    Factory::Options options;
+    options.generateIntermediateLevels = false;
+    options.generateOffsets = true;
+    stencils.reset(Factory::Create(*refiner, options));
+    control.resize(m.getNumPoints());
+    for (int i = 0; i < m.getNumPoints(); ++i)
+      for (int c = 0; c < 3; ++c) control[i].v[c] = m.m_points[i][c];
+    points.resize(stencils->GetNumStencils());
+  }
+  void move(float dz) {
+    control[k_movedPoint].v[2] += dz;
+    stencils->UpdateValues(control.data(), points.data());
+  }
+};
+
+constexpr float k_move = 0.1f;
+
+// Whether both sides give the same level 3 once the point has moved.
+const Agreement& sameUpdate() {
+  static const Agreement same = [] {
+    Agreement out;
+    OurIncrementalUpdate ours;
+    out.expect(ours.built && ours.move(k_move), "our build or update failed");
+    OsdFullRecomputation peer;
+    peer.move(k_move);
+    if (!out.agreed()) return out;
+    out.equal(ours.points().size(), (long long)peer.points.size(), "points");
+    if (out.agreed())
+      comparePointSets(out, pointsOf(ours.points()), pointsOf(peer.points), k_tolerance, "points after the move");
+    return out;
+  }();
+  return same;
+}
+
+// The point moves up and back down on alternate runs.
+void BM_Solidane_IncrementalUpdate(benchmark::State& state) {
+  if (sameUpdate().skipIfDiffer(state)) return;
+  OurIncrementalUpdate ours;
+  float dz = k_move;
   for (auto _ : state) {
-    control.m_points[1234] += Vector3f(0.0f, 0.0f, 0.1f * sign);
-    sign = -sign;
-    cc.updateSmoothingFromPointModif();
-    benchmark::DoNotOptimize(cc.getResPointModif().getModifIndices().begin());
+    ours.move(dz);
+    dz = -dz;
+    benchmark::DoNotOptimize(ours.cc.getResPointModif().getModifIndices().begin());
   }
 }
 
-void BM_OpenSubdiv_Update(benchmark::State& state) {
-  const VxFaceSetData& control = mesh(false);
-  const Descriptor d(control);
-  std::unique_ptr<Far::TopologyRefiner> refiner(makeRefiner(d.desc));
-  refiner->RefineUniform(Far::TopologyRefiner::UniformOptions(3));
-  Far::StencilTableFactory::Options options;
-  options.generateIntermediateLevels = false;
-  options.generateOffsets = true;
-  std::unique_ptr<const Far::StencilTable> stencils(Far::StencilTableFactory::Create(*refiner, options));
-  std::vector<Point3> points(control.getNumPoints());
-  for (int i = 0; i < control.getNumPoints(); ++i)
-    for (int c = 0; c < 3; ++c) points[i].v[c] = control.m_points[i][c];
-  std::vector<Point3> out(stencils->GetNumStencils());
-  float sign = 1.0f;
+void BM_OpenSubdiv_FullStencilUpdate(benchmark::State& state) {
+  if (sameUpdate().skipIfDiffer(state)) return;
+  OsdFullRecomputation peer;
+  float dz = k_move;
   for (auto _ : state) {
-    points[1234].v[2] += 0.1f * sign;
-    sign = -sign;
-    stencils->UpdateValues(points.data(), out.data());
-    benchmark::DoNotOptimize(out.data());
+    peer.move(dz);
+    dz = -dz;
+    benchmark::DoNotOptimize(peer.points.data());
   }
 }
 
@@ -159,8 +295,8 @@ void buildArgs(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Solidane_Build)->Apply(buildArgs);
 BENCHMARK(BM_OpenSubdiv_Build)->Apply(buildArgs);
-BENCHMARK(BM_Solidane_Update)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OpenSubdiv_Update)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Solidane_IncrementalUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenSubdiv_FullStencilUpdate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -180,7 +316,9 @@ int main(int argc, char** argv) {
                                 ", Solidane / OpenSubdiv build time";
       reporter.printRatio(label.c_str(), "BM_Solidane_Build" + args, "BM_OpenSubdiv_Build" + args);
     }
-  reporter.printRatio("One moved point at range 3, Solidane update / OpenSubdiv stencil update time",
-                      "BM_Solidane_Update", "BM_OpenSubdiv_Update");
+  // Unlike work, as the label says: the peer has no update of a part.
+  reporter.printRatio("One moved point at range 3, Solidane incremental update (the dependent points) / "
+                      "OpenSubdiv full recomputation (every point, stencil table) time",
+                      "BM_Solidane_IncrementalUpdate", "BM_OpenSubdiv_FullStencilUpdate");
   return 0;
 }

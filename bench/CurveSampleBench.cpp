@@ -2,9 +2,11 @@
 // run: VxNurbsCurveAlgo::buildCurve of a cubic record of 200 spans at 8 points per span (the
 // record's conversion into the kit included) against a loop of Geom_BSplineCurve::D0 over the
 // same parameters, polynomial and rational. After the table a summary prints the time ratio
-// ours / OpenCASCADE (above 1: ours is slower) and the largest difference of the points.
+// ours / OpenCASCADE (above 1: ours is slower) and the largest difference of the points, which
+// must agree before either side is timed.
 
 #include "bench/RatioReporter.h"
+#include "bench/SameResults.h"
 
 #include "geometry/Data/Geometry/VxNurbsCurveData.h"
 #include "geometry/Data/Geometry/VxPolylineData.h"
@@ -87,7 +89,11 @@ std::vector<double> sampleParameters(const QsArray<float>& p) {
   return ts;
 }
 
+// Whether both sides give the same points (below the benchmarks).
+const Agreement& sameResults();
+
 void BM_Sample_Ours(benchmark::State& state) {
+  if (sameResults().skipIfDiffer(state)) return;
   const Pair& c = pair(int(state.range(0)));
   VxNurbsCurveAlgo algo;
   algo.setNurbsData(const_cast<VxNurbsCurveData*>(&c.record));
@@ -99,6 +105,7 @@ void BM_Sample_Ours(benchmark::State& state) {
 }
 
 void BM_Sample_Occ(benchmark::State& state) {
+  if (sameResults().skipIfDiffer(state)) return;
   const Pair& c = pair(int(state.range(0)));
   const std::vector<double> ts = sampleParameters(*c.record.getKnots());
   std::vector<gp_Pnt> out(ts.size());
@@ -111,22 +118,28 @@ void BM_Sample_Occ(benchmark::State& state) {
 BENCHMARK(BM_Sample_Ours)->DenseRange(0, 1);
 BENCHMARK(BM_Sample_Occ)->DenseRange(0, 1);
 
-void printDifferences() {
-  for (int r = 0; r < 2; ++r) {
-    const Pair& c = pair(r);
-    VxNurbsCurveAlgo algo;
-    algo.setNurbsData(const_cast<VxNurbsCurveData*>(&c.record));
-    VxPolylineData out;
-    algo.buildCurve(out, kPerSpan, nullptr);
-    const std::vector<double> ts = sampleParameters(*c.record.getKnots());
-    double largest = 0.0;
-    for (size_t i = 0; i < ts.size() && int(i) < out.m_points.size(); ++i) {
-      const gp_Pnt P = c.occ->Value(ts[i]);
-      const Vector3f& Q = out.m_points[int(i)];
-      largest = std::max({largest, std::fabs(P.X() - Q.x()), std::fabs(P.Y() - Q.y()), std::fabs(P.Z() - Q.z())});
+// Our polyline against OpenCASCADE's points at the same parameters: as many, and the same
+// within single precision on a curve about 200 units long.
+const Agreement& sameResults() {
+  static const Agreement same = [] {
+    Agreement out;
+    for (int r = 0; r < 2 && out.agreed(); ++r) {
+      const Pair& c = pair(r);
+      VxNurbsCurveAlgo algo;
+      algo.setNurbsData(const_cast<VxNurbsCurveData*>(&c.record));
+      VxPolylineData ours;
+      algo.buildCurve(ours, kPerSpan, nullptr);
+      const std::vector<double> ts = sampleParameters(*c.record.getKnots());
+      out.equal(ours.m_points.size(), (long long)ts.size(), r ? "points (rational)" : "points");
+      for (size_t i = 0; i < ts.size() && out.agreed(); ++i) {
+        const gp_Pnt P = c.occ->Value(ts[i]);
+        const Vector3f& Q = ours.m_points[int(i)];
+        for (int k = 0; k < 3; ++k) out.near(Q[k], P.Coord(k + 1), 1e-4, r ? "rational point" : "point", (long long)i);
+      }
     }
-    std::printf("Largest difference%s: %g over %zu points\n", r ? " (rational)" : "", largest, ts.size());
-  }
+    return out;
+  }();
+  return same;
 }
 
 }  // namespace
@@ -137,6 +150,6 @@ int main(int argc, char** argv) {
   std::printf("\nbuildCurve / Geom_BSplineCurve::D0 time ratio (above 1: ours is slower)\n");
   reporter.printRatio("cubic, 200 spans, 8 per span", "BM_Sample_Ours/0", "BM_Sample_Occ/0");
   reporter.printRatio("rational cubic, 200 spans, 8 per span", "BM_Sample_Ours/1", "BM_Sample_Occ/1");
-  printDifferences();
+  std::printf("Largest difference of the points: %g\n", sameResults().largest());
   return 0;
 }

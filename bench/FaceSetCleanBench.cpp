@@ -1,9 +1,11 @@
 // Merging coincident points of a 1000 x 1000 quad grid exploded to four points per quad: our
 // face set's cleanPoints against CGAL's merge_duplicate_points_in_polygon_soup on the same
-// soup, in one run, reported as a ratio of times.
+// soup, in one run, reported as a ratio of times. Before timing, both must keep as many points
+// and give every corner of every face the same position.
 // Each side runs once before it is timed, so that neither pays alone for the first touch of
 // fresh heap pages.
 #include "bench/RatioReporter.h"
+#include "bench/SameResults.h"
 
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 
@@ -45,12 +47,11 @@ const VxFaceSetData& soup() {
   return fs;
 }
 
+// Whether both sides merge the soup alike (below).
+const Agreement& sameMerge();
+
 void BM_Solidane(benchmark::State& state) {
-  {
-    VxFaceSetData fs = soup();
-    fs.cleanPoints(nullptr, nullptr);
-    if (fs.m_points.size() != (k_gridSize + 1) * (k_gridSize + 1)) state.SkipWithError("wrong point count");
-  }
+  if (sameMerge().skipIfDiffer(state)) return;
   for (auto _ : state) {
     state.PauseTiming();
     VxFaceSetData fs = soup();
@@ -71,11 +72,33 @@ void makeCGALSoup(std::vector<Point>& points, std::vector<Polygon>& polygons) {
     for (int k = 0; k < 4; ++k) polygons[f][k] = std::size_t(fs.m_vertices[4 * f + k]);
 }
 
+const Agreement& sameMerge() {
+  static const Agreement same = [] {
+    Agreement out;
+    VxFaceSetData ours = soup();
+    ours.cleanPoints(nullptr, nullptr);
+    std::vector<Point> points;
+    std::vector<Polygon> polygons;
+    makeCGALSoup(points, polygons);
+    CGAL::Polygon_mesh_processing::merge_duplicate_points_in_polygon_soup(points, polygons);
+    out.equal(ours.m_points.size(), (k_gridSize + 1) * (k_gridSize + 1), "points kept (expected)");
+    out.equal(ours.m_points.size(), (long long)points.size(), "points kept");
+    out.equal(ours.getNumFaces(), (long long)polygons.size(), "faces");
+    for (int f = 0; f < ours.getNumFaces() && out.agreed(); ++f)
+      for (int k = 0; k < 4; ++k) {
+        const Vector3f& mine = ours.m_points[ours.m_vertices[4 * f + k]];
+        const Point& theirs = points[polygons[f][k]];
+        for (int c = 0; c < 3; ++c) out.near(mine[c], theirs[c], 0.0, "corner of face", f);
+      }
+    return out;
+  }();
+  return same;
+}
+
 void BM_CGAL(benchmark::State& state) {
   std::vector<Point> points;
   std::vector<Polygon> polygons;
-  makeCGALSoup(points, polygons);
-  CGAL::Polygon_mesh_processing::merge_duplicate_points_in_polygon_soup(points, polygons);
+  if (sameMerge().skipIfDiffer(state)) return;
   for (auto _ : state) {
     state.PauseTiming();
     makeCGALSoup(points, polygons);

@@ -1,8 +1,10 @@
 // Topology of a 1000 x 1000 quad grid as our face set's caches build it (distinct edges,
 // point-to-edges, edge-to-faces, then the faces around every point in rotational order) against
 // OpenSubdiv's topology factory on the same mesh, in one run, reported as a ratio of times.
+// Before timing, both must give every point the same faces around it.
 // Each side runs once before it is timed, so that neither pays alone for the first touch of
 // fresh heap pages.
+#include "bench/OsdTopologyCheck.h"
 #include "bench/RatioReporter.h"
 
 #include "geometry/Data/Geometry/VxFaceSetData.h"
@@ -10,10 +12,10 @@
 #include "geometry/Data/Geometry/VxFacesAroundPointCacheData.h"
 
 #include <benchmark/benchmark.h>
-#include <opensubdiv/far/topologyDescriptor.h>
-#include <opensubdiv/far/topologyRefinerFactory.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -41,37 +43,57 @@ const VxFaceSetData& grid() {
   return fs;
 }
 
-bool buildOurs(const VxFaceSetData& fs) {
+bool buildOurs(const VxFaceSetData& fs, VxFacesAroundPointCacheData& fap) {
   VxFaceSetTopologyCacheData topo;
   topo.buildCache(1 | 8 | 16, fs);
-  VxFacesAroundPointCacheData fap;
   return fap.buildCache(fs, topo.m_point2Edges, topo.m_edge2Faces, topo.m_edges.getEdges(), false);
 }
 
-void BM_Solidane(benchmark::State& state) {
+std::unique_ptr<OpenSubdiv::Far::TopologyRefiner> peerTopology() {
   const VxFaceSetData& fs = grid();
-  if (!buildOurs(fs)) state.SkipWithError("the fans of the grid were not built");
-  for (auto _ : state) benchmark::DoNotOptimize(buildOurs(fs));
+  static const std::vector<int> vertsPerFace(fs.getNumFaces(), 4);
+  return osdTopology(fs.getNumPoints(), vertsPerFace, fs.m_vertices.begin(), OpenSubdiv::Sdc::SCHEME_CATMARK);
+}
+
+const Agreement& sameFans() {
+  static const Agreement same = [] {
+    Agreement out;
+    const VxFaceSetData& fs = grid();
+    VxFacesAroundPointCacheData ours;
+    out.expect(buildOurs(fs, ours), "the fans of the grid were not built");
+    const std::unique_ptr<OpenSubdiv::Far::TopologyRefiner> refiner = peerTopology();
+    const OpenSubdiv::Far::TopologyLevel& level = refiner->GetLevel(0);
+    std::vector<int> mine, peer;
+    for (int p = 0; p < fs.getNumPoints() && out.agreed(); ++p) {
+      const DirIndex* faces = ours.getFaces(p);
+      mine.clear();
+      for (int i = 0; i < ours.getNumFaces(p); ++i) mine.push_back(faces[i].getIndex());
+      const OpenSubdiv::Far::ConstIndexArray theirs = level.GetVertexFaces(p);
+      peer.assign(theirs.begin(), theirs.end());
+      std::sort(mine.begin(), mine.end());
+      std::sort(peer.begin(), peer.end());
+      out.expect(mine == peer, "the faces around point " + std::to_string(p) + " differ");
+    }
+    return out;
+  }();
+  return same;
+}
+
+void BM_Solidane(benchmark::State& state) {
+  if (sameFans().skipIfDiffer(state)) return;
+  const VxFaceSetData& fs = grid();
+  for (auto _ : state) {
+    VxFacesAroundPointCacheData fap;
+    benchmark::DoNotOptimize(buildOurs(fs, fap));
+  }
 }
 BENCHMARK(BM_Solidane)->Unit(benchmark::kMillisecond);
 
 void BM_OpenSubdiv(benchmark::State& state) {
-  using namespace OpenSubdiv;
-  const VxFaceSetData& fs = grid();
-  const std::vector<int> vertsPerFace(fs.getNumFaces(), 4);
-  Far::TopologyDescriptor desc;
-  desc.numVertices = fs.getNumPoints();
-  desc.numFaces = fs.getNumFaces();
-  desc.numVertsPerFace = vertsPerFace.data();
-  desc.vertIndicesPerFace = fs.m_vertices.begin();
-  Sdc::Options options;
-  options.SetVtxBoundaryInterpolation(Sdc::Options::VTX_BOUNDARY_EDGE_ONLY);
-  using Factory = Far::TopologyRefinerFactory<Far::TopologyDescriptor>;
-  delete Factory::Create(desc, Factory::Options(Sdc::SCHEME_CATMARK, options));
+  if (sameFans().skipIfDiffer(state)) return;
   for (auto _ : state) {
-    Far::TopologyRefiner* refiner = Factory::Create(desc, Factory::Options(Sdc::SCHEME_CATMARK, options));
-    benchmark::DoNotOptimize(refiner);
-    delete refiner;
+    std::unique_ptr<OpenSubdiv::Far::TopologyRefiner> refiner = peerTopology();
+    benchmark::DoNotOptimize(refiner.get());
   }
 }
 BENCHMARK(BM_OpenSubdiv)->Unit(benchmark::kMillisecond);

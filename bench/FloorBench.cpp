@@ -1,8 +1,10 @@
 // The floor of 200 x 200 cells drawn through Floor::draw against a bare glCallList of the same
 // lines (the floor grid and its two axes), in one context and one run. The context is a pixel
 // buffer of its own on the X display with Mesa's software rasteriser (tools/bench.sh starts
-// Xvfb when there is none). The summary prints the time ratio floor / bare OpenGL (target 1.1).
+// Xvfb when there is none). The two sides alternate frame by frame and must draw the same picture; the summary
+// prints the ratio of their median frame times, floor / bare OpenGL (target 1.1).
 
+#include "bench/InterleavedFrames.h"
 #include "bench/RatioReporter.h"
 
 #include <GL/glew.h>
@@ -25,6 +27,7 @@ namespace {
 
 constexpr int kSize = 512;
 constexpr int kCells = 200;
+constexpr int kFrames = 41;
 
 // Context, driver, camera over the whole floor and the two sides' drawings, made once.
 struct Scene {
@@ -76,12 +79,6 @@ struct Scene {
     for (int i = 0; i < 4; ++i) glVertex3fv(axes + 3 * i);
     glEnd();
     glEndList();
-    // The rasteriser compiles its shaders on the first draws: neither side pays for that.
-    for (int i = 0; i < 2; ++i) {
-      floor->draw(&driver, camera, 0);
-      bare();
-    }
-    glFinish();
   }
   void bare() const {
     glColor4f(0.5f, 0.5f, 0.9f, 1.0f);
@@ -110,41 +107,31 @@ bool skipWithoutContext(benchmark::State& state) {
   return true;
 }
 
-void BM_Floor_Draw(benchmark::State& state) {
+double s_floorMedian = 0.0;
+double s_bareMedian = 0.0;
+
+void BM_Floor_FloorVsBare(benchmark::State& state) {
   if (skipWithoutContext(state)) return;
   Scene& s = scene();
-  for (auto _ : state) {
-    glClear(GL_COLOR_BUFFER_BIT);
-    s.floor->draw(&s.driver, s.camera, 0);
-    glFinish();
-  }
-  state.SetItemsProcessed(state.iterations() * (4 * kCells + 2));
+  const auto floor = [&] { s.floor->draw(&s.driver, s.camera, 0); };
+  const auto bare = [&] { s.bare(); };
+  if (drawSamePicture(kSize, GL_COLOR_BUFFER_BIT, floor, bare).skipIfDiffer(state)) return;
+  interleaveFrames(state, GL_COLOR_BUFFER_BIT, floor, bare, s_floorMedian, s_bareMedian);
+  state.counters["floor_ms"] = s_floorMedian;
+  state.counters["bare_ms"] = s_bareMedian;
 }
 
-void BM_Floor_CallList(benchmark::State& state) {
-  if (skipWithoutContext(state)) return;
-  Scene& s = scene();
-  for (auto _ : state) {
-    glClear(GL_COLOR_BUFFER_BIT);
-    s.bare();
-    glFinish();
-  }
-  state.SetItemsProcessed(state.iterations() * (4 * kCells + 2));
-}
-
-BENCHMARK(BM_Floor_Draw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Floor_CallList)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Floor_FloorVsBare)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  setenv("LP_NUM_THREADS", "1", 0);
+  useOneSoftwareRasteriserThread();
   RatioReporter reporter;
   if (!runBenchmarks(argc, argv, reporter)) return 1;
-  std::printf("\nFloor::draw / bare glCallList (target 1.1)\n");
-  const std::string suffix = "/min_time:2.000";
-  reporter.printRatio("floor of 200 x 200 cells", "BM_Floor_Draw" + suffix,
-                      "BM_Floor_CallList" + suffix);
+  if (s_floorMedian > 0.0 && s_bareMedian > 0.0)
+    std::printf("\nFloor::draw of 200 x 200 cells / bare glCallList, medians of %d interleaved "
+                "frames (target 1.1): %.3f\n",
+                kFrames, s_floorMedian / s_bareMedian);
   return 0;
 }

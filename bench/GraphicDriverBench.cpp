@@ -3,8 +3,9 @@
 // glVertexPointer + glDrawElements loop, and the immediate path against a glBegin/glEnd loop.
 // Everything runs in a context of its own on a 512 x 512 pixel buffer, with Mesa's software
 // rasteriser (llvmpipe, one thread) unless the environment says otherwise; it needs an X
-// display (tools/bench.sh starts Xvfb when there is none). After the usual table, a summary
-// prints the time ratios driver / bare OpenGL (above 1: the driver is slower).
+// display (tools/bench.sh starts Xvfb when there is none). Each path's two sides must draw the
+// same picture, then alternate frame by frame; a summary prints the ratios of their median
+// frame times, driver / bare OpenGL (above 1: the driver is slower).
 
 #include "bench/InterleavedFrames.h"
 #include "bench/RatioReporter.h"
@@ -28,6 +29,10 @@ constexpr int kSize = 512;
 // A grid of 1000 x 500 cells over the whole buffer, two triangles a cell.
 constexpr int kColumns = 1000;
 constexpr int kRows = 500;
+constexpr int kFrames = 21;
+// The driver's render modes that select its array path and its immediate path.
+constexpr uint32_t kArrayMode = 0x1000000;
+constexpr uint32_t kImmediateMode = 0x800000;
 
 struct Mesh {
   std::vector<float> positions;
@@ -61,14 +66,6 @@ public:
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    // The rasteriser compiles its shaders on the first draws: neither side pays for that.
-    const Mesh& m = mesh();
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, m.positions.data());
-    for (int i = 0; i < 2; ++i)
-      glDrawElements(GL_TRIANGLES, GLsizei(m.indexCount()), GL_UNSIGNED_INT, m.indices.data());
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glFinish();
   }
   bool ready() const { return m_context.ready(); }
 
@@ -93,84 +90,78 @@ bool skipWithoutContext(benchmark::State& state) {
   return true;
 }
 
-void BM_ArrayPath_Driver(benchmark::State& state) {
-  if (skipWithoutContext(state)) return;
+// One frame through the driver, in whichever path its mode selects.
+void driverFrame() {
   const Mesh& m = mesh();
   DriverOpenGL& d = driver();
-  d.setRenderState(RS_MODE, 0x1000000, nullptr);  // the array path
-  for (auto _ : state) {
-    glClear(GL_COLOR_BUFFER_BIT);
-    d.drawIndexedPrimitive(PRIM_SETDATAONLY, VERTEX_POSITION, m.vertexCount(),
-                           const_cast<float*>(m.positions.data()), 0, nullptr, 0);
-    d.drawIndexedPrimitive(PRIM_TRIANGLES, VERTEXTYPE(0), m.vertexCount(), nullptr,
-                           m.indexCount(), const_cast<uint32_t*>(m.indices.data()), 0);
-    glFinish();
-  }
-  d.drawIndexedPrimitive(PRIM_DISABLEDATA, VERTEX_POSITION, 0, nullptr, 0, nullptr, 0);
-  state.SetItemsProcessed(state.iterations() * (m.indexCount() / 3));
+  d.drawIndexedPrimitive(PRIM_SETDATAONLY, VERTEX_POSITION, m.vertexCount(),
+                         const_cast<float*>(m.positions.data()), 0, nullptr, 0);
+  d.drawIndexedPrimitive(PRIM_TRIANGLES, VERTEXTYPE(0), m.vertexCount(), nullptr, m.indexCount(),
+                         const_cast<uint32_t*>(m.indices.data()), 0);
 }
 
-void BM_ArrayPath_OpenGL(benchmark::State& state) {
-  if (skipWithoutContext(state)) return;
+void bareArrayFrame() {
   const Mesh& m = mesh();
-  for (auto _ : state) {
-    glClear(GL_COLOR_BUFFER_BIT);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, m.positions.data());
-    glDrawElements(GL_TRIANGLES, GLsizei(m.indexCount()), GL_UNSIGNED_INT, m.indices.data());
-    glFinish();
-  }
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, m.positions.data());
+  glDrawElements(GL_TRIANGLES, GLsizei(m.indexCount()), GL_UNSIGNED_INT, m.indices.data());
   glDisableClientState(GL_VERTEX_ARRAY);
-  state.SetItemsProcessed(state.iterations() * (m.indexCount() / 3));
 }
 
-void BM_ImmediatePath_Driver(benchmark::State& state) {
-  if (skipWithoutContext(state)) return;
-  const Mesh& m = mesh();
-  DriverOpenGL& d = driver();
-  d.setRenderState(RS_MODE, 0x800000, nullptr);  // the immediate path
-  for (auto _ : state) {
-    glClear(GL_COLOR_BUFFER_BIT);
-    d.drawIndexedPrimitive(PRIM_SETDATAONLY, VERTEX_POSITION, m.vertexCount(),
-                           const_cast<float*>(m.positions.data()), 0, nullptr, 0);
-    d.drawIndexedPrimitive(PRIM_TRIANGLES, VERTEXTYPE(0), m.vertexCount(), nullptr,
-                           m.indexCount(), const_cast<uint32_t*>(m.indices.data()), 0);
-    glFinish();
-  }
-  d.setRenderState(RS_MODE, 0x1000000, nullptr);
-  state.SetItemsProcessed(state.iterations() * (m.indexCount() / 3));
-}
-
-void BM_ImmediatePath_OpenGL(benchmark::State& state) {
-  if (skipWithoutContext(state)) return;
+void bareImmediateFrame() {
   const Mesh& m = mesh();
   const float* positions = m.positions.data();
-  for (auto _ : state) {
-    glClear(GL_COLOR_BUFFER_BIT);
-    glBegin(GL_TRIANGLES);
-    for (uint32_t index : m.indices) glVertex3fv(positions + 3 * size_t(index));
-    glEnd();
-    glFinish();
-  }
-  state.SetItemsProcessed(state.iterations() * (m.indexCount() / 3));
+  glBegin(GL_TRIANGLES);
+  for (uint32_t index : m.indices) glVertex3fv(positions + 3 * size_t(index));
+  glEnd();
 }
 
-BENCHMARK(BM_ArrayPath_Driver)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_ArrayPath_OpenGL)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_ImmediatePath_Driver)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_ImmediatePath_OpenGL)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// Median frame times of the driver and of bare OpenGL, per path.
+struct Medians {
+  double driver = 0.0, bare = 0.0;
+};
+Medians s_array, s_immediate;
+
+// The driver in the path of mode against bare, frame by frame, once both drew the same picture.
+template <class Bare>
+void driverVsBare(benchmark::State& state, uint32_t mode, Bare bare, Medians& medians) {
+  if (skipWithoutContext(state)) return;
+  DriverOpenGL& d = driver();
+  d.setRenderState(RS_MODE, mode, nullptr);
+  if (!drawSamePicture(kSize, GL_COLOR_BUFFER_BIT, driverFrame, bare).skipIfDiffer(state)) {
+    interleaveFrames(state, GL_COLOR_BUFFER_BIT, driverFrame, bare, medians.driver, medians.bare);
+    state.counters["driver_ms"] = medians.driver;
+    state.counters["bare_ms"] = medians.bare;
+  }
+  d.drawIndexedPrimitive(PRIM_DISABLEDATA, VERTEX_POSITION, 0, nullptr, 0, nullptr, 0);
+  d.setRenderState(RS_MODE, kArrayMode, nullptr);
+}
+
+void BM_ArrayPath_DriverVsBare(benchmark::State& state) {
+  driverVsBare(state, kArrayMode, bareArrayFrame, s_array);
+}
+
+void BM_ImmediatePath_DriverVsBare(benchmark::State& state) {
+  driverVsBare(state, kImmediateMode, bareImmediateFrame, s_immediate);
+}
+
+BENCHMARK(BM_ArrayPath_DriverVsBare)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
+BENCHMARK(BM_ImmediatePath_DriverVsBare)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 
 }  // namespace
+
+void printRatio(const char* label, const Medians& m) {
+  if (m.driver > 0.0 && m.bare > 0.0) std::printf("%s: %.3f\n", label, m.driver / m.bare);
+}
 
 int main(int argc, char** argv) {
   useOneSoftwareRasteriserThread();
   RatioReporter reporter;
   if (!runBenchmarks(argc, argv, reporter)) return 1;
-  std::printf("\nDriver / bare OpenGL (targets: array path 1.05, immediate path 1.2)\n");
-  const std::string suffix = "/min_time:3.000";
-  reporter.printRatio("indexed triangles, array path", "BM_ArrayPath_Driver" + suffix,
-                      "BM_ArrayPath_OpenGL" + suffix);
-  reporter.printRatio("indexed triangles, immediate path", "BM_ImmediatePath_Driver" + suffix,
-                      "BM_ImmediatePath_OpenGL" + suffix);
+  std::printf("\nDriver / bare OpenGL, medians of %d interleaved frames (targets: array path 1.05, "
+              "immediate path 1.2)\n",
+              kFrames);
+  printRatio("indexed triangles, array path", s_array);
+  printRatio("indexed triangles, immediate path", s_immediate);
   return 0;
 }

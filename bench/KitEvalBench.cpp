@@ -4,9 +4,10 @@
 // 50×50 control points, rational and not, over a 100×100 grid of parameters; and the basis
 // functions (N_kntalb against BSplCLib::EvalBsplineBasis). After the table a summary prints the
 // time ratio kit / OpenCASCADE of each (above 1: the kit is slower) and the largest difference
-// of the results.
+// of the results, which must agree before any is timed.
 
 #include "bench/RatioReporter.h"
+#include "bench/SameResults.h"
 
 #include "platform/kit/IwSurface.h"
 #include "platform/kit/NLib.h"
@@ -89,7 +90,11 @@ Pair& pair(int index) {
 
 double at(int i) { return double(i) / (kGrid - 1); }
 
+// Whether both libraries give the same results (below the benchmarks).
+const Agreement& sameResults();
+
 void BM_Point_Kit(benchmark::State& state) {
+  if (sameResults().skipIfDiffer(state)) return;
   Pair& p = pair(int(state.range(0)));
   for (auto _ : state) {
     double sum = 0;
@@ -105,6 +110,7 @@ void BM_Point_Kit(benchmark::State& state) {
 }
 
 void BM_Point_Occ(benchmark::State& state) {
+  if (sameResults().skipIfDiffer(state)) return;
   Pair& p = pair(int(state.range(0)));
   for (auto _ : state) {
     double sum = 0;
@@ -120,6 +126,7 @@ void BM_Point_Occ(benchmark::State& state) {
 }
 
 void BM_Normal_Kit(benchmark::State& state) {
+  if (sameResults().skipIfDiffer(state)) return;
   Pair& p = pair(int(state.range(0)));
   for (auto _ : state) {
     double sum = 0;
@@ -144,6 +151,7 @@ gp_Vec occNormal(const Geom_BSplineSurface& s, double u, double v) {
 }
 
 void BM_Normal_Occ(benchmark::State& state) {
+  if (sameResults().skipIfDiffer(state)) return;
   Pair& p = pair(int(state.range(0)));
   for (auto _ : state) {
     double sum = 0;
@@ -173,14 +181,19 @@ const Basis& basis() {
 
 constexpr int kBasisCount = kGrid * kGrid;
 
+// Parameters from 0 up to, not at, the end: OpenCASCADE's basis at the last knot of a clamped
+// knot vector divides by the length of an empty span and gives NaN.
+double basisParameter(int k) { return double(k) / kBasisCount; }
+
 void BM_Basis_Kit(benchmark::State& state) {
+  if (sameResults().skipIfDiffer(state)) return;
   const Basis& b = basis();
   knotvector U{53, const_cast<double*>(b.U.data())};
   for (auto _ : state) {
     double sum = 0, N[4];
     int32_t span = 0;
     for (int k = 0; k < kBasisCount; ++k) {
-      N_kntalb(&U, 3, double(k) / (kBasisCount - 1), 1, N, &span);
+      N_kntalb(&U, 3, basisParameter(k), 1, N, &span);
       sum += N[1] + span;
     }
     benchmark::DoNotOptimize(sum);
@@ -189,18 +202,59 @@ void BM_Basis_Kit(benchmark::State& state) {
 }
 
 void BM_Basis_Occ(benchmark::State& state) {
+  if (sameResults().skipIfDiffer(state)) return;
   const Basis& b = basis();
   math_Matrix N(1, 1, 1, 4);
   for (auto _ : state) {
     double sum = 0;
     int first = 0;
     for (int k = 0; k < kBasisCount; ++k) {
-      BSplCLib::EvalBsplineBasis(0, 4, b.flat, double(k) / (kBasisCount - 1), first, N);
+      BSplCLib::EvalBsplineBasis(0, 4, b.flat, basisParameter(k), first, N);
       sum += N(1, 2) + first;
     }
     benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(state.iterations() * kBasisCount);
+}
+
+// The libraries' points, normals and basis values, so that the timings compare equal work.
+const Agreement& sameResults() {
+  static const Agreement same = [] {
+    Agreement out;
+    for (int c = 0; c < 4; ++c) {
+      Pair& p = pair(c);
+      for (int i = 0; i < kGrid; ++i)
+        for (int j = 0; j < kGrid; ++j) {
+          IwVector3d P, N;
+          gp_Pnt Q;
+          p.kit->EvaluatePoint(IwVector2d(at(i), at(j)), P);
+          p.occ->D0(at(i), at(j), Q);
+          const long long index = (long long)(c * kGrid + i) * kGrid + j;
+          out.near(P.x(), Q.X(), 1e-9, "point", index);
+          out.near(P.y(), Q.Y(), 1e-9, "point", index);
+          out.near(P.z(), Q.Z(), 1e-9, "point", index);
+          p.kit->EvaluateNormal(IwVector2d(at(i), at(j)), 1, 1, N);
+          const gp_Vec M = occNormal(*p.occ, at(i), at(j));
+          out.near(N.x(), M.X(), 1e-7, "unit normal", index);
+          out.near(N.y(), M.Y(), 1e-7, "unit normal", index);
+          out.near(N.z(), M.Z(), 1e-7, "unit normal", index);
+        }
+    }
+    const Basis& b = basis();
+    knotvector U{53, const_cast<double*>(b.U.data())};
+    math_Matrix M(1, 1, 1, 4);
+    for (int k = 0; k < kBasisCount; ++k) {
+      double N[4];
+      int32_t span = 0;
+      int first = 0;
+      const double u = basisParameter(k);
+      N_kntalb(&U, 3, u, 1, N, &span);
+      BSplCLib::EvalBsplineBasis(0, 4, b.flat, u, first, M);
+      for (int j = 0; j < 4; ++j) out.near(N[j], M(1, j + 1), 1e-12, "basis value at parameter", k);
+    }
+    return out;
+  }();
+  return same;
 }
 
 BENCHMARK(BM_Point_Kit)->DenseRange(0, 3);
@@ -209,40 +263,6 @@ BENCHMARK(BM_Normal_Kit)->DenseRange(0, 3);
 BENCHMARK(BM_Normal_Occ)->DenseRange(0, 3);
 BENCHMARK(BM_Basis_Kit);
 BENCHMARK(BM_Basis_Occ);
-
-// Largest differences between the libraries' points, normals and basis values, so that the
-// timings compare equal work.
-void printDifferences() {
-  double point = 0, normal = 0, value = 0;
-  for (int c = 0; c < 4; ++c) {
-    Pair& p = pair(c);
-    for (int i = 0; i < kGrid; ++i)
-      for (int j = 0; j < kGrid; ++j) {
-        IwVector3d P, N;
-        gp_Pnt Q;
-        p.kit->EvaluatePoint(IwVector2d(at(i), at(j)), P);
-        p.occ->D0(at(i), at(j), Q);
-        point = std::max(point, IwVector3d(P.x() - Q.X(), P.y() - Q.Y(), P.z() - Q.Z()).Length());
-        p.kit->EvaluateNormal(IwVector2d(at(i), at(j)), 1, 1, N);
-        const gp_Vec M = occNormal(*p.occ, at(i), at(j));
-        normal = std::max(normal, IwVector3d(N.x() - M.X(), N.y() - M.Y(), N.z() - M.Z()).Length());
-      }
-  }
-  const Basis& b = basis();
-  knotvector U{53, const_cast<double*>(b.U.data())};
-  math_Matrix M(1, 1, 1, 4);
-  for (int k = 0; k < kBasisCount; ++k) {
-    double N[4];
-    int32_t span = 0;
-    int first = 0;
-    const double u = double(k) / (kBasisCount - 1);
-    N_kntalb(&U, 3, u, 1, N, &span);
-    BSplCLib::EvalBsplineBasis(0, 4, b.flat, u, first, M);
-    for (int j = 0; j < 4; ++j) value = std::max(value, std::fabs(N[j] - M(1, j + 1)));
-  }
-  std::printf("Largest difference: points %g, unit normals %g, basis values %g\n", point, normal,
-              value);
-}
 
 }  // namespace
 
@@ -264,6 +284,6 @@ int main(int argc, char** argv) {
     reporter.printRatio(label, ours, peer);
   }
   reporter.printRatio("N_kntalb", "BM_Basis_Kit", "BM_Basis_Occ");
-  printDifferences();
+  std::printf("Largest difference of the results: %g\n", sameResults().largest());
   return 0;
 }

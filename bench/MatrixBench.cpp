@@ -2,10 +2,11 @@
 // against Eigen's Matrix4f on the same matrices and points, in one run. Both store 4x4 matrices
 // column-major, so the same sixteen floats feed both. The table gives each side's throughput
 // alone; the summary prints the time ratio Basalt / Eigen for each operation (above 1: Basalt is
-// slower) from rounds in which the two sides alternate.
+// slower) from rounds in which the two sides alternate, once both gave the same results.
 
 #include "bench/InterleavedRounds.h"
 #include "bench/RatioReporter.h"
+#include "bench/SameResults.h"
 
 #include <benchmark/benchmark.h>
 
@@ -102,10 +103,36 @@ void transformEigen(const Data& d, Outputs& out) {
   benchmark::ClobberMemory();
 }
 
+// The two libraries' products, inverses and transformed points, element by element, so that
+// the timings compare equal work.
+const Agreement& sameResults() {
+  static const Agreement same = [] {
+    Agreement out;
+    const Data& d = data();
+    EnhancedMathFunctions* emf = EnhancedMathFunctions::getCurrent();
+    for (int k = 0; k < kCount; ++k) {
+      float prod[16], inv[16], p[3];
+      emf->multMatrices(prod, &d.a[16 * k], &d.b[16 * k]);
+      emf->inverseMatrix(inv, &d.a[16 * k]);
+      emf->multMatrixVec3f(p, &d.a[16 * k], &d.points[3 * k]);
+      const Eigen::Matrix4f eprod = d.ea[k] * d.eb[k], einv = d.ea[k].inverse();
+      const Eigen::Vector3f ep = (d.ea[k] * d.ep[k].homogeneous()).hnormalized();
+      for (int i = 0; i < 16; ++i) {
+        out.near(prod[i], eprod.data()[i], 1e-5, "product of pair", k);
+        out.near(inv[i], einv.data()[i], 1e-4, "inverse of matrix", k);
+      }
+      for (int i = 0; i < 3; ++i) out.near(p[i], ep[i], 1e-5, "transformed point", k);
+    }
+    return out;
+  }();
+  return same;
+}
+
 using Pass = void (*)(const Data&, Outputs&);
 
 // The throughput of one side alone, for the table.
 void BM_Pass(benchmark::State& state, Pass pass) {
+  if (sameResults().skipIfDiffer(state)) return;
   const Data& d = data();
   Outputs out;
   for (auto _ : state) pass(d, out);
@@ -122,6 +149,7 @@ struct Medians {
 std::map<std::string, Medians> s_medians;
 
 void BM_Interleaved(benchmark::State& state, const char* op, Pass basalt, Pass eigen) {
+  if (sameResults().skipIfDiffer(state)) return;
   const Data& d = data();
   Outputs out;
   auto rounds = [&](Pass pass) {
@@ -148,31 +176,6 @@ BENCHMARK_CAPTURE(BM_Interleaved, Inverse, "Inverse", inverseBasalt, inverseEige
 BENCHMARK_CAPTURE(BM_Interleaved, Transform, "Transform", transformBasalt, transformEigen)
     ->Iterations(kRounds);
 
-// Largest element difference between the two libraries' results, so that the timings compare
-// equal work.
-float largestDifference() {
-  const Data& d = data();
-  EnhancedMathFunctions* emf = EnhancedMathFunctions::getCurrent();
-  float worst = 0.0f;
-  for (int k = 0; k < kCount; ++k) {
-    float prod[16], inv[16], p[3];
-    emf->multMatrices(prod, &d.a[16 * k], &d.b[16 * k]);
-    emf->inverseMatrix(inv, &d.a[16 * k]);
-    emf->multMatrixVec3f(p, &d.a[16 * k], &d.points[3 * k]);
-    const Eigen::Matrix4f eprod = d.ea[k] * d.eb[k], einv = d.ea[k].inverse();
-    const Eigen::Vector3f ep = (d.ea[k] * d.ep[k].homogeneous()).hnormalized();
-    for (int i = 0; i < 16; ++i) {
-      worst = std::max(worst,
-                       std::fabs(prod[i] - eprod.data()[i]) / (1.0f + std::fabs(eprod.data()[i])));
-      worst =
-          std::max(worst, std::fabs(inv[i] - einv.data()[i]) / (1.0f + std::fabs(einv.data()[i])));
-    }
-    for (int i = 0; i < 3; ++i)
-      worst = std::max(worst, std::fabs(p[i] - ep[i]) / (1.0f + std::fabs(ep[i])));
-  }
-  return worst;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -186,6 +189,6 @@ int main(int argc, char** argv) {
     if (it != s_medians.end() && it->second.basalt > 0.0 && it->second.eigen > 0.0)
       std::printf("%s: %.2f\n", op, it->second.basalt / it->second.eigen);
   }
-  std::printf("Largest relative difference of the results: %g\n", double(largestDifference()));
+  std::printf("Largest relative difference of the results: %g\n", sameResults().largest());
   return 0;
 }

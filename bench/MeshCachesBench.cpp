@@ -1,29 +1,30 @@
 // Topology and normals of a 1000 x 1000 quad grid and of a torus of a million triangles: our
 // face-set topology cache against OpenSubdiv building the same mesh's topology
-// (TopologyRefinerFactory), and our face and vertex normals against CGAL's compute_normals on a
-// Surface_mesh, in one run, reported as ratios of times.
+// (TopologyRefinerFactory), and our face and smooth vertex normals against CGAL's face normals
+// and equal-weight vertex normals on a Surface_mesh (bench/CgalEqualWeightNormals.h), in one
+// run, reported as ratios of times. Before timing, both sides must agree: the same edges, each
+// point's edges and faces, and the same normals.
+#include "bench/CgalEqualWeightNormals.h"
 #include "bench/RatioReporter.h"
+#include "bench/OsdTopologyCheck.h"
+#include "bench/SameResults.h"
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "geometry/Data/Geometry/VxFaceSetTopologyCacheData.h"
 #include "geometry/Data/Geometry/VxNormalsCacheData.h"
 
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/Polygon_mesh_processing/compute_normal.h>
-#include <CGAL/Surface_mesh.h>
 #include <benchmark/benchmark.h>
-#include <opensubdiv/far/topologyDescriptor.h>
-#include <opensubdiv/far/topologyRefinerFactory.h>
 
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
-using SurfaceMesh = CGAL::Surface_mesh<Kernel::Point_3>;
+using Kernel = CgalEqualWeightNormals::Kernel;
+using SurfaceMesh = CgalEqualWeightNormals::SurfaceMesh;
 
 constexpr int k_gridSize = 1000;
 // 500 x 1000 quads, each split into two triangles.
@@ -108,7 +109,72 @@ const Mesh& torus() {
   return mesh;
 }
 
+using Scheme = OpenSubdiv::Sdc::SchemeType;
+
+std::unique_ptr<OpenSubdiv::Far::TopologyRefiner> peerTopology(const Mesh& mesh, Scheme scheme) {
+  return osdTopology(mesh.faceSet.m_points.size(), mesh.vertsPerFace, mesh.faceSet.m_vertices.begin(), scheme);
+}
+
+// Our topology (built once, in mesh.topology) against OpenSubdiv's.
+Agreement sameTopology(const Mesh& mesh, Scheme scheme) {
+  Agreement same;
+  const std::unique_ptr<OpenSubdiv::Far::TopologyRefiner> refiner = peerTopology(mesh, scheme);
+  const OpenSubdiv::Far::TopologyLevel& level = refiner->GetLevel(0);
+  compareTopologyCache(same, level, mesh.topology, mesh.faceSet.m_points.size());
+  return same;
+}
+
+// Our face normals are computed in single precision, CGAL's in double: on the torus's small
+// triangles (sides of 0.006) they agree to a few 1e-5.
+constexpr double k_tolerance = 1e-4;
+
+// Our face normals and smooth vertex normals against CGAL's.
+Agreement sameNormals(const Mesh& mesh) {
+  Agreement same;
+  const VxFaceSetData& fs = mesh.faceSet;
+  VxNormalsCacheData ours;
+  for (int pass = 0; pass < 2; ++pass)
+    ours.buildCache(3, &fs.m_points, &fs.m_faces, &fs.m_loops, &fs.m_vertices, &mesh.topology.m_point2Faces,
+                    &mesh.topology.m_point2Edges, &mesh.topology.m_edge2Faces, -1.5f);
+  CgalEqualWeightNormals peer(mesh.surface);
+  peer.compute();
+  const QsArray<Vector3f>& faceNormals = ours.m_faceNormals.m_normals;
+  same.equal(faceNormals.size(), (long long)mesh.vertsPerFace.size(), "face normals");
+  for (int f = 0; f < faceNormals.size() && same.agreed(); ++f) {
+    const Kernel::Vector_3& theirs = peer.faceNormals[SurfaceMesh::Face_index(f)];
+    for (int k = 0; k < 3; ++k) same.near(faceNormals[f][k], theirs[k], k_tolerance, "face normal", f);
+  }
+  for (int slot = 0; slot < fs.m_vertices.size() && same.agreed(); ++slot) {
+    const Vector3f& mine = ours.m_smoothNormals.getVertexNormal(slot);
+    const Kernel::Vector_3& theirs = peer.vertexNormals[SurfaceMesh::Vertex_index(fs.m_vertices[slot])];
+    for (int k = 0; k < 3; ++k) same.near(mine[k], theirs[k], k_tolerance, "vertex normal of slot", slot);
+  }
+  return same;
+}
+
+// Each check once per mesh.
+const Agreement& checked(const char* what, const Mesh& mesh, Agreement (*check)(const Mesh&)) {
+  static std::map<std::pair<std::string, const Mesh*>, Agreement> done;
+  const auto key = std::make_pair(std::string(what), &mesh);
+  const auto found = done.find(key);
+  return found != done.end() ? found->second : done.emplace(key, check(mesh)).first->second;
+}
+
+Scheme schemeOf(const Mesh& mesh) {
+  return mesh.vertsPerFace.empty() || mesh.vertsPerFace[0] == 4 ? OpenSubdiv::Sdc::SCHEME_CATMARK
+                                                                : OpenSubdiv::Sdc::SCHEME_LOOP;
+}
+
+bool skipUnlessSameTopology(benchmark::State& state, const Mesh& mesh) {
+  return checked("topology", mesh, [](const Mesh& m) { return sameTopology(m, schemeOf(m)); }).skipIfDiffer(state);
+}
+
+bool skipUnlessSameNormals(benchmark::State& state, const Mesh& mesh) {
+  return checked("normals", mesh, sameNormals).skipIfDiffer(state);
+}
+
 void ourTopology(benchmark::State& state, const Mesh& mesh) {
+  if (skipUnlessSameTopology(state, mesh)) return;
   for (auto _ : state) {
     VxFaceSetTopologyCacheData cache;
     cache.buildCache(31, mesh.faceSet);
@@ -116,25 +182,18 @@ void ourTopology(benchmark::State& state, const Mesh& mesh) {
   }
 }
 
-void openSubdivTopology(benchmark::State& state, const Mesh& mesh, OpenSubdiv::Sdc::SchemeType scheme) {
-  using namespace OpenSubdiv;
-  Far::TopologyDescriptor desc;
-  desc.numVertices = mesh.faceSet.m_points.size();
-  desc.numFaces = static_cast<int>(mesh.vertsPerFace.size());
-  desc.numVertsPerFace = mesh.vertsPerFace.data();
-  desc.vertIndicesPerFace = mesh.faceSet.m_vertices.begin();
-  Sdc::Options options;
-  options.SetVtxBoundaryInterpolation(Sdc::Options::VTX_BOUNDARY_EDGE_ONLY);
-  using Factory = Far::TopologyRefinerFactory<Far::TopologyDescriptor>;
+void openSubdivTopology(benchmark::State& state, const Mesh& mesh) {
+  if (skipUnlessSameTopology(state, mesh)) return;
+  const Scheme scheme = schemeOf(mesh);
   for (auto _ : state) {
-    Far::TopologyRefiner* refiner = Factory::Create(desc, Factory::Options(scheme, options));
-    benchmark::DoNotOptimize(refiner);
-    delete refiner;
+    std::unique_ptr<OpenSubdiv::Far::TopologyRefiner> refiner = peerTopology(mesh, scheme);
+    benchmark::DoNotOptimize(refiner.get());
   }
 }
 
 // Face normals and one smooth normal per point (nothing creased), the topology given.
 void ourNormals(benchmark::State& state, const Mesh& mesh) {
+  if (skipUnlessSameNormals(state, mesh)) return;
   const VxFaceSetData& fs = mesh.faceSet;
   for (auto _ : state) {
     VxNormalsCacheData cache;
@@ -146,19 +205,18 @@ void ourNormals(benchmark::State& state, const Mesh& mesh) {
 }
 
 void cgalNormals(benchmark::State& state, const Mesh& mesh) {
-  SurfaceMesh surface = mesh.surface;
-  auto vertexNormals = surface.add_property_map<SurfaceMesh::Vertex_index, Kernel::Vector_3>("v:n").first;
-  auto faceNormals = surface.add_property_map<SurfaceMesh::Face_index, Kernel::Vector_3>("f:n").first;
+  if (skipUnlessSameNormals(state, mesh)) return;
+  CgalEqualWeightNormals peer(mesh.surface);
   for (auto _ : state) {
-    CGAL::Polygon_mesh_processing::compute_normals(surface, vertexNormals, faceNormals);
-    benchmark::DoNotOptimize(&vertexNormals[SurfaceMesh::Vertex_index(0)]);
+    peer.compute();
+    benchmark::DoNotOptimize(&peer.vertexNormals[SurfaceMesh::Vertex_index(0)]);
   }
 }
 
 BENCHMARK_CAPTURE(ourTopology, grid, grid())->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(openSubdivTopology, grid, grid(), OpenSubdiv::Sdc::SCHEME_CATMARK)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(openSubdivTopology, grid, grid())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ourTopology, torus, torus())->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(openSubdivTopology, torus, torus(), OpenSubdiv::Sdc::SCHEME_LOOP)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(openSubdivTopology, torus, torus())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ourNormals, grid, grid())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(cgalNormals, grid, grid())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ourNormals, torus, torus())->Unit(benchmark::kMillisecond);

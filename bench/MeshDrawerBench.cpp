@@ -115,11 +115,14 @@ void BM_MeshDrawer_DrawerVsBare(benchmark::State& state) {
     return;
   }
   Mesh mesh;
-  // The first draw makes the buffers; both sides then warm up the rasteriser.
-  interleaveFrames(state, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, [&] { drawerFrame(mesh); },
-                   [&] { bareFrame(mesh); }, s_drawerMedian, s_bareMedian);
-  state.counters["drawer_ms"] = s_drawerMedian;
-  state.counters["bare_ms"] = s_bareMedian;
+  const auto drawer = [&] { drawerFrame(mesh); };
+  const auto bare = [&] { bareFrame(mesh); };
+  // The drawer's first frame makes the buffers that the bare side draws from.
+  if (!drawSamePicture(kSize, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, drawer, bare).skipIfDiffer(state)) {
+    interleaveFrames(state, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, drawer, bare, s_drawerMedian, s_bareMedian);
+    state.counters["drawer_ms"] = s_drawerMedian;
+    state.counters["bare_ms"] = s_bareMedian;
+  }
   VxRenderObjectUtilsOGL::clearAllCaches(&mesh.primitive);
 }
 

@@ -3,10 +3,11 @@
 // grid): points (computePoint against Geom_BSplineSurface::D0), points with both partial
 // derivatives (computeTan against D1), and the parameters of surface points from a nearby start
 // (NewtonOnPatchPt against Extrema_GenLocateExtPS). After the table a summary prints the time
-// ratio ours / OpenCASCADE of each (above 1: ours is slower) and the largest differences of the
-// results.
+// ratio ours / OpenCASCADE of each (above 1: ours is slower) and the largest difference of the
+// results, which must agree before any is timed.
 
 #include "bench/RatioReporter.h"
+#include "bench/SameResults.h"
 
 #include "geometry/Data/Geometry/VxNurbsSurfaceData.h"
 
@@ -95,7 +96,11 @@ const Targets& targets() {
   return t;
 }
 
+// Whether both libraries give the same results (below the benchmarks).
+const Agreement& sameResults();
+
 void BM_Point_Ours(benchmark::State& state) {
+  if (sameResults().skipIfDiffer(state)) return;
   const Surfaces& s = surfaces();
   for (auto _ : state) {
     double sum = 0;
@@ -107,6 +112,7 @@ void BM_Point_Ours(benchmark::State& state) {
 }
 
 void BM_Point_Occ(benchmark::State& state) {
+  if (sameResults().skipIfDiffer(state)) return;
   const Surfaces& s = surfaces();
   for (auto _ : state) {
     double sum = 0;
@@ -122,6 +128,7 @@ void BM_Point_Occ(benchmark::State& state) {
 }
 
 void BM_Tan_Ours(benchmark::State& state) {
+  if (sameResults().skipIfDiffer(state)) return;
   const Surfaces& s = surfaces();
   for (auto _ : state) {
     double sum = 0;
@@ -137,6 +144,7 @@ void BM_Tan_Ours(benchmark::State& state) {
 }
 
 void BM_Tan_Occ(benchmark::State& state) {
+  if (sameResults().skipIfDiffer(state)) return;
   const Surfaces& s = surfaces();
   for (auto _ : state) {
     double sum = 0;
@@ -153,6 +161,7 @@ void BM_Tan_Occ(benchmark::State& state) {
 }
 
 void BM_Newton_Ours(benchmark::State& state) {
+  if (sameResults().skipIfDiffer(state)) return;
   const Surfaces& s = surfaces();
   const Targets& t = targets();
   const int n = static_cast<int>(t.points.size());
@@ -171,6 +180,7 @@ void BM_Newton_Ours(benchmark::State& state) {
 }
 
 void BM_Newton_Occ(benchmark::State& state) {
+  if (sameResults().skipIfDiffer(state)) return;
   const Surfaces& s = surfaces();
   const Targets& t = targets();
   const int n = static_cast<int>(t.points.size());
@@ -195,41 +205,53 @@ void BM_Newton_Occ(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
+// Points and derivatives on a coarser grid, and the parameters Newton finds, so that the
+// timings compare equal work. The record evaluates in single precision, OpenCASCADE in double,
+// on a surface about 15 units wide.
+const Agreement& sameResults() {
+  static const Agreement same = [] {
+    Agreement out;
+    const Surfaces& s = surfaces();
+    for (int i = 0; i < kGrid; i += 7)
+      for (int j = 0; j < kGrid; j += 7) {
+        const float u = s.params[i], v = s.params[j];
+        Vector3f ours[3];
+        s.ours.computeTan(u, v, 7, ours);
+        gp_Pnt P;
+        gp_Vec Du, Dv;
+        s.occ->D1(u, v, P, Du, Dv);
+        const long long index = (long long)i * kGrid + j;
+        const gp_XYZ peer[3] = {P.XYZ(), Du.XYZ(), Dv.XYZ()};
+        for (int k = 0; k < 3; ++k)
+          for (int c = 0; c < 3; ++c)
+            out.near(ours[k][c], peer[k].Coord(c + 1), k == 0 ? 1e-4 : 1e-3, k == 0 ? "point" : "derivative", index);
+      }
+    const Targets& t = targets();
+    const GeomAdaptor_Surface adaptor(s.occ);
+    Extrema_GenLocateExtPS extrema(adaptor);
+    for (size_t k = 0; k < t.points.size(); k += 97) {
+      float u = t.u[k] + kStartOffset, v = t.v[k] - kStartOffset;
+      out.expect(s.ours.NewtonOnPatchPt(t.points[k], u, v, 1) != 0, "our Newton failed at target " + std::to_string(k));
+      const Vector3f& P = t.points[k];
+      extrema.Perform(gp_Pnt(P.x(), P.y(), P.z()), t.u[k] + kStartOffset, t.v[k] - kStartOffset);
+      out.expect(extrema.IsDone(), "the peer's search failed at target " + std::to_string(k));
+      if (!out.agreed()) break;
+      double pu, pv;
+      extrema.Point().Parameter(pu, pv);
+      out.near(u, pu, 1e-4, "parameter u of target", (long long)k);
+      out.near(v, pv, 1e-4, "parameter v of target", (long long)k);
+    }
+    return out;
+  }();
+  return same;
+}
+
 BENCHMARK(BM_Point_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Point_Occ)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tan_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Tan_Occ)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Newton_Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Newton_Occ)->Unit(benchmark::kMillisecond);
-
-// Largest differences of points and derivatives on a coarser grid, and of the parameters found,
-// so that the timings compare equal work.
-void printDifferences() {
-  const Surfaces& s = surfaces();
-  double point = 0, derivative = 0;
-  for (int i = 0; i < kGrid; i += 7)
-    for (int j = 0; j < kGrid; j += 7) {
-      const float u = s.params[i], v = s.params[j];
-      Vector3f out[3];
-      s.ours.computeTan(u, v, 7, out);
-      gp_Pnt P;
-      gp_Vec Du, Dv;
-      s.occ->D1(u, v, P, Du, Dv);
-      point = std::max(point, gp_Vec(out[0].x() - P.X(), out[0].y() - P.Y(), out[0].z() - P.Z()).Magnitude());
-      derivative = std::max(derivative, (gp_Vec(out[1].x(), out[1].y(), out[1].z()) - Du).Magnitude());
-      derivative = std::max(derivative, (gp_Vec(out[2].x(), out[2].y(), out[2].z()) - Dv).Magnitude());
-    }
-  const Targets& t = targets();
-  double parameter = 0;
-  int failed = 0;
-  for (size_t k = 0; k < t.points.size(); k += 97) {
-    float u = t.u[k] + kStartOffset, v = t.v[k] - kStartOffset;
-    if (!s.ours.NewtonOnPatchPt(t.points[k], u, v, 1)) ++failed;
-    parameter = std::max({parameter, std::fabs(double(u) - t.u[k]), std::fabs(double(v) - t.v[k])});
-  }
-  std::printf("Largest difference: points %g, derivatives %g; Newton parameters off by at most %g, %d failed\n",
-              point, derivative, parameter, failed);
-}
 
 }  // namespace
 
@@ -240,6 +262,6 @@ int main(int argc, char** argv) {
   reporter.printRatio("computePoint / D0", "BM_Point_Ours", "BM_Point_Occ");
   reporter.printRatio("computeTan / D1", "BM_Tan_Ours", "BM_Tan_Occ");
   reporter.printRatio("NewtonOnPatchPt / Extrema_GenLocateExtPS", "BM_Newton_Ours", "BM_Newton_Occ");
-  printDifferences();
+  std::printf("Largest difference of the results: %g\n", sameResults().largest());
   return 0;
 }

@@ -2,8 +2,10 @@
 // building its Loop refiner, refining uniformly and interpolating the positions with its
 // PrimvarRefiner, both from the control arrays. Doo-Sabin levels 1 and 2 of a closed quad torus
 // of 40,000 faces: our build against CGAL's DooSabin_subdivision on a copy of a Surface_mesh.
-// Reported as ratios of times.
+// Before timing, both sides of each pair must give the same points (the two number them apart,
+// so they are compared as sets) and as many faces. Reported as ratios of times.
 #include "bench/RatioReporter.h"
+#include "bench/SameResults.h"
 
 #include "bench/OsdPrimvars.h"
 #include "geometry/Operation/Subdivision/VxDooSabinAlgo.h"
@@ -20,6 +22,7 @@
 #include <CGAL/subdivision_method_3.h>
 
 #include <malloc.h>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,8 +47,73 @@ const VxFaceSetData& quadTorus() {
 
 using Point3 = OsdPoint3;
 
+std::vector<BenchPoint> pointsOf(const QsArray<Vector3f>& points) {
+  std::vector<BenchPoint> out;
+  out.reserve(points.size());
+  for (const Vector3f& p : points) out.push_back({p.x(), p.y(), p.z()});
+  return out;
+}
+
+// The torus has radii of about 1 and 3; the sides sum their weights in different orders.
+constexpr double k_tolerance = 1e-4;
+
+bool ourLoop(int levels, VxFaceSetData& result) {
+  VxFaceSetData control = triangleTorus();
+  VxFaceSetDesc view(control);
+  VxLoopAlgo loop;
+  loop.setControl(view);
+  loop.setRange(levels);
+  return loop.buildSmoothing(result);
+}
+
+// OpenSubdiv's last level: its points, and its face count in faces.
+std::vector<Point3> osdLoop(int levels, int* faces = nullptr) {
+  const VxFaceSetData& control = triangleTorus();
+  std::vector<int> counts(control.getNumFaces(), 3);
+  Far::TopologyDescriptor desc;
+  desc.numVertices = control.getNumPoints();
+  desc.numFaces = control.getNumFaces();
+  desc.numVertsPerFace = counts.data();
+  desc.vertIndicesPerFace = control.m_vertices.begin();
+  Sdc::Options options;
+  options.SetVtxBoundaryInterpolation(Sdc::Options::VTX_BOUNDARY_EDGE_ONLY);
+  using Factory = Far::TopologyRefinerFactory<Far::TopologyDescriptor>;
+  std::unique_ptr<Far::TopologyRefiner> refiner(Factory::Create(desc, Factory::Options(Sdc::SCHEME_LOOP, options)));
+  refiner->RefineUniform(Far::TopologyRefiner::UniformOptions(levels));
+  Far::PrimvarRefiner primvar(*refiner);
+  std::vector<std::vector<Point3>> points(levels + 1);
+  points[0].resize(control.getNumPoints());
+  for (int i = 0; i < control.getNumPoints(); ++i)
+    for (int c = 0; c < 3; ++c) points[0][i].v[c] = control.m_points[i][c];
+  for (int l = 1; l <= levels; ++l) {
+    points[l].resize(refiner->GetLevel(l).GetNumVertices());
+    Point3* dst = points[l].data();
+    primvar.Interpolate(l, points[l - 1].data(), dst);
+  }
+  if (faces) *faces = refiner->GetLevel(levels).GetNumFaces();
+  return std::move(points[levels]);
+}
+
+const Agreement& sameLoop(int levels) {
+  static std::map<int, Agreement> checked;
+  const auto found = checked.find(levels);
+  if (found != checked.end()) return found->second;
+  Agreement& same = checked[levels];
+  VxFaceSetData ours;
+  same.expect(ourLoop(levels, ours), "our Loop build failed");
+  int faces = 0;
+  const std::vector<Point3> peer = osdLoop(levels, &faces);
+  std::vector<BenchPoint> peerPoints;
+  for (const Point3& p : peer) peerPoints.push_back({p.v[0], p.v[1], p.v[2]});
+  if (same.agreed()) same.equal(ours.getNumPoints(), (long long)peer.size(), "points");
+  if (same.agreed()) same.equal(ours.getNumFaces(), faces, "faces");
+  if (same.agreed()) comparePointSets(same, pointsOf(ours.m_points), peerPoints, k_tolerance, "Loop points");
+  return same;
+}
+
 void BM_Solidane_Loop(benchmark::State& state) {
   const int levels = static_cast<int>(state.range(0));
+  if (sameLoop(levels).skipIfDiffer(state)) return;
   VxFaceSetData control = triangleTorus();
   VxFaceSetDesc view(control);
   for (auto _ : state) {
@@ -60,45 +128,20 @@ void BM_Solidane_Loop(benchmark::State& state) {
 
 void BM_OpenSubdiv_Loop(benchmark::State& state) {
   const int levels = static_cast<int>(state.range(0));
-  const VxFaceSetData& control = triangleTorus();
-  std::vector<int> counts(control.getNumFaces(), 3);
-  Far::TopologyDescriptor desc;
-  desc.numVertices = control.getNumPoints();
-  desc.numFaces = control.getNumFaces();
-  desc.numVertsPerFace = counts.data();
-  desc.vertIndicesPerFace = control.m_vertices.begin();
-  Sdc::Options options;
-  options.SetVtxBoundaryInterpolation(Sdc::Options::VTX_BOUNDARY_EDGE_ONLY);
-  using Factory = Far::TopologyRefinerFactory<Far::TopologyDescriptor>;
+  if (sameLoop(levels).skipIfDiffer(state)) return;
   for (auto _ : state) {
-    std::unique_ptr<Far::TopologyRefiner> refiner(Factory::Create(desc, Factory::Options(Sdc::SCHEME_LOOP, options)));
-    refiner->RefineUniform(Far::TopologyRefiner::UniformOptions(levels));
-    Far::PrimvarRefiner primvar(*refiner);
-    std::vector<std::vector<Point3>> points(levels + 1);
-    points[0].resize(control.getNumPoints());
-    for (int i = 0; i < control.getNumPoints(); ++i)
-      for (int c = 0; c < 3; ++c) points[0][i].v[c] = control.m_points[i][c];
-    for (int l = 1; l <= levels; ++l) {
-      points[l].resize(refiner->GetLevel(l).GetNumVertices());
-      Point3* dst = points[l].data();
-      primvar.Interpolate(l, points[l - 1].data(), dst);
-    }
-    benchmark::DoNotOptimize(points[levels].data());
+    const std::vector<Point3> points = osdLoop(levels);
+    benchmark::DoNotOptimize(points.data());
   }
 }
 
-void BM_Solidane_DooSabin(benchmark::State& state) {
-  const int levels = static_cast<int>(state.range(0));
+bool ourDooSabin(int levels, VxFaceSetData& result) {
   VxFaceSetData control = quadTorus();
   VxFaceSetDesc view(control);
-  for (auto _ : state) {
-    VxDooSabinAlgo ds;
-    ds.setControl(view);
-    ds.setRange(levels);
-    VxFaceSetData result;
-    ds.buildSmoothing(result);
-    benchmark::DoNotOptimize(result.m_points.begin());
-  }
+  VxDooSabinAlgo ds;
+  ds.setControl(view);
+  ds.setRange(levels);
+  return ds.buildSmoothing(result);
 }
 
 SurfaceMesh toSurfaceMesh(const VxFaceSetData& m) {
@@ -112,9 +155,50 @@ SurfaceMesh toSurfaceMesh(const VxFaceSetData& m) {
   return s;
 }
 
+const SurfaceMesh& cgalControl() {
+  static const SurfaceMesh control = toSurfaceMesh(quadTorus());
+  return control;
+}
+
+const Agreement& sameDooSabin(int levels) {
+  static std::map<int, Agreement> checked;
+  const auto found = checked.find(levels);
+  if (found != checked.end()) return found->second;
+  Agreement& same = checked[levels];
+  VxFaceSetData ours;
+  same.expect(ourDooSabin(levels, ours), "our Doo-Sabin build failed");
+  SurfaceMesh peer = cgalControl();
+  CGAL::Subdivision_method_3::DooSabin_subdivision(peer, CGAL::parameters::number_of_iterations(levels));
+  std::vector<BenchPoint> peerPoints;
+  for (SurfaceMesh::Vertex_index v : peer.vertices()) {
+    const Kernel::Point_3& p = peer.point(v);
+    peerPoints.push_back({p.x(), p.y(), p.z()});
+  }
+  if (same.agreed()) same.equal(ours.getNumPoints(), (long long)peerPoints.size(), "points");
+  if (same.agreed()) same.equal(ours.getNumFaces(), (long long)peer.number_of_faces(), "faces");
+  if (same.agreed()) comparePointSets(same, pointsOf(ours.m_points), peerPoints, k_tolerance, "Doo-Sabin points");
+  return same;
+}
+
+void BM_Solidane_DooSabin(benchmark::State& state) {
+  const int levels = static_cast<int>(state.range(0));
+  if (sameDooSabin(levels).skipIfDiffer(state)) return;
+  VxFaceSetData control = quadTorus();
+  VxFaceSetDesc view(control);
+  for (auto _ : state) {
+    VxDooSabinAlgo ds;
+    ds.setControl(view);
+    ds.setRange(levels);
+    VxFaceSetData result;
+    ds.buildSmoothing(result);
+    benchmark::DoNotOptimize(result.m_points.begin());
+  }
+}
+
 void BM_CGAL_DooSabin(benchmark::State& state) {
   const int levels = static_cast<int>(state.range(0));
-  const SurfaceMesh control = toSurfaceMesh(quadTorus());
+  if (sameDooSabin(levels).skipIfDiffer(state)) return;
+  const SurfaceMesh& control = cgalControl();
   for (auto _ : state) {
     state.PauseTiming();
     SurfaceMesh mesh = control;

@@ -1,8 +1,10 @@
 // Packing per-corner point and texture indices into one index per corner: KPackingCache against
 // meshoptimizer's vertex remap over the same two streams, on about a million corners of a
 // triangulated grid whose texture coordinates are cut along seams (meshoptimizer reads the
-// corners as a triangle list). Both must find the same number of unique corners.
+// corners as a triangle list). Before timing, both must find the same unique corners: as many,
+// and two corners share an index in one exactly when they share one in the other.
 #include "bench/RatioReporter.h"
+#include "bench/SameResults.h"
 
 #include "kernel/KPackingCache.h"
 
@@ -55,36 +57,68 @@ const Grid& grid() {
   return g;
 }
 
-int g_ours = -1;
-int g_peer = -1;
-
-void BM_KPackingCache(benchmark::State& state) {
+void initOurs(KPackingCache& cache) {
   const Grid& g = grid();
-  KPackingCache cache;
   cache.init(static_cast<int>(g.points.size()));
   cache.addArray(g.numPoints, g.points.data());
   cache.addArray(g.numTex, g.tex.data());
-  for (auto _ : state) {
-    cache.packIndices();
-    benchmark::DoNotOptimize(cache.getIndices());
-  }
-  g_ours = cache.getNumPackedElements();
-  state.counters["unique"] = g_ours;
 }
 
-void BM_MeshoptRemapMulti(benchmark::State& state) {
+// meshoptimizer's remap of the corners; its number of unique corners.
+size_t peerRemap(std::vector<unsigned int>& remap) {
   const Grid& g = grid();
   const size_t n = g.points.size();
   const meshopt_Stream streams[] = {{g.points.data(), sizeof(int), sizeof(int)},
                                     {g.tex.data(), sizeof(int), sizeof(int)}};
-  std::vector<unsigned int> remap(n);
+  remap.resize(n);
+  return meshopt_generateVertexRemapMulti(remap.data(), static_cast<const unsigned int*>(nullptr), n, n, streams, 2);
+}
+
+const Agreement& samePacking() {
+  static const Agreement same = [] {
+    Agreement out;
+    KPackingCache cache;
+    initOurs(cache);
+    out.expect(cache.packIndices(), "our packing failed");
+    std::vector<unsigned int> remap;
+    const size_t unique = peerRemap(remap);
+    if (!out.agreed()) return out;
+    const int n = static_cast<int>(grid().points.size());
+    out.equal(cache.getNumPackedElements(), (long long)unique, "unique corners");
+    // Each of our indices stands for one of theirs and the reverse.
+    std::vector<int> theirsOfOurs(n, -1), oursOfTheirs(n, -1);
+    const int* ours = cache.getIndices();
+    for (int c = 0; c < n && out.agreed(); ++c) {
+      int& a = theirsOfOurs[ours[c]];
+      int& b = oursOfTheirs[remap[c]];
+      if (a < 0) a = int(remap[c]);
+      if (b < 0) b = ours[c];
+      out.expect(a == int(remap[c]) && b == ours[c], "corner " + std::to_string(c) + " is grouped differently");
+    }
+    return out;
+  }();
+  return same;
+}
+
+void BM_KPackingCache(benchmark::State& state) {
+  if (samePacking().skipIfDiffer(state)) return;
+  KPackingCache cache;
+  initOurs(cache);
+  for (auto _ : state) {
+    cache.packIndices();
+    benchmark::DoNotOptimize(cache.getIndices());
+  }
+  state.counters["unique"] = cache.getNumPackedElements();
+}
+
+void BM_MeshoptRemapMulti(benchmark::State& state) {
+  if (samePacking().skipIfDiffer(state)) return;
+  std::vector<unsigned int> remap;
   size_t unique = 0;
   for (auto _ : state) {
-    unique = meshopt_generateVertexRemapMulti(remap.data(), static_cast<const unsigned int*>(nullptr), n, n,
-                                              streams, 2);
+    unique = peerRemap(remap);
     benchmark::DoNotOptimize(remap.data());
   }
-  g_peer = static_cast<int>(unique);
   state.counters["unique"] = static_cast<double>(unique);
 }
 
@@ -97,12 +131,8 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   if (!runBenchmarks(argc, argv, reporter)) return 1;
   const double ratio = reporter.ratio("BM_KPackingCache", "BM_MeshoptRemapMulti");
-  if (ratio <= 0) return 0;
-  if (g_ours != g_peer) {
-    std::fprintf(stderr, "unique corners differ: KPackingCache %d, meshoptimizer %d\n", g_ours, g_peer);
-    return 1;
-  }
-  std::printf("%d corners, %d unique: KPackingCache / meshopt_generateVertexRemapMulti time ratio %.2f\n",
-              static_cast<int>(grid().points.size()), g_ours, ratio);
+  if (ratio > 0)
+    std::printf("%d corners: KPackingCache / meshopt_generateVertexRemapMulti time ratio %.2f\n",
+                static_cast<int>(grid().points.size()), ratio);
   return 0;
 }

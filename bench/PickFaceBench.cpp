@@ -1,9 +1,11 @@
 // The face under the cursor, as the base tool picks it at every mouse move: our scene pick
 // (the face-set geometry's box tree, reached through the scene graph) against CGAL's AABB_tree
 // first hit along the same camera rays, on a torus of 200,000 triangles seen in perspective.
-// Both structures are built before timing. Prints the time ratio and the number of cursor
-// positions where the two disagree on the face.
+// Both structures are built before timing. Before timing, both must find the same face under
+// every cursor, or two faces that share a corner (the ray passes through their common edge or
+// corner, where rounding decides). Prints the time ratio.
 #include "bench/RatioReporter.h"
+#include "bench/SameResults.h"
 #include "core/QsLine.h"
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "kernel/KCamera.h"
@@ -102,13 +104,25 @@ struct Fixture {
     return VxScenePick::pick(*graph, camera, pixel, KSelectionModeServer::e_faces, hit) ? hit.index : -1;
   }
 
-  int cgal(const Vector2s& pixel) const {
+  CgalKernel::Ray_3 ray(const Vector2s& pixel) const {
     QsLine line;
     camera.getLine3D(line, pixel);
-    const CgalKernel::Ray_3 ray(CgalKernel::Point_3(line.origin.x(), line.origin.y(), line.origin.z()),
-                                CgalKernel::Vector_3(line.direction.x(), line.direction.y(), line.direction.z()));
-    const auto hit = tree.first_intersected_primitive(ray);
+    return CgalKernel::Ray_3(CgalKernel::Point_3(line.origin.x(), line.origin.y(), line.origin.z()),
+                             CgalKernel::Vector_3(line.direction.x(), line.direction.y(), line.direction.z()));
+  }
+
+  int cgal(const Vector2s& pixel) const {
+    const auto hit = tree.first_intersected_primitive(ray(pixel));
     return hit ? static_cast<int>(*hit - triangles.begin()) : -1;
+  }
+
+  // Whether triangles a and b share a corner: a ray through their common edge or corner may
+  // meet either first, depending on rounding.
+  bool touch(int a, int b) const {
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        if (triangles[a].vertex(i) == triangles[b].vertex(j)) return true;
+    return false;
   }
 
   std::vector<Triangle> triangles;
@@ -124,13 +138,36 @@ Fixture& fixture() {
   return f;
 }
 
+const Agreement& sameFaces() {
+  static const Agreement same = [] {
+    Agreement out;
+    Fixture& f = fixture();
+    int hits = 0;
+    for (int i = 0; i < kCursors && out.agreed(); ++i) {
+      const Vector2s& pixel = f.cursors[i];
+      const int ours = f.ours(pixel), theirs = f.cgal(pixel);
+      hits += ours >= 0;
+      if (ours == theirs) continue;
+      out.expect(ours >= 0 && theirs >= 0 && f.touch(ours, theirs),
+                 "faces " + std::to_string(ours) + " and " + std::to_string(theirs) + " under cursor " +
+                     std::to_string(i));
+    }
+    // Most cursors must see the torus, or the comparison says little.
+    out.expect(hits > kCursors / 4, "only " + std::to_string(hits) + " cursors over the mesh");
+    return out;
+  }();
+  return same;
+}
+
 void BM_OurFacePick(benchmark::State& state) {
+  if (sameFaces().skipIfDiffer(state)) return;
   Fixture& f = fixture();
   for (auto _ : state)
     for (const Vector2s& pixel : f.cursors) benchmark::DoNotOptimize(f.ours(pixel));
 }
 
 void BM_CgalFirstHit(benchmark::State& state) {
+  if (sameFaces().skipIfDiffer(state)) return;
   Fixture& f = fixture();
   for (auto _ : state)
     for (const Vector2s& pixel : f.cursors) benchmark::DoNotOptimize(f.cgal(pixel));
@@ -146,14 +183,5 @@ int main(int argc, char** argv) {
   if (!runBenchmarks(argc, argv, reporter)) return 1;
   reporter.printRatio("Face under 1000 cursors on 200,000 triangles, ours / CGAL AABB_tree time", "BM_OurFacePick",
                       "BM_CgalFirstHit");
-  Fixture& f = fixture();
-  int disagreements = 0;
-  int hits = 0;
-  for (const Vector2s& pixel : f.cursors) {
-    const int ours = f.ours(pixel);
-    hits += ours >= 0;
-    disagreements += ours != f.cgal(pixel);
-  }
-  std::printf("Cursors over the mesh: %d of %d; disagreements: %d\n", hits, kCursors, disagreements);
   return 0;
 }

@@ -101,11 +101,14 @@ void BM_PolyEdges_DrawerVsBare(benchmark::State& state) {
     return;
   }
   Grid grid;
-  // The first draw makes the buffers; both sides then warm up the rasteriser.
-  interleaveFrames(state, GL_COLOR_BUFFER_BIT, [&] { drawerFrame(grid); },
-                   [&] { bareFrame(grid); }, s_drawerMedian, s_bareMedian);
-  state.counters["drawer_ms"] = s_drawerMedian;
-  state.counters["bare_ms"] = s_bareMedian;
+  const auto drawer = [&] { drawerFrame(grid); };
+  const auto bare = [&] { bareFrame(grid); };
+  // The drawer's first frame makes the buffers that the bare side draws from.
+  if (!drawSamePicture(kSize, GL_COLOR_BUFFER_BIT, drawer, bare).skipIfDiffer(state)) {
+    interleaveFrames(state, GL_COLOR_BUFFER_BIT, drawer, bare, s_drawerMedian, s_bareMedian);
+    state.counters["drawer_ms"] = s_drawerMedian;
+    state.counters["bare_ms"] = s_bareMedian;
+  }
   VxRenderObjectUtilsOGL::clearAllCaches(&grid.primitive);
 }
 

@@ -1,11 +1,13 @@
 // Chaining the contour segments of a sliced torus into polylines: our concatSegments (tolerant
 // end matching and path search) against CGAL's split_graph_into_polylines on a graph built
 // through an exact point map, on about a million shuffled segments, in one run, reported as a
-// ratio of times.
+// ratio of times. Before timing, both must give as many polylines of the same lengths (in
+// segments; a closed one counts its closing segment).
 // Boost's graph edges trip a false maybe-uninitialized warning when optimised.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 #include "bench/RatioReporter.h"
+#include "bench/SameResults.h"
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
@@ -98,7 +100,11 @@ const Contours& contours() {
   return c;
 }
 
+// Whether both sides chain the segments alike (below).
+const Agreement& sameChains();
+
 void BM_Solidane(benchmark::State& state) {
+  if (sameChains().skipIfDiffer(state)) return;
   const QsArray<Vector3f>& segments = contours().segments;
   int polylines = 0;
   for (auto _ : state) {
@@ -120,25 +126,51 @@ struct Collector {
   void end_polyline() {}
 };
 
-void BM_CGAL(benchmark::State& state) {
+std::vector<std::vector<Point>> cgalPolylines() {
   const QsArray<Vector3f>& segments = contours().segments;
+  Graph graph;
+  std::map<Point, Graph::vertex_descriptor> vertices;
+  auto vertexOf = [&](const Vector3f& p) {
+    const Point point(p.x(), p.y(), p.z());
+    const auto found = vertices.find(point);
+    if (found != vertices.end()) return found->second;
+    const Graph::vertex_descriptor v = boost::add_vertex(point, graph);
+    vertices.emplace(point, v);
+    return v;
+  };
+  for (int k = 0; k + 1 < segments.size(); k += 2)
+    boost::add_edge(vertexOf(segments[k]), vertexOf(segments[k + 1]), graph);
+  std::vector<std::vector<Point>> polylines;
+  Collector collector{&polylines, &graph};
+  CGAL::split_graph_into_polylines(graph, collector);
+  return polylines;
+}
+
+const Agreement& sameChains() {
+  static const Agreement same = [] {
+    Agreement out;
+    VxPolylineSetData ours;
+    ours.concatSegments(contours().segments);
+    const std::vector<std::vector<Point>> peer = cgalPolylines();
+    std::vector<int> mine, theirs;
+    for (int i = 0; i < ours.getNumPolylines(); ++i)
+      mine.push_back(ours.getNumPoints(i) - 1 + (ours.getClosure(i) ? 1 : 0));
+    // CGAL closes a cycle by repeating its first point.
+    for (const std::vector<Point>& polyline : peer) theirs.push_back(int(polyline.size()) - 1);
+    out.equal(mine.size(), (long long)theirs.size(), "polylines");
+    std::sort(mine.begin(), mine.end());
+    std::sort(theirs.begin(), theirs.end());
+    out.expect(mine == theirs, "the polylines' lengths");
+    return out;
+  }();
+  return same;
+}
+
+void BM_CGAL(benchmark::State& state) {
+  if (sameChains().skipIfDiffer(state)) return;
   int count = 0;
   for (auto _ : state) {
-    Graph graph;
-    std::map<Point, Graph::vertex_descriptor> vertices;
-    auto vertexOf = [&](const Vector3f& p) {
-      const Point point(p.x(), p.y(), p.z());
-      const auto found = vertices.find(point);
-      if (found != vertices.end()) return found->second;
-      const Graph::vertex_descriptor v = boost::add_vertex(point, graph);
-      vertices.emplace(point, v);
-      return v;
-    };
-    for (int k = 0; k + 1 < segments.size(); k += 2)
-      boost::add_edge(vertexOf(segments[k]), vertexOf(segments[k + 1]), graph);
-    std::vector<std::vector<Point>> polylines;
-    Collector collector{&polylines, &graph};
-    CGAL::split_graph_into_polylines(graph, collector);
+    const std::vector<std::vector<Point>> polylines = cgalPolylines();
     count = static_cast<int>(polylines.size());
     benchmark::DoNotOptimize(polylines.data());
   }

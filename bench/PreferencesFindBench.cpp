@@ -1,10 +1,12 @@
 // Finding preferences by key: the registry's Preferences::find against std::unordered_map (with
 // the toolkit's string hash) over the same 3,000 keys shaped like the application's ("view3D-
 // border-colour", "grid-major-width", ...), most of them ending in "-colour". Each iteration
-// makes 10^6 finds, one in four a miss. Both must answer the same; the program prints the longest
+// makes 10^6 finds, one in four a miss. Both must answer every query the same before either is
+// timed; the program prints the longest
 // bucket chain that the registry's former bucket function (which keeps little beyond the last
 // characters of a key) gives these keys, and the longest run the registry's index compares.
 #include "bench/RatioReporter.h"
+#include "bench/SameResults.h"
 
 #include "framework/foundation/Param.h"
 #include "framework/foundation/Preferences.h"
@@ -93,8 +95,25 @@ int oldBucket(const wxString& key) {
   return static_cast<int>((h + key.length()) % 256);
 }
 
+// Both registries answer every query with the same parameter, or both with none.
+const Agreement& sameAnswers() {
+  static const Agreement same = [] {
+    Agreement out;
+    const PeerMap& peer = registries().peer;
+    for (const wxString& query : data().queries) {
+      const auto it = peer.find(query);
+      const Param* expected = it == peer.end() ? nullptr : it->second;
+      if (Preferences::find(query) == expected) continue;
+      out.fail("the answers for " + std::string(query.utf8_str()));
+      break;
+    }
+    return out;
+  }();
+  return same;
+}
+
 void BM_PreferencesFind(benchmark::State& state) {
-  registries();
+  if (sameAnswers().skipIfDiffer(state)) return;
   const std::vector<wxString>& queries = data().queries;
   for (auto _ : state) {
     int found = 0;
@@ -105,6 +124,7 @@ void BM_PreferencesFind(benchmark::State& state) {
 }
 
 void BM_UnorderedMapFind(benchmark::State& state) {
+  if (sameAnswers().skipIfDiffer(state)) return;
   const PeerMap& peer = registries().peer;
   const std::vector<wxString>& queries = data().queries;
   for (auto _ : state) {
@@ -125,18 +145,9 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   if (!runBenchmarks(argc, argv, reporter)) return 1;
 
-  // Same answers for every query.
   const PeerMap& peer = registries().peer;
-  int misses = 0;
-  for (const wxString& query : data().queries) {
-    const auto it = peer.find(query);
-    const Param* expected = it == peer.end() ? nullptr : it->second;
-    if (Preferences::find(query) != expected) {
-      std::fprintf(stderr, "answers differ for %s\n", static_cast<const char*>(query.utf8_str()));
-      return 1;
-    }
-    misses += expected == nullptr;
-  }
+  const int misses = static_cast<int>(std::count_if(data().queries.begin(), data().queries.end(),
+                                                    [&](const wxString& q) { return peer.find(q) == peer.end(); }));
 
   std::vector<int> buckets(256, 0);
   for (const wxString& key : data().keys) ++buckets[oldBucket(key)];

@@ -1,7 +1,9 @@
 // A 1000 x 1000 quad grid whose rows close into a tube: the quad-mesh topology cache (all parts)
 // against OpenSubdiv building the same quads' topology (TopologyRefinerFactory), and the grid's
 // face normals against CGAL's compute_face_normals on a Surface_mesh of the same quads, in one
-// run, reported as ratios of times.
+// run, reported as ratios of times. Before timing, both must give the same edges, the same
+// edges and faces around every point, and the same face normals.
+#include "bench/OsdTopologyCheck.h"
 #include "bench/RatioReporter.h"
 #include "geometry/Data/Geometry/VxQuadMeshData.h"
 #include "geometry/Data/Geometry/VxQuadMeshTopologyCacheData.h"
@@ -10,10 +12,9 @@
 #include <CGAL/Polygon_mesh_processing/compute_normal.h>
 #include <CGAL/Surface_mesh.h>
 #include <benchmark/benchmark.h>
-#include <opensubdiv/far/topologyDescriptor.h>
-#include <opensubdiv/far/topologyRefinerFactory.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -60,7 +61,43 @@ const Tube& tube() {
   return t;
 }
 
+std::unique_ptr<OpenSubdiv::Far::TopologyRefiner> peerTopology() {
+  const Tube& t = tube();
+  return osdTopology(t.grid.m_points.size(), t.vertsPerFace, t.corners.data(), OpenSubdiv::Sdc::SCHEME_CATMARK);
+}
+
+const Agreement& sameTopology() {
+  static const Agreement same = [] {
+    Agreement out;
+    const VxQuadMeshData& grid = tube().grid;
+    VxQuadMeshTopologyCacheData ours;
+    ours.buildCache(255, grid);
+    const std::unique_ptr<OpenSubdiv::Far::TopologyRefiner> refiner = peerTopology();
+    const OpenSubdiv::Far::TopologyLevel& level = refiner->GetLevel(0);
+    compareTopologyCache(out, level, ours, grid.m_points.size());
+    return out;
+  }();
+  return same;
+}
+
+const Agreement& sameNormals() {
+  static const Agreement same = [] {
+    Agreement out;
+    QsArray<Vector3f> ours;
+    tube().grid.computeNormals(ours);
+    SurfaceMesh surface = tube().surface;
+    auto peer = surface.add_property_map<SurfaceMesh::Face_index, Kernel::Vector_3>("f:n").first;
+    CGAL::Polygon_mesh_processing::compute_face_normals(surface, peer);
+    out.equal(ours.size(), surface.number_of_faces(), "face normals");
+    for (int f = 0; f < ours.size() && out.agreed(); ++f)
+      for (int k = 0; k < 3; ++k) out.near(ours[f][k], peer[SurfaceMesh::Face_index(f)][k], 1e-5, "face normal", f);
+    return out;
+  }();
+  return same;
+}
+
 void ourTopology(benchmark::State& state) {
+  if (sameTopology().skipIfDiffer(state)) return;
   const VxQuadMeshData& grid = tube().grid;
   for (auto _ : state) {
     VxQuadMeshTopologyCacheData cache;
@@ -70,24 +107,15 @@ void ourTopology(benchmark::State& state) {
 }
 
 void openSubdivTopology(benchmark::State& state) {
-  using namespace OpenSubdiv;
-  const Tube& t = tube();
-  Far::TopologyDescriptor desc;
-  desc.numVertices = t.grid.m_points.size();
-  desc.numFaces = static_cast<int>(t.vertsPerFace.size());
-  desc.numVertsPerFace = t.vertsPerFace.data();
-  desc.vertIndicesPerFace = t.corners.data();
-  Sdc::Options options;
-  options.SetVtxBoundaryInterpolation(Sdc::Options::VTX_BOUNDARY_EDGE_ONLY);
-  using Factory = Far::TopologyRefinerFactory<Far::TopologyDescriptor>;
+  if (sameTopology().skipIfDiffer(state)) return;
   for (auto _ : state) {
-    Far::TopologyRefiner* refiner = Factory::Create(desc, Factory::Options(Sdc::SCHEME_CATMARK, options));
-    benchmark::DoNotOptimize(refiner);
-    delete refiner;
+    std::unique_ptr<OpenSubdiv::Far::TopologyRefiner> refiner = peerTopology();
+    benchmark::DoNotOptimize(refiner.get());
   }
 }
 
 void ourNormals(benchmark::State& state) {
+  if (sameNormals().skipIfDiffer(state)) return;
   const VxQuadMeshData& grid = tube().grid;
   QsArray<Vector3f> normals;  // kept across runs, as CGAL keeps its property map
   for (auto _ : state) {
@@ -97,6 +125,7 @@ void ourNormals(benchmark::State& state) {
 }
 
 void cgalNormals(benchmark::State& state) {
+  if (sameNormals().skipIfDiffer(state)) return;
   SurfaceMesh surface = tube().surface;
   auto faceNormals = surface.add_property_map<SurfaceMesh::Face_index, Kernel::Vector_3>("f:n").first;
   for (auto _ : state) {

@@ -2,8 +2,11 @@
 // flagged, at range L = 4 (each quad cut into 8 x 8 quads): our control set-up and build against
 // OpenSubdiv's Bfr evaluating the limit surface of every face, from a topology refiner through
 // RefinerSurfaceFactory, over a uniform Tessellation of rate 2L (quads kept), positions and facets
-// into one array each. Both start from the control arrays. Reported as a ratio of times.
+// into one array each. Both start from the control arrays. Before timing, both must give the
+// same points (compared as sets: Bfr repeats the points that neighbouring faces share).
+// Reported as a ratio of times.
 #include "bench/RatioReporter.h"
+#include "bench/SameResults.h"
 
 #include "geometry/Operation/SmoothPatch/VxQuorlenSurfaceAlgo.h"
 #include "geometry/Operation/tests/CatmullClarkMeshes.h"
@@ -31,21 +34,16 @@ const VxFaceSetData& quadTorus() {
   return m;
 }
 
-void BM_Solidane_SmoothPatch(benchmark::State& state) {
-  VxFaceSetData control = quadTorus();
-  VxFaceSetDesc view(control);
-  for (auto _ : state) {
-    VxQuorlenSurfaceAlgo algo;
-    algo.m_range = k_range;
-    algo.m_faceFlags.assign(control.getNumFaces(), true);
-    algo.setControl(view);
-    VxFaceSetData result;
-    algo.buildSmoothing(result);
-    benchmark::DoNotOptimize(result.m_points.begin());
-  }
+bool ourSurface(VxFaceSetDesc& view, int numFaces, VxFaceSetData& result) {
+  VxQuorlenSurfaceAlgo algo;
+  algo.m_range = k_range;
+  algo.m_faceFlags.assign(numFaces, true);
+  algo.setControl(view);
+  return algo.buildSmoothing(result);
 }
 
-void BM_OpenSubdiv_Bfr(benchmark::State& state) {
+// The limit points of every face's tessellation, three floats each.
+std::vector<float> bfrSurface() {
   const VxFaceSetData& control = quadTorus();
   std::vector<int> counts(control.getNumFaces(), 4);
   Far::TopologyDescriptor desc;
@@ -58,30 +56,66 @@ void BM_OpenSubdiv_Bfr(benchmark::State& state) {
   using Factory = Far::TopologyRefinerFactory<Far::TopologyDescriptor>;
   const float* meshPoints = control.m_points.begin()->getValue();
   const Bfr::Tessellation::Options tessOptions = Bfr::Tessellation::Options().SetFacetSize(4).PreserveQuads(true);
+  std::unique_ptr<Far::TopologyRefiner> refiner(Factory::Create(desc, Factory::Options(Sdc::SCHEME_CATMARK, sdc)));
+  Bfr::RefinerSurfaceFactory<> factory(*refiner);
+  Bfr::Surface<float> surface;
+  std::vector<float> patchPoints, coords, positions;
+  std::vector<int> facets;
+  for (int face = 0; face < desc.numFaces; ++face) {
+    if (!factory.InitVertexSurface(face, &surface)) continue;
+    Bfr::Tessellation tess(surface.GetParameterization(), 2 * k_range, tessOptions);
+    patchPoints.resize(3 * surface.GetNumPatchPoints());
+    surface.PreparePatchPoints(meshPoints, 3, patchPoints.data(), 3);
+    const int numCoords = tess.GetNumCoords();
+    coords.resize(2 * numCoords);
+    tess.GetCoords(coords.data());
+    const size_t base = positions.size();
+    positions.resize(base + 3 * numCoords);
+    for (int k = 0; k < numCoords; ++k) surface.Evaluate(&coords[2 * k], patchPoints.data(), 3, &positions[base + 3 * k]);
+    const size_t facetBase = facets.size();
+    facets.resize(facetBase + 4 * tess.GetNumFacets());
+    tess.GetFacets(&facets[facetBase]);
+  }
+  benchmark::DoNotOptimize(facets.data());
+  return positions;
+}
+
+const Agreement& sameSurface() {
+  static const Agreement same = [] {
+    Agreement out;
+    VxFaceSetData control = quadTorus();
+    VxFaceSetDesc view(control);
+    VxFaceSetData ours;
+    out.expect(ourSurface(view, control.getNumFaces(), ours), "our build failed");
+    const std::vector<float> peer = bfrSurface();
+    std::vector<BenchPoint> mine, theirs;
+    for (const Vector3f& p : ours.m_points) mine.push_back({p.x(), p.y(), p.z()});
+    for (size_t i = 0; i + 2 < peer.size(); i += 3) theirs.push_back({peer[i], peer[i + 1], peer[i + 2]});
+    // Faces of 8 x 8 quads each.
+    if (out.agreed()) out.equal(ours.getNumFaces(), 64LL * control.getNumFaces(), "faces");
+    // The torus has radii of about 1 and 3; the two evaluate the patches in different ways.
+    if (out.agreed()) comparePointSets(out, mine, theirs, 1e-4, "limit points");
+    return out;
+  }();
+  return same;
+}
+
+void BM_Solidane_SmoothPatch(benchmark::State& state) {
+  if (sameSurface().skipIfDiffer(state)) return;
+  VxFaceSetData control = quadTorus();
+  VxFaceSetDesc view(control);
   for (auto _ : state) {
-    std::unique_ptr<Far::TopologyRefiner> refiner(Factory::Create(desc, Factory::Options(Sdc::SCHEME_CATMARK, sdc)));
-    Bfr::RefinerSurfaceFactory<> factory(*refiner);
-    Bfr::Surface<float> surface;
-    std::vector<float> patchPoints, coords, positions;
-    std::vector<int> facets;
-    for (int face = 0; face < desc.numFaces; ++face) {
-      if (!factory.InitVertexSurface(face, &surface)) continue;
-      Bfr::Tessellation tess(surface.GetParameterization(), 2 * k_range, tessOptions);
-      patchPoints.resize(3 * surface.GetNumPatchPoints());
-      surface.PreparePatchPoints(meshPoints, 3, patchPoints.data(), 3);
-      const int numCoords = tess.GetNumCoords();
-      coords.resize(2 * numCoords);
-      tess.GetCoords(coords.data());
-      const size_t base = positions.size();
-      positions.resize(base + 3 * numCoords);
-      for (int k = 0; k < numCoords; ++k)
-        surface.Evaluate(&coords[2 * k], patchPoints.data(), 3, &positions[base + 3 * k]);
-      const size_t facetBase = facets.size();
-      facets.resize(facetBase + 4 * tess.GetNumFacets());
-      tess.GetFacets(&facets[facetBase]);
-    }
+    VxFaceSetData result;
+    ourSurface(view, control.getNumFaces(), result);
+    benchmark::DoNotOptimize(result.m_points.begin());
+  }
+}
+
+void BM_OpenSubdiv_Bfr(benchmark::State& state) {
+  if (sameSurface().skipIfDiffer(state)) return;
+  for (auto _ : state) {
+    const std::vector<float> positions = bfrSurface();
     benchmark::DoNotOptimize(positions.data());
-    benchmark::DoNotOptimize(facets.data());
   }
 }
 

@@ -1,17 +1,18 @@
 // Topology tables of a 1000 x 1000 quad grid: our edges, edge-to-faces and point-to-edges
 // against OpenSubdiv building the same mesh's topology (TopologyRefinerFactory), in one run,
-// reported as a ratio of times.
+// reported as a ratio of times. Before timing, both must give the same edges and the same edges
+// around every point.
+#include "bench/OsdTopologyCheck.h"
 #include "bench/RatioReporter.h"
 
 #include "kernel/KFSData.h"
 #include "kernel/KFSTopoCache.h"
 
 #include <benchmark/benchmark.h>
-#include <opensubdiv/far/topologyDescriptor.h>
-#include <opensubdiv/far/topologyRefinerFactory.h>
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,37 @@ const Grid& grid() {
   return g;
 }
 
+std::unique_ptr<OpenSubdiv::Far::TopologyRefiner> peerTopology() {
+  const Grid& g = grid();
+  return osdTopology(g.data.getNumPoints(), g.vertsPerFace, g.data.getIndices().begin(),
+                     OpenSubdiv::Sdc::SCHEME_CATMARK);
+}
+
+const Agreement& sameTopology() {
+  static const Agreement same = [] {
+    Agreement out;
+    const KFSData& data = grid().data;
+    KFSTopoCache ours;
+    ours.buildEdges(data);
+    ours.buildPointToEdges(data);
+    const std::unique_ptr<OpenSubdiv::Far::TopologyRefiner> refiner = peerTopology();
+    const OpenSubdiv::Far::TopologyLevel& level = refiner->GetLevel(0);
+    const QsArray<KEdge>& edges = ours.getEdges();
+    compareEdges(out, level, edges.begin(), edges.size());
+    compareAroundPoints(
+        out, ours.getPointToEdgesGroups().begin(), ours.getPointToEdgesIndices().begin(), data.getNumPoints(),
+        [&](const DirIndex& e) {
+          const KEdge& edge = edges[e.getIndex()];
+          return level.FindEdge(edge.getFirst(), edge.getSecond());
+        },
+        [&](int p) { return level.GetVertexEdges(p); }, "edges");
+    return out;
+  }();
+  return same;
+}
+
 void BM_Scenekeep(benchmark::State& state) {
+  if (sameTopology().skipIfDiffer(state)) return;
   const KFSData& data = grid().data;
   for (auto _ : state) {
     KFSTopoCache topo;
@@ -66,21 +97,10 @@ void BM_Scenekeep(benchmark::State& state) {
 BENCHMARK(BM_Scenekeep)->Unit(benchmark::kMillisecond);
 
 void BM_OpenSubdiv(benchmark::State& state) {
-  using namespace OpenSubdiv;
-  const Grid& g = grid();
-  Far::TopologyDescriptor desc;
-  desc.numVertices = g.data.getNumPoints();
-  desc.numFaces = g.data.getNumFaces();
-  desc.numVertsPerFace = g.vertsPerFace.data();
-  desc.vertIndicesPerFace = g.data.getIndices().begin();
-  Sdc::Options options;
-  options.SetVtxBoundaryInterpolation(Sdc::Options::VTX_BOUNDARY_EDGE_ONLY);
-  using Factory = Far::TopologyRefinerFactory<Far::TopologyDescriptor>;
+  if (sameTopology().skipIfDiffer(state)) return;
   for (auto _ : state) {
-    Far::TopologyRefiner* refiner =
-        Factory::Create(desc, Factory::Options(Sdc::SCHEME_CATMARK, options));
-    benchmark::DoNotOptimize(refiner);
-    delete refiner;
+    std::unique_ptr<OpenSubdiv::Far::TopologyRefiner> refiner = peerTopology();
+    benchmark::DoNotOptimize(refiner.get());
   }
 }
 BENCHMARK(BM_OpenSubdiv)->Unit(benchmark::kMillisecond);

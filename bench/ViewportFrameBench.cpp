@@ -142,8 +142,10 @@ void BM_ViewportFrame_RendererVsBare(benchmark::State& state) {
     return;
   }
   // Each side clears for itself (the renderer's frame includes its clear).
-  interleaveFrames(state, 0, [&] { scene.renderer->drawInteractive(); }, [&] { bareFrame(scene); },
-                   s_rendererMedian, s_bareMedian);
+  const auto renderer = [&] { scene.renderer->drawInteractive(); };
+  const auto bare = [&] { bareFrame(scene); };
+  if (drawSamePicture(kSize, 0, renderer, bare).skipIfDiffer(state)) return;
+  interleaveFrames(state, 0, renderer, bare, s_rendererMedian, s_bareMedian);
   state.counters["renderer_ms"] = s_rendererMedian;
   state.counters["bare_ms"] = s_bareMedian;
 }

@@ -6,8 +6,51 @@
 # in as system includes through their imported targets.
 function(quadrel_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # In a unity build every source after the first reads to GCC like a header, and a test fixture
+  # from a source's anonymous namespace would be reported as a base with internal linkage.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(QUADREL_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# quadrel_precompile(<target> [WX] [GTEST] [OCCT])
+# Precompiled headers: every translation unit of our code parses some hundred thousand lines of
+# the standard library (and the toolkit's, the test framework's or OpenCASCADE's) before its own;
+# a target parses them once. Only outside headers go in, so that editing our own headers does not
+# rebuild the precompiled one; the header check compiles every header of ours without it. OpenGL
+# headers stay out: GLEW must come before them.
+set(QUADREL_PCH_STD <algorithm> <array> <cmath> <cstdint> <cstdio> <cstring> <functional> <limits>
+    <map> <memory> <set> <sstream> <string> <unordered_map> <utility> <vector>)
+set(QUADREL_PCH_WX <wx/string.h> <wx/event.h> <wx/filename.h> <wx/window.h> <wx/image.h>
+    <wx/log.h> <wx/utils.h>)
+set(QUADREL_PCH_GTEST <gtest/gtest.h> <gmock/gmock.h>)
+set(QUADREL_PCH_OCCT <Standard_Failure.hxx> <gp_Pnt.hxx> <TColStd_Array1OfReal.hxx>
+    <TColStd_Array1OfInteger.hxx> <TColgp_Array1OfPnt.hxx> <TColgp_Array2OfPnt.hxx>
+    <Geom_BSplineCurve.hxx> <Geom_BSplineSurface.hxx> <TopoDS_Shape.hxx>)
+# The libraries whose users see the toolkit's headers.
+set(QUADREL_WX_LIBS Panelry Corvane Plugrite QuadrelApp RenderPlugCore QuadrelPluginCommon)
+function(quadrel_precompile target)
+  cmake_parse_arguments(ARG "WX;GTEST;OCCT" "" "" ${ARGN})
+  set(headers ${QUADREL_PCH_STD})
+  foreach(kind WX GTEST OCCT)
+    if(ARG_${kind})
+      list(APPEND headers ${QUADREL_PCH_${kind}})
+    endif()
+  endforeach()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
+# Unity builds: a target's sources are compiled a dozen to a translation unit, which parses the
+# shared headers and instantiates the shared templates once for all of them (less than half the
+# compile time of separate units). Names at file scope of a source file (anonymous namespaces,
+# statics) must therefore differ between the sources of one target.
+option(QUADREL_UNITY "Compile each target's sources in batches (unity build)" ON)
+function(quadrel_unity target)
+  if(QUADREL_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
   endif()
 endfunction()
 
@@ -19,7 +62,34 @@ function(quadrel_add_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   quadrel_warnings(${name})
+  quadrel_precompile_for(${name} ${ARG_LIBS})
+  quadrel_unity(${name})
 endfunction()
+
+# quadrel_precompile_for(<target> <libs...> [GTEST]): the toolkit's headers too when the target
+# or one of the libraries it links is a toolkit user.
+function(quadrel_precompile_for target)
+  cmake_parse_arguments(ARG "GTEST" "" "" ${ARGN})
+  set(kinds)
+  foreach(lib ${target} ${ARG_UNPARSED_ARGUMENTS})
+    if(lib IN_LIST QUADREL_WX_LIBS OR lib STREQUAL "Panelry::wx")
+      set(kinds WX)
+    endif()
+  endforeach()
+  if(ARG_GTEST)
+    list(APPEND kinds GTEST)
+  endif()
+  quadrel_precompile(${target} ${kinds})
+endfunction()
+
+# The sanitizer defaults of the programs labelled gui (cmake/GuiSanitizerDefaults.cpp.in): the
+# leak filter of tools/lsan.supp built in, and the thread-local records Mesa upsets left out.
+file(READ ${PROJECT_SOURCE_DIR}/tools/lsan.supp quadrel_lsan_suppressions)
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/tools/lsan.supp)
+set(QUADREL_GUI_SANITIZER_SOURCE ${CMAKE_BINARY_DIR}/generated/GuiSanitizerDefaults.cpp)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/GuiSanitizerDefaults.cpp.in
+               ${QUADREL_GUI_SANITIZER_SOURCE} @ONLY)
 
 # quadrel_add_tests(<name> <sources...> LIBS <libs...> [LABELS <labels...>]
 #                   [ENVIRONMENT <VAR=value...>] [OWN_DISPLAY])
@@ -35,9 +105,14 @@ function(quadrel_add_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   quadrel_warnings(${name})
+  quadrel_precompile_for(${name} ${ARG_LIBS} GTEST)
+  quadrel_unity(${name})
   set(props TIMEOUT 300)
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
+  if("gui" IN_LIST ARG_LABELS)
+    target_sources(${name} PRIVATE ${QUADREL_GUI_SANITIZER_SOURCE})
   endif()
   if(ARG_ENVIRONMENT)
     list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
@@ -57,13 +132,17 @@ function(quadrel_glob var folder)
   set(${var} ${files} PARENT_SCOPE)
 endfunction()
 
-# quadrel_add_fuzz(<name> <target source> LIBS <libs...> SEEDS <runner arguments...>)
-# A fuzz target (LLVMFuzzerTestOneInput). With QUADREL_FUZZ (clang) libFuzzer drives it;
-# otherwise the shared runner (fonts/fuzz/FuzzMain.cpp) runs it as the test <name>Seeds with the
-# given arguments (seed files or folders, --mutations N). Programs go to fuzz/.
+# quadrel_add_fuzz(<name> <target source> LIBS <libs...> SEEDS <runner arguments...>
+#                  [UNREAD <file>])
+# A fuzz target (LLVMFuzzerTestOneInput, and quadrelFuzzAccepted: whether it read the last input).
+# With QUADREL_FUZZ (clang) libFuzzer drives it; otherwise the shared runner
+# (fonts/fuzz/FuzzMain.cpp) runs it as the test <name>Seeds with the given arguments (seed files
+# or folders, --mutations N, --reach P). Every seed must be read unless its name starts with
+# "refused-". UNREAD names a file the target does not read, not so named: the test
+# <name>UnreadSeedFails shows that the runner fails on it. Programs go to fuzz/.
 option(QUADREL_FUZZ "Build the fuzz targets for libFuzzer (needs clang)" OFF)
 function(quadrel_add_fuzz name source)
-  cmake_parse_arguments(ARG "" "" "LIBS;SEEDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "UNREAD" "LIBS;SEEDS" ${ARGN})
   if(QUADREL_FUZZ)
     add_executable(${name} ${source})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
@@ -72,10 +151,50 @@ function(quadrel_add_fuzz name source)
     add_executable(${name} ${source} ${PROJECT_SOURCE_DIR}/fonts/fuzz/FuzzMain.cpp)
     add_test(NAME ${name}Seeds COMMAND ${name} ${ARG_SEEDS})
     set_tests_properties(${name}Seeds PROPERTIES TIMEOUT 300)
+    if(ARG_UNREAD)
+      add_test(NAME ${name}UnreadSeedFails COMMAND ${name} ${ARG_UNREAD})
+      set_tests_properties(${name}UnreadSeedFails PROPERTIES WILL_FAIL TRUE TIMEOUT 60)
+    endif()
   else()
     return()
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   quadrel_warnings(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+endfunction()
+
+# quadrel_check_headers(<target> <folders...>)
+# With the tests, every header of the folders (their subfolders too, less tests/ and testing/) is
+# compiled alone, syntax only, with the flags of the library it belongs to: a header that leans on
+# its includer's includes fails the build. One generated source a header; tools/syntax-only.sh
+# runs the compiler with -fsyntax-only and leaves the object file empty, so that the check is
+# incremental like any other compile.
+function(quadrel_check_headers target)
+  if(NOT QUADREL_TESTS)
+    return()
+  endif()
+  set(sources)
+  foreach(folder ${ARGN})
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${folder}/*.h)
+    list(FILTER headers EXCLUDE REGEX "/(tests|testing)/")
+    foreach(header ${headers})
+      string(REGEX REPLACE "\\.h$" ".cpp" source ${header})
+      set(source ${CMAKE_BINARY_DIR}/header-check/${source})
+      file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${header}\"\n" @ONLY)
+      list(APPEND sources ${source})
+    endforeach()
+  endforeach()
+  if(NOT sources)
+    return()
+  endif()
+  set(check ${target}HeaderCheck)
+  add_library(${check} OBJECT ${sources})
+  # The library's own flags, private ones included, and what it links.
+  target_include_directories(${check} PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${check} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+  target_compile_options(${check} PRIVATE $<TARGET_PROPERTY:${target},COMPILE_OPTIONS>)
+  target_link_libraries(${check} PRIVATE ${target})
+  set_target_properties(${check} PROPERTIES
+                        CXX_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/tools/syntax-only.sh
+                        UNITY_BUILD OFF)
 endfunction()

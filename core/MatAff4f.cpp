@@ -2,14 +2,12 @@
 
 #include <cmath>
 
-#include "core/EnhancedMathFunctions.h"
+#include "core/CurrentMath.h"
 #include "core/MatRot4f.h"
 #include "core/Vector2s.h"
 #include "core/Vector3f.h"
 
-namespace {
-EnhancedMathFunctions* emf() { return EnhancedMathFunctions::getCurrent(); }
-}  // namespace
+using CurrentMath::emf;
 
 MatAff4f MatAff4f::identity() { return MatAff4f(); }
 

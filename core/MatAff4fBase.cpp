@@ -1,11 +1,9 @@
 #include "core/MatAff4fBase.h"
 
-#include "core/EnhancedMathFunctions.h"
+#include "core/CurrentMath.h"
 #include "core/Vector3f.h"
 
-namespace {
-EnhancedMathFunctions* emf() { return EnhancedMathFunctions::getCurrent(); }
-}  // namespace
+using CurrentMath::emf;
 
 MatAff4fBase::MatAff4fBase(const MatAff4fBase& m) : Mat4fBase() { emf()->copyMat4fTo(m_m, m.m_m); }
 

@@ -3,14 +3,14 @@
 #include <initializer_list>
 #include <numbers>
 
-#include "core/EnhancedMathFunctions.h"
+#include "core/CurrentMath.h"
 #include "core/Matrix4f.h"
 #include "core/Quaternion.h"
 #include "core/Vector3f.h"
 
-namespace {
+using CurrentMath::emf;
 
-EnhancedMathFunctions* emf() { return EnhancedMathFunctions::getCurrent(); }
+namespace {
 
 void setTranslation(float* m, const Vector3f& t) {
   m[12] = t.x();

@@ -3,13 +3,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/EnhancedMathFunctions.h"
+#include "core/CurrentMath.h"
 #include "core/Vector3f.h"
 #include "core/Vector4f.h"
 
-namespace {
-EnhancedMathFunctions* emf() { return EnhancedMathFunctions::getCurrent(); }
-}  // namespace
+using CurrentMath::emf;
 
 Matrix4f::Matrix4f(int k) {
   if (k == 0) emf()->setZero(m_m);

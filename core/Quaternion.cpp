@@ -3,13 +3,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/EnhancedMathFunctions.h"
+#include "core/CurrentMath.h"
 #include "core/MatRot4f.h"
 #include "core/Vector3f.h"
 
-namespace {
-EnhancedMathFunctions* emf() { return EnhancedMathFunctions::getCurrent(); }
-}  // namespace
+using CurrentMath::emf;
 
 Quaternion::Quaternion(const Vector3f& axis, float angle) {
   emf()->axisToQuaternionU(m_q, axis.getValue(), angle);

@@ -69,6 +69,43 @@ void DriverOpenGL::releaseContextSlot() {
     --s_contextCount;
     s_contextTable[m_slot] = nullptr;
   }
+  // The drivers that share with this one keep their group: the first of them takes this
+  // driver's place, and the others share with it.
+  DriverOpenGL* heir = nullptr;
+  for (DriverOpenGL* other : s_contextTable) {
+    if (!other || other->m_shareWith != this) continue;
+    if (!heir) {
+      heir = other;
+      heir->m_shareWith = m_shareWith;
+    } else {
+      other->m_shareWith = heir;
+    }
+  }
+}
+
+DriverOpenGL* DriverOpenGL::shareRoot() {
+  DriverOpenGL* root = this;
+  // A chain can be no longer than the table; the bound only guards against a loop.
+  for (int32_t hops = 0; hops < kMaxContexts; ++hops) {
+    auto* next = dynamic_cast<DriverOpenGL*>(root->m_shareWith);
+    if (!next) break;
+    root = next;
+  }
+  return root;
+}
+
+WglContext* DriverOpenGL::sharedContext() {
+  auto* other = dynamic_cast<DriverOpenGL*>(m_shareWith);
+  if (other && other->m_context && other->m_context->context) return other->m_context->context;
+  // The sharing driver has no context yet (its window is not on screen yet): any context of the
+  // group will do, since all of them share one set of lists and textures. The group's contexts
+  // may open in any order, the first one with nothing to share.
+  DriverOpenGL* root = shareRoot();
+  for (DriverOpenGL* driver : s_contextTable)
+    if (driver && driver != this && driver->m_context && driver->m_context->context &&
+        driver->shareRoot() == root)
+      return driver->m_context->context;
+  return nullptr;
 }
 
 bool DriverOpenGL::initDisplay(void* window, void* existingContext, uint32_t width,
@@ -168,10 +205,7 @@ bool DriverOpenGL::enableOpenGL(SystemContext* record, uint32_t flags, uint32_t 
   m_stencilBits = obtained.stencilBits;
 
   // Display lists are shared from the start: the binding gives sharing when a context is made.
-  WglContext* share = nullptr;
-  if (auto* other = dynamic_cast<DriverOpenGL*>(m_shareWith); other && other->m_context)
-    share = other->m_context->context;
-  record->context = Wgl::createContext(record->drawable, share);
+  record->context = Wgl::createContext(record->drawable, sharedContext());
   if (!record->context) {
     KMessageServer::displayErrorDialog(L"%ls\n%s", kContextError, Wgl::lastError().c_str());
     if (!bitmap) Wgl::releaseDrawable(record->drawable);

@@ -134,6 +134,11 @@ private:
   bool createOffscreenRendering(uint32_t width, uint32_t height, uint32_t flags);
   void releaseOffscreenRendering();
   void releaseContextSlot();
+  // Drivers that share, directly or through others, form a group whose root shares with no one.
+  DriverOpenGL* shareRoot();
+  // The context a new context of this driver shares with: the sharing driver's, else any open
+  // context of the group; null for none.
+  WglContext* sharedContext();
 
   int32_t setRenderMode(uint32_t command, void* data);
   int32_t setRenderShading(uint32_t command, void* data);

@@ -1,7 +1,8 @@
 #pragma once
 
-// Small helpers over OpenGL's capability switches, shared by the driver's source files. Include
-// after GL/glew.h.
+// Small helpers over OpenGL's capability switches, shared by the driver's source files.
+
+#include <GL/glew.h>
 
 #include <initializer_list>
 

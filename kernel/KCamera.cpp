@@ -10,7 +10,7 @@
 namespace {
 
 // The float nearest to pi, as the degree conversions of the camera use it.
-constexpr float kPi = 3.1415927f;
+constexpr float kPiFloat = 3.1415927f;
 // sqrt(2) as a float: a normalised length of sqrt(2) spans the view's diagonal.
 constexpr float kSqrt2 = 1.4142135f;
 // Half of the initial field of view of 20 degrees, in radians.
@@ -266,7 +266,7 @@ void KCamera::adjustViewRatio(Vector2s size) {
 
 void KCamera::setCameraFov(float degrees) {
   if (m_viewMode == e_orthographic) return;
-  const float a = degrees * 0.5f * kPi / 180.0f;
+  const float a = degrees * 0.5f * kPiFloat / 180.0f;
   // A zero angle gives a 90-degree frustum rather than a degenerate one.
   const float k = a == 0.0f ? 1.0f : static_cast<float>(std::tan(static_cast<double>(a)));
   const float oldBottom = m_bottom;
@@ -282,7 +282,7 @@ void KCamera::setCameraFov(float degrees) {
 
 float KCamera::getCameraFov() const {
   return static_cast<float>(std::atan(static_cast<double>(getTop() / getNear())) * 180.0 /
-                            (kPi / 2.0f));
+                            (kPiFloat / 2.0f));
 }
 
 void KCamera::resetCameraFov() { setCameraFov(INITIAL_FOV); }

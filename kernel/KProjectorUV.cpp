@@ -7,6 +7,7 @@
 #include "kernel/KSubSelServer.h"
 #include "kernel/KTexCoords.h"
 
+#include <numbers>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 // The wrap of u: slightly above 2 pi (6.283185307...), so u stays just below 1 near +X.
 constexpr double kTurn = 6.283185308;
 
@@ -189,7 +189,7 @@ int KProjectorUV::_sphereMapping(Vector2f& uv, const Vector3f& p) {
     uv.setValue(0.0f, 0.0f);
     return 0;
   }
-  const float v = static_cast<float>(std::acos(std::clamp(z / d, -1.0, 1.0)) / kPi);
+  const float v = static_cast<float>(std::acos(std::clamp(z / d, -1.0, 1.0)) / std::numbers::pi);
   const double r = std::sqrt(r2);
   if (r < 0.00001) {
     uv.setValue(0.0f, v);

@@ -1,5 +1,6 @@
 #include "kernel/KUnitServer.h"
 
+#include <numbers>
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
@@ -37,7 +38,6 @@ char s_scaleText[kTextBufferSize];
 // A float has at most 149 decimals (its smallest step is 2^-149); more would only be zeros.
 constexpr int kMaxPrecision = 149;
 
-constexpr double kPi = 3.141592653589793;
 
 // Truncates toward zero like the processor's conversion: values outside the int range (and NaN)
 // give the lowest int instead of being undefined.
@@ -143,14 +143,14 @@ float KUnitServer::getExportScaleFactor(Units to) {
 
 float KUnitServer::fromAngleToCurUnit(AngularUnits from, float x) {
   if (from == m_angularUnits) return x;
-  if (from == e_degree) return static_cast<float>(static_cast<double>(x) * kPi / 180.0);
-  if (from == e_radian) return static_cast<float>(static_cast<double>(x) * 180.0 / kPi);
+  if (from == e_degree) return static_cast<float>(static_cast<double>(x) * std::numbers::pi / 180.0);
+  if (from == e_radian) return static_cast<float>(static_cast<double>(x) * 180.0 / std::numbers::pi);
   return x;
 }
 
 float KUnitServer::fromCurUnitToAngle(AngularUnits to, float x) {
   if (to == m_angularUnits) return x;
-  if (to == e_radian) return static_cast<float>(static_cast<double>(x) * kPi / 180.0);
-  if (to == e_degree) return static_cast<float>(static_cast<double>(x) * 180.0 / kPi);
+  if (to == e_radian) return static_cast<float>(static_cast<double>(x) * std::numbers::pi / 180.0);
+  if (to == e_degree) return static_cast<float>(static_cast<double>(x) * 180.0 / std::numbers::pi);
   return x;
 }

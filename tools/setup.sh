@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache mold pkg-config
   # windows, events, strings, XML, images
   libwxgtk3.2-dev
   # OpenGL, GLU, extensions, off-screen Mesa

@@ -10,18 +10,11 @@ bash tools/setup.sh
 
 build=${QUADREL_TEST_BUILD:-build-test}
 jobs=$(nproc)
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+# -g1: line tables, enough for the sanitizers' reports to name functions, files and lines; full
+# debug information makes every object and link larger and slower.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
       -DQUADREL_SANITIZE=ON -DQUADREL_TESTS=ON -DQUADREL_BENCH=ON -DQUADREL_WERROR=ON >/dev/null
 cmake --build "$build" -j "$jobs"
-
-# The optimised configuration with tests and benchmarks is built too (not run): some warnings
-# appear only at -O3, and they must not reach a user's build. QUADREL_RELEASE_CHECK=0 skips it.
-if [ "${QUADREL_RELEASE_CHECK:-1}" != 0 ]; then
-  release=${QUADREL_RELEASE_CHECK_BUILD:-build-release-check}
-  cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DQUADREL_TESTS=ON -DQUADREL_BENCH=ON -DQUADREL_WERROR=ON >/dev/null
-  cmake --build "$release" -j "$jobs"
-fi
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

@@ -11,12 +11,13 @@
 #include <wx/filename.h>
 
 #include <limits>
+#include <vector>
 
 using QuadrelStartup::Placement;
 
 namespace {
 
-wxArrayString args(std::initializer_list<const char*> words) {
+wxArrayString args(const std::vector<const char*>& words) {
   wxArrayString result;
   for (const char* word : words) result.Add(word);
   return result;
@@ -40,6 +41,30 @@ TEST(QuadrelStartupTest, OnlyTheFirstNameCounts) {
   EXPECT_EQ(QuadrelStartup::firstInputFile(args({"Quadrel", "a.qdl", "b.qdl"}), "/w"), "/w/a.qdl");
   EXPECT_EQ(QuadrelStartup::firstInputFile(args({"Quadrel"}), "/w"), "");
   EXPECT_EQ(QuadrelStartup::firstInputFile(args({"Quadrel", ""}), "/w"), "");
+}
+
+// Switches, the program's own ("-kvl", "--brevantlaunch") or unknown, are never input files;
+// the first argument that is not a switch is, and after "--" a name starting with "-" is too.
+TEST(QuadrelStartupTest, SwitchesAreNotInputFiles) {
+  struct Case {
+    std::vector<const char*> words;
+    const char* file;
+  };
+  const Case cases[] = {
+      {{"Quadrel", "-kvl"}, ""},
+      {{"Quadrel", "--brevantlaunch"}, ""},
+      {{"Quadrel", "--no-such-switch", "-x"}, ""},
+      {{"Quadrel", "-kvl", "scene.qdl"}, "/w/scene.qdl"},
+      {{"Quadrel", "scene.qdl", "-kvl"}, "/w/scene.qdl"},
+      {{"Quadrel", "--brevantlaunch", "", "b.qdl"}, "/w/b.qdl"},
+      {{"Quadrel", "--", "-odd.qdl"}, "/w/-odd.qdl"},
+      {{"Quadrel", "-kvl", "--"}, ""},
+  };
+  for (const Case& c : cases) {
+    const wxArrayString words = args(c.words);
+    EXPECT_EQ(QuadrelStartup::firstInputFile(words, "/w"), c.file)
+        << wxJoin(words, ' ').ToStdString();
+  }
 }
 
 // Folders differ by case on this system; the same folder spelt with "." or a final separator

@@ -48,11 +48,9 @@ bool VxImage::create(int width, int height, int32_t packing) {
 }
 
 bool VxImage::load(const std::string& path) {
-  static const bool handlers = [] {
-    wxInitAllImageHandlers();
-    return true;
-  }();
-  (void)handlers;
+  // The program installs every reader at start-up; a test or tool without the program installs
+  // them here, once (installing them again would add each a second time).
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
   wxImage image;
   {
     // The reader reports failures through the toolkit's log; the caller reports them itself.

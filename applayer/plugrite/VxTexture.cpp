@@ -1,8 +1,16 @@
 #include "applayer/plugrite/VxTexture.h"
 
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 #include "applayer/plugrite/VxImage.h"
+#include "applayer/plugrite/VxImageHeader.h"
+#include "kernel/KMessageServer.h"
 
 K_DEFINE_CLASS(VxTexture, "VxTexture", VxMaterialItem)
 
@@ -31,7 +39,42 @@ void VxTexture::setImage(VxImage* image) {
   setModificationTime(0);
 }
 
+namespace {
+
+// Empty when the image file at `path` may be decoded: every reader of the toolkit that takes the
+// file (it tries each in turn) finds a picture in its header that fits a texture and that the
+// file's size can hold. Else the reason, for the user.
+std::wstring refusal(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};  // the reader says it cannot open the file
+  const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), {}};
+  wxLogNull quiet;
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
+  wxMemoryInputStream stream(file.data(), file.size());
+  for (auto node = wxImage::GetHandlers().GetFirst(); node; node = node->GetNext()) {
+    auto* handler = static_cast<wxImageHandler*>(node->GetData());
+    if (!handler->CanRead(stream)) continue;
+    std::vector<VxImageHeader::Picture> pictures;
+    if (!VxImageHeader::read(handler->GetType(), file, pictures))
+      return L"is damaged, or its picture size cannot be read (" +
+             handler->GetName().ToStdWstring() + L")";
+    const std::wstring reason = VxImageHeader::check(pictures, file.size());
+    if (!reason.empty()) return reason;
+  }
+  return {};
+}
+
+}  // namespace
+
 bool VxTexture::loadImage(const std::string& path) {
+  // The toolkit's readers allocate the declared picture before reading a pixel.
+  const std::wstring reason = refusal(path);
+  if (!reason.empty()) {
+    KMessageServer::displayErrorDialog(L"The image file \"%ls\" %ls.",
+                                       wxString::FromUTF8(path.c_str()).wc_str(), reason.c_str());
+    setImage(nullptr);
+    return false;
+  }
   VxImage* image = new VxImage;
   image->ref();
   const bool loaded = image->load(path);

@@ -62,7 +62,7 @@ QsArray<VxEdgeData> sortedEdges(const VxFaceSetData& m) {
   return edges.m_edges;
 }
 
-QsBoolArray flagsOf(const VxFaceSetData& mesh, const Pairs& breaks) {
+QsBoolArray breakFlags(const VxFaceSetData& mesh, const Pairs& breaks) {
   const QsArray<VxEdgeData> edges = sortedEdges(mesh);
   QsBoolArray flags(edges.size(), false);
   for (const auto& b : breaks)
@@ -76,7 +76,7 @@ VxFaceSetData loop(const VxFaceSetData& mesh, const Pairs& breaks, int range, Qs
   VxFaceSetDesc view(control);
   VxLoopAlgo algo;
   algo.setControl(view);
-  const QsBoolArray flags = flagsOf(mesh, breaks);
+  const QsBoolArray flags = breakFlags(mesh, breaks);
   algo.setBreaks(flags);
   algo.setRange(range);
   VxFaceSetData result;
@@ -85,7 +85,7 @@ VxFaceSetData loop(const VxFaceSetData& mesh, const Pairs& breaks, int range, Qs
   return result;
 }
 
-struct Case {
+struct LoopCase {
   std::string name;
   VxFaceSetData mesh;
   Pairs breaks;
@@ -108,8 +108,8 @@ VxFaceSetData bumpyGrid() {
   return m;
 }
 
-std::vector<Case> cases() {
-  std::vector<Case> out;
+std::vector<LoopCase> loopCases() {
+  std::vector<LoopCase> out;
   out.push_back({"triangleTorus", ccmesh::torus(8, 6, true, false), {}});
   out.push_back({"octahedron", octahedron(), {}});
   out.push_back({"openGrid", bumpyGrid(), {}});
@@ -125,7 +125,7 @@ std::vector<Case> cases() {
 
 // Compares one step: OpenSubdiv refines our level L; differences by design are checked against
 // our rule instead.
-int compareStep(const Case& c, int L) {
+int compareStep(const LoopCase& c, int L) {
   QsArray<VxEdgeData> halves;
   const VxFaceSetData ours = loop(c.mesh, c.breaks, L, &halves);
   const VxFaceSetData next = loop(c.mesh, c.breaks, L + 1);
@@ -163,7 +163,7 @@ int compareStep(const Case& c, int L) {
   const int nP = ours.getNumPoints();
   std::vector<bool> flagged(edges.size(), false);
   std::vector<int> creases(nP, 0);
-  const QsBoolArray first = flagsOf(c.mesh, c.breaks);
+  const QsBoolArray first = breakFlags(c.mesh, c.breaks);
   for (int e = 0; e < edges.size(); ++e) {
     bool f = topo.m_edge2Faces.getNumFaces(e) == 1;
     if (L == 0) f = f || first.get(e);
@@ -210,7 +210,7 @@ int compareStep(const Case& c, int L) {
 }
 
 TEST(LoopVsOpenSubdiv, EveryStepAgreesWhereTheRulesAgree) {
-  for (const Case& c : cases()) {
+  for (const LoopCase& c : loopCases()) {
     int pinned = 0;
     for (int L = 0; L < 3; ++L) {
       SCOPED_TRACE(c.name + " step " + std::to_string(L + 1));

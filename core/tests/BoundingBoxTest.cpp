@@ -1,37 +1,30 @@
 #include <gtest/gtest.h>
 
 #include "core/BoundingBox.h"
+#include "core/tests/TestHelpers.h"
 
-namespace {
-
-void expectVec(const Vector3f& v, float x, float y, float z) {
-  EXPECT_EQ(v.x(), x);
-  EXPECT_EQ(v.y(), y);
-  EXPECT_EQ(v.z(), z);
-}
-
-}  // namespace
+using CoreTests::expectSameVec;
 
 TEST(BoundingBoxTest, EmptyUntilAPointIsAdded) {
   BoundingBox box;
   EXPECT_FALSE(box.isInitialized());
-  expectVec(box.getMin(), 1, 0, 0);
-  expectVec(box.getMax(), 0, 0, 0);
+  expectSameVec(box.getMin(), 1, 0, 0);
+  expectSameVec(box.getMax(), 0, 0, 0);
   EXPECT_FALSE(box.contains(Vector3f(0.5f, 0, 0)));
 
   box.add(Vector3f(1, 2, 3));
   EXPECT_TRUE(box.isInitialized());
-  expectVec(box.min, 1, 2, 3);
-  expectVec(box.max, 1, 2, 3);
+  expectSameVec(box.min, 1, 2, 3);
+  expectSameVec(box.max, 1, 2, 3);
   box.add(Vector3f(0, 5, 3));
-  expectVec(box.min, 0, 2, 3);
-  expectVec(box.max, 1, 5, 3);
+  expectSameVec(box.min, 0, 2, 3);
+  expectSameVec(box.max, 1, 5, 3);
 
   // clear touches only the x coordinates.
   box.clear();
   EXPECT_FALSE(box.isInitialized());
-  expectVec(box.min, 1, 2, 3);
-  expectVec(box.max, 0, 5, 3);
+  expectSameVec(box.min, 1, 2, 3);
+  expectSameVec(box.max, 0, 5, 3);
 }
 
 TEST(BoundingBoxTest, ContainsIsClosed) {
@@ -40,12 +33,12 @@ TEST(BoundingBoxTest, ContainsIsClosed) {
   EXPECT_TRUE(box.contains(Vector3f(0, 0.5f, 0)));
   EXPECT_FALSE(box.contains(Vector3f(0.5f, 0.5f, 1.0001f)));
   EXPECT_FALSE(box.contains(Vector3f(-0.0001f, 0.5f, 0.5f)));
-  expectVec(box.getCenter(), 0.5f, 0.5f, 0.5f);
+  expectSameVec(box.getCenter(), 0.5f, 0.5f, 0.5f);
 
   // The corners in any order give the same box.
   const BoundingBox swapped(Vector3f(1, 0, 1), Vector3f(0, 1, 0));
-  expectVec(swapped.min, 0, 0, 0);
-  expectVec(swapped.max, 1, 1, 1);
+  expectSameVec(swapped.min, 0, 0, 0);
+  expectSameVec(swapped.max, 1, 1, 1);
 
   // A flat box (min.x = max.x) is initialized.
   const BoundingBox flat(Vector3f(2, 0, 0), Vector3f(2, 1, 1));
@@ -56,11 +49,11 @@ TEST(BoundingBoxTest, ContainsIsClosed) {
 TEST(BoundingBoxTest, SetOnAnInitializedBoxExtendsIt) {
   BoundingBox box(Vector3f(-5, -5, -5), Vector3f(-4, -4, -4));
   box.set(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
-  expectVec(box.min, -5, -5, -5);
-  expectVec(box.max, 1, 1, 1);
+  expectSameVec(box.min, -5, -5, -5);
+  expectSameVec(box.max, 1, 1, 1);
   box.set(Vector3f(2, 2, 2));
-  expectVec(box.min, 2, 2, 2);
-  expectVec(box.max, 2, 2, 2);
+  expectSameVec(box.min, 2, 2, 2);
+  expectSameVec(box.max, 2, 2, 2);
 }
 
 TEST(BoundingBoxTest, AddBoxes) {
@@ -69,16 +62,16 @@ TEST(BoundingBoxTest, AddBoxes) {
 
   BoundingBox box(Vector3f(2, 2, 2), Vector3f(3, 3, 3));
   box.add(empty);
-  expectVec(box.min, 2, 2, 2);
-  expectVec(box.max, 3, 3, 3);
+  expectSameVec(box.min, 2, 2, 2);
+  expectSameVec(box.max, 3, 3, 3);
   box.add(unit);
-  expectVec(box.min, 0, 0, 0);
-  expectVec(box.max, 3, 3, 3);
+  expectSameVec(box.min, 0, 0, 0);
+  expectSameVec(box.max, 3, 3, 3);
 
   BoundingBox target;
   target.add(unit);
-  expectVec(target.min, 0, 0, 0);
-  expectVec(target.max, 1, 1, 1);
+  expectSameVec(target.min, 0, 0, 0);
+  expectSameVec(target.max, 1, 1, 1);
 
   // set copies an empty box as well.
   target.set(empty);

@@ -8,7 +8,7 @@ namespace {
 
 const QsLine kXAxis(Vector3f(0, 0, 0), Vector3f(1, 0, 0), true);
 
-void expectVec(const Vector3f& v, float x, float y, float z, float tol = 1e-6f) {
+void expectVecNear(const Vector3f& v, float x, float y, float z, float tol = 1e-6f) {
   EXPECT_NEAR(v.x(), x, tol);
   EXPECT_NEAR(v.y(), y, tol);
   EXPECT_NEAR(v.z(), z, tol);
@@ -19,10 +19,10 @@ void expectVec(const Vector3f& v, float x, float y, float z, float tol = 1e-6f) 
 TEST(DistancesTest, PointLineGivesFootAndSquaredForm) {
   Vector3f closest;
   EXPECT_FLOAT_EQ(distancePointLine(Vector3f(1, 2, 0), kXAxis, closest), 2.0f);
-  expectVec(closest, 1, 0, 0);
+  expectVecNear(closest, 1, 0, 0);
   Vector3f closest2;
   EXPECT_FLOAT_EQ(distance2PointLine(Vector3f(1, 2, 0), kXAxis, closest2), 4.0f);
-  expectVec(closest2, 1, 0, 0);
+  expectVecNear(closest2, 1, 0, 0);
   float t = 0;
   EXPECT_FLOAT_EQ(distancePointLine(Vector3f(3, 0, 4), kXAxis, t), 4.0f);
   EXPECT_FLOAT_EQ(t, 3.0f);
@@ -35,7 +35,7 @@ TEST(DistancesTest, SquaredFormNormalizesDirectionButPlainFormDoesNot) {
   l.direction = Vector3f(2, 0, 0);  // written directly: not unit
   Vector3f closest;
   EXPECT_FLOAT_EQ(distance2PointLine(Vector3f(1, 2, 0), l, closest), 4.0f);
-  expectVec(closest, 1, 0, 0);
+  expectVecNear(closest, 1, 0, 0);
 }
 
 TEST(DistancesTest, PointSegmentClampsToEnds) {
@@ -53,14 +53,14 @@ TEST(DistancesTest, PointSegmentClampsToEnds) {
   for (const Case& c : cases) {
     Vector3f closest;
     EXPECT_FLOAT_EQ(distancePointSegment(c.p, s, closest), c.distance);
-    expectVec(closest, c.closest.x(), c.closest.y(), c.closest.z());
+    expectVecNear(closest, c.closest.x(), c.closest.y(), c.closest.z());
   }
   // A zero-length segment falls on its start.
   Vector3f closest;
   EXPECT_FLOAT_EQ(distancePointSegment(Vector3f(0, 3, 4), Vector3f(0, 0, 0), Vector3f(0, 0, 0),
                                        closest),
                   5.0f);
-  expectVec(closest, 0, 0, 0);
+  expectVecNear(closest, 0, 0, 0);
 }
 
 TEST(DistancesTest, LineLineCrossingAndParallel) {
@@ -128,30 +128,30 @@ TEST(DistancesTest, Projections) {
   Vector3f out;
   float t = 0;
   EXPECT_EQ(projectionOrtho(out, t, Vector3f(3, 4, 0), kXAxis), e_projection);
-  expectVec(out, 3, 0, 0);
+  expectVecNear(out, 3, 0, 0);
   EXPECT_FLOAT_EQ(t, 3.0f);
 
   const Plane plane;
   EXPECT_EQ(projectionOrtho(out, Vector3f(1, 2, 5), plane), e_intersection);
-  expectVec(out, 1, 2, 0);
+  expectVecNear(out, 1, 2, 0);
   // Oblique: along (1, 0, -1) from (0, 0, 2) lands on (2, 0, 0).
   EXPECT_EQ(projection(out, Vector3f(0, 0, 2), plane, Vector3f(1, 0, -1)), e_intersection);
-  expectVec(out, 2, 0, 0, 1e-5f);
+  expectVecNear(out, 2, 0, 0, 1e-5f);
   // Parallel direction: out untouched.
   out = Vector3f(7, 7, 7);
   EXPECT_EQ(projection(out, Vector3f(0, 0, 2), plane, Vector3f(1, 0, 0)), e_parallel);
   EXPECT_EQ(projection(out, Vector3f(0, 0, 0), plane, Vector3f(1, 0, 0)), e_lineInPlane);
   EXPECT_EQ(projection(out, Vector3f(0, 0, 2), plane, Vector3f(0, 0, 0)), e_parallel);
-  expectVec(out, 7, 7, 7);
+  expectVecNear(out, 7, 7, 7);
 }
 
 TEST(DistancesTest, CameraProjPointFlipsPointsBehindTheEye) {
   const Matrix4f identity;
   Vector3f out;
   cameraProjPoint(out, Vector3f(1, 2, 3), identity, 0.0f);
-  expectVec(out, -1, -2, 3);
+  expectVecNear(out, -1, -2, 3);
   cameraProjPoint(out, Vector3f(1, 2, -3), identity, 0.0f);
-  expectVec(out, 1, 2, -3);
+  expectVecNear(out, 1, 2, -3);
   Vector2f out2;
   cameraProjPoint(out2, Vector3f(1, 2, 3), identity, 0.0f);
   EXPECT_FLOAT_EQ(out2.x(), -1.0f);
@@ -160,33 +160,33 @@ TEST(DistancesTest, CameraProjPointFlipsPointsBehindTheEye) {
   Matrix4f halve;
   halve.getValue()[15] = 2.0f;
   cameraProjPoint(out, Vector3f(2, 4, -6), halve, 0.0f);
-  expectVec(out, 1, 2, -3);
+  expectVecNear(out, 1, 2, -3);
 }
 
 TEST(DistancesTest, RadialMappings) {
   Vector3f out;
   spherisePoint(out, Vector3f(0, 0, 2), 5.0f);
-  expectVec(out, 0, 0, 5);
+  expectVecNear(out, 0, 0, 5);
   // Exponents (2, 2, 2): scale by r / (x² + y² + z²), no root.
   spherisePoint(out, Vector3f(0, 0, -2), 8.0f, Vector3f(2, 2, 2));
-  expectVec(out, 0, 0, -4);
+  expectVecNear(out, 0, 0, -4);
   // One exponent: coordinates raised with their signs; exponent 1 sums them.
   spherisePoint(out, Vector3f(1, 2, 1), 8.0f, 1.0f);
-  expectVec(out, 2, 4, 2);
+  expectVecNear(out, 2, 4, 2);
   spherisePoint(out, Vector3f(0, 3, 4), 10.0f, 2.0f);
-  expectVec(out, 0, 6, 8, 1e-5f);
+  expectVecNear(out, 0, 6, 8, 1e-5f);
 }
 
 TEST(DistancesTest, Normal3PtsSumsEdges) {
   Vector3f out;
   normal3Pts(out, Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 1, 0), false, false);
-  expectVec(out, 1, 1, 0);
+  expectVecNear(out, 1, 1, 0);
   normal3Pts(out, Vector3f(0, 0, 0), Vector3f(2, 0, 0), Vector3f(2, 3, 0), true, true);
-  expectVec(out, std::sqrt(0.5f), std::sqrt(0.5f), 0);
+  expectVecNear(out, std::sqrt(0.5f), std::sqrt(0.5f), 0);
   const Vector3f pts[] = {Vector3f(9, 9, 9), Vector3f(0, 0, 0), Vector3f(1, 0, 0),
                           Vector3f(1, 1, 0)};
   normal3Pts(out, pts, 1, 2, 3, false, false);
-  expectVec(out, 1, 1, 0);
+  expectVecNear(out, 1, 1, 0);
 }
 
 TEST(DistancesTest, CoteOfHalfAngle) {

@@ -5,10 +5,12 @@
 
 #include "core/EnhancedMathFunctions.h"
 #include "core/Vector3f.h"
+#include "core/tests/TestHelpers.h"
+
+using CoreTests::kPi;
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 
 EnhancedMathFunctions& emf() { return *EnhancedMathFunctions::getCurrent(); }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/Intersection.h"
+#include "core/tests/TestHelpers.h"
+
+using CoreTests::expectSameVec;
 
 namespace {
 
@@ -18,12 +21,6 @@ QsLine rawLine(const Vector3f& o, const Vector3f& d) {
   return l;
 }
 
-// Exact comparison: the results below are meant to hold to the last bit.
-void expectVec(const Vector3f& v, float x, float y, float z) {
-  EXPECT_EQ(v.x(), x);
-  EXPECT_EQ(v.y(), y);
-  EXPECT_EQ(v.z(), z);
-}
 
 Plane planeFrom(const Vector3f& n, float distance) {
   Plane p;
@@ -40,7 +37,7 @@ TEST(InterLineLineTest, CrossingSkewAndParallel) {
   float t2 = 7;
   EXPECT_EQ(interLineLine(p, t1, t2, line(Vector3f(0, 0, 0), kX), line(Vector3f(0, 1, 0), kY)),
             e_intersection);
-  expectVec(p, 0, 0, 0);
+  expectSameVec(p, 0, 0, 0);
   EXPECT_EQ(t1, 0.0f);
   EXPECT_EQ(t2, -1.0f);
 
@@ -48,13 +45,13 @@ TEST(InterLineLineTest, CrossingSkewAndParallel) {
   p = Vector3f(7, 7, 7);
   EXPECT_EQ(interLineLine(p, t1, t2, line(Vector3f(0, 0, 0), kX), line(Vector3f(0, 0, 1), kY)),
             e_noIntersection);
-  expectVec(p, 0, 0, 0);
+  expectSameVec(p, 0, 0, 0);
 
   p = Vector3f(7, 7, 7);
   t1 = t2 = 7;
   EXPECT_EQ(interLineLine(p, t1, t2, line(Vector3f(0, 0, 0), kX), line(Vector3f(0, 3, 0), kX)),
             e_parallel);
-  expectVec(p, 7, 7, 7);
+  expectSameVec(p, 7, 7, 7);
   EXPECT_EQ(t1, 7.0f);
   EXPECT_EQ(t2, 7.0f);
 }
@@ -66,13 +63,13 @@ TEST(InterLineLineTest, SolvesInTheBestPlane) {
   float t2 = 0;
   EXPECT_EQ(interLineLine(p, t1, t2, line(Vector3f(2, 0, 3), kY), line(Vector3f(2, 5, 0), kZ)),
             e_intersection);
-  expectVec(p, 2, 5, 3);
+  expectSameVec(p, 2, 5, 3);
   EXPECT_EQ(t1, 5.0f);
   EXPECT_EQ(t2, 3.0f);
   // Lines in the plane y = -1.
   EXPECT_EQ(interLineLine(p, t1, t2, line(Vector3f(4, -1, 0), kZ), line(Vector3f(0, -1, 2), kX)),
             e_intersection);
-  expectVec(p, 4, -1, 2);
+  expectSameVec(p, 4, -1, 2);
   EXPECT_EQ(t1, 2.0f);
   EXPECT_EQ(t2, 4.0f);
 }
@@ -83,7 +80,7 @@ TEST(InterTwoCoplanarLinesTest, UsesXAndYOnly) {
   EXPECT_EQ(interTwoCoplanarLines(p, t, line(Vector3f(-2, 1, 0), kX), line(Vector3f(3, -4, 0), kY)),
             e_intersection);
   EXPECT_EQ(t, 5.0f);
-  expectVec(p, 3, 1, 0);
+  expectSameVec(p, 3, 1, 0);
   t = 9;
   EXPECT_EQ(interTwoCoplanarLines(p, t, line(Vector3f(0, 0, 0), kX), line(Vector3f(0, 1, 0), kX)),
             e_parallel);
@@ -110,16 +107,16 @@ TEST(InterLinePlaneTest, CrossingInPlaneAndParallel) {
   float t = 9;
   EXPECT_EQ(interLinePlane(p, t, line(Vector3f(0, 0, 0), kZ), z0), e_intersection);
   EXPECT_EQ(t, 0.0f);
-  expectVec(p, 0, 0, 0);
+  expectSameVec(p, 0, 0, 0);
   EXPECT_EQ(interLinePlane(p, t, line(Vector3f(1, 2, 4), Vector3f(0, 0, -1)), z0), e_intersection);
   EXPECT_EQ(t, 4.0f);
-  expectVec(p, 1, 2, 0);
+  expectSameVec(p, 1, 2, 0);
 
   p = Vector3f(7, 7, 7);
   t = 9;
   EXPECT_EQ(interLinePlane(p, t, line(Vector3f(0, 0, 0), kX), z0), e_lineInPlane);
   EXPECT_EQ(interLinePlane(p, t, line(Vector3f(0, 0, 1), kX), z0), e_parallel);
-  expectVec(p, 7, 7, 7);
+  expectSameVec(p, 7, 7, 7);
   EXPECT_EQ(t, 9.0f);
 }
 
@@ -130,20 +127,20 @@ TEST(InterSegmentPlaneTest, RangeAndPulledEnds) {
   EXPECT_EQ(interSegmentPlane(p, t, QsSegment(Vector3f(0, 0, -1), Vector3f(0, 0, 1)), z0, 0.0f),
             e_intersection);
   EXPECT_EQ(t, 0.5f);
-  expectVec(p, 0, 0, 0);
+  expectSameVec(p, 0, 0, 0);
 
   // A crossing just before the start, within eps, is pulled onto the start.
   EXPECT_EQ(
       interSegmentPlane(p, t, QsSegment(Vector3f(0, 0, 0.00005f), Vector3f(0, 0, 1)), z0, 0.001f),
       e_intersection);
   EXPECT_EQ(t, 0.0f);
-  expectVec(p, 0, 0, 0.00005f);
+  expectSameVec(p, 0, 0, 0.00005f);
   // ... and one just beyond the end onto the end.
   EXPECT_EQ(
       interSegmentPlane(p, t, QsSegment(Vector3f(0, 0, 1), Vector3f(0, 0, 0.00005f)), z0, 0.001f),
       e_intersection);
   EXPECT_EQ(t, 1.0f);
-  expectVec(p, 0, 0, 0.00005f);
+  expectSameVec(p, 0, 0, 0.00005f);
 
   // With eps 0 a crossing exactly at the start is out, one exactly at the end is in.
   EXPECT_EQ(interSegmentPlane(p, t, QsSegment(Vector3f(0, 0, 0), Vector3f(0, 0, 1)), z0, 0.0f),
@@ -166,7 +163,7 @@ TEST(InterSegmentPlaneTest, DegenerateAndParallel) {
             e_lineInPlane);
   EXPECT_EQ(interSegmentPlane(p, t, QsSegment(Vector3f(0, 0, 1), Vector3f(3, 0, 1)), z0, 0.1f),
             e_parallel);
-  expectVec(p, 7, 7, 7);
+  expectSameVec(p, 7, 7, 7);
   EXPECT_EQ(t, 9.0f);
 }
 
@@ -176,7 +173,7 @@ TEST(InterSegmentSegmentTest, CrossingOutOfRangeAndParallel) {
   float t = 9;
   EXPECT_EQ(interSegmentSegment(p, t, a, QsSegment(Vector3f(1, -1, 0), Vector3f(1, 1, 0))),
             e_intersection);
-  expectVec(p, 1, 0, 0);
+  expectSameVec(p, 1, 0, 0);
   EXPECT_EQ(t, 1.0f);  // a length along a, not a fraction
   EXPECT_EQ(interSegmentSegment(p, t, a, QsSegment(Vector3f(3, -1, 0), Vector3f(3, 1, 0))),
             e_noIntersection);
@@ -207,7 +204,7 @@ TEST(InterLineTriangleTest, BarycentricCoordinates) {
   EXPECT_EQ(u, 0.0f);
   EXPECT_EQ(v, 0.0f);
   EXPECT_TRUE(inside);
-  expectVec(p, 0, 0, 0);
+  expectSameVec(p, 0, 0, 0);
 
   EXPECT_EQ(interLineTriangle(p, u, v, inside, zAxis, Vector3f(1, 1, 0), Vector3f(2, 1, 0),
                               Vector3f(1, 2, 0)),
@@ -215,7 +212,7 @@ TEST(InterLineTriangleTest, BarycentricCoordinates) {
   EXPECT_FALSE(inside);
   EXPECT_EQ(u, -1.0f);
   EXPECT_EQ(v, -1.0f);
-  expectVec(p, 0, 0, 0);
+  expectSameVec(p, 0, 0, 0);
 
   // On the hypotenuse (u + v = 1, edges included), from behind the origin.
   EXPECT_EQ(interLineTriangle(p, u, v, inside, line(Vector3f(0.5f, 0.5f, 3), kZ), Vector3f(0, 0, 0),
@@ -238,8 +235,8 @@ TEST(InterLineTriangleTest, BarycentricCoordinates) {
 TEST(InterPlanePlaneTest, LineCoincidentAndParallel) {
   QsLine result;
   EXPECT_EQ(interPlanePlane(result, planeFrom(kZ, 0), planeFrom(kX, -1)), e_intersection);
-  expectVec(result.origin, 1, 0, 0);
-  expectVec(result.direction, 0, 1, 0);
+  expectSameVec(result.origin, 1, 0, 0);
+  expectSameVec(result.direction, 0, 1, 0);
 
   result = QsLine();
   EXPECT_EQ(interPlanePlane(result, planeFrom(kZ, -2), planeFrom(kZ, -2.00005f)), e_coincident);
@@ -247,8 +244,8 @@ TEST(InterPlanePlaneTest, LineCoincidentAndParallel) {
   // The same plane with its normal reversed has the opposite distance: parallel.
   EXPECT_EQ(interPlanePlane(result, planeFrom(kZ, -2), planeFrom(Vector3f(0, 0, -1), 2)),
             e_parallel);
-  expectVec(result.origin, 0, 0, 0);
-  expectVec(result.direction, 0, 0, 1);
+  expectSameVec(result.origin, 0, 0, 0);
+  expectSameVec(result.direction, 0, 0, 1);
 }
 
 TEST(InterLineBoundingBoxTest, EntryExitAndFace) {
@@ -367,8 +364,8 @@ TEST(InterLineViewingVolumeTest, PairsOfPlanes) {
                          x0, x1, y0, y1, z0, z1);
   EXPECT_EQ(tIn, 3.0f);
   EXPECT_EQ(tOut, 4.0f);
-  expectVec(pIn, 0.5f, 0.5f, 1);
-  expectVec(pOut, 0.5f, 0.5f, 0);
+  expectSameVec(pIn, 0.5f, 0.5f, 1);
+  expectSameVec(pOut, 0.5f, 0.5f, 0);
 
   // A miss is not detected: the interval is simply empty.
   interLineViewingVolume(pIn, pOut, tIn, tOut, line(Vector3f(2, 0, 0.5f), Vector3f(0.6f, 0.8f, 0)),

@@ -10,18 +10,16 @@
 #include "core/Vector2s.h"
 #include "core/Vector3f.h"
 #include "core/Vector4f.h"
+#include "core/tests/TestHelpers.h"
+
+using CoreTests::expectNear;
+using CoreTests::kPi;
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 // One float step below 1: the last float of coordinates of magnitude 1.
 constexpr float kLastFloat = 1.0f / (1 << 24);
 
-void expectNear(const Vector3f& v, const Vector3f& expected, float eps) {
-  EXPECT_NEAR(v.x(), expected.x(), eps);
-  EXPECT_NEAR(v.y(), expected.y(), eps);
-  EXPECT_NEAR(v.z(), expected.z(), eps);
-}
 
 void expectExact(const Vector3f& v, const Vector3f& expected) {
   EXPECT_EQ(v.x(), expected.x());

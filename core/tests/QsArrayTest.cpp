@@ -1,19 +1,21 @@
 #include "core/QsArray.h"
+#include "core/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+using CoreTests::items;
+
 namespace {
 
-std::vector<int> items(const QsArray<int>& a) { return std::vector<int>(a.vbegin(), a.vend()); }
 
 QsArray<int> make(std::initializer_list<int> values) { return QsArray<int>(values); }
 
 // Counts its destructions, for deletePtrArray.
-struct Tracked {
-  explicit Tracked(int* deaths) : m_deaths(deaths) {}
-  ~Tracked() { ++*m_deaths; }
+struct TrackedItem {
+  explicit TrackedItem(int* deaths) : m_deaths(deaths) {}
+  ~TrackedItem() { ++*m_deaths; }
   int* m_deaths;
 };
 
@@ -212,10 +214,10 @@ TEST(QsArrayTest, IndexedSortKeepsEqualsInIndexOrder) {
 
 TEST(QsArrayTest, DeletePtrArraySkipsNullAndKeepsSize) {
   int deaths = 0;
-  QsArray<Tracked*> a;
-  a.push_back(new Tracked(&deaths));
+  QsArray<TrackedItem*> a;
+  a.push_back(new TrackedItem(&deaths));
   a.push_back(nullptr);
-  a.push_back(new Tracked(&deaths));
+  a.push_back(new TrackedItem(&deaths));
   deletePtrArray(a);
   EXPECT_EQ(deaths, 2);
   EXPECT_EQ(a.size(), 3);

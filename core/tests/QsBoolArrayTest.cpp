@@ -1,9 +1,12 @@
 #include "core/QsBoolArray.h"
+#include "core/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+using CoreTests::items;
 
 namespace {
 
@@ -21,7 +24,6 @@ QsBoolArray fromBits(const std::string& text) {
   return a;
 }
 
-std::vector<int> items(const QsArray<int>& a) { return std::vector<int>(a.vbegin(), a.vend()); }
 
 // Shows the storage: its size in bytes and where it lies.
 class StorageProbe : public QsBoolArray {

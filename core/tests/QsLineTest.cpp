@@ -3,106 +3,99 @@
 #include "core/Plane.h"
 #include "core/PlaneProjector.h"
 #include "core/QsLine.h"
+#include "core/tests/TestHelpers.h"
 
-namespace {
-
-void expectVec(const Vector3f& v, float x, float y, float z) {
-  EXPECT_FLOAT_EQ(v.x(), x);
-  EXPECT_FLOAT_EQ(v.y(), y);
-  EXPECT_FLOAT_EQ(v.z(), z);
-}
-
-}  // namespace
+using CoreTests::expectFloatVec;
 
 TEST(QsLineTest, ConstructionAndDirection) {
   const QsLine zAxis;
-  expectVec(zAxis.origin, 0, 0, 0);
-  expectVec(zAxis.direction, 0, 0, 1);
+  expectFloatVec(zAxis.origin, 0, 0, 0);
+  expectFloatVec(zAxis.direction, 0, 0, 1);
 
   const QsLine through(Vector3f(1, 1, 1), Vector3f(1, 1, 4), false);
-  expectVec(through.origin, 1, 1, 1);
-  expectVec(through.direction, 0, 0, 1);
+  expectFloatVec(through.origin, 1, 1, 1);
+  expectFloatVec(through.direction, 0, 0, 1);
 
   const QsLine along(Vector3f(1, 2, 3), Vector3f(0, 3, 4), true);
-  expectVec(along.origin, 1, 2, 3);
-  expectVec(along.direction, 0, 0.6f, 0.8f);
+  expectFloatVec(along.origin, 1, 2, 3);
+  expectFloatVec(along.direction, 0, 0.6f, 0.8f);
 
   const Vector3f p(2, 3, 4);
-  expectVec(QsLine(p, p, false).direction, 0, 0, 0);
+  expectFloatVec(QsLine(p, p, false).direction, 0, 0, 0);
 }
 
 TEST(QsLineTest, SetDirIgnoresShortVectors) {
   QsLine line;
   line.setDir(Vector3f(0, 0, 0.00005f));
-  expectVec(line.direction, 0, 0, 1);
+  expectFloatVec(line.direction, 0, 0, 1);
   // 0.0001 itself is not longer than the tolerance.
   line.setDir(Vector3f(0.0001f, 0, 0));
-  expectVec(line.direction, 0, 0, 1);
+  expectFloatVec(line.direction, 0, 0, 1);
   line.setDir(Vector3f(0, -2, 0));
-  expectVec(line.direction, 0, -1, 0);
+  expectFloatVec(line.direction, 0, -1, 0);
 }
 
 TEST(QsSegmentTest, Construction) {
   const QsSegment s;
-  expectVec(s.start, 0, 0, 0);
-  expectVec(s.end, 0, 0, 1);
+  expectFloatVec(s.start, 0, 0, 0);
+  expectFloatVec(s.end, 0, 0, 1);
   const QsSegment t(Vector3f(1, 2, 3), Vector3f(4, 5, 6));
-  expectVec(t.start, 1, 2, 3);
-  expectVec(t.end, 4, 5, 6);
+  expectFloatVec(t.start, 1, 2, 3);
+  expectFloatVec(t.end, 4, 5, 6);
 }
 
 TEST(PlaneTest, ConstructionKeepsZeroNormal) {
   const Plane z0;
-  expectVec(z0.normal, 0, 0, 1);
+  expectFloatVec(z0.normal, 0, 0, 1);
   EXPECT_EQ(z0.distance, 0.0f);
 
   const Plane degenerate(Vector3f(0, 0, 0), Vector3f(1, 2, 3));
-  expectVec(degenerate.normal, 0, 0, 0);
+  expectFloatVec(degenerate.normal, 0, 0, 0);
   EXPECT_EQ(degenerate.distance, 0.0f);
 
   const Plane through(Vector3f(0, 3, 0), Vector3f(7, 2, 9));
-  expectVec(through.normal, 0, 1, 0);
+  expectFloatVec(through.normal, 0, 1, 0);
   EXPECT_FLOAT_EQ(through.distance, -2.0f);
 }
 
 TEST(PlaneTest, NormalPointAndNearestPoint) {
   Plane plane;
   plane.setFromNormalPoint(Vector3f(0, 0, 2), Vector3f(5, 5, 3));
-  expectVec(plane.normal, 0, 0, 1);
+  expectFloatVec(plane.normal, 0, 0, 1);
   EXPECT_FLOAT_EQ(plane.distance, -3.0f);
   Vector3f p;
   plane.findPoint(p);
-  expectVec(p, 0, 0, 3);
+  expectFloatVec(p, 0, 0, 3);
 
   // A too short normal keeps the former one and still moves the plane through the point.
   plane.setFromNormalPoint(Vector3f(0.00001f, 0, 0), Vector3f(1, 1, 7));
-  expectVec(plane.normal, 0, 0, 1);
+  expectFloatVec(plane.normal, 0, 0, 1);
   EXPECT_FLOAT_EQ(plane.distance, -7.0f);
 
   // setNormal leaves the distance alone.
   plane.setNormal(Vector3f(4, 0, 0));
-  expectVec(plane.normal, 1, 0, 0);
+  expectFloatVec(plane.normal, 1, 0, 0);
   EXPECT_FLOAT_EQ(plane.distance, -7.0f);
 }
 
 TEST(PlaneTest, MediatorAndThreePoints) {
   Plane plane;
   plane.setMediator(Vector3f(0, 0, 0), Vector3f(2, 0, 0));
-  expectVec(plane.normal, 1, 0, 0);
+  expectFloatVec(plane.normal, 1, 0, 0);
   EXPECT_FLOAT_EQ(plane.distance, -1.0f);
 
   plane.setFrom3Pts(Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0));
-  expectVec(plane.normal, 0, 0, 1);
+  expectFloatVec(plane.normal, 0, 0, 1);
   EXPECT_FLOAT_EQ(plane.distance, 0.0f);
 
   // Clockwise seen from +z: the normal points down; the plane lies at z = 2.
   plane.setFrom3Pts(Vector3f(0, 0, 2), Vector3f(0, 1, 2), Vector3f(1, 0, 2));
-  expectVec(plane.normal, 0, 0, -1);
+  expectFloatVec(plane.normal, 0, 0, -1);
   EXPECT_FLOAT_EQ(plane.distance, 2.0f);
 
   // Collinear points keep the former normal.
   plane.setFrom3Pts(Vector3f(0, 0, 5), Vector3f(1, 1, 5), Vector3f(2, 2, 5));
-  expectVec(plane.normal, 0, 0, -1);
+  expectFloatVec(plane.normal, 0, 0, -1);
   EXPECT_FLOAT_EQ(plane.distance, 5.0f);
 }
 
@@ -111,10 +104,10 @@ TEST(PlaneTest, FindUVAxisIsRightHanded) {
   QsLine u;
   QsLine v;
   z0.findUVAxis(u, v);
-  expectVec(u.origin, 0, 0, 0);
-  expectVec(u.direction, 0, -1, 0);
-  expectVec(v.origin, 0, 0, 0);
-  expectVec(v.direction, 1, 0, 0);
+  expectFloatVec(u.origin, 0, 0, 0);
+  expectFloatVec(u.direction, 0, -1, 0);
+  expectFloatVec(v.origin, 0, 0, 0);
+  expectFloatVec(v.direction, 1, 0, 0);
 
   // A tilted plane away from the origin: both lines start at its nearest point and span it.
   Plane tilted;
@@ -122,7 +115,7 @@ TEST(PlaneTest, FindUVAxisIsRightHanded) {
   tilted.findUVAxis(u, v);
   Vector3f p;
   tilted.findPoint(p);
-  expectVec(u.origin, p.x(), p.y(), p.z());
+  expectFloatVec(u.origin, p.x(), p.y(), p.z());
   EXPECT_NEAR(u.direction.dot(tilted.normal), 0.0f, 1e-6f);
   EXPECT_NEAR(v.direction.dot(tilted.normal), 0.0f, 1e-6f);
   EXPECT_NEAR(u.direction.dot(v.direction), 0.0f, 1e-6f);
@@ -134,18 +127,18 @@ TEST(PlaneProjectorTest, ProjectsOnlySingleCrossings) {
   PlaneProjector projector;
   Vector3f out(9, 9, 9);
   EXPECT_TRUE(projector.project(out, QsLine(Vector3f(2, 3, 5), Vector3f(0, 0, -1), true)));
-  expectVec(out, 2, 3, 0);
+  expectFloatVec(out, 2, 3, 0);
 
   Plane wall;
   wall.setFromNormalPoint(Vector3f(1, 0, 0), Vector3f(4, 0, 0));
   projector.setPlane(wall);
   Projector& base = projector;
   EXPECT_TRUE(base.project(out, QsLine(Vector3f(0, 1, 1), Vector3f(1, 0, 0), true)));
-  expectVec(out, 4, 1, 1);
+  expectFloatVec(out, 4, 1, 1);
 
   // Parallel beside the plane and lying in it: no single point, out untouched.
   out = Vector3f(9, 9, 9);
   EXPECT_FALSE(projector.project(out, QsLine(Vector3f(0, 0, 0), Vector3f(0, 1, 0), true)));
   EXPECT_FALSE(projector.project(out, QsLine(Vector3f(4, 0, 0), Vector3f(0, 1, 0), true)));
-  expectVec(out, 9, 9, 9);
+  expectFloatVec(out, 9, 9, 9);
 }

@@ -6,10 +6,13 @@
 #include "core/MatRot4f.h"
 #include "core/Quaternion.h"
 #include "core/Vector3f.h"
+#include "core/tests/TestHelpers.h"
+
+using CoreTests::expectNear;
+using CoreTests::kPi;
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 
 void expectQuat(const Quaternion& q, float w, float x, float y, float z, float eps = 0) {
   EXPECT_NEAR(q.getValue()[0], w, eps);
@@ -22,11 +25,6 @@ void expectSame(const Quaternion& a, const Quaternion& b) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(a.getValue()[i], b.getValue()[i]) << i;
 }
 
-void expectNear(const Vector3f& v, const Vector3f& expected, float eps) {
-  EXPECT_NEAR(v.x(), expected.x(), eps);
-  EXPECT_NEAR(v.y(), expected.y(), eps);
-  EXPECT_NEAR(v.z(), expected.z(), eps);
-}
 
 }  // namespace
 

@@ -10,18 +10,16 @@
 #include "core/Vector2ui.h"
 #include "core/Vector3f.h"
 #include "core/Vector4f.h"
+#include "core/tests/TestHelpers.h"
+
+using CoreTests::expectFloatVec;
 
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr double kPi = std::numbers::pi;
+constexpr double kPiDouble = std::numbers::pi;
 
-void expectVec(const Vector3f& v, float x, float y, float z) {
-  EXPECT_FLOAT_EQ(v.x(), x);
-  EXPECT_FLOAT_EQ(v.y(), y);
-  EXPECT_FLOAT_EQ(v.z(), z);
-}
 
 }  // namespace
 
@@ -36,11 +34,11 @@ TEST(VectorTest, LayoutIsPackedCoordinates) {
 }
 
 TEST(VectorTest, Constants) {
-  expectVec(Vector3f::m_zero, 0, 0, 0);
+  expectFloatVec(Vector3f::m_zero, 0, 0, 0);
   const float expected[6][3] = {{1, 0, 0},  {0, 1, 0},  {0, 0, 1},
                                 {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
   for (int i = 0; i < 6; ++i)
-    expectVec(Vector3f::m_axis[i], expected[i][0], expected[i][1], expected[i][2]);
+    expectFloatVec(Vector3f::m_axis[i], expected[i][0], expected[i][1], expected[i][2]);
   EXPECT_EQ(Vector2s::m_zero, Vector2s(0, 0));
   EXPECT_EQ(Vector2ui::m_zero, Vector2ui(0u, 0u));
   EXPECT_EQ(Vector4f::m_zero.norm2(), 0.0f);
@@ -48,14 +46,14 @@ TEST(VectorTest, Constants) {
 
 TEST(VectorTest, FromTwoPointsAndNormalize) {
   Vector3f v(Vector3f(1, 2, 3), Vector3f(4, 6, 3));
-  expectVec(v, 3, 4, 0);
+  expectFloatVec(v, 3, 4, 0);
   EXPECT_EQ(v.norm(), 5.0f);
   EXPECT_EQ(v.normalize(), 5.0f);
-  expectVec(v, 0.6f, 0.8f, 0);
+  expectFloatVec(v, 0.6f, 0.8f, 0);
 
   Vector3f w(3, 4, 0);
   EXPECT_EQ(w.normalize(10), 0.5f);
-  expectVec(w, 6, 8, 0);
+  expectFloatVec(w, 6, 8, 0);
 
   Vector3f zero;
   EXPECT_EQ(zero.normalize(), 0.0f);
@@ -64,7 +62,7 @@ TEST(VectorTest, FromTwoPointsAndNormalize) {
 
   Vector3f u(3, 4, 0);
   EXPECT_EQ(u.normalize(kInf), 0.0f);  // infinite length: divisor 0, left unchanged
-  expectVec(u, 3, 4, 0);
+  expectFloatVec(u, 3, 4, 0);
 
   Vector2f p(3, 4);
   EXPECT_EQ(p.normalize(10), 0.5f);
@@ -147,11 +145,11 @@ TEST(VectorTest, EqualityForms) {
 TEST(VectorTest, DivisionByZero) {
   Vector3f out(7, 8, 9);
   Vector3f::div(out, Vector3f(1, 2, 3), 0);
-  expectVec(out, 7, 8, 9);
-  expectVec(Vector3f(1, 2, 3) / 0, 0, 0, 0);
+  expectFloatVec(out, 7, 8, 9);
+  expectFloatVec(Vector3f(1, 2, 3) / 0, 0, 0, 0);
   Vector3f v(1, 2, 3);
   v /= 0;
-  expectVec(v, 1, 2, 3);
+  expectFloatVec(v, 1, 2, 3);
   const Vector2f p = Vector2f(1, 2) / 0;
   EXPECT_EQ(p.x(), kInf);
   EXPECT_EQ(p.y(), kInf);
@@ -159,7 +157,7 @@ TEST(VectorTest, DivisionByZero) {
   q /= 0;
   EXPECT_EQ(q.w(), 4.0f);
   EXPECT_EQ((Vector4f(1, 2, 3, 4) / 0).norm2(), 0.0f);
-  expectVec(Vector3f(2, 4, 6) / 2, 1, 2, 3);
+  expectFloatVec(Vector3f(2, 4, 6) / 2, 1, 2, 3);
 }
 
 TEST(VectorTest, PolarAngle) {
@@ -178,29 +176,29 @@ TEST(VectorTest, PolarAngle) {
 
 TEST(VectorTest, AnglesBetweenVectors) {
   const Vector3f x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
-  EXPECT_EQ(x.angleD(Vector3f(-1, 0, 0)), kPi);
+  EXPECT_EQ(x.angleD(Vector3f(-1, 0, 0)), kPiDouble);
   EXPECT_EQ(x.angleD(Vector3f::m_zero), 0.0);
   EXPECT_EQ(x.cos(Vector3f::m_zero), 1.0);
   EXPECT_DOUBLE_EQ(x.cos(Vector3f(-2, 0, 0)), -1.0);
-  EXPECT_DOUBLE_EQ(x.angleOrientD(y, z), kPi / 2);
-  EXPECT_DOUBLE_EQ(x.angleOrientD(y, -z), 3 * kPi / 2);
-  EXPECT_EQ(x.angleOrientD(x, z), 2 * kPi);  // parallel vectors
-  EXPECT_FLOAT_EQ(x.angle(y), float(kPi / 2));
+  EXPECT_DOUBLE_EQ(x.angleOrientD(y, z), kPiDouble / 2);
+  EXPECT_DOUBLE_EQ(x.angleOrientD(y, -z), 3 * kPiDouble / 2);
+  EXPECT_EQ(x.angleOrientD(x, z), 2 * kPiDouble);  // parallel vectors
+  EXPECT_FLOAT_EQ(x.angle(y), float(kPiDouble / 2));
 }
 
 TEST(VectorTest, CrossProductForms) {
   const Vector3f x(1, 0, 0), y(0, 1, 0);
-  expectVec(x.cross(y), 0, 0, 1);
-  expectVec(x ^ y, 0, 0, 1);
+  expectFloatVec(x.cross(y), 0, 0, 1);
+  expectFloatVec(x ^ y, 0, 0, 1);
   Vector3f out;
   Vector3f::cross(out, y, x);
-  expectVec(out, 0, 0, -1);
+  expectFloatVec(out, 0, 0, -1);
   Vector3f a(1, 2, 3);
   a.selfCross(a);  // b may be this
-  expectVec(a, 0, 0, 0);
+  expectFloatVec(a, 0, 0, 0);
   Vector3f b(2, 0, 0);
   b.selfCross(y);
-  expectVec(b, 0, 0, 2);
+  expectFloatVec(b, 0, 0, 2);
 }
 
 TEST(VectorTest, OrthogonalVectors) {
@@ -214,20 +212,20 @@ TEST(VectorTest, OrthogonalVectors) {
 
   Vector3f v(1, 2, 3);
   EXPECT_TRUE(v.makeOrthogonalTo(Vector3f(0, 0, 1)));
-  expectVec(v, 1, 2, 0);
+  expectFloatVec(v, 1, 2, 0);
 }
 
 TEST(VectorTest, DotProductsAndOperators) {
   const Vector3f a(1, 2, 3), b(4, 5, 6);
   EXPECT_EQ(a * b, 32.0f);
   EXPECT_EQ(a.dotD(b), 32.0);
-  expectVec(2.0f * a, 2, 4, 6);
-  expectVec(-a, -1, -2, -3);
-  expectVec(a.multCoords(b), 4, 10, 18);
+  expectFloatVec(2.0f * a, 2, 4, 6);
+  expectFloatVec(-a, -1, -2, -3);
+  expectFloatVec(a.multCoords(b), 4, 10, 18);
   Vector3f c = a, d = b;
   c.swap(d);
-  expectVec(c, 4, 5, 6);
-  expectVec(d, 1, 2, 3);
+  expectFloatVec(c, 4, 5, 6);
+  expectFloatVec(d, 1, 2, 3);
   // Accumulated in double, rounded once: 1e8 + 1 - 1e8 keeps the 1.
   EXPECT_EQ(Vector3f(1e8f, 1, -1e8f).dot(Vector3f(1, 1, 1)), 1.0f);
 }

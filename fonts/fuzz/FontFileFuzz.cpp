@@ -1,7 +1,8 @@
 // Fuzz target for font files, the outside data the font library reads: the bytes are opened as a
 // font at the outline height and at a small bitmap height (the second made bold and italic), and
 // every glyph query the font manager makes is run on a few codes, through the same conversions
-// into glyph records. Any crash, sanitizer report or broken record invariant is a finding.
+// into glyph records. Any crash, sanitizer report or broken record invariant is a finding. The
+// input is read when both fonts open.
 #include "fonts/FGCharacter2D.h"
 #include "fonts/FGCharacterBitmap2D.h"
 #include "fonts/FGFontManagerWin.h"
@@ -63,7 +64,11 @@ void readGlyphs(GdiDeviceContext& dc) {
   }
 }
 
+bool s_accepted = false;
+
 }  // namespace
+
+extern "C" bool quadrelFuzzAccepted() { return s_accepted; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static GdiDeviceContext dc;
@@ -71,8 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t height;
     bool bold, italic;
   };
+  s_accepted = true;
   for (const Case c : {Case{16384, false, false}, Case{13, true, true}}) {
     GdiFont* font = dc.createFontFromData(data, size, c.height, c.bold, c.italic);
+    s_accepted = s_accepted && font;
     if (!font) continue;
     dc.selectObject(font);
     readGlyphs(dc);

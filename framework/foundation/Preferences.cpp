@@ -111,8 +111,6 @@ private:
 
 PreferenceIndex s_index;
 
-bool equalsIgnoringCase(const wxString& a, const wxString& b) { return a.CmpNoCase(b) == 0; }
-
 void reportInvalidGroup() {
   printError(L"%ls", FLocalizationServer::getText("invalid-pref-group").wc_str());
 }
@@ -141,7 +139,7 @@ bool Preferences::add(Param* p, const wxString& group, bool) {
     if (m_existingPrefAddMode == e_epadMoveToGroup) existing->setGroup(group);
     return false;
   }
-  if (!equalsIgnoringCase(group, "hidden-group") && !group.empty() && !findGroup(group)) {
+  if (group.CmpNoCase("hidden-group") != 0 && !group.empty() && !findGroup(group)) {
     reportInvalidGroup();
     return false;
   }
@@ -199,7 +197,7 @@ bool Preferences::addSubGroup(const wxString& name, const wxString& help, const 
 PrefGroupInfo* Preferences::findGroup(const wxString& name) {
   for (int i = 0; i < m_prefGroups.size(); ++i) {
     PrefGroupInfo* group = m_prefGroups.getData(i);
-    if (equalsIgnoringCase(group->name, name)) return group;
+    if (group->name.CmpNoCase(name) == 0) return group;
   }
   return nullptr;
 }

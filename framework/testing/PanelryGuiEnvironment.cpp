@@ -8,12 +8,8 @@
 #include <wx/app.h>
 #include <wx/init.h>
 
-// The toolkit's libraries (and the session bus they open) keep caches until the process ends;
-// the suppressions of tools/lsan.supp do not name all of them.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libgtk\nleak:libgdk\nleak:libglib\nleak:libgobject\nleak:libpango\nleak:libcairo\n"
-         "leak:libfontconfig\nleak:libX11\nleak:libatk\nleak:libdbus\nleak:libgio\n";
-}
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -25,8 +21,13 @@ public:
     int argc = 1;
     // A GUI application object, so that the toolkit opens its display.
     wxApp::SetInstance(new wxApp);
-    ASSERT_TRUE(wxEntryStart(argc, argv));
-    ASSERT_TRUE(wxTheApp && wxTheApp->CallOnInit());
+    // A failed environment makes GoogleTest report every test as skipped, which CTest counts
+    // as no failure: without the toolkit the program ends as failed instead.
+    if (!wxEntryStart(argc, argv) || !wxTheApp || !wxTheApp->CallOnInit()) {
+      std::fprintf(stderr, "The toolkit does not start: no usable X display.\n");
+      std::fflush(stdout);
+      std::_Exit(1);
+    }
   }
   void TearDown() override {
     // Threads that are still ending would reach the toolkit's freed bookkeeping.

@@ -7,25 +7,21 @@
 #include "framework/foundation/Framework.h"
 #include "framework/views/ArcFeed.h"
 #include "framework/views/CameraView.h"
+#include "framework/views/ViewsInternal.h"
 #include "gldriver/GraphicDriver.h"
 #include "gldriver/RenderRecords.h"
+
+using ViewsInternal::kDepthAlways;
+using ViewsInternal::kDepthLess;
+using ViewsInternal::kDepthWritesOff;
+using ViewsInternal::kDepthWritesOn;
+using ViewsInternal::kLightMask;
+using ViewsInternal::kStippleOff;
+using ViewsInternal::setLineWidth;
 
 namespace {
 
 constexpr int kAnchorIndex = 12;
-constexpr uint32_t kLineWidth = 32;
-constexpr uint32_t kStippleOff = 1u << 31;
-constexpr uint32_t kDepthAlways = 8192;
-constexpr uint32_t kDepthWritesOff = 8;
-constexpr uint32_t kDepthLess = 128;
-constexpr uint32_t kDepthWritesOn = 4;
-constexpr uint32_t kLightMask = 64;
-
-void setLineWidth(GraphicDriver& driver, float width) {
-  RenderModeRecord record;
-  record.lineWidth = width;
-  driver.setRenderState(RS_MODE, kLineWidth, &record);
-}
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "kernel/KPickingContainer.h"
 #include "kernel/KRenderServer.h"
 
+namespace CameraNavigation {
 namespace {
 
 constexpr int kShift = 1, kAlt = 2, kControl = 4, kLeft = 16, kRight = 32, kMiddle = 64;
@@ -45,8 +46,6 @@ bool inside(const Vector2s& p, const Vector2s& min, const Vector2s& max) {
 }
 
 }  // namespace
-
-namespace CameraNavigation {
 
 bool isKeyGesture(int modifiers) {
   return FModifierServer::isCameraModifier(modifiers) || dragMode() != e_none;

@@ -11,6 +11,7 @@
 #include "framework/services/FViewServer.h"
 #include "framework/services/FWorkspaceServer.h"
 #include "framework/views/FView.h"
+#include "framework/views/ViewsInternal.h"
 #include "framework/widgets/FContainer.h"
 #include "gldriver/GraphicDriver.h"
 #include "gldriver/RenderRecords.h"
@@ -20,9 +21,10 @@
 #include <cmath>
 #include <limits>
 
+using ViewsInternal::kPi;
+
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kHalfPi = kPi / 2.0f;
 constexpr float kDegToRad = kPi * 0.0055555557f;
 constexpr float kRadToDeg = 180.0f / kPi;

@@ -2,13 +2,14 @@
 
 #include "framework/foundation/FToolEvent.h"
 #include "framework/views/Tool.h"
+#include "framework/views/ViewsInternal.h"
 
 #include <wx/event.h>
 
-namespace {
+using ViewsInternal::kLeft;
+using ViewsInternal::kRight;
 
-constexpr int kLeft = 1;
-constexpr int kRight = 3;
+namespace {
 
 // FModifier's Shift 1, Alt 2, Control 4, Meta 8 as click bits Shift 1, Control 2, Alt 4, Meta 8.
 int clickBits(const FModifier& modifier) {

@@ -1,6 +1,7 @@
 #include "framework/views/FDraw.h"
 
 #include "core/EnhancedMathFunctions.h"
+#include "framework/views/ViewsInternal.h"
 #include "gldriver/DriverOpenGL.h"
 #include "gldriver/RenderRecords.h"
 #include "gldriver/Renderer.h"
@@ -11,13 +12,35 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
+
+using ViewsInternal::kCurrentColour;
+using ViewsInternal::kLightOff;
+using ViewsInternal::kOrthographic;
+using ViewsInternal::kPi;
 
 namespace {
 
-constexpr uint32_t kLightOff = 2;
-constexpr uint32_t kCurrentColour = 16;
-constexpr uint32_t kOrthographic = 32;
-constexpr float kPi = 3.14159265358979f;
+
+// Every FDraw that has a driver, for a later one to find the driver of the renderer it shares
+// with (user-interface thread only).
+std::vector<FDraw*>& liveDraws() {
+  // Never destroyed: a drawing may outlive the other static objects.
+  static auto* draws = new std::vector<FDraw*>;
+  return *draws;
+}
+
+// The driver whose resources a new driver shares: the renderer's, or, before the renderer has
+// been given one (its view's display opens once the view is on screen), the driver of the
+// drawing that holds that renderer.
+GraphicDriver* sharingDriver(Renderer* shareWith) {
+  if (!shareWith) return nullptr;
+  if (GraphicDriver* driver = shareWith->getGraphicDriver()) return driver;
+  for (FDraw* draw : liveDraws())
+    if (draw->getRenderer() == shareWith && draw->getGraphicDriver())
+      return draw->getGraphicDriver();
+  return nullptr;
+}
 
 // The scratch data shared by every view (user-interface thread only).
 float s_circle[33 * 3];
@@ -56,15 +79,18 @@ void colourVertices(float* vertices, int count, const Vector3f& colour) {
 FDraw::FDraw(Renderer* renderer, Renderer* shareWith) : m_renderer(renderer) {
   if (m_renderer) m_renderer->ref();
   if (shareWith) {
-    m_graphicDriver = new DriverOpenGL(shareWith->getGraphicDriver(), true);
+    m_graphicDriver = new DriverOpenGL(sharingDriver(shareWith), true);
   } else {
     // The custom text font comes from the TrueType server; without it the driver keeps its
     // default font.
     m_graphicDriver = new DriverOpenGL(nullptr, true);
   }
+  liveDraws().push_back(this);
 }
 
 FDraw::~FDraw() {
+  std::vector<FDraw*>& draws = liveDraws();
+  draws.erase(std::remove(draws.begin(), draws.end(), this), draws.end());
   if (m_renderer) m_renderer->unref();
   delete m_graphicDriver;
 }

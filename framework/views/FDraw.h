@@ -21,7 +21,8 @@ class FDraw {
 public:
   FDraw() = default;
   // renderer must not be null; with shareWith the new context shares its resources with that
-  // renderer's driver.
+  // renderer's driver, or with the driver of the drawing that holds that renderer while the
+  // renderer has none yet.
   FDraw(Renderer* renderer, Renderer* shareWith);
   FDraw(const FDraw&) = delete;
   FDraw& operator=(const FDraw&) = delete;

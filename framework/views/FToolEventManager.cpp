@@ -4,19 +4,23 @@
 #include "framework/services/FWorkspaceServer.h"
 #include "framework/views/FToolManager.h"
 #include "framework/views/FView.h"
+#include "framework/views/ViewsInternal.h"
 #include "kernel/KActionServer.h"
 
 #include <wx/event.h>
 
 FEvent* FToolEventManager::s_handledEvent = nullptr;
 
+using ViewsInternal::kLeft;
+using ViewsInternal::kRight;
+using ViewsInternal::kToolKeyTypeId;
+using ViewsInternal::kToolMouseTypeId;
+
 namespace {
 
 enum : int {
   kKeyTypeId = 75,
   kMouseTypeId = 77,
-  kToolKeyTypeId = 21579,
-  kToolMouseTypeId = 21581,
 };
 
 enum : int {
@@ -29,9 +33,6 @@ enum : int {
   kLongClickStarted = 10,
   kLongClickEnded = 11,
 };
-
-constexpr int kLeft = 1;
-constexpr int kRight = 3;
 
 // Keeps the record of the event being handled for the length of one call and gives the outer
 // record back afterwards: a tool that runs a modal dialog re-enters handleEvent, and the outer

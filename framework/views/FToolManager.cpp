@@ -7,16 +7,17 @@
 #include "framework/views/FView.h"
 #include "framework/views/Feedback.h"
 #include "framework/views/RedrawHold.h"
+#include "framework/views/ViewsInternal.h"
 #include "kernel/KMessageServer.h"
 
 #include <wx/event.h>
 
 #include <exception>
 
-namespace {
+using ViewsInternal::kToolKeyTypeId;
+using ViewsInternal::kToolMouseTypeId;
 
-constexpr int kToolKeyTypeId = 21579;
-constexpr int kToolMouseTypeId = 21581;
+namespace {
 
 // The exception report of every call into tool code: the log first, then the localized message,
 // after the redraw bracket was closed.

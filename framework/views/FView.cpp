@@ -13,6 +13,7 @@
 #include "framework/views/DrawFeed2D.h"
 #include "framework/views/FViewWindow.h"
 #include "framework/views/FWorkspaceViewWindow.h"
+#include "framework/views/ViewsInternal.h"
 #include "framework/widgets/FExceptionGuard.h"
 #include "framework/widgets/FGraphics.h"
 #include "framework/widgets/FWindowWx.h"
@@ -35,15 +36,16 @@
 
 bool FView::m_mouseMotionEventEnabled = true;
 
+using ViewsInternal::kBlendOff;
+using ViewsInternal::kLightOff;
+using ViewsInternal::kOrthographic;
+
 namespace {
 
 // The render states the state borders switch.
-constexpr uint32_t kBlendOff = 1;
 constexpr uint32_t kTexture2DOff = 2048;
-constexpr uint32_t kLightOff = 2;
 constexpr uint32_t kDepthTestOff = 2;
 constexpr uint32_t kDepthTestOn = 1;
-constexpr uint32_t kOrthographic = 32;
 constexpr uint32_t kSavedStates = RS_DEPTH | RS_TEXTURE | RS_BLEND | RS_LIGHT;
 
 // Flags of the view's display: double buffer, drawing into the back buffer.
@@ -376,6 +378,12 @@ void FView::drawStateBorders() {
   d->setRenderState(RS_TEXTURE, kTexture2DOff, nullptr);
   d->setRenderState(RS_LIGHT, kLightOff, nullptr);
   d->setRenderState(RS_DEPTH, kDepthTestOff, nullptr);
+  // A smoothed line without blending comes out two pixels wide and would cover the outline
+  // beside it; line smoothing is not among the saved states, so it is put back by hand.
+  constexpr uint32_t kSmoothOn = 1024;
+  constexpr uint32_t kSmoothOff = 2048;
+  const bool smooth = d->getRenderSettingValue(RS_MODE, kSmoothOn) == 1;
+  if (smooth) d->setRenderState(RS_MODE, kSmoothOff, nullptr);
   uint32_t width = 0;
   uint32_t height = 0;
   d->getRenderingDimensions(&width, &height);
@@ -403,14 +411,19 @@ void FView::drawStateBorders() {
     drawLine3D(Vector3f(xHigh, yHigh, 0), Vector3f(xHigh, lo, 0), colour);
     drawLine3D(Vector3f(xHigh, lo, 0), Vector3f(lo, lo, 0), colour);
   };
-  outline(0.0f, w - 1, h - 1, Vector3f(0.5f, 0.5f, 0.5f));
-  if (FWorkspaceServer::getCurrentView() == this) outline(1.0f, w - 2, h - 2, Vector3f(1, 1, 1));
+  // The outlines run through pixel centres: a line on the integer edge between two columns
+  // (x = 0, or x = w - 1 read as an edge) is drawn left or right of it as the driver chooses,
+  // and on the left and bottom edges one choice falls outside the drawable.
+  outline(0.5f, w - 0.5f, h - 0.5f, Vector3f(0.5f, 0.5f, 0.5f));
+  if (FWorkspaceServer::getCurrentView() == this)
+    outline(1.5f, w - 1.5f, h - 1.5f, Vector3f(1, 1, 1));
 
   d->setTransformMode(TRANSFORM_MODELVIEW);
   d->popTransform();
   d->setTransformMode(TRANSFORM_PROJECTION);
   d->popTransform();
   d->setRenderState(RS_DEPTH, kDepthTestOn, nullptr);
+  if (smooth) d->setRenderState(RS_MODE, kSmoothOn, nullptr);
   d->popRenderingState();
 }
 

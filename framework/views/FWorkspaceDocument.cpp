@@ -40,8 +40,9 @@ bool FWorkspaceDocument::build() {
   const Param* y = Preferences::find("floor-y");
   const Param* z = Preferences::find("floor-z");
   delete m_floor;
+  // The floor keeps turning to face the orthographic side views, where it would otherwise be
+  // seen edge on.
   m_floor = new Floor;
-  m_floor->useViewPoint(false);
   if (width && x && y && z)
     m_floor->build(x->getIntValue(), y->getIntValue(), z->getIntValue(), width->getIntValue());
   return false;

@@ -2,6 +2,7 @@
 
 #include "framework/foundation/Param.h"
 #include "framework/foundation/Preferences.h"
+#include "framework/services/FWorkspaceServer.h"
 #include "framework/views/ToolManager.h"
 #include "gldriver/GraphicDriver.h"
 #include "gldriver/RenderRecords.h"
@@ -52,10 +53,11 @@ GraphicDriver* Feedback::getCurrentGraphicDriver() {
 }
 
 bool Feedback::updateFrameworkObjects() {
-  // The views are not registered with the workspace yet: no current view.
-  m_view = nullptr;
+  // Whatever exists is stored, so that a feedback still finds the view when the camera is
+  // missing.
+  m_view = FWorkspaceServer::getCurrentView();
   m_camera = KCameraServer::getCurrentCamera();
-  m_driver = getCurrentGraphicDriver();
+  m_driver = FWorkspaceServer::getCurrentGraphicDriver();
   return m_view && m_camera && m_driver;
 }
 

@@ -9,6 +9,7 @@
 #include "framework/services/FLocalizationServer.h"
 #include "framework/views/CameraView.h"
 #include "framework/views/RulerFeed.h"
+#include "framework/views/ViewsInternal.h"
 #include "gldriver/GraphicDriver.h"
 
 #include <wx/filefn.h>
@@ -18,15 +19,16 @@
 #include <algorithm>
 #include <cmath>
 
+using ViewsInternal::kBlendOff;
+using ViewsInternal::kCurrentColour;
+using ViewsInternal::kLightOff;
+using ViewsInternal::setLineWidth;
+
 namespace {
 
-constexpr uint32_t kLightOff = 2;
-constexpr uint32_t kCurrentColour = 16;
 constexpr uint32_t kSmoothOn = 1024;
 constexpr uint32_t kSmoothOff = 2048;
-constexpr uint32_t kLineWidth = 32;
 constexpr uint32_t kBlendOn = 2;
-constexpr uint32_t kBlendOff = 1;
 constexpr uint32_t kDepthOn = 1;
 constexpr uint32_t kDepthOff = 2;
 constexpr uint32_t kTexOff = 0x800;
@@ -53,12 +55,6 @@ void setColour(GraphicDriver& driver, float r, float g, float b, float a) {
 
 void setColour(GraphicDriver& driver, const Vector3f& c, float a = 1.0f) {
   setColour(driver, c.x(), c.y(), c.z(), a);
-}
-
-void setLineWidth(GraphicDriver& driver, float width) {
-  RenderModeRecord record;
-  record.lineWidth = width;
-  driver.setRenderState(RS_MODE, kLineWidth, &record);
 }
 
 // A preference as an integer, whatever its number type.

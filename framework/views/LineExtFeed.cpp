@@ -1,6 +1,7 @@
 #include "framework/views/LineExtFeed.h"
 
 #include "framework/foundation/FStringConvert.h"
+#include "framework/views/ViewsInternal.h"
 #include "gldriver/GraphicDriver.h"
 #include "gldriver/RenderRecords.h"
 #include "framework/foundation/Framework.h"
@@ -11,20 +12,21 @@
 #include <cmath>
 #include <cstdint>
 
+using ViewsInternal::kDepthAlways;
+using ViewsInternal::kDepthLess;
+using ViewsInternal::kDepthWritesOff;
+using ViewsInternal::kDepthWritesOn;
+using ViewsInternal::kLightMask;
+using ViewsInternal::kStippleOff;
+using ViewsInternal::setLineWidth;
+
 namespace {
 
 // Render-state commands of the dimension drawing.
-constexpr uint32_t kLineWidth = 32;
 constexpr uint32_t kStipplePattern = 512;
 constexpr uint32_t kStippleOn = 1u << 30;
-constexpr uint32_t kStippleOff = 1u << 31;
 constexpr uint32_t kWindowCoordinates = 1u << 25;
 constexpr uint32_t kWorldCoordinates = 1u << 26;
-constexpr uint32_t kDepthAlways = 8192;
-constexpr uint32_t kDepthWritesOff = 8;
-constexpr uint32_t kDepthLess = 128;
-constexpr uint32_t kDepthWritesOn = 4;
-constexpr uint32_t kLightMask = 64;
 
 int toolkitDisplayWidthMM() {
   const wxSize size = wxGetDisplaySizeMM();
@@ -32,12 +34,6 @@ int toolkitDisplayWidthMM() {
 }
 
 int (*s_displayWidth)() = toolkitDisplayWidthMM;
-
-void setLineWidth(GraphicDriver& driver, float width) {
-  RenderModeRecord record;
-  record.lineWidth = width;
-  driver.setRenderState(RS_MODE, kLineWidth, &record);
-}
 
 // The pixels that make 3 millimetres at the view's width; the screen is taken as the view's
 // width when the display cannot tell its size.

@@ -40,7 +40,7 @@ public:
 private:
   ToolStackOpInfo& m_target;
   ToolStackOpInfo m_saved;
-  bool m_flag;
+  [[maybe_unused]] bool m_flag;
 };
 
 // Counts one level of nesting while it lives.

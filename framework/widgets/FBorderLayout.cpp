@@ -4,7 +4,13 @@
 
 #include <algorithm>
 
-using namespace LayoutPlacement;
+using LayoutPlacement::LayoutBox;
+using LayoutPlacement::alongX;
+using LayoutPlacement::alongY;
+using LayoutPlacement::fillsX;
+using LayoutPlacement::fillsY;
+using LayoutPlacement::half;
+using LayoutPlacement::place;
 
 FBorderLayout::~FBorderLayout() { removeAll(); }
 

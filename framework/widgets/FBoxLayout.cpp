@@ -4,7 +4,13 @@
 
 #include <algorithm>
 
-using namespace LayoutPlacement;
+using LayoutPlacement::LayoutBox;
+using LayoutPlacement::alongX;
+using LayoutPlacement::alongY;
+using LayoutPlacement::fillsX;
+using LayoutPlacement::fillsY;
+using LayoutPlacement::half;
+using LayoutPlacement::place;
 
 bool FLineLayout::computePreferredSize(int& w, int& h) {
   if (FContainer::computePreferredSize(w, h)) return true;

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-using namespace LayoutPlacement;
+using LayoutPlacement::half;
+using LayoutPlacement::place;
 
 FCenterLayout::~FCenterLayout() { removeAll(); }
 

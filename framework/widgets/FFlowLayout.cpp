@@ -2,7 +2,11 @@
 
 #include "framework/widgets/LayoutPlacement.h"
 
-using namespace LayoutPlacement;
+using LayoutPlacement::LayoutBox;
+using LayoutPlacement::alongX;
+using LayoutPlacement::alongY;
+using LayoutPlacement::half;
+using LayoutPlacement::place;
 
 void FFlowLayout::addContainer(FContainer* container, Alignment alignment, int index) {
   if (!container) return;

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 
-using namespace LayoutPlacement;
+using LayoutPlacement::alongX;
+using LayoutPlacement::alongY;
+using LayoutPlacement::fillsX;
+using LayoutPlacement::fillsY;
+using LayoutPlacement::place;
 
 void FGridLayout::addContainer(FContainer* container, Alignment alignment, Filling filling, int index) {
   if (!container) return;

@@ -2,7 +2,7 @@
 
 #include "framework/widgets/LayoutPlacement.h"
 
-using namespace LayoutPlacement;
+using LayoutPlacement::place;
 
 void FProportionalLayout::addContainer(FContainer* container, int proportion, int index) {
   if (!container) return;

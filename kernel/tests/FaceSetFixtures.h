@@ -33,3 +33,8 @@ inline KFSData makeFaceSet(int numPoints, const std::vector<std::vector<int>>& f
   for (const auto& face : faces) loops.push_back({face});
   return makeFaceSet(points, loops);
 }
+
+// The items of an array, for comparing with a list.
+inline std::vector<int> ints(const QsArray<int>& array) {
+  return std::vector<int>(array.vbegin(), array.vend());
+}

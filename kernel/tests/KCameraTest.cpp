@@ -10,7 +10,7 @@
 namespace {
 
 // Records the types and sources of the camera events it hears.
-class Recorder : public KCameraModifListener {
+class CameraModifRecorder : public KCameraModifListener {
 public:
   void onCameraModif(KCameraModifEvent& event) override {
     types.push_back(static_cast<int>(event.getCameraModifEventType()));
@@ -32,7 +32,7 @@ protected:
   void TearDown() override { camera.removeCameraModifListener(&recorder); }
 
   KCamera camera;
-  Recorder recorder;
+  CameraModifRecorder recorder;
 };
 
 }  // namespace
@@ -313,7 +313,7 @@ TEST_F(CameraTest, CopyCameraTakesStateButNotListeners) {
 
 TEST(CameraServerTest, CurrentAndSpecificCamera) {
   KCamera a, b;
-  Recorder recorder;
+  CameraModifRecorder recorder;
   KCameraServer::addCurrentCameraModifListener(&recorder);
 
   KCameraServer::setCurrentCamera(&a);

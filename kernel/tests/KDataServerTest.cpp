@@ -1,8 +1,11 @@
 #include "kernel/KDataServer.h"
+#include "kernel/tests/VectorChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+using KernelTests::expectNear;
 
 namespace {
 
@@ -12,12 +15,6 @@ struct PolygonCase {
   Vector3f normal;
   bool sound;
 };
-
-void expectNear(const Vector3f& actual, const Vector3f& expected) {
-  EXPECT_NEAR(actual.x(), expected.x(), 1e-6f);
-  EXPECT_NEAR(actual.y(), expected.y(), 1e-6f);
-  EXPECT_NEAR(actual.z(), expected.z(), 1e-6f);
-}
 
 }  // namespace
 

@@ -1,18 +1,15 @@
 #include "kernel/KFSDataCache.h"
 
 #include "kernel/tests/FaceSetFixtures.h"
+#include "kernel/tests/VectorChecks.h"
 
 #include <cmath>
 
 #include <gtest/gtest.h>
 
-namespace {
+using KernelTests::expectNear;
 
-void expectNear(const Vector3f& actual, const Vector3f& expected, float tol = 1e-6f) {
-  EXPECT_NEAR(actual.x(), expected.x(), tol);
-  EXPECT_NEAR(actual.y(), expected.y(), tol);
-  EXPECT_NEAR(actual.z(), expected.z(), tol);
-}
+namespace {
 
 // Two unit quads hinged on the edge from (0,0,0) to (0,1,0): quad A lies in z = 0 (normal +Z),
 // quad B is A's mirror folded up by `angle` radians, so the normals make that angle.

@@ -4,12 +4,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-std::vector<int> ints(const QsArray<int>& array) { return std::vector<int>(array.vbegin(), array.vend()); }
-
-}  // namespace
-
 TEST(KFSGeomTest, CreaseAngleIsACosine) {
   KFSGeom geom;
   EXPECT_EQ(geom.getCreaseAngle(), 0.63607824f);

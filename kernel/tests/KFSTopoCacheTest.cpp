@@ -22,10 +22,6 @@ std::vector<int> raw(std::initializer_list<DirIndex> list) {
   return out;
 }
 
-std::vector<int> ints(const QsArray<int>& array) {
-  return std::vector<int>(array.vbegin(), array.vend());
-}
-
 // Whether the edge (a, b) joins two consecutive corners of one of the face's loops.
 bool faceHasEdge(const KFSData& data, int f, const KEdge& edge) {
   const QsArray<int>& loops = data.getLoops();

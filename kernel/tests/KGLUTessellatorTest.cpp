@@ -8,7 +8,7 @@
 namespace {
 
 // Records the vertices of every primitive and answers crossings with a fixed vertex.
-class Recorder : public KGLUTessellatorListener {
+class TessellationRecorder : public KGLUTessellatorListener {
 public:
   void onBegin(unsigned int type) override { primitives.push_back({type, {}}); }
   void onVertex(void* data) override {
@@ -36,7 +36,7 @@ void feed(KGLUTessellator& tess, const std::vector<std::vector<double>>& loop) {
   tess.endPolygon();
 }
 
-int vertexCount(const Recorder& r) {
+int vertexCount(const TessellationRecorder& r) {
   int n = 0;
   for (const auto& p : r.primitives) n += int(p.second.size());
   return n;
@@ -45,7 +45,7 @@ int vertexCount(const Recorder& r) {
 }  // namespace
 
 TEST(KGLUTessellatorTest, ReportsPrimitivesAndCrossings) {
-  Recorder square;
+  TessellationRecorder square;
   KGLUTessellator tess(&square);
   ASSERT_TRUE(tess.isValid());
   feed(tess, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
@@ -54,7 +54,7 @@ TEST(KGLUTessellatorTest, ReportsPrimitivesAndCrossings) {
   EXPECT_EQ(square.combines, 0);
 
   // A figure eight: its edges cross once, and the crossing vertex is the listener's.
-  Recorder eight;
+  TessellationRecorder eight;
   KGLUTessellator tess8(&eight);
   feed(tess8, {{0, 0}, {2, 2}, {2, 0}, {0, 2}});
   EXPECT_EQ(eight.combines, 1);

@@ -31,9 +31,9 @@ public:
 };
 
 // Appends its name to a shared log when notified, then runs an optional reaction.
-class Recorder : public KCameraModeListener {
+class CameraModeRecorder : public KCameraModeListener {
 public:
-  Recorder(std::string* log, char name) : m_log(log), m_name(name) {}
+  CameraModeRecorder(std::string* log, char name) : m_log(log), m_name(name) {}
   void onCameraModeChanged(KCameraModeEvent&) override {
     m_log->push_back(m_name);
     if (m_reaction) m_reaction();
@@ -50,12 +50,12 @@ class KListenerArrayTest : public ::testing::Test {
 protected:
   std::string m_log;
   Firer m_firer;
-  Recorder m_a{&m_log, 'a'};
-  Recorder m_b{&m_log, 'b'};
-  Recorder m_c{&m_log, 'c'};
+  CameraModeRecorder m_a{&m_log, 'a'};
+  CameraModeRecorder m_b{&m_log, 'b'};
+  CameraModeRecorder m_c{&m_log, 'c'};
 
   void addAll() {
-    for (Recorder* r : {&m_a, &m_b, &m_c}) m_firer.m_listeners.addListener(r);
+    for (CameraModeRecorder* r : {&m_a, &m_b, &m_c}) m_firer.m_listeners.addListener(r);
   }
 };
 

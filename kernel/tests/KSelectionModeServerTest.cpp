@@ -14,7 +14,7 @@
 namespace {
 
 // A selection whose contents the test sets, counting clearSelectedPrimitives calls.
-class TestSelection : public KSelection {
+class ScriptedSelection : public KSelection {
 public:
   bool hasSelectedFaces() const override { return faces; }
   bool hasSelectedEdges() const override { return edges; }
@@ -28,13 +28,13 @@ public:
   bool lastClearFlag = true;
 };
 
-class TestScene : public KScene {
+class SelectionScene : public KScene {
 public:
   KSelection* getSelection() const override { return selection; }
   KSelection* selection = nullptr;
 };
 
-class ModeListener : public KSelectionModeListener {
+class SelectionModeRecorder : public KSelectionModeListener {
 public:
   void onSelectionModeChanged(KSelectionModeEvent& e) override {
     modes.push_back(e.getSelectionMode());
@@ -48,24 +48,24 @@ public:
 // server back in its initial state, so that the tests also pass in one process.
 class KSelectionModeServerTest : public ::testing::Test {
 protected:
-  void listen(ModeListener& l) {
+  void listen(SelectionModeRecorder& l) {
     KSelectionModeServer::addSelectionModeListener(&l);
     m_added.push_back(&l);
   }
   void TearDown() override {
-    for (ModeListener* l : m_added) KSelectionModeServer::removeSelectionModeListener(l);
+    for (SelectionModeRecorder* l : m_added) KSelectionModeServer::removeSelectionModeListener(l);
     KSelectionModeServer::setSelectionMode(8);
     KSelectionModeServer::setAutoDG(true);
     KSelectionServer::setSelectionIsUV(false);
   }
-  std::vector<ModeListener*> m_added;
+  std::vector<SelectionModeRecorder*> m_added;
 };
 
 }  // namespace
 
 TEST_F(KSelectionModeServerTest, StartsInObjectModeAndNotifiesRealChangesOnly) {
   EXPECT_EQ(KSelectionModeServer::getSelectionMode(), 8);
-  ModeListener l;
+  SelectionModeRecorder l;
   listen(l);
   KSelectionModeServer::setSelectionMode(8);
   EXPECT_TRUE(l.modes.empty());
@@ -88,8 +88,8 @@ TEST_F(KSelectionModeServerTest, CommandWords) {
 }
 
 TEST_F(KSelectionModeServerTest, AutoClearsTheCurrentSelectionsPrimitives) {
-  auto* scene = new TestScene;
-  auto* selection = new TestSelection;
+  auto* scene = new SelectionScene;
+  auto* selection = new ScriptedSelection;
   scene->ref();
   selection->ref();
   scene->selection = selection;
@@ -109,7 +109,7 @@ TEST_F(KSelectionModeServerTest, AutoClearsTheCurrentSelectionsPrimitives) {
 }
 
 TEST_F(KSelectionModeServerTest, EditionNotifiesOnceWithTheLastMode) {
-  ModeListener l;
+  SelectionModeRecorder l;
   listen(l);
   KSelectionModeServer::startEdition();
   KSelectionModeServer::setSelectionMode(1);
@@ -130,7 +130,7 @@ TEST_F(KSelectionModeServerTest, EditionNotifiesOnceWithTheLastMode) {
 }
 
 TEST_F(KSelectionModeServerTest, ModeSetByAListenerIsStoredWithoutANewNotification) {
-  ModeListener l;
+  SelectionModeRecorder l;
   l.action = [] { KSelectionModeServer::setSelectionMode(2); };
   listen(l);
   KSelectionModeServer::setSelectionMode(4);
@@ -144,7 +144,7 @@ TEST_F(KSelectionModeServerTest, ModeSetByAListenerIsStoredWithoutANewNotificati
 TEST_F(KSelectionModeServerTest, ListenersMayLeaveDuringANotification) {
   // The first listener removes itself and the last one; the list is shorter than the count
   // taken before the walk, yet every listener that stays is called exactly once.
-  ModeListener first, middle, last, late;
+  SelectionModeRecorder first, middle, last, late;
   first.action = [&] {
     KSelectionModeServer::removeSelectionModeListener(&first);
     KSelectionModeServer::removeSelectionModeListener(&last);
@@ -168,9 +168,9 @@ TEST_F(KSelectionModeServerTest, ListenersMayLeaveDuringANotification) {
 }
 
 TEST_F(KSelectionModeServerTest, AutomaticModeFollowsTheSelection) {
-  auto* selection = new TestSelection;
+  auto* selection = new ScriptedSelection;
   selection->ref();
-  ModeListener l;
+  SelectionModeRecorder l;
   listen(l);
   KSelectionEvent event(selection);
   EXPECT_EQ(event.getSelection(), selection);

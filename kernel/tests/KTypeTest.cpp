@@ -51,7 +51,11 @@ K_DEFINE_CLASS(AbstractShape, "TestAbstractShape", Shape)
 
 }  // namespace ktypetest
 
-using namespace ktypetest;
+using ktypetest::AbstractShape;
+using ktypetest::Impostor;
+using ktypetest::Named;
+using ktypetest::NamedShape;
+using ktypetest::Shape;
 
 namespace {
 

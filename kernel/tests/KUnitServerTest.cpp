@@ -7,7 +7,7 @@
 
 namespace {
 
-std::u16string text(const KString& s) { return std::u16string(s.data()); }
+std::u16string utf16(const KString& s) { return std::u16string(s.data()); }
 
 // Restores the server's load-time state around every test.
 class KUnitServerTest : public testing::Test {
@@ -26,42 +26,42 @@ constexpr float kPiF = 3.14159265f;
 
 TEST_F(KUnitServerTest, LoadTimeState) {
   EXPECT_EQ(KUnitServer::getUnits(), KUnitServer::e_centimeter);
-  EXPECT_EQ(text(KUnitServer::getUnitSymbol()), u"cm");
-  EXPECT_EQ(text(KUnitServer::getUnitRes(KUnitServer::getUnits())), u"unit-cm");
-  EXPECT_EQ(text(KUnitServer::getAngularUnitSymbol()), u"o");
-  EXPECT_EQ(text(KUnitServer::getAngularUnitRes(KUnitServer::e_radian)), u"unit-radian");
+  EXPECT_EQ(utf16(KUnitServer::getUnitSymbol()), u"cm");
+  EXPECT_EQ(utf16(KUnitServer::getUnitRes(KUnitServer::getUnits())), u"unit-cm");
+  EXPECT_EQ(utf16(KUnitServer::getAngularUnitSymbol()), u"o");
+  EXPECT_EQ(utf16(KUnitServer::getAngularUnitRes(KUnitServer::e_radian)), u"unit-radian");
   EXPECT_EQ(KUnitServer::getNumUnits(), 9);
   EXPECT_EQ(KUnitServer::getNumAngularUnits(), 2);
   EXPECT_EQ(KUnitServer::getPrecision(), 3);
-  EXPECT_EQ(text(KUnitServer::printWithPrec(1.23456f)), u"1.235");
-  EXPECT_EQ(text(KUnitServer::getPredefinedScale()), u"1:1");
+  EXPECT_EQ(utf16(KUnitServer::printWithPrec(1.23456f)), u"1.235");
+  EXPECT_EQ(utf16(KUnitServer::getPredefinedScale()), u"1:1");
 }
 
 TEST_F(KUnitServerTest, UnitsByKeyOnlyAmongOfferedUnits) {
   KUnitServer::setUnits(KString(u"unit-foot"));
   EXPECT_EQ(KUnitServer::getUnits(), KUnitServer::e_foot);
-  EXPECT_EQ(text(KUnitServer::getUnitSymbol()), u"ft");
+  EXPECT_EQ(utf16(KUnitServer::getUnitSymbol()), u"ft");
   KUnitServer::setUnits(KString(u"unit-micron"));  // index 14 is not offered
   EXPECT_EQ(KUnitServer::getUnits(), KUnitServer::e_foot);
   KUnitServer::setUnits(KString(u"UNIT-MM"));  // keys are case-sensitive
   EXPECT_EQ(KUnitServer::getUnits(), KUnitServer::e_foot);
-  EXPECT_EQ(text(KUnitServer::getUnitRes(static_cast<KUnitServer::Units>(9))), u"");
-  EXPECT_EQ(text(KUnitServer::getUnitRes(static_cast<KUnitServer::Units>(-1))), u"");
-  EXPECT_EQ(text(KUnitServer::getUnitRes(KUnitServer::e_inchNumber)), u"unit-inch-num");
+  EXPECT_EQ(utf16(KUnitServer::getUnitRes(static_cast<KUnitServer::Units>(9))), u"");
+  EXPECT_EQ(utf16(KUnitServer::getUnitRes(static_cast<KUnitServer::Units>(-1))), u"");
+  EXPECT_EQ(utf16(KUnitServer::getUnitRes(KUnitServer::e_inchNumber)), u"unit-inch-num");
 
   KUnitServer::setAngularUnits(KString(u"unit-radian"));
   EXPECT_EQ(KUnitServer::getAngularUnits(), KUnitServer::e_radian);
-  EXPECT_EQ(text(KUnitServer::getAngularUnitSymbol()), u"'");
+  EXPECT_EQ(utf16(KUnitServer::getAngularUnitSymbol()), u"'");
   KUnitServer::setAngularUnits(KString(u"unit-grad"));
   EXPECT_EQ(KUnitServer::getAngularUnits(), KUnitServer::e_radian);
-  EXPECT_EQ(text(KUnitServer::getAngularUnitRes(static_cast<KUnitServer::AngularUnits>(2))), u"");
+  EXPECT_EQ(utf16(KUnitServer::getAngularUnitRes(static_cast<KUnitServer::AngularUnits>(2))), u"");
 }
 
 TEST_F(KUnitServerTest, UnitOutsideTheTableHasNoSymbol) {
   KUnitServer::setUnits(static_cast<KUnitServer::Units>(40));
-  EXPECT_EQ(text(KUnitServer::getUnitSymbol()), u"");
+  EXPECT_EQ(utf16(KUnitServer::getUnitSymbol()), u"");
   KUnitServer::setAngularUnits(static_cast<KUnitServer::AngularUnits>(-3));
-  EXPECT_EQ(text(KUnitServer::getAngularUnitSymbol()), u"");
+  EXPECT_EQ(utf16(KUnitServer::getAngularUnitSymbol()), u"");
 }
 
 TEST_F(KUnitServerTest, PrintWithPrecision) {
@@ -78,23 +78,23 @@ TEST_F(KUnitServerTest, PrintWithPrecision) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.precision);
     KUnitServer::setPrecision(c.precision);
-    EXPECT_EQ(text(KUnitServer::printWithPrec(c.x)), c.expected);
+    EXPECT_EQ(utf16(KUnitServer::printWithPrec(c.x)), c.expected);
   }
 }
 
 TEST_F(KUnitServerTest, HugePrecisionIsClampedAndBounded) {
   KUnitServer::setPrecision(1000000);
-  const std::u16string big = text(KUnitServer::printWithPrec(3.4e38f));
+  const std::u16string big = utf16(KUnitServer::printWithPrec(3.4e38f));
   EXPECT_EQ(big.size(), 39u + 1u + 149u);
   EXPECT_EQ(big.substr(0, 4), u"3399");
-  const std::u16string tiny = text(KUnitServer::printWithPrec(1e-45f));  // 2^-149, the smallest float
+  const std::u16string tiny = utf16(KUnitServer::printWithPrec(1e-45f));  // 2^-149, the smallest float
   ASSERT_EQ(tiny.size(), 2u + 149u);
   EXPECT_EQ(tiny.back(), u'5');
 }
 
 TEST_F(KUnitServerTest, PredefinedScales) {
   struct Case {
-    const char16_t* text;
+    const char16_t* utf16;
     float scale;
     const char16_t* shown;
   };
@@ -102,10 +102,10 @@ TEST_F(KUnitServerTest, PredefinedScales) {
       {u"1:1", 100.0f, u"1:1"}, {u"1:50", 2.0f, u"1:50"}, {u"1:200", 0.5f, u"1:200"}, {u"1: 25", 4.0f, u"1:25"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
-    KUnitServer::setPredefinedScale(KString(c.text));
+    SCOPED_TRACE(std::string(c.utf16, c.utf16 + std::char_traits<char16_t>::length(c.utf16)));
+    KUnitServer::setPredefinedScale(KString(c.utf16));
     EXPECT_FLOAT_EQ(KUnitServer::getScale(), c.scale);
-    EXPECT_EQ(text(KUnitServer::getPredefinedScale()), c.shown);
+    EXPECT_EQ(utf16(KUnitServer::getPredefinedScale()), c.shown);
   }
 }
 
@@ -116,19 +116,19 @@ TEST_F(KUnitServerTest, PredefinedScaleRefusesTextsWithoutAUsableNumber) {
     KUnitServer::setScale(2.0f);
     KUnitServer::setPredefinedScale(KString(bad));
     EXPECT_EQ(KUnitServer::getScale(), 2.0f);
-    EXPECT_EQ(text(KUnitServer::getPredefinedScale()), u"1:50");
+    EXPECT_EQ(utf16(KUnitServer::getPredefinedScale()), u"1:50");
   }
 }
 
 TEST_F(KUnitServerTest, FormatScaleTruncatesTowardZero) {
-  EXPECT_EQ(text(KUnitServer::formatScaleString(2.9f)), u"1:2");
-  EXPECT_EQ(text(KUnitServer::formatScaleString(-2.9f)), u"1:-2");
-  EXPECT_EQ(text(KUnitServer::formatScaleString(0.0f)), u"1:0");
+  EXPECT_EQ(utf16(KUnitServer::formatScaleString(2.9f)), u"1:2");
+  EXPECT_EQ(utf16(KUnitServer::formatScaleString(-2.9f)), u"1:-2");
+  EXPECT_EQ(utf16(KUnitServer::formatScaleString(0.0f)), u"1:0");
   // Beyond the int range (a zero scale gives an infinite ratio) the processor's lowest int.
-  EXPECT_EQ(text(KUnitServer::formatScaleString(1e20f)), u"1:-2147483648");
-  EXPECT_EQ(text(KUnitServer::formatScaleString(std::numeric_limits<float>::quiet_NaN())), u"1:-2147483648");
+  EXPECT_EQ(utf16(KUnitServer::formatScaleString(1e20f)), u"1:-2147483648");
+  EXPECT_EQ(utf16(KUnitServer::formatScaleString(std::numeric_limits<float>::quiet_NaN())), u"1:-2147483648");
   KUnitServer::setScale(0.0f);
-  EXPECT_EQ(text(KUnitServer::getPredefinedScale()), u"1:-2147483648");
+  EXPECT_EQ(utf16(KUnitServer::getPredefinedScale()), u"1:-2147483648");
 }
 
 TEST_F(KUnitServerTest, MillimetresPerUnit) {

@@ -3,12 +3,15 @@
 #include "platform/kit/IwOs.h"
 #include "platform/kit/KitCanonical.h"
 #include "platform/kit/NLibEval.h"
+#include "platform/kit/NLibRecords.h"
 #include "platform/kit/occ_geom.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+using NLibRecords::cartesian;
 
 namespace {
 
@@ -74,11 +77,6 @@ IwExtent1d clippedInterval(const IwExtent1d* interval, const IwExtent1d& natural
   const double a = std::max(interval->GetMin(), natural.GetMin());
   const double b = std::min(interval->GetMax(), natural.GetMax());
   return a < b ? IwExtent1d(a, b) : natural;
-}
-
-IwVector3d cartesian(const cpoint& P) {
-  if (P.w == NLIB_NONRATIONAL) return {P.x, P.y, P.z};
-  return {P.x / P.w, P.y / P.w, P.z / P.w};
 }
 
 bool validTolerance(double tol) { return std::isfinite(tol) && tol >= 0.0; }
@@ -349,7 +347,10 @@ IwStatus IwBSplineCurve::ReverseParameterization(const IwExtent1d& current,
     return IW_FAILURE;
   }
   const IwExtent1d old = GetInterval();
+  // The points a rational curve was given, reversed with the record, still read back exactly.
+  std::vector<IwVector3d> given(m_given.rbegin(), m_given.rend());
   adopt(c);
+  m_given = std::move(given);
   const IwExtent1d mapped(r0 + (c1 - old.GetMax()) * scale, r0 + (c1 - old.GetMin()) * scale);
   m_interval = clippedInterval(&mapped, GetNaturalInterval());
   return IW_SUCCESS;

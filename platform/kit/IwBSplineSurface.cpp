@@ -3,10 +3,13 @@
 #include "platform/kit/IwOs.h"
 #include "platform/kit/KitCanonical.h"
 #include "platform/kit/NLibEval.h"
+#include "platform/kit/NLibRecords.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+using NLibRecords::cartesian;
 
 namespace {
 
@@ -21,11 +24,6 @@ surface* copyRecord(const surface* record, const IwMemPool* pool) {
   for (int32_t i = 0; i <= net.n; ++i)
     std::memcpy(s->net->Pw[i], net.Pw[i], (size_t(net.m) + 1) * sizeof(cpoint));
   return s;
-}
-
-IwVector3d cartesian(const cpoint& P) {
-  if (P.w == NLIB_NONRATIONAL) return {P.x, P.y, P.z};
-  return {P.x / P.w, P.y / P.w, P.z / P.w};
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/kit/IwOs.h"
 #include "platform/kit/IwVector.h"
 #include "platform/kit/NLibEval.h"
+#include "platform/kit/NLibRecords.h"
 #include "platform/kit/occ_geom.h"
 
 #include <algorithm>
@@ -12,17 +13,10 @@
 #include <memory>
 #include <vector>
 
+using NLibRecords::cartesian;
+using NLibRecords::CurveBlock;
+
 namespace {
-
-struct BlockDeleter {
-  void operator()(curve* c) const { iwos_Free(c); }
-};
-using CurveBlock = std::unique_ptr<curve, BlockDeleter>;
-
-IwVector3d cartesian(const cpoint& P) {
-  if (P.w == NLIB_NONRATIONAL) return {P.x, P.y, P.z};
-  return {P.x / P.w, P.y / P.w, P.z / P.w};
-}
 
 // Three points on one line: the cross product small against the two lengths.
 bool collinear(const IwVector3d& a, const IwVector3d& b) {

@@ -2,6 +2,7 @@
 
 #include "platform/kit/IwOs.h"
 #include "platform/kit/NLibEval.h"
+#include "platform/kit/NLibRecords.h"
 #include "platform/kit/occ_geom.h"
 
 #include <cmath>
@@ -9,12 +10,9 @@
 #include <memory>
 #include <vector>
 
-namespace {
+using NLibRecords::CurveBlock;
 
-struct BlockDeleter {
-  void operator()(curve* c) const { iwos_Free(c); }
-};
-using CurveBlock = std::unique_ptr<curve, BlockDeleter>;
+namespace {
 
 bool clampedAtBothEnds(const curve& c) {
   const double* U = c.knt->U;

@@ -6,11 +6,12 @@
 #include "platform/kit/IwOs.h"
 #include "platform/kit/NLib.h"
 
-#include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Section.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepGProp.hxx>
 #include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <GeomConvert.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -23,7 +24,6 @@
 #include <TColgp_Array2OfPnt.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
-#include <TopoDS_Builder.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
@@ -125,7 +125,7 @@ private:
   }
 
   const IwBrep& m_brep;
-  TopoDS_Builder m_builder;
+  BRep_Builder m_builder;
 };
 
 // The shape of brep, or a null shape (reported) when OpenCASCADE refuses it.
@@ -178,13 +178,11 @@ IwStatus IwBrep::BrepIntersect(IwContext& context, const IwBrep& other, double, 
     section.Build();
     if (!section.IsDone()) return IW_FAILURE;
     for (TopExp_Explorer it(section.Shape(), TopAbs_EDGE); it.More(); it.Next()) {
-      const BRepAdaptor_Curve adaptor(TopoDS::Edge(it.Current()));
-      if (adaptor.Is3DCurve() == Standard_False) continue;
-      const double first = adaptor.FirstParameter(), last = adaptor.LastParameter();
-      Handle(Geom_Curve) c = adaptor.Curve().Curve();
+      double first = 0.0, last = 0.0;
+      // The edge's 3-D curve with its location applied.
+      const Handle(Geom_Curve) c = BRep_Tool::Curve(TopoDS::Edge(it.Current()), first, last);
       if (c.IsNull() || !(first < last)) continue;
-      if (adaptor.Trsf().Form() != gp_Identity) c = Handle(Geom_Curve)::DownCast(c->Transformed(adaptor.Trsf()));
-      Handle(Geom_BSplineCurve) bspline = GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(c, first, last));
+      const Handle(Geom_BSplineCurve) bspline = GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(c, first, last));
       curve* record = occ_fromGeomCurve(bspline, bspline->IsRational(), context.GetMemPoolPointer());
       if (!record) continue;
       auto* result = new (context) IwBSplineCurve(3, record);
@@ -204,7 +202,7 @@ IwStatus IwBrep::WriteToFile(const char* fileName, int32_t, int32_t) const {
   if (shape.IsNull()) {
     if (m_faces.GetSize() > 0) return IW_FAILURE;
     TopoDS_Compound empty;
-    TopoDS_Builder().MakeCompound(empty);
+    BRep_Builder().MakeCompound(empty);
     shape = empty;
   }
   try {

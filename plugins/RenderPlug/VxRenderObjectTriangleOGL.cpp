@@ -25,9 +25,6 @@ VxRenderObjectTriangleOGL::FaceBlocksFinder VxRenderObjectTriangleOGL::s_finder 
 
 namespace {
 
-bool hasActiveTexture() { return glActiveTexture != nullptr; }
-bool hasClientActiveTexture() { return glClientActiveTexture != nullptr; }
-
 void env(GLenum name, GLint value) { glTexEnvi(GL_TEXTURE_ENV, name, value); }
 
 // The texture-environment rows of the stages; each sets the combine mode first.

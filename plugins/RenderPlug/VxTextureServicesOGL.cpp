@@ -33,9 +33,6 @@ struct ShadowState {
 };
 ShadowState s_shadow;
 
-bool hasActiveTexture() { return glActiveTexture != nullptr; }
-bool hasClientActiveTexture() { return glClientActiveTexture != nullptr; }
-
 GLint wrapOf(int32_t mode) {
   switch (mode) {
     case 1: return GL_CLAMP_TO_EDGE;

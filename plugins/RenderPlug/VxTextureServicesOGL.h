@@ -19,6 +19,10 @@ class VxTextureOGL;
 // The bump channel of a material.
 constexpr int kBumpChannel = 2;
 
+// Whether the driver gives the multitexture entry points (OpenGL 1.3).
+inline bool hasActiveTexture() { return glActiveTexture != nullptr; }
+inline bool hasClientActiveTexture() { return glClientActiveTexture != nullptr; }
+
 // Makes the texture current on unit (GL_TEXTURE0 + n) with GL_TEXTURE_2D enabled, its wraps,
 // linear filters and its matrix loaded. False, GL_TEXTURE_2D disabled on the unit, for a null or
 // invisible texture, one without mirror, or a failed upload.

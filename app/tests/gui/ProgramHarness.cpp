@@ -27,7 +27,7 @@ constexpr auto kWaitLimit = std::chrono::seconds(100);
 constexpr auto kPoll = std::chrono::milliseconds(20);
 
 // Written through a stream: g++ 12 at -O3 warns falsely (-Wrestrict) on a literal + std::string.
-std::string quoted(const fs::path& path) {
+std::string shellQuoted(const fs::path& path) {
   std::ostringstream text;
   text << '\'' << path.string() << '\'';
   return text.str();
@@ -69,16 +69,6 @@ bool loadPng(const fs::path& path, wxImage& image) {
   return image.LoadFile(path.string(), wxBITMAP_TYPE_PNG);
 }
 
-std::string plainPicturePreferences() {
-  return "(quote (renderer-antialias #f))\n"
-         "(quote (renderer-fog #f))\n"
-         "(quote (left-grid-visible #f))\n"
-         "(quote (right-grid-visible #f))\n"
-         "(quote (auto-save-pref #t))\n"
-         "(quote (view3D-background-colour #3(0.2 0.2 0.2)))\n"
-         "(quote (floor-grid-color #3(0.8 0.4 0.6)))\n";
-}
-
 bool isGridColour(const wxImage& image, int x, int y) {
   return image.GetRed(x, y) == kGridColour[0] && image.GetGreen(x, y) == kGridColour[1] &&
          image.GetBlue(x, y) == kGridColour[2];
@@ -117,29 +107,31 @@ void ProgramTest::writeUserPreferences(const std::string& entries) {
            ";; Pref File\n\n(custom-set-variables \n" + entries + ")\n");
 }
 
-std::string ProgramTest::environment() const {
+std::string ProgramTest::commandLine(const std::vector<std::string>& given) const {
   const fs::path home = m_root / "home";
-  return "cd " + quoted(m_root) + " && exec env HOME=" + quoted(home) +
-         " XDG_DATA_HOME=" + quoted(home / ".local/share") +
-         " XDG_CONFIG_HOME=" + quoted(home / ".config") +
-         " XDG_CACHE_HOME=" + quoted(home / ".cache") +
-         " XDG_STATE_HOME=" + quoted(home / ".local/state") +
-         " QUADREL_TEST_SCRIPT=" + quoted(m_root / "script.txt") +
-         " QUADREL_TEST_COMMANDS=" + quoted(commandFile(m_root)) + " timeout 120 " +
-         quoted(QUADREL_PROGRAM) + " 2> " + quoted(m_root / "stderr.txt");
+  std::string arguments;
+  for (const std::string& argument : given) arguments += " " + shellQuoted(argument);
+  return "cd " + shellQuoted(m_root) + " && exec env HOME=" + shellQuoted(home) +
+         " XDG_DATA_HOME=" + shellQuoted(home / ".local/share") +
+         " XDG_CONFIG_HOME=" + shellQuoted(home / ".config") +
+         " XDG_CACHE_HOME=" + shellQuoted(home / ".cache") +
+         " XDG_STATE_HOME=" + shellQuoted(home / ".local/state") +
+         " QUADREL_TEST_SCRIPT=" + shellQuoted(m_root / "script.txt") +
+         " QUADREL_TEST_COMMANDS=" + shellQuoted(commandFile(m_root)) + " timeout 120 " +
+         shellQuoted(QUADREL_PROGRAM) + arguments + " 2> " + shellQuoted(m_root / "stderr.txt");
 }
 
-int ProgramTest::run(const std::string& script) {
+int ProgramTest::run(const std::string& script, const std::vector<std::string>& arguments) {
   writeAll(m_root / "script.txt", script);
-  const int status = std::system(environment().c_str());
+  const int status = std::system(commandLine(arguments).c_str());
   m_stderr = readAll(m_root / "stderr.txt");
   return exitCode(status);
 }
 
-bool ProgramTest::start(const std::string& script) {
+bool ProgramTest::start(const std::string& script, const std::vector<std::string>& arguments) {
   writeAll(m_root / "script.txt", script);
   m_commandsSent = 0;
-  const std::string command = environment();
+  const std::string command = commandLine(arguments);
   m_pid = fork();
   if (m_pid == 0) {
     execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Xlib's display connection (Display).
 struct _XDisplay;
@@ -29,10 +30,16 @@ bool loadPng(const std::filesystem::path& path, wxImage& image);
 // Pixels of an image with exactly the colour.
 int countColour(const wxImage& image, unsigned char r, unsigned char g, unsigned char b);
 
-// User preferences that make the views' pictures easy to read: no antialiasing, fog or wall
-// grids, the background kBackground grey and the floor grid in kGridColour, which nothing else
-// in a view uses; the user's preferences are saved at exit without a question.
-std::string plainPicturePreferences();
+// User preferences for reading a view back: no antialiasing, fog or wall grids, auto-save on,
+// the background grey kBackground and a floor grid in kGridColour, which nothing else uses.
+inline const char* const kPlainFloorPreferences =
+    "(quote (renderer-antialias #f))\n"
+    "(quote (renderer-fog #f))\n"
+    "(quote (left-grid-visible #f))\n"
+    "(quote (right-grid-visible #f))\n"
+    "(quote (auto-save-pref #t))\n"
+    "(quote (view3D-background-colour #3(0.2 0.2 0.2)))\n"
+    "(quote (floor-grid-color #3(0.8 0.4 0.6)))\n";
 constexpr unsigned char kBackground = 51;  // 0.2
 constexpr unsigned char kGridColour[3] = {204, 102, 153};  // (0.8, 0.4, 0.6)
 bool isGridColour(const wxImage& image, int x, int y);
@@ -75,13 +82,13 @@ protected:
   // lines.
   void writeUserPreferences(const std::string& entries);
 
-  // Runs the program with the script to its end: its exit code, or -1 when it did not exit
-  // normally. Its standard error is in m_stderr.
-  int run(const std::string& script);
+  // Runs the program with the script and the arguments after its path to its end: its exit
+  // code, or -1 when it did not exit normally. Its standard error is in m_stderr.
+  int run(const std::string& script, const std::vector<std::string>& arguments = {});
 
-  // Starts the program with the script and waits until the script has run (view 0 is on screen
+  // Starts the program with the script (and the arguments) and waits until the script has run (view 0 is on screen
   // then); false, with the reason in a test failure, when it did not within the time limit.
-  bool start(const std::string& script);
+  bool start(const std::string& script, const std::vector<std::string>& arguments = {});
   // Hands the running program more commands, once it has handled the input sent before them,
   // and waits until they ran and what they drew is on screen.
   bool command(const std::string& commands);
@@ -109,7 +116,8 @@ protected:
   std::string m_stderr;
 
 private:
-  std::string environment() const;
+  // The shell command that runs the program with the arguments in the fresh folder.
+  std::string commandLine(const std::vector<std::string>& arguments) const;
   // Waits until the program's standard error holds what n times; false on a timeout or when
   // the program ended first.
   bool waitFor(const std::string& what, int n);

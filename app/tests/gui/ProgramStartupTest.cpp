@@ -43,7 +43,7 @@ TEST_F(ProgramStartupTest, SavePrefsIsAskedOnce) {
 TEST_F(ProgramStartupTest, ViewZeroDrawsTheFloor) {
   for (const std::string layout : {"(quote (split-mode \"split-one\"))\n", ""}) {
     SCOPED_TRACE(layout.empty() ? "default layout" : "split-one");
-    writeUserPreferences(layout + plainPicturePreferences());
+    writeUserPreferences(layout + kPlainFloorPreferences);
     const fs::path png = m_root / "view0.png";
     fs::remove(png);
     ASSERT_EQ(run("test-save-view-png \"" + png.string() + "\"\nframework 'quit\n"), 0) << m_stderr;

@@ -54,7 +54,8 @@ class ViewNavigationTest : public ProgramTest {
 protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    writeUserPreferences("(quote (split-mode \"split-one\"))\n" + plainPicturePreferences());
+    writeUserPreferences(std::string("(quote (split-mode \"split-one\"))\n") +
+                         kPlainFloorPreferences);
   }
 
   // View 0 as the screen shows it once the program has handled the input sent so far.

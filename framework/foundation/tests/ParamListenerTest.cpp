@@ -7,9 +7,9 @@
 
 namespace {
 
-class CountingListener : public ParamListener {
+class CountingParamListener : public ParamListener {
 public:
-  CountingListener() : ParamListener("counting") {}
+  CountingParamListener() : ParamListener("counting") {}
   void paramChangeCB(Param*) override { ++changes; }
   int changes = 0;
 };
@@ -17,7 +17,7 @@ public:
 }  // namespace
 
 TEST(ParamListenerTest, NullParamsAreRefused) {
-  CountingListener listener;
+  CountingParamListener listener;
   EXPECT_FALSE(listener.startListening(nullptr));
   EXPECT_FALSE(listener.stopListening(nullptr));
   EXPECT_EQ(listener.getNumberOfListenedParams(), 0);
@@ -25,7 +25,7 @@ TEST(ParamListenerTest, NullParamsAreRefused) {
 
 TEST(ParamListenerTest, LinkIsKeptOnBothSides) {
   Param p("p", Param::e_int, "", 0);
-  CountingListener listener;
+  CountingParamListener listener;
   EXPECT_TRUE(listener.startListening(&p));
   EXPECT_EQ(listener.getNumberOfListenedParams(), 1);
   EXPECT_EQ(listener.getListenedParam(0), &p);
@@ -39,7 +39,7 @@ TEST(ParamListenerTest, LinkIsKeptOnBothSides) {
 
 TEST(ParamListenerTest, StoppingAParamNeverListenedToChangesNothing) {
   Param listened("a", Param::e_int, "", 0), other("b", Param::e_int, "", 0);
-  CountingListener listener;
+  CountingParamListener listener;
   listener.startListening(&listened);
   EXPECT_FALSE(listener.stopListening(&other));
   EXPECT_EQ(listener.getNumberOfListenedParams(), 1);
@@ -49,7 +49,7 @@ TEST(ParamListenerTest, StoppingAParamNeverListenedToChangesNothing) {
 
 TEST(ParamListenerTest, ListeningTwiceAndStoppingOnceHearsEachEventOnce) {
   Param p("p", Param::e_int, "", 0);
-  CountingListener listener;
+  CountingParamListener listener;
   listener.startListening(&p);
   listener.startListening(&p);
   p.setIntValue(1, nullptr);
@@ -64,10 +64,10 @@ TEST(ParamListenerTest, ListeningTwiceAndStoppingOnceHearsEachEventOnce) {
 
 TEST(ParamListenerTest, DestroyedListenerLeavesNoParamPointingAtIt) {
   Param a("a", Param::e_int, "", 0), b("b", Param::e_float, "", 0), c("c", Param::e_bool, "", 0);
-  CountingListener survivor;
+  CountingParamListener survivor;
   survivor.startListening(&b);
   {
-    CountingListener listener;
+    CountingParamListener listener;
     listener.startListening(&a);
     listener.startListening(&b);
     listener.startListening(&c);
@@ -84,7 +84,7 @@ TEST(ParamListenerTest, DestroyedListenerLeavesNoParamPointingAtIt) {
 }
 
 TEST(ParamListenerTest, DestroyedParamLeavesTheListsOfItsListeners) {
-  CountingListener first, second;
+  CountingParamListener first, second;
   Param kept("kept", Param::e_int, "", 0);
   {
     auto p = std::make_unique<Param>("p", Param::e_int, "", 0);
@@ -99,7 +99,7 @@ TEST(ParamListenerTest, DestroyedParamLeavesTheListsOfItsListeners) {
 }
 
 TEST(ParamListenerTest, RegisteredNameCanChange) {
-  CountingListener listener;
+  CountingParamListener listener;
   EXPECT_EQ(listener.getRegisteredName(), "counting");
   listener.setRegisteredName("ParamEditor");
   EXPECT_EQ(listener.getRegisteredName(), "ParamEditor");

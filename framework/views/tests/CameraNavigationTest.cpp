@@ -6,6 +6,7 @@
 #include "framework/views/CameraView.h"
 #include "framework/views/Floor.h"
 #include "framework/views/RulerFeed.h"
+#include "framework/views/tests/ModifierMasks.h"
 #include "framework/views/tests/RecordingGraphicDriver.h"
 #include "kernel/KCameraDragContext.h"
 #include "kernel/KMessageServer.h"
@@ -14,10 +15,14 @@
 
 #include <memory>
 
-namespace {
+using ViewTests::kAlt;
+using ViewTests::kControl;
+using ViewTests::kLeft;
+using ViewTests::kMiddle;
+using ViewTests::kRight;
+using ViewTests::kShift;
 
-// Modifier masks of the framework's events.
-constexpr int kShift = 1, kAlt = 2, kControl = 4, kLeft = 16, kRight = 32, kMiddle = 64;
+namespace {
 
 // A perspective camera over a 400 × 300 view, no drag mode, and the view preferences in a
 // registry of the test's own.

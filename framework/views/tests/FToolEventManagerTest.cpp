@@ -1,10 +1,12 @@
+#include "framework/views/tests/ModifierMasks.h"
 #include "framework/views/tests/ToolEventTestSupport.h"
 
 using Lines = std::vector<std::string>;
 
+using ViewTests::kAlt;
+
 namespace {
 constexpr int kLeftDown = 0x10;
-constexpr int kAlt = 0x02;
 }  // namespace
 
 TEST_F(ToolEventTest, ClickSequencesOfTheLeftAndRightButtons) {

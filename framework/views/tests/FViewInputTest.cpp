@@ -6,16 +6,20 @@
 #include "framework/services/FViewModifierServer.h"
 #include "framework/views/CameraView.h"
 #include "framework/views/FView.h"
+#include "framework/views/tests/ModifierMasks.h"
 #include "kernel/KCameraDragContext.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+using ViewTests::kAlt;
+using ViewTests::kLeft;
+using ViewTests::kMiddle;
+using ViewTests::kShift;
+
 namespace {
 
-// Modifier masks of the framework's events.
-constexpr int kShift = 1, kAlt = 2, kControl = 4, kLeft = 16, kRight = 32, kMiddle = 64;
 constexpr int kMoved = 1, kDragged = 2, kPressed = 6, kReleased = 7;
 
 // Counts what reaches the window's listeners.

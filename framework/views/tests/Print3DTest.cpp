@@ -33,20 +33,20 @@ public:
 };
 
 // A view drawing on a driver the test owns.
-class DriverView : public FView {
+class PrintView : public FView {
 public:
-  explicit DriverView(GraphicDriver* driver) : FView(nullptr) {
+  explicit PrintView(GraphicDriver* driver) : FView(nullptr) {
     ref();
     m_graphicDriver = driver;
   }
-  ~DriverView() override { m_graphicDriver = nullptr; }
+  ~PrintView() override { m_graphicDriver = nullptr; }
 };
 
 }  // namespace
 
 TEST(Print3DTest, APercentSignIsPrintedVerbatim) {
   PrintingDriver driver;
-  DriverView* view = new DriverView(&driver);
+  PrintView* view = new PrintView(&driver);
   EXPECT_FALSE(print3D("nothing", 1, 2, 1, 1, 1, 1));
   FViewServer::build();
   FViewServer::setCurrentView(view);
@@ -61,7 +61,7 @@ TEST(Print3DTest, APercentSignIsPrintedVerbatim) {
 
 TEST(Print3DTest, TheBuiltInPrintsIntoTheCurrentView) {
   PrintingDriver driver;
-  DriverView* view = new DriverView(&driver);
+  PrintView* view = new PrintView(&driver);
   CommandManager::build();
   FViewServer::build();
   FViewServer::setCurrentView(view);

@@ -1,7 +1,9 @@
 #include "framework/foundation/FEvent.h"
 #include "framework/foundation/FEventListener.h"
+#include "framework/testing/HeldReference.h"
 #include "framework/widgets/FContainer.h"
 #include "framework/widgets/FLayout.h"
+#include "framework/widgets/tests/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -27,23 +29,6 @@ private:
     events.emplace_back(name);
     if (onEvent) onEvent();
   }
-};
-
-// A layout that counts its layout passes and the sizes it was given.
-class CountingLayout : public FLayout {
-public:
-  void layout() override { ++layouts; }
-  int layouts = 0;
-};
-
-template <class T>
-struct Held {
-  T* object;
-  Held() : object(new T) { object->ref(); }
-  template <class... A>
-  explicit Held(A... args) : object(new T(args...)) { object->ref(); }
-  ~Held() { object->unref(); }
-  T* operator->() const { return object; }
 };
 
 }  // namespace
@@ -151,7 +136,7 @@ TEST(FContainerTest, ProcessContainerEventDispatchesByIdentifier) {
   RecordingContainerListener listener;
   c->addContainerListener(&listener);
   for (int id : {0, 1, 2, 3, 4}) {
-    FContainerEvent event(c.object, id);
+    FContainerEvent event(c.get(), id);
     c->processContainerEvent(event);
   }
   EXPECT_EQ(listener.events, (std::vector<std::string>{"hidden", "moved", "resized", "shown"}));
@@ -185,13 +170,13 @@ TEST(FLayoutTest, AddItemIndices) {
 TEST(FLayoutTest, RemovalDropsReferences) {
   Held<FLayout> layout;
   Held<FBlankContainer> kept(1, 1);
-  auto* item = new FLayoutItem(kept.object, ALIGN_CENTER, FILL_BOTH);
+  auto* item = new FLayoutItem(kept.get(), ALIGN_CENTER, FILL_BOTH);
   layout->addItem(item);
   layout->addItem(new FLayoutItem(new FBlankContainer(2, 2), ALIGN_LEFT, FILL_NONE));
-  EXPECT_EQ(layout->getItem(kept.object), item);
+  EXPECT_EQ(layout->getItem(kept.get()), item);
   EXPECT_EQ(layout->getItem(static_cast<FContainer*>(nullptr)), nullptr);
-  EXPECT_TRUE(layout->remove(kept.object));
-  EXPECT_FALSE(layout->remove(kept.object));
+  EXPECT_TRUE(layout->remove(kept.get()));
+  EXPECT_FALSE(layout->remove(kept.get()));
   EXPECT_FALSE(layout->remove(static_cast<FContainer*>(nullptr)));
   layout->removeItem(7);
   layout->removeItem(static_cast<FLayoutItem*>(nullptr));
@@ -205,7 +190,7 @@ TEST(FLayoutTest, VisibilityAndPreferredSizeReachTheItems) {
   Held<FContainer> child;
   child->setPreferredSize(5, 5);
   child->setUserPreferredSize(false);
-  layout->addItem(new FLayoutItem(child.object, ALIGN_TOP, FILL_NONE));
+  layout->addItem(new FLayoutItem(child.get(), ALIGN_TOP, FILL_NONE));
   RecordingContainerListener listener;
   child->addContainerListener(&listener);
   layout->setVisible(false);

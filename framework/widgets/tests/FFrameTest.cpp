@@ -32,9 +32,9 @@ public:
   std::vector<bool> fullScreens;
 };
 
-class Leaf : public FContainer {
+class FixedLeaf : public FContainer {
 public:
-  Leaf(int w, int h) { setPreferredSize(w, h); }
+  FixedLeaf(int w, int h) { setPreferredSize(w, h); }
 };
 
 Vector3f vectorOf(const Param* p) { return p->getV3fValue(); }
@@ -169,7 +169,7 @@ TEST_F(FFrameTest, TheContentLayoutSitsUnderTheMenuBar) {
   frame->setMenuBar(nullptr);
   EXPECT_EQ(frame->getMenuBar(), nullptr);
   EXPECT_EQ(frame->getMenuBarLayout()->getContainer(FBorderLayout::BORDER_SOUTH), bar.get());
-  auto* content = new Leaf(300, 200);
+  auto* content = new FixedLeaf(300, 200);
   frame->getContentLayout()->addContainer(content, FBorderLayout::BORDER_CENTER, ALIGN_CENTER, FILL_BOTH);
   frame->fit();
   EXPECT_EQ(frame->getWidth(), 300);

@@ -25,12 +25,6 @@ public:
   std::vector<int> processed;
 };
 
-class CountingLayout : public FLayout {
-public:
-  void layout() override { ++layouts; }
-  int layouts = 0;
-};
-
 FMouseEvent* mouseEvent(FWindow* source, int kind, int x, int y) {
   auto* e = new FMouseEvent(source);
   e->setMouseEvent(kind);

@@ -3,10 +3,18 @@
 #include "framework/foundation/FEvent.h"
 #include "framework/foundation/FEventListener.h"
 #include "framework/foundation/FInputEvent.h"
+#include "framework/widgets/FLayout.h"
 #include "framework/widgets/FWindow.h"
 
 #include <string>
 #include <vector>
+
+// A layout that counts its layout passes.
+class CountingLayout : public FLayout {
+public:
+  void layout() override { ++layouts; }
+  int layouts = 0;
+};
 
 // A window made and released the way the framework does it: one reference held by the test.
 template <class W = FWindow>

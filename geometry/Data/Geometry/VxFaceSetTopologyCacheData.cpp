@@ -5,6 +5,7 @@
 #include "kernel/KCacheMemory.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 VX_DATA_TYPE_DEFINITIONS(VxFaceSetTopologyCacheData, VxMultiCacheData, "FaceSetTopologyCacheData")
@@ -85,6 +86,64 @@ void lookUpSlotEdges(const VxFaceSetData& fs, const VxEdgesCacheData& edges, QsA
     int index = edges.findEdge(VxEdgeData(v[s], v[next]));
     out[s] = DirIndex(index, edges.getEdges()[index].getFirst() != v[s] ? 1 : 0);
   });
+}
+
+// A slot's reference in the combined pass: the edge's larger point, the slot, and the face with
+// the slot's direction as a raw DirIndex.
+struct SlotRef {
+  int32_t second;
+  int32_t slot;
+  int32_t face;
+};
+
+// Buckets up to this size are ordered by insertion, in place: cheaper than a counting pass for
+// the few edges at an ordinary point.
+constexpr int k_insertionBucket = 32;
+
+// Orders every bucket p (refs[starts[p]] to refs[starts[p + 1] - 1]) by the larger point, stably.
+// Small buckets are sorted in place by insertion; the references of all larger buckets (the
+// fan around a point of high valence) go through one counting sort by their larger point
+// together and are dealt back to their buckets in that order, so that the cost stays linear in
+// references plus points whatever the valence.
+void sortBucketsBySecond(SlotRef* refs, const int* starts, int numPoints) {
+  int numLarge = 0;
+  for (int p = 0; p < numPoints; ++p) {
+    SlotRef* const begin = refs + starts[p];
+    SlotRef* const end = refs + starts[p + 1];
+    if (end - begin > k_insertionBucket) {
+      numLarge += static_cast<int>(end - begin);
+      continue;
+    }
+    for (SlotRef* r = begin + 1; r < end; ++r) {
+      const SlotRef moved = *r;
+      SlotRef* q = r;
+      for (; q > begin && q[-1].second > moved.second; --q) *q = q[-1];
+      *q = moved;
+    }
+  }
+  if (numLarge == 0) return;
+
+  auto isLarge = [&](int p) { return starts[p + 1] - starts[p] > k_insertionBucket; };
+  // bySecond[q + 1] counts the large buckets' references ending at q, then runs as the cursor
+  // of q's run in sorted.
+  std::unique_ptr<int[]> bySecond(new int[numPoints + 1]());
+  for (int p = 0; p < numPoints; ++p)
+    if (isLarge(p))
+      for (int pos = starts[p]; pos < starts[p + 1]; ++pos) ++bySecond[refs[pos].second + 1];
+  for (int q = 1; q <= numPoints; ++q) bySecond[q] += bySecond[q - 1];
+  struct Dealt {
+    SlotRef ref;
+    int32_t bucket;
+  };
+  std::unique_ptr<Dealt[]> sorted(new Dealt[numLarge]);
+  for (int p = 0; p < numPoints; ++p)
+    if (isLarge(p))
+      for (int pos = starts[p]; pos < starts[p + 1]; ++pos) sorted[bySecond[refs[pos].second]++] = {refs[pos], p};
+  // Dealt in ascending larger point, each bucket's own references in their former order: every
+  // bucket ends up sorted and stable. bySecond is free again and serves as the buckets' cursors.
+  int* const cursor = bySecond.get();
+  for (int p = 0; p < numPoints; ++p) cursor[p] = starts[p];
+  for (int k = 0; k < numLarge; ++k) refs[cursor[sorted[k].bucket]++] = sorted[k].ref;
 }
 
 }  // namespace
@@ -295,13 +354,8 @@ bool VxFaceSetTopologyCacheData::build_E_F2E_E2F(int numPoints, const QsArray<in
   QsArray<VxEdgeData>& edges = edgesCache.getEdges();
 
   // One reference per slot, bucketed by the edge's smaller point (a counting sort, walk order
-  // kept within a bucket), then each small bucket sorted by the larger point in place: the
-  // references come out in ascending (first, second) order, equal edges in walk order.
-  struct SlotRef {
-    int32_t second;
-    int32_t slot;
-    int32_t face;  // the face with the slot's direction, as a raw DirIndex
-  };
+  // kept within a bucket), then each bucket ordered by the larger point, stably: the references
+  // come out in ascending (first, second) order, equal edges in walk order.
   std::unique_ptr<SlotRef[]> refs(new SlotRef[numSlots > 0 ? numSlots : 1]);
   // starts[p + 1] counts, then runs as the insertion cursor of point p's bucket; afterwards
   // starts[p] is where bucket p begins.
@@ -322,20 +376,12 @@ bool VxFaceSetTopologyCacheData::build_E_F2E_E2F(int numPoints, const QsArray<in
     refs[starts[(dir ? b : a) + 1]++] = SlotRef{dir ? a : b, s, DirIndex(f, dir).getRaw()};
   });
   const int n = sum;
+  sortBucketsBySecond(refs.get(), starts.get(), numPoints);
 
   int numEdges = 0;
-  for (int p = 0; p < numPoints; ++p) {
-    SlotRef* const begin = refs.get() + starts[p];
-    SlotRef* const end = refs.get() + starts[p + 1];
-    for (SlotRef* r = begin + 1; r < end; ++r) {
-      const SlotRef moved = *r;
-      SlotRef* q = r;
-      for (; q > begin && q[-1].second > moved.second; --q) *q = q[-1];
-      *q = moved;
-    }
-    for (SlotRef* r = begin; r < end; ++r)
-      if (r == begin || r[-1].second != r->second) ++numEdges;
-  }
+  for (int p = 0; p < numPoints; ++p)
+    for (int pos = starts[p]; pos < starts[p + 1]; ++pos)
+      if (pos == starts[p] || refs[pos - 1].second != refs[pos].second) ++numEdges;
 
   slotEdges.resize(numSlots);
   edgeFaces.resize(numSlots);

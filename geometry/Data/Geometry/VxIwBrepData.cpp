@@ -5,6 +5,7 @@
 #include "core/MatAff4f.h"
 #include "core/MatRot4f.h"
 #include "core/Vector3f.h"
+#include "geometry/Data/Geometry/VxDataInternals.h"
 #include "geometry/Data/Geometry/VxSMLibDataConvertor.h"
 #include "geometry/Data/Geometry/VxSolidaneGlobals.h"
 #include "platform/kit/IwBrep.h"
@@ -17,13 +18,13 @@ VX_DATA_TYPE_DEFINITIONS(VxIwBrepData, VxData, "IwBrepData")
 
 double VxIwBrepData::m_creationTolerance = 0.0005;
 
+using VxDataInternals::widen;
+
 namespace {
 
 IwBrep* newBrep(IwContext& context, double tolerance) { return new (context) IwBrep(context, tolerance); }
 
 IwBrep* copyOf(const IwBrep& brep) { return new (brep.GetContext()) IwBrep(brep); }
-
-IwVector3d widen(const Vector3f& v) { return {v.x(), v.y(), v.z()}; }
 
 }  // namespace
 

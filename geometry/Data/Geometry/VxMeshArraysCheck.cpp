@@ -2,7 +2,7 @@
 
 namespace {
 
-bool offsetsWithin(const QsArray<int>& offsets, int limit) {
+bool offsetsAllWithin(const QsArray<int>& offsets, int limit) {
   for (int k = 0; k + 1 < offsets.size(); ++k)
     if (offsets[k] < 0 || offsets[k + 1] < offsets[k] || offsets[k + 1] > limit) return false;
   return offsets.empty() || (offsets[0] >= 0 && offsets[0] <= limit);
@@ -16,7 +16,7 @@ bool meshIndicesAreSound(const QsArray<int>& faces, const QsArray<int>& loops, c
   const bool quads = faces.size() < 2 && numSlots > 0 && numSlots % 4 == 0;
   if (!quads) {
     if (loops.empty() && faces.size() > 1) return false;
-    if (!offsetsWithin(faces, loops.size() - 1) || !offsetsWithin(loops, numSlots)) return false;
+    if (!offsetsAllWithin(faces, loops.size() - 1) || !offsetsAllWithin(loops, numSlots)) return false;
   }
   for (int s : vertices)
     if (s < 0 || s >= numPoints) return false;

@@ -1,5 +1,6 @@
 #include "geometry/Data/Geometry/VxNurbsSurfaceData.h"
 
+#include "geometry/Data/Geometry/VxDataInternals.h"
 #include "geometry/Data/Geometry/VxNLibDataConvertor.h"
 #include "geometry/Data/Geometry/VxNurbsKnots.h"
 #include "geometry/Data/Geometry/VxPointBounds.h"
@@ -253,17 +254,9 @@ bool VxNurbsSurfaceData::countsAgree() const {
   return m_weights.size() == 0 || m_weights.size() == m_CVs.m_points.size();
 }
 
-namespace {
-
-constexpr int kMaxOrder = NLIB_MAX_DEGREE + 1;
-// Below this the weight sum is not divided by.
-constexpr double kSmallestDivisor = 0.001;
-
-// Into [low, high]; the knots need not be checked for order (a NaN passes and is refused by the
-// next evaluation).
-float clampTo(float x, float low, float high) { return x < low ? low : x > high ? high : x; }
-
-}  // namespace
+using VxDataInternals::clampTo;
+using VxDataInternals::kMaxOrder;
+using VxDataInternals::kSmallestDivisor;
 
 bool VxNurbsSurfaceData::evaluate(float u, float v, bool derivatives, double out[3][3]) const {
   if (!countsAgree()) return false;

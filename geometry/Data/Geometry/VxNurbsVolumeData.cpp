@@ -1,6 +1,7 @@
 #include "geometry/Data/Geometry/VxNurbsVolumeData.h"
 
 #include "core/LUDecomp.h"
+#include "geometry/Data/Geometry/VxDataInternals.h"
 #include "geometry/Data/Geometry/VxNLibDataConvertor.h"
 #include "geometry/Data/Geometry/VxNurbsKnots.h"
 #include "platform/kit/NLib.h"
@@ -52,14 +53,9 @@ bool VxNurbsVolumeData::countsAgree() const {
   return count == m_CVs.m_points.size();
 }
 
-namespace {
-
-constexpr int kMaxOrder = NLIB_MAX_DEGREE + 1;
-constexpr double kSmallestDivisor = 0.001;
-
-float clampTo(float x, float low, float high) { return x < low ? low : x > high ? high : x; }
-
-}  // namespace
+using VxDataInternals::clampTo;
+using VxDataInternals::kMaxOrder;
+using VxDataInternals::kSmallestDivisor;
 
 bool VxNurbsVolumeData::evaluate(float u, float v, float w, bool derivatives, double out[4][3]) const {
   if (!countsAgree()) return false;

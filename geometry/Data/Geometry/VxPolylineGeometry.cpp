@@ -5,6 +5,7 @@
 #include "core/Intersection.h"
 #include "core/Plane.h"
 #include "core/QsLine.h"
+#include "geometry/Data/Geometry/VxDataInternals.h"
 #include "geometry/Data/Geometry/VxIndexedPolylineData.h"
 #include "geometry/Data/Geometry/VxPolylineData.h"
 #include "geometry/Data/Geometry/VxPolylineDataPtr.h"
@@ -14,11 +15,12 @@
 #include <cmath>
 #include <limits>
 
+using VxDataInternals::coincide;
+
 namespace {
 
 constexpr float kEqualTolerance = 0.00001f;
 
-bool coincide(const Vector3f& a, const Vector3f& b) { return isZero(a - b); }
 bool equal(const Vector3f& a, const Vector3f& b) { return a.equalsEps(b, kEqualTolerance); }
 
 // The line distance over n points given by at(i), closed or not.

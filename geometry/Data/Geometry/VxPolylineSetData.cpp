@@ -1,5 +1,6 @@
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
 
+#include "geometry/Data/Geometry/VxDataInternals.h"
 #include "geometry/Data/Geometry/VxEntity.h"
 #include "geometry/Data/Geometry/VxGeomDataType.h"
 #include "geometry/Data/Geometry/VxPolylineData.h"
@@ -191,11 +192,7 @@ void VxPolylineSetData::swapData(VxPolylineData& p, bool withClosure) {
   if (withClosure) p.m_closed = setClosed;
 }
 
-namespace {
-
-VxItemModif* recordOf(VxEntity* e) { return e ? e->getItemModif(0) : nullptr; }
-
-}  // namespace
+using VxDataInternals::recordOf;
 
 void VxPolylineSetData::clearData(VxEntity* e) {
   if (VxItemModif* record = recordOf(e)) {

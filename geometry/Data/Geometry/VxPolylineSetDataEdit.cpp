@@ -1,5 +1,6 @@
 // In-place edits of single polylines of a set, with the renumbering of the points written into
 // an entity's change record of item 0.
+#include "geometry/Data/Geometry/VxDataInternals.h"
 #include "geometry/Data/Geometry/VxEntity.h"
 #include "geometry/Data/Geometry/VxPolylineData.h"
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
@@ -7,13 +8,13 @@
 #include <algorithm>
 #include <numeric>
 
+using VxDataInternals::recordOf;
+
 namespace {
 
 // Change bits of the points item: points removed or renumbered, points inserted.
 constexpr uint32_t s_renumbered = 16;
 constexpr uint32_t s_inserted = 8;
-
-VxItemModif* recordOf(VxEntity* e) { return e ? e->getItemModif(0) : nullptr; }
 
 // The record says the points did not change.
 void emptyRecord(VxItemModif* record) {
@@ -35,7 +36,7 @@ QsArray<int> identity(int n) {
 }
 
 // map after a step that kept the listed former indices (new to old of that step, -1 new).
-void compose(QsArray<int>& map, const QsArray<int>& step) {
+void composeWithStep(QsArray<int>& map, const QsArray<int>& step) {
   QsArray<int> result(step.size(), -1);
   for (int k = 0; k < step.size(); ++k)
     if (step[k] >= 0 && step[k] < map.size()) result[k] = map[step[k]];
@@ -246,7 +247,7 @@ void VxPolylineSetData::openPolyline(int i, const int* positions, int count, VxE
     for (int k = current + 1; k < m_starts.size(); ++k) ++m_starts[k];
     for (int k = c + 1; k < cuts.size(); ++k) ++cuts[k];
     if (!closed) ++current;
-    if (record) compose(map, step);
+    if (record) composeWithStep(map, step);
     inserted = true;
   }
   if (inserted) writeRecord(record, map, s_inserted);

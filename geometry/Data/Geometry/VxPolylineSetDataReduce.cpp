@@ -1,5 +1,6 @@
 // Joining the polylines of a set at coinciding end points, and the greedy polyline sorts.
 #include "geometry/Data/Geometry/KTGroup.h"
+#include "geometry/Data/Geometry/VxDataInternals.h"
 #include "geometry/Data/Geometry/VxPolylineData.h"
 #include "geometry/Data/Geometry/VxPolylineDataPtr.h"
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
@@ -279,9 +280,9 @@ void VxPolylineSetData::concatSegments(const QsArray<Vector3f>& points) {
 
 // Greedy sorts.
 
-namespace {
+using VxDataInternals::coincide;
 
-bool coincide(const Vector3f& a, const Vector3f& b) { return isZero(a - b); }
+namespace {
 
 const Vector3f& firstOf(const VxPolylineData* p) { return p->m_points[0]; }
 const Vector3f& lastOf(const VxPolylineData* p) { return p->m_points.back(); }

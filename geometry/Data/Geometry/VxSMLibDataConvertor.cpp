@@ -1,6 +1,7 @@
 #include "geometry/Data/Geometry/VxSMLibDataConvertor.h"
 
 #include "core/BoundingBox.h"
+#include "geometry/Data/Geometry/VxDataInternals.h"
 #include "geometry/Data/Geometry/VxNurbsCurveData.h"
 #include "geometry/Data/Geometry/VxNurbsSurfaceData.h"
 #include "geometry/Data/Geometry/VxPolylineData.h"
@@ -19,12 +20,13 @@
 
 #include <memory>
 
+using VxDataInternals::widen;
+
 namespace {
 
 // The source named in the kit's error reports of the curve reader.
 constexpr const char* kSourceFile = "..\\..\\src\\Data\\Geometry\\VxSMLibDataConvertor";
 
-IwVector3d widen(const Vector3f& p) { return {p.x(), p.y(), p.z()}; }
 Vector3f narrow(const IwVector3d& p) {
   return {static_cast<float>(p.x()), static_cast<float>(p.y()), static_cast<float>(p.z())};
 }

@@ -5,6 +5,7 @@
 #include "kernel/KCacheMemory.h"
 
 #include <algorithm>
+#include <utility>
 
 VX_NORMALS_CACHE_TYPE_DEFINITIONS(VxSmoothNormalsCacheData, VxFaceNormalsCacheData, "SmoothNormalsCacheData")
 
@@ -116,28 +117,42 @@ void VxSmoothNormalsCacheData::buildVertexNormals(
 
   // Union-find of the faces around each point, joined across the point's smooth edges. group[f]
   // is a parent face (>= 0), -1 for a root without a normal yet, or -2 - h once the root's group
-  // holds normal h.
+  // holds normal h. Which face of a group is its root does not show in the result: a group's
+  // normal is numbered by its first face in the point's list, and summed in the list's order.
+  // So the smaller group is attached below the larger one (size[root] faces) and paths are
+  // halved on the way up, which keeps the trees flat at a point of high valence.
   QsArray<int> group(std::max(numPoints, numFaces), -1);
+  QsArray<int> size(group.size(), 1);
   QsArray<int> slot(point2Faces.size(), 0);
   auto rootOf = [&](int f) {
-    while (group[f] >= 0) f = group[f];
+    while (group[f] >= 0) {
+      const int parent = group[f];
+      if (group[parent] >= 0) group[f] = group[parent];
+      f = parent;
+    }
     return f;
   };
   m_pointNormalOffsets.resize(numPoints + 1);
   int n = 0;
   for (int p = 0; p < numPoints; ++p) {
     m_pointNormalOffsets[p] = n;
-    for (int k = point2FaceOffsets[p]; k < point2FaceOffsets[p + 1]; ++k) group[point2Faces[k]] = -1;
+    for (int k = point2FaceOffsets[p]; k < point2FaceOffsets[p + 1]; ++k) {
+      group[point2Faces[k]] = -1;
+      size[point2Faces[k]] = 1;
+    }
     for (int k = point2EdgeOffsets[p]; k < point2EdgeOffsets[p + 1]; ++k) {
       const int e = point2Edges[k].getIndex();
       if (creased.get(e)) continue;
       int first = -1;
       for (int j = edge2FaceOffsets[e]; j < edge2FaceOffsets[e + 1]; ++j) {
         int root = rootOf(edge2Faces[j].getIndex());
-        if (first < 0)
+        if (first < 0) {
           first = root;
-        else if (root != first)
+        } else if (root != first) {
+          if (size[root] > size[first]) std::swap(root, first);
           group[root] = first;
+          size[first] += size[root];
+        }
       }
     }
     for (int k = point2FaceOffsets[p]; k < point2FaceOffsets[p + 1]; ++k) {

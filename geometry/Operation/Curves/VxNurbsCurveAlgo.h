@@ -132,8 +132,10 @@ public:
   static bool makeExtremalKnots(QsArray<float>& knots, QsArray<int>& mults, int n, int degree, float first,
                                 float span);
 
-  // Reverses the curve's direction in place over the same parameter range [start, end]: control
-  // points (and normals kept beside them) and weights in reverse order, every knot u becoming
-  // start + end - u with the multiplicities reversed.
+  // Reverses the curve's direction in place through the kit: over its natural interval [a, b]
+  // (the knots' U[p] ... U[m - p]) control points and weights run in reverse order and every knot
+  // u becomes a + b - u with the multiplicities reversed, so the new curve at u is the old one at
+  // a + b - u; the range becomes [a, b]. The closed flag stays and normals kept beside the points
+  // are reversed with them. A record the kit refuses stays as it was.
   static void reverseParametrization(VxNurbsCurveData& curve);
 };

@@ -1,18 +1,15 @@
 #include "geometry/Operation/Subdivision/VxCatmullClarkAlgo.h"
 
 #include "geometry/Data/Geometry/VxCoordsUVWData.h"
+#include "geometry/Data/Geometry/VxDataInternals.h"
 
 #include <algorithm>
+
+using VxDataInternals::addTo;
 
 namespace {
 
 // Small inline sums: the rules run once per element of a level and must stay cheap.
-inline void addTo(float* s, const Vector3f& p) {
-  s[0] += p[0];
-  s[1] += p[1];
-  s[2] += p[2];
-}
-
 inline void subFrom(float* s, const Vector3f& p) {
   s[0] -= p[0];
   s[1] -= p[1];

@@ -1,17 +1,10 @@
 #include "geometry/Operation/Subdivision/VxLoopAlgo.h"
 
+#include "geometry/Data/Geometry/VxDataInternals.h"
+
 #include <cmath>
 
-namespace {
-
-// Sums kept in place: the rules run once per point and edge of every level.
-inline void addTo(float* s, const Vector3f& p) {
-  s[0] += p[0];
-  s[1] += p[1];
-  s[2] += p[2];
-}
-
-}  // namespace
+using VxDataInternals::addTo;
 
 bool VxLoopAlgo::LoopPoints(const VxFaceSetData& src, VxFaceSetData& dst, const QsBoolArray& flags, const float*,
                             const float*) {

@@ -2,18 +2,15 @@
 
 #include "geometry/Operation/Subdivision/VxCatmullClarkAlgo.h"
 #include "geometry/Operation/tests/CatmullClarkMeshes.h"
+#include "geometry/Operation/tests/TestHelpers.h"
 
 #include <vector>
+
+using OperationTests::expectNear;
 
 namespace {
 
 using ccmesh::addFace;
-
-void expectNear(const Vector3f& a, const Vector3f& b, float tol = 1e-5f) {
-  EXPECT_NEAR(a[0], b[0], tol);
-  EXPECT_NEAR(a[1], b[1], tol);
-  EXPECT_NEAR(a[2], b[2], tol);
-}
 
 bool samePoints(const VxFaceSetData& a, const VxFaceSetData& b, float tol = 1e-5f) {
   if (a.getNumPoints() != b.getNumPoints()) return false;

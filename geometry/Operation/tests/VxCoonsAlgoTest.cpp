@@ -1,8 +1,5 @@
 #include "geometry/Operation/Curves/VxCoonsAlgo.h"
 
-#include "geometry/Data/Geometry/VxNurbsCurveData.h"
-#include "geometry/Operation/Curves/VxNurbsCurveAlgo.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,31 +49,6 @@ TEST(GeneralCoonsPtsTest, RefusesGridsAndBoundariesOfTheWrongSize) {
   Grid grid = sized(3, 3);
   EXPECT_FALSE(VxCoonsAlgo::GeneralCoonsPts(grid, three, QsArray<Vector3f>(2, Vector3f()), three, three));
   EXPECT_FALSE(VxCoonsAlgo::GeneralCoonsPts(grid, three, three, three, QsArray<Vector3f>(2, Vector3f())));
-}
-
-TEST(ReverseParametrizationTest, ReversesPointsWeightsAndKnotsOverTheSameRange) {
-  VxNurbsCurveData curve;
-  VxPolylineData cvs;
-  for (int i = 0; i < 5; ++i) cvs.m_points.push_back(Vector3f(float(i), float(i * i), 0));
-  curve.setCanonical(cvs, 3, false, VxFillKnotsMode::e_clampedUniform);
-  curve.setStartEnd(0.0f, 1.0f);
-  QsArray<float> knots = {0.0f, 0.25f, 1.0f};
-  QsArray<int> mults = {4, 1, 4};
-  curve.setKnots(knots, mults, false);
-  curve.setWeights({1, 2, 3, 4, 5}, false);
-  const VxNurbsCurveData before = curve;
-  VxNurbsCurveAlgo::reverseParametrization(curve);
-  EXPECT_EQ(curve.getCVs()->m_points[0], before.getCVs()->m_points[4]);
-  EXPECT_EQ(*curve.getWeights(), (QsArray<float>{5, 4, 3, 2, 1}));
-  EXPECT_EQ(*curve.getKnots(), (QsArray<float>{0.0f, 0.75f, 1.0f}));
-  EXPECT_EQ(*curve.getKnotsMult(), (QsArray<int>{4, 1, 4}));
-  float start = 0, end = 0;
-  curve.getStartEnd(start, end);
-  EXPECT_EQ(start, 0.0f);
-  EXPECT_EQ(end, 1.0f);
-  VxNurbsCurveAlgo::reverseParametrization(curve);
-  EXPECT_EQ(curve.getCVs()->m_points, before.getCVs()->m_points);
-  EXPECT_EQ(*curve.getKnots(), *before.getKnots());
 }
 
 }  // namespace

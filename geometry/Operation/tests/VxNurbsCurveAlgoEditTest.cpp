@@ -1,6 +1,7 @@
 #include "geometry/Data/Geometry/VxNurbsCurveData.h"
 #include "geometry/Operation/Curves/VxNurbsCurveAlgo.h"
 #include "geometry/Operation/Curves/VxNurbsCurveKit.h"
+#include "geometry/Operation/tests/TestHelpers.h"
 #include "platform/kit/IwOs.h"
 
 #include "NurbsCurveRecords.h"
@@ -10,10 +11,9 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+using OperationTests::list;
 
-std::vector<float> list(const QsArray<float>& a) { return {a.vbegin(), a.vend()}; }
-std::vector<int> list(const QsArray<int>& a) { return {a.vbegin(), a.vend()}; }
+namespace {
 
 // Records the kit refuses.
 std::vector<VxNurbsCurveData> refusedRecords() {

@@ -21,7 +21,7 @@ VxNurbsCurveData bezier(bool closed) {
   return c;
 }
 
-VxPolylineData polyline(std::initializer_list<Vector3f> points, bool closed) {
+VxPolylineData addedPolyline(std::initializer_list<Vector3f> points, bool closed) {
   VxPolylineData p;
   for (const Vector3f& q : points) p.m_points.push_back(q);
   p.m_numAddedPoints = p.getNumPoints();
@@ -63,7 +63,7 @@ TEST(VxNurbsCurveSampleTest, BuildCurveSamplesEachSpan) {
 TEST(VxNurbsCurveSampleTest, BadSamplingInputChangesNothing) {
   const QuietKit quiet;
   const VxNurbsCurveData c = bezier(false);
-  VxPolylineData out = polyline({{9, 9, 9}}, false);
+  VxPolylineData out = addedPolyline({{9, 9, 9}}, false);
   const QsArray<float> nan{0.0f, NAN, 1.0f}, empty, good{0.0f, 1.0f};
   EXPECT_FALSE(VxNurbsCurveAlgo::buildNurbsCurve(out, c, 0, good));
   EXPECT_FALSE(VxNurbsCurveAlgo::buildNurbsCurve(out, c, 4, empty));
@@ -84,7 +84,7 @@ TEST(VxNurbsCurveSampleTest, BadSamplingInputChangesNothing) {
 TEST(VxNurbsCurveSampleTest, BuildCurveFromIwCacheComputesEachParameterAfresh) {
   const VxNurbsCurveData c = bezier(false);
   const VxKitCurvePtr kit = vxKitCurveOf(c);
-  VxPolylineData out = polyline({}, false);
+  VxPolylineData out = addedPolyline({}, false);
   out.m_numAddedPoints = 5;
   ASSERT_EQ(VxNurbsCurveAlgo::buildCurveFromIwCache(out, kit.get(), 4, QsArray<float>{0.0f, 0.5f, 1.0f}, true), 1000);
   ASSERT_EQ(out.getNumPoints(), 8);
@@ -98,7 +98,7 @@ TEST(VxNurbsCurveSampleTest, BuildCurveFromIwCacheComputesEachParameterAfresh) {
 TEST(VxNurbsCurveSampleTest, BuildCurveWithSMLibUsesTheDriverGroups) {
   const VxNurbsCurveData c = wavyCubicRecord();
   VxTessDriver driver;
-  VxPolylineData out = polyline({{9, 9, 9}}, false);
+  VxPolylineData out = addedPolyline({{9, 9, 9}}, false);
   const IwExtent1d whole(0.0, 1.0);
   EXPECT_EQ(VxNurbsCurveAlgo::buildCurveWithSMLib(out, c, whole, driver, 3), 1001);
   EXPECT_EQ(out.getNumPoints(), 1);
@@ -113,7 +113,7 @@ TEST(VxNurbsCurveSampleTest, BuildCurveWithSMLibUsesTheDriverGroups) {
   ASSERT_EQ(VxNurbsCurveAlgo::buildCurveWithSMLib(out, c, whole, driver, 2), 1000);
   EXPECT_GE(out.getNumPoints(), 101);
   // A failed tessellation answers the kit's status and leaves out alone.
-  VxPolylineData kept = polyline({{9, 9, 9}}, false);
+  VxPolylineData kept = addedPolyline({{9, 9, 9}}, false);
   EXPECT_EQ(VxNurbsCurveAlgo::buildCurveWithSMLib(kept, c, IwExtent1d(0.5, 0.5), driver, 0), 1001);
   EXPECT_EQ(kept.getNumPoints(), 1);
   EXPECT_EQ(VxNurbsCurveAlgo::buildCurveWithSMLib(kept, nullptr, whole, driver, 0), 1001);
@@ -122,7 +122,7 @@ TEST(VxNurbsCurveSampleTest, BuildCurveWithSMLibUsesTheDriverGroups) {
 }
 
 TEST(VxInterpolatedCurveTest, TwoOpenPointsGiveASegment) {
-  const VxPolylineData points = polyline({{0, 0, 0}, {2, 1, 0}}, false);
+  const VxPolylineData points = addedPolyline({{0, 0, 0}, {2, 1, 0}}, false);
   VxNurbsCurveData curve;
   QsArray<float> params{5.0f};
   ASSERT_EQ(VxInterpolatedCurveAlgo::buildInterpolatedNurbsCVs(curve, params, points, 3, nullptr, nullptr), 1000);
@@ -131,12 +131,12 @@ TEST(VxInterpolatedCurveTest, TwoOpenPointsGiveASegment) {
   EXPECT_EQ(*curve.getKnotsMult(), (QsArray<int>{2, 2}));
   EXPECT_EQ(params, QsArray<float>{5.0f});
   QsArray<float> none;
-  VxPolylineData one = polyline({{0, 0, 0}}, false);
+  VxPolylineData one = addedPolyline({{0, 0, 0}}, false);
   EXPECT_EQ(VxInterpolatedCurveAlgo::buildInterpolatedNurbsCVs(curve, none, one, 3, nullptr, nullptr), 1001);
 }
 
 TEST(VxInterpolatedCurveTest, CurvePassesThePointsAtTheirParameters) {
-  const VxPolylineData points = polyline({{0, 0, 0}, {1, 2, 0}, {3, 3, 1}, {4, 1, 2}, {6, 0, 0}}, false);
+  const VxPolylineData points = addedPolyline({{0, 0, 0}, {1, 2, 0}, {3, 3, 1}, {4, 1, 2}, {6, 0, 0}}, false);
   VxNurbsCurveData curve;
   QsArray<float> params;
   VxInterpolatedCurveAlgo algo;
@@ -161,7 +161,7 @@ TEST(VxInterpolatedCurveTest, CurvePassesThePointsAtTheirParameters) {
 }
 
 TEST(VxInterpolatedCurveTest, ClosedSquareUsesTheClosureTangentAtBothEnds) {
-  const VxPolylineData square = polyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, true);
+  const VxPolylineData square = addedPolyline({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, true);
   Vector3f tangent;
   VxInterpolatedCurveAlgo::computeTangentOnClosure(tangent, square);
   EXPECT_NEAR(tangent.norm(), 3.0f, 1e-6f);
@@ -185,7 +185,7 @@ TEST(VxInterpolatedCurveTest, ClosedSquareUsesTheClosureTangentAtBothEnds) {
 }
 
 TEST(VxInterpolatedCurveTest, ParametersByMode) {
-  const VxPolylineData points = polyline({{0, 0, 0}, {1, 0, 0}, {1, 4, 0}}, false);
+  const VxPolylineData points = addedPolyline({{0, 0, 0}, {1, 0, 0}, {1, 4, 0}}, false);
   QsArray<float> params;
   VxInterpolatedCurveAlgo::computeParameters(params, points, VxInterpolatedCurveAlgo::e_uniform);
   EXPECT_EQ(params, (QsArray<float>{0, 0.5f, 1}));
@@ -194,11 +194,11 @@ TEST(VxInterpolatedCurveTest, ParametersByMode) {
   VxInterpolatedCurveAlgo::computeParameters(params, points, VxInterpolatedCurveAlgo::e_centripetal);
   EXPECT_EQ(params, (QsArray<float>{0, 1.0f / 3, 1}));
   // Coinciding points: the list stays.
-  const VxPolylineData same = polyline({{1, 1, 1}, {1, 1, 1}}, false);
+  const VxPolylineData same = addedPolyline({{1, 1, 1}, {1, 1, 1}}, false);
   VxInterpolatedCurveAlgo::computeParameters(params, same, VxInterpolatedCurveAlgo::e_chordLength);
   EXPECT_EQ(params, (QsArray<float>{0, 1.0f / 3, 1}));
   VxNurbsCurveData curve;
-  EXPECT_EQ(VxInterpolatedCurveAlgo::buildInterpolatedNurbsCVs(curve, params, polyline({{0, 0, 0}, {0, 0, 0}, {1, 0, 0}}, false), 3,
+  EXPECT_EQ(VxInterpolatedCurveAlgo::buildInterpolatedNurbsCVs(curve, params, addedPolyline({{0, 0, 0}, {0, 0, 0}, {1, 0, 0}}, false), 3,
                                                                nullptr, nullptr),
             1001);
   EXPECT_EQ(curve.getCVs()->getNumPoints(), 0);

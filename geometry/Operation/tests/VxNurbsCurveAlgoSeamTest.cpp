@@ -3,11 +3,14 @@
 #include "geometry/Operation/Curves/VxNurbsCurveKit.h"
 
 #include "NurbsCurveRecords.h"
+#include "geometry/Operation/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+using OperationTests::list;
 
 namespace {
 
@@ -16,9 +19,6 @@ Vector3f tangentAt(const VxNurbsCurveData& c, float t) {
   EXPECT_TRUE(VxNurbsCurveAlgo::getTangent(T, t, c));
   return T;
 }
-
-std::vector<float> list(const QsArray<float>& a) { return {a.vbegin(), a.vend()}; }
-std::vector<int> list(const QsArray<int>& a) { return {a.vbegin(), a.vend()}; }
 
 // A closed clamped cubic over [0, 1] (first and last control points equal).
 VxNurbsCurveData closedCubic() {

@@ -2,10 +2,13 @@
 
 #include "geometry/Data/Geometry/VxNurbsCurveData.h"
 #include "geometry/Data/Geometry/VxPolylineData.h"
+#include "geometry/Operation/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+
+using OperationTests::expectNear;
 
 namespace {
 
@@ -14,12 +17,6 @@ VxPolylineData polyline(std::initializer_list<Vector3f> points, bool closed = fa
   for (const Vector3f& v : points) p.m_points.push_back(v);
   p.m_closed = closed;
   return p;
-}
-
-void expectNear(const Vector3f& a, const Vector3f& b, float tol = 1e-5f) {
-  EXPECT_NEAR(a.x(), b.x(), tol);
-  EXPECT_NEAR(a.y(), b.y(), tol);
-  EXPECT_NEAR(a.z(), b.z(), tol);
 }
 
 class QuorlenCurveTest : public ::testing::Test {

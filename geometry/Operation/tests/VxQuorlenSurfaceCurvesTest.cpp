@@ -2,22 +2,18 @@
 #include "geometry/Operation/SmoothPatch/VxQuorlenSurfaceAlgo.h"
 
 #include "geometry/Operation/tests/SmoothPatchTestMeshes.h"
+#include "geometry/Operation/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
+
+using OperationTests::expectNear;
+using OperationTests::nearly;
 
 namespace {
 
 using spmesh::addFace;
 using spmesh::edgeOf;
 using spmesh::flatGrid;
-
-bool nearly(const Vector3f& a, const Vector3f& b, float tol = 1e-5f) { return (a - b).norm() <= tol; }
-
-void expectNear(const Vector3f& a, const Vector3f& b, float tol = 1e-5f) {
-  EXPECT_NEAR(a.x(), b.x(), tol);
-  EXPECT_NEAR(a.y(), b.y(), tol);
-  EXPECT_NEAR(a.z(), b.z(), tol);
-}
 
 class QuorlenSurfaceCurvesTest : public ::testing::Test {
 protected:
@@ -110,10 +106,39 @@ TEST_F(QuorlenSurfaceCurvesTest, NGonsUseTheNGonBoundaryOrTheNormal) {
   EXPECT_EQ(codeAt(0, 1, 1), 2);
 }
 
+// The same 2 x 2 grid (9 points, 12 edges) with no flags, all flags cleared, one face flagged
+// and all flagged: exactly the edges of flagged faces get a curve and a first point, numbered
+// after the 9 control points with 2L - 1 = 9 inner points each in edge order; the others stay -1
+// without a curve.
 TEST_F(QuorlenSurfaceCurvesTest, NothingFlaggedBuildsNoCurve) {
-  control(flatGrid(2, 2), false);
-  algo.ComputeBezierCurves();
-  for (int first : algo.getEdgeFirstPoint()) EXPECT_EQ(first, -1);
+  enum Flags { none, cleared, firstFace, all };
+  for (Flags flags : {none, cleared, firstFace, all}) {
+    SCOPED_TRACE(flags);
+    VxQuorlenSurfaceAlgo fresh;
+    if (flags == cleared || flags == firstFace) fresh.m_faceFlags.assign(4, false);
+    if (flags == firstFace) fresh.m_faceFlags.set(0);
+    if (flags == all) fresh.m_faceFlags.assign(4, true);
+    VxFaceSetData grid = flatGrid(2, 2);
+    fresh.setControl(VxFaceSetDesc(grid));
+    fresh.ComputeBezierCurves();
+    const QsArray<int>& first = fresh.getEdgeFirstPoint();
+    ASSERT_EQ(first.size(), 12);
+    ASSERT_EQ(fresh.getEdgeCurves().size(), 12);
+    // Face 0 is the quad 0, 1, 4, 3.
+    QsArray<int> partial;
+    for (auto [a, b] : {std::pair{0, 1}, {1, 4}, {3, 4}, {0, 3}})
+      partial.push_back(edgeOf(fresh.getTopology(), a, b));
+    int next = 9, built = 0;
+    for (int e = 0; e < 12; ++e) {
+      const bool isPartial = flags == all || (flags == firstFace && partial.find(e, 0) >= 0);
+      const int poles = fresh.getEdgeCurves()[e].getCVs()->m_points.size();
+      EXPECT_EQ(first[e], isPartial ? next : -1) << e;
+      EXPECT_EQ(poles, isPartial ? 4 : 0) << e;
+      if (isPartial) next += 9;
+      built += poles > 0;
+    }
+    EXPECT_EQ(built, flags == all ? 12 : flags == firstFace ? 4 : 0);
+  }
 }
 
 TEST_F(QuorlenSurfaceCurvesTest, PatchTableCountsTrianglesAndNGons) {

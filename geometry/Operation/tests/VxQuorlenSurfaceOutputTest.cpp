@@ -4,6 +4,7 @@
 #include "geometry/Operation/tests/CatmullClarkMeshes.h"
 #include "geometry/Operation/tests/SmoothPatchTestMeshes.h"
 #include "geometry/Operation/tests/SubdivisionTestMeshes.h"
+#include "geometry/Operation/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,13 @@
 #include <cmath>
 #include <set>
 
+using OperationTests::nearly;
+
 namespace {
 
 using spmesh::addFace;
 using spmesh::edgeOf;
 using spmesh::flatGrid;
-
-bool nearly(const Vector3f& a, const Vector3f& b, float tol = 1e-5f) { return (a - b).norm() <= tol; }
 
 class QuorlenSurfaceOutputTest : public ::testing::Test {
 protected:

@@ -13,7 +13,7 @@ namespace {
 
 using submesh::near;
 
-QsArray<VxEdgeData> sortedEdges(const VxFaceSetData& m) {
+QsArray<VxEdgeData> topologyEdges(const VxFaceSetData& m) {
   VxFaceSetTopologyCacheData topo;
   topo.buildCache(1, m);
   return topo.m_edges.getEdges();
@@ -21,13 +21,13 @@ QsArray<VxEdgeData> sortedEdges(const VxFaceSetData& m) {
 
 // Runs an algorithm over its own copy of a control mesh.
 template <class Algo>
-struct Subdivided {
+struct TriangleSubdivided {
   VxFaceSetData control;
   VxFaceSetDesc view;
   Algo algo;
   VxFaceSetData result;
 
-  explicit Subdivided(const VxFaceSetData& mesh, int range, const QsBoolArray* breaks = nullptr) : control(mesh) {
+  explicit TriangleSubdivided(const VxFaceSetData& mesh, int range, const QsBoolArray* breaks = nullptr) : control(mesh) {
     view.init(control);
     algo.setControl(view);
     algo.setRange(range);
@@ -40,10 +40,10 @@ struct Subdivided {
 // step: the weight of q in every point's rule.
 template <class Algo>
 std::vector<float> weightsOf(const VxFaceSetData& mesh, int q) {
-  Subdivided<Algo> flat(mesh, 1);
+  TriangleSubdivided<Algo> flat(mesh, 1);
   VxFaceSetData lifted = mesh;
   lifted.m_points[q] += Vector3f(0.0f, 0.0f, 1.0f);
-  Subdivided<Algo> moved(lifted, 1);
+  TriangleSubdivided<Algo> moved(lifted, 1);
   EXPECT_TRUE(flat.build());
   EXPECT_TRUE(moved.build());
   std::vector<float> w;
@@ -78,9 +78,9 @@ TYPED_TEST_SUITE(TriangleSteps, Schemes);
 
 TYPED_TEST(TriangleSteps, EachStepSplitsEveryTriangleIntoFourOrientedAlike) {
   for (const VxFaceSetData& mesh : {submesh::tetrahedron(), ccmesh::torus(6, 5, true, false)}) {
-    Subdivided<TypeParam> run(mesh, 2);
+    TriangleSubdivided<TypeParam> run(mesh, 2);
     ASSERT_TRUE(run.build());
-    const int P = mesh.getNumPoints(), E = sortedEdges(mesh).size(), F = mesh.getNumFaces();
+    const int P = mesh.getNumPoints(), E = topologyEdges(mesh).size(), F = mesh.getNumFaces();
     const int P1 = P + E, E1 = 2 * E + 3 * F;
     EXPECT_EQ(run.result.getNumPoints(), P1 + E1);
     EXPECT_EQ(run.result.getNumFaces(), 16 * F);
@@ -91,9 +91,9 @@ TYPED_TEST(TriangleSteps, EachStepSplitsEveryTriangleIntoFourOrientedAlike) {
 
 TYPED_TEST(TriangleSteps, CornerTrianglesComeFirstThenMiddleTriangles) {
   VxFaceSetData m = submesh::tetrahedron();
-  Subdivided<TypeParam> run(m, 1);
+  TriangleSubdivided<TypeParam> run(m, 1);
   ASSERT_TRUE(run.build());
-  const QsArray<VxEdgeData> edges = sortedEdges(m);
+  const QsArray<VxEdgeData> edges = topologyEdges(m);
   auto edgePoint = [&](int a, int b) {
     return 4 + static_cast<int>(std::find(edges.begin(), edges.end(), VxEdgeData(a, b)) - edges.begin());
   };
@@ -108,7 +108,7 @@ TYPED_TEST(TriangleSteps, CornerTrianglesComeFirstThenMiddleTriangles) {
 
 TYPED_TEST(TriangleSteps, RangeZeroCopiesTheControl) {
   VxFaceSetData m = submesh::tetrahedron();
-  Subdivided<TypeParam> run(m, 0);
+  TriangleSubdivided<TypeParam> run(m, 0);
   ASSERT_TRUE(run.build());
   EXPECT_EQ(run.result.m_points, m.m_points);
   EXPECT_EQ(run.result.m_vertices, m.m_vertices);
@@ -128,7 +128,7 @@ TYPED_TEST(TriangleSteps, RefusesBadInputAndLeavesTheResult) {
   VxFaceSetData stray = submesh::tetrahedron();
   stray.m_points.push_back(Vector3f(5, 5, 5));  // a point on no face: no fan
   for (const VxFaceSetData* bad : {&quad, &missing, &threeFaces, &twoLoops, &stray}) {
-    Subdivided<TypeParam> run(*bad, 2);
+    TriangleSubdivided<TypeParam> run(*bad, 2);
     run.result = submesh::tetrahedron();
     EXPECT_FALSE(run.build());
     EXPECT_EQ(run.result.m_points, submesh::tetrahedron().m_points);
@@ -143,10 +143,10 @@ TYPED_TEST(TriangleSteps, RefusesBadInputAndLeavesTheResult) {
 
 TYPED_TEST(TriangleSteps, BreakBitsBeyondTheEdgesAreIgnored) {
   VxFaceSetData m = ccmesh::torus(6, 6, true, false);
-  QsBoolArray exact = ccmesh::creaseFlags(sortedEdges(m), {{0, 1}});
+  QsBoolArray exact = ccmesh::creaseFlags(topologyEdges(m), {{0, 1}});
   QsBoolArray longer = exact;
   longer.resize(exact.size() + 20, true);
-  Subdivided<TypeParam> a(m, 2, &exact), b(m, 2, &longer);
+  TriangleSubdivided<TypeParam> a(m, 2, &exact), b(m, 2, &longer);
   ASSERT_TRUE(a.build());
   ASSERT_TRUE(b.build());
   EXPECT_EQ(a.result.m_points, b.result.m_points);
@@ -159,7 +159,7 @@ TYPED_TEST(TriangleSteps, APointWhereTwoFansTouchGetsCornerTrianglesPerFan) {
                      Vector3f(-1, -0.5f, 0)};
   ccmesh::addFace(bowtie, {0, 1, 2});
   ccmesh::addFace(bowtie, {0, 3, 4});
-  Subdivided<TypeParam> run(bowtie, 2);
+  TriangleSubdivided<TypeParam> run(bowtie, 2);
   ASSERT_TRUE(run.build());
   ASSERT_EQ(run.result.getNumFaces(), 32);
   EXPECT_TRUE(submesh::consistentlyOriented(run.result, false));
@@ -174,7 +174,7 @@ TYPED_TEST(TriangleSteps, APointWhereTwoFansTouchGetsCornerTrianglesPerFan) {
 
 TYPED_TEST(TriangleSteps, BorderEdgesAreHandedOnAsBreaks) {
   VxFaceSetData m = submesh::triangleGrid(3, 2);
-  Subdivided<TypeParam> run(m, 3);
+  TriangleSubdivided<TypeParam> run(m, 3);
   ASSERT_TRUE(run.build());
   // The halves of the last step's flagged edges: the 10 border edges in 8 pieces, halved.
   const QsArray<VxEdgeData>& halves = run.algo.getInheritedBreaks();
@@ -185,7 +185,7 @@ TYPED_TEST(TriangleSteps, BorderEdgesAreHandedOnAsBreaks) {
 
 TEST(ButterflyTest, BorderEdgesAreSplitAtTheirMidpointsAtEveryStep) {
   VxFaceSetData m = submesh::triangleGrid(3, 2);
-  Subdivided<VxButterflyAlgo> run(m, 3);
+  TriangleSubdivided<VxButterflyAlgo> run(m, 3);
   ASSERT_TRUE(run.build());
   // The border pieces stay on the grid's outline, evenly spaced (a border edge of length 1 in 8).
   const QsArray<VxEdgeData>& halves = run.algo.getInheritedBreaks();
@@ -214,9 +214,9 @@ TEST(ButterflyTest, RegularStencilWeightsOnARegularClosedMesh) {
 
 TEST(ButterflyTest, TetrahedronEdgePointsAreTheMeanOfTheTwoThreeEdgeStencils) {
   VxFaceSetData m = submesh::tetrahedron();
-  Subdivided<VxButterflyAlgo> run(m, 1);
+  TriangleSubdivided<VxButterflyAlgo> run(m, 1);
   ASSERT_TRUE(run.build());
-  const QsArray<VxEdgeData> edges = sortedEdges(m);
+  const QsArray<VxEdgeData> edges = topologyEdges(m);
   for (int e = 0; e < edges.size(); ++e) {
     const int a = edges[e].getFirst(), b = edges[e].getSecond();
     Vector3f others(0, 0, 0);
@@ -236,9 +236,9 @@ TEST(ButterflyTest, ExtraordinaryStencilOfAFourEdgePoint) {
   for (auto [a, b, c] : {std::tuple{0, 2, 4}, {2, 1, 4}, {1, 3, 4}, {3, 0, 4}, {2, 0, 5}, {1, 2, 5}, {3, 1, 5},
                          {0, 3, 5}})
     ccmesh::addFace(m, {a, b, c});
-  Subdivided<VxButterflyAlgo> run(m, 1);
+  TriangleSubdivided<VxButterflyAlgo> run(m, 1);
   ASSERT_TRUE(run.build());
-  const QsArray<VxEdgeData> edges = sortedEdges(m);
+  const QsArray<VxEdgeData> edges = topologyEdges(m);
   auto across = [](int p) { return p ^ 1; };  // 0-1, 2-3, 4-5 are opposite
   for (int e = 0; e < edges.size(); ++e) {
     const int a = edges[e].getFirst(), b = edges[e].getSecond();
@@ -250,8 +250,8 @@ TEST(ButterflyTest, ExtraordinaryStencilOfAFourEdgePoint) {
 
 TEST(ButterflyTest, ABreakStaysStraightOverSeveralSteps) {
   VxFaceSetData m = ccmesh::torus(8, 8, true, false);
-  QsBoolArray breaks = ccmesh::creaseFlags(sortedEdges(m), {{0, 1}});
-  Subdivided<VxButterflyAlgo> run(m, 3, &breaks);
+  QsBoolArray breaks = ccmesh::creaseFlags(topologyEdges(m), {{0, 1}});
+  TriangleSubdivided<VxButterflyAlgo> run(m, 3, &breaks);
   ASSERT_TRUE(run.build());
   const QsArray<VxEdgeData>& halves = run.algo.getInheritedBreaks();
   ASSERT_EQ(halves.size(), 8);
@@ -262,7 +262,7 @@ TEST(ButterflyTest, ABreakStaysStraightOverSeveralSteps) {
       EXPECT_NEAR((q - a).norm() + (b - q).norm(), (b - a).norm(), 1e-5f);
     }
   // Without the break the same edge bends.
-  Subdivided<VxButterflyAlgo> smooth(m, 3);
+  TriangleSubdivided<VxButterflyAlgo> smooth(m, 3);
   ASSERT_TRUE(smooth.build());
   const int mid = m.getNumPoints();  // edge (0, 1) is the first sorted edge
   EXPECT_TRUE(near(run.result.m_points[mid], (a + b) * 0.5f));
@@ -300,7 +300,7 @@ TEST(LoopTest, BorderPointsFollowTheCreaseRule) {
   EXPECT_NEAR(w[8], 0.0625f, 1e-6f);
   EXPECT_EQ(nonZero(w, 0, P).size(), 5u);
   // The two border edges at the point are split at their midpoints.
-  const QsArray<VxEdgeData> edges = sortedEdges(m);
+  const QsArray<VxEdgeData> edges = topologyEdges(m);
   for (int e = 0; e < edges.size(); ++e)
     if (edges[e] == VxEdgeData(1, 2) || edges[e] == VxEdgeData(2, 3)) {
       EXPECT_NEAR(w[P + e], 0.5f, 1e-6f);
@@ -310,12 +310,12 @@ TEST(LoopTest, BorderPointsFollowTheCreaseRule) {
 TEST(LoopTest, APointWhereThreeBreaksMeetStaysAtEveryStep) {
   VxFaceSetData m = ccmesh::torus(8, 8, true, false);
   // Point 9 = (1, 1): three of its six edges are breaks.
-  QsBoolArray breaks = ccmesh::creaseFlags(sortedEdges(m), {{9, 10}, {9, 17}, {1, 9}});
-  Subdivided<VxLoopAlgo> run(m, 3, &breaks);
+  QsBoolArray breaks = ccmesh::creaseFlags(topologyEdges(m), {{9, 10}, {9, 17}, {1, 9}});
+  TriangleSubdivided<VxLoopAlgo> run(m, 3, &breaks);
   ASSERT_TRUE(run.build());
   EXPECT_EQ(run.result.m_points[9], m.m_points[9]);
-  Subdivided<VxLoopAlgo> two(m, 3, &breaks);
-  QsBoolArray twoBreaks = ccmesh::creaseFlags(sortedEdges(m), {{9, 10}, {9, 17}});
+  TriangleSubdivided<VxLoopAlgo> two(m, 3, &breaks);
+  QsBoolArray twoBreaks = ccmesh::creaseFlags(topologyEdges(m), {{9, 10}, {9, 17}});
   two.algo.setBreaks(twoBreaks);
   ASSERT_TRUE(two.build());
   EXPECT_NE(two.result.m_points[9], m.m_points[9]);
@@ -327,9 +327,9 @@ TEST(LoopTest, AnUnflaggedEdgeBetweenTwoCreasePointsGetsItsMidpoint) {
   m.m_points = {Vector3f(0, 0, 0), Vector3f(1, 0, 0.5f), Vector3f(1, 1, 0), Vector3f(0, 1, 0.5f)};
   ccmesh::addFace(m, {0, 1, 2});
   ccmesh::addFace(m, {0, 2, 3});
-  Subdivided<VxLoopAlgo> run(m, 1);
+  TriangleSubdivided<VxLoopAlgo> run(m, 1);
   ASSERT_TRUE(run.build());
-  const QsArray<VxEdgeData> edges = sortedEdges(m);
+  const QsArray<VxEdgeData> edges = topologyEdges(m);
   const int inner = static_cast<int>(std::find(edges.begin(), edges.end(), VxEdgeData(0, 2)) - edges.begin());
   EXPECT_TRUE(near(run.result.m_points[4 + inner], (m.m_points[0] + m.m_points[2]) * 0.5f));
 }
@@ -338,9 +338,9 @@ TEST(LoopTest, ABreakBetweenTwoDartsMovesLikeASmoothEdge) {
   // One break in a closed mesh: both ends have one flagged edge (darts), so they keep the smooth
   // vertex rule and the break itself takes the smooth edge rule; its halves are still handed on.
   VxFaceSetData m = submesh::tetrahedron();
-  QsBoolArray breaks = ccmesh::creaseFlags(sortedEdges(m), {{0, 2}});
-  Subdivided<VxLoopAlgo> run(m, 1, &breaks);
-  Subdivided<VxLoopAlgo> plain(m, 1);
+  QsBoolArray breaks = ccmesh::creaseFlags(topologyEdges(m), {{0, 2}});
+  TriangleSubdivided<VxLoopAlgo> run(m, 1, &breaks);
+  TriangleSubdivided<VxLoopAlgo> plain(m, 1);
   ASSERT_TRUE(run.build());
   ASSERT_TRUE(plain.build());
   EXPECT_EQ(run.result.m_points, plain.result.m_points);

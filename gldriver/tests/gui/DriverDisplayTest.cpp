@@ -315,6 +315,46 @@ TEST_F(GuiDriverTest, SharingDriverCallsTheOthersDisplayList) {
   unshared->end3D();
 }
 
+// The contexts of one sharing group may open in any order: a driver whose sharing driver has no
+// context yet shares with whatever context of the group is open, and the sharing driver, opened
+// later, shares with it in turn. A driver outside the group sees none of it.
+TEST_F(GuiDriverTest, DriversOfOneGroupShareWhicheverOpensFirst) {
+  auto first = std::make_unique<DriverOpenGL>(nullptr, true);
+  auto second = std::make_unique<DriverOpenGL>(first.get(), true);
+  auto third = std::make_unique<DriverOpenGL>(first.get(), true);
+  auto open = [this](DriverOpenGL& d) {
+    return d.initDisplay(makeWindow(true), nullptr, kWidth, kHeight, 0x8, 24, 24, 0, 0, 8, 0);
+  };
+  ASSERT_TRUE(open(*second));
+  second->begin3D();
+  const GLuint list = glGenLists(1);
+  glNewList(list, GL_COMPILE);
+  glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+  glEndList();
+  second->end3D();
+  ASSERT_TRUE(open(*third));
+  ASSERT_TRUE(open(*first));
+  for (DriverOpenGL* d : {first.get(), third.get()}) {
+    d->begin3D();
+    EXPECT_TRUE(glIsList(list));
+    d->end3D();
+  }
+  // The group outlives the driver it was made around: a driver made to share with it, not yet
+  // open when it goes, still joins the group.
+  auto fourth = std::make_unique<DriverOpenGL>(first.get(), true);
+  first.reset();
+  ASSERT_TRUE(open(*fourth));
+  fourth->begin3D();
+  EXPECT_TRUE(glIsList(list));
+  fourth->end3D();
+
+  driver = openDriver();
+  ASSERT_TRUE(driver);
+  driver->begin3D();
+  EXPECT_FALSE(glIsList(list));
+  driver->end3D();
+}
+
 TEST_F(GuiDriverTest, AdoptedContextStaysWithItsMakerUnlessLast) {
   driver = openDriver();
   ASSERT_TRUE(driver);

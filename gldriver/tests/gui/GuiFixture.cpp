@@ -6,6 +6,7 @@
 #include <wx/panel.h>
 #include <wx/utils.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -20,7 +21,13 @@ public:
     static char name[] = "GlimmerGuiTests";
     static char* argv[] = {name, nullptr};
     wxApp::SetInstance(new wxApp);
-    ASSERT_TRUE(wxEntryStart(argc, argv));
+    // A failed environment makes GoogleTest report every test as skipped, which CTest counts
+    // as no failure: without the toolkit the program ends as failed instead.
+    if (!wxEntryStart(argc, argv)) {
+      std::fprintf(stderr, "The toolkit does not start: no usable X display.\n");
+      std::fflush(stdout);
+      std::_Exit(1);
+    }
   }
   void TearDown() override { wxEntryCleanup(); }
 };

@@ -2,6 +2,7 @@
 #include "platform/kit/NLib.h"
 
 #include "KitTestShapes.h"
+#include "OccComparison.h"
 
 #include <Geom_BSplineCurve.hxx>
 #include <TColStd_Array1OfInteger.hxx>
@@ -26,11 +27,6 @@ Handle(Geom_BSplineCurve) occCurve(const CanonicalCurve& c) {
   }
   for (int i = 0; i < k; ++i) knots(i + 1) = c.knots[i], mults(i + 1) = int(c.mults[i]);
   return new Geom_BSplineCurve(poles, weights, knots, mults, int(c.degree));
-}
-
-double relative(const IwVector3d& a, const gp_XYZ& b) {
-  const IwVector3d d(a.x() - b.X(), a.y() - b.Y(), a.z() - b.Z());
-  return d.Length() / (1.0 + b.Modulus());
 }
 
 // The largest distance between two curves over a's natural interval.
@@ -374,6 +370,44 @@ TEST(IwBSplineCurveTest, ReverseParameterizationRunsBackwards) {
     original->EvaluatePoint(1.2 - t, Q);
     EXPECT_LT((P - Q).Length(), 1e-12) << t;
   }
+}
+
+TEST(IwBSplineCurveTest, ReverseParameterizationReversesTheDataAndMapsTheInterval) {
+  IwContext context;
+  const CanonicalCurve given = wavyCubic(true);
+  IwBSplineCurve* made = nullptr;
+  const IwExtent1d piece(0.2, 0.6);
+  ASSERT_EQ(IwBSplineCurve::CreateCanonical(context, 3, 3, given.points, 5, given.mults, given.knots, 1,
+                                            &given.weights, &piece, made),
+            IW_SUCCESS);
+  CurvePtr c(made);
+  const IwExtent1d natural = c->GetNaturalInterval();
+  ASSERT_EQ(c->ReverseParameterization(natural, natural), IW_SUCCESS);
+  int32_t dimension = 0, form = 0, knotType = 0;
+  uint32_t degree = 0;
+  IwTA<IwVector3d> points;
+  IwTA<uint32_t> mults;
+  IwTA<double> knots, weights;
+  ASSERT_EQ(c->GetCanonical(dimension, degree, points, form, mults, knots, knotType, weights), IW_SUCCESS);
+  const uint32_t n = given.points.GetSize();
+  ASSERT_EQ(points.GetSize(), n);
+  // The given points come back exactly, in reverse order, with their weights.
+  for (uint32_t i = 0; i < n; ++i) {
+    const IwVector3d& expected = given.points[n - 1 - i];
+    EXPECT_TRUE(points[i].x() == expected.x() && points[i].y() == expected.y() && points[i].z() == expected.z())
+        << i;
+    EXPECT_EQ(weights[i], given.weights[n - 1 - i]) << i;
+  }
+  const double reversedKnots[] = {0.0, 1.2 - 0.55, 1.2 - 0.3, 1.2};
+  const uint32_t reversedMults[] = {4, 2, 1, 4};
+  ASSERT_EQ(knots.GetSize(), 4u);
+  for (uint32_t i = 0; i < 4; ++i) {
+    EXPECT_DOUBLE_EQ(knots[i], reversedKnots[i]) << i;
+    EXPECT_EQ(mults[i], reversedMults[i]) << i;
+  }
+  // The interval in use covers the same piece of the curve, from its other end.
+  EXPECT_DOUBLE_EQ(c->GetInterval().GetMin(), 0.6);
+  EXPECT_DOUBLE_EQ(c->GetInterval().GetMax(), 1.0);
 }
 
 TEST(IwBSplineCurveTest, ContinuityCodes) {

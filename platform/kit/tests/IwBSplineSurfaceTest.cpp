@@ -2,6 +2,7 @@
 #include "platform/kit/NLib.h"
 
 #include "KitTestShapes.h"
+#include "OccComparison.h"
 
 #include <Geom_BSplineSurface.hxx>
 #include <TColStd_Array1OfInteger.hxx>
@@ -34,11 +35,6 @@ Handle(Geom_BSplineSurface) occSurface(const CanonicalSurface& s) {
   for (int i = 0; i < nV; ++i) vKnots(i + 1) = s.vKnots[i], vMults(i + 1) = int(s.vMults[i]);
   return new Geom_BSplineSurface(poles, weights, uKnots, vKnots, uMults, vMults, int(s.uDegree),
                                  int(s.vDegree));
-}
-
-double relative(const IwVector3d& a, const gp_XYZ& b) {
-  const IwVector3d d(a.x() - b.X(), a.y() - b.Y(), a.z() - b.Z());
-  return d.Length() / (1.0 + b.Modulus());
 }
 
 using SurfacePtr = std::unique_ptr<IwBSplineSurface>;

@@ -4,6 +4,11 @@
 
 #include "KitTestShapes.h"
 
+#include <BRepGProp.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <GProp_GProps.hxx>
+#include <TopoDS_Shape.hxx>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -227,6 +232,14 @@ TEST_F(IwBrepTest, SectionAndFileOutput) {
   std::ifstream in(name);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("CASCADE Topology"), std::string::npos);
+  // OpenCASCADE reads the file back as the closed unit ball.
+  TopoDS_Shape read;
+  BRep_Builder builder;
+  ASSERT_TRUE(BRepTools::Read(read, name.c_str(), builder));
+  EXPECT_EQ(read.ShapeType(), TopAbs_SOLID);
+  GProp_GProps volume;
+  BRepGProp::VolumeProperties(read, volume, 1e-9);
+  EXPECT_NEAR(volume.Mass(), 4.0 * kPi / 3.0, 1e-6);
   std::remove(name.c_str());
   EXPECT_EQ(sphere.WriteToFile(nullptr, 0, 1), IW_FAILURE);
 }

@@ -15,12 +15,6 @@
 
 namespace {
 
-struct Stack {
-  stacks s{};
-  Stack() { N_inurbs(&s); }
-  ~Stack() { N_enurbs(&s); }
-};
-
 IwVector3d at(const curve& c, double t) {
   IwBSplineCurve wrapper(3, &c);
   IwVector3d P;

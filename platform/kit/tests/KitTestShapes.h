@@ -1,13 +1,22 @@
 #pragma once
 
-// Small curves and surfaces shared by the kit's tests, built through the canonical form.
+// Small curves and surfaces shared by the kit's tests, built through the canonical form, and a
+// work stack.
 
 #include "platform/kit/IwCurve.h"
 #include "platform/kit/IwSurface.h"
+#include "platform/kit/NLib.h"
 
 #include <cmath>
 #include <memory>
 #include <vector>
+
+// A work stack started and ended around a test.
+struct Stack {
+  stacks s{};
+  Stack() { N_inurbs(&s); }
+  ~Stack() { N_enurbs(&s); }
+};
 
 struct CanonicalCurve {
   uint32_t degree = 3;

@@ -16,13 +16,6 @@
 
 namespace {
 
-// A work stack started and ended around a test.
-struct Stack {
-  stacks s{};
-  Stack() { N_inurbs(&s); }
-  ~Stack() { N_enurbs(&s); }
-};
-
 bool inside(const void* block, size_t size, const void* p) {
   auto* b = static_cast<const unsigned char*>(block);
   auto* q = static_cast<const unsigned char*>(p);

@@ -91,15 +91,6 @@ TEST(RenderObjectCreatorTest, EverySlotMakesTheDrawerOfItsKindAndEachCallANewOne
   }
 }
 
-TEST(RenderObjectCreatorTest, TheMarkDrawersDrawNothingAndTouchNoDriver) {
-  VxRenderObjectCreatorImpl creator;
-  for (Slot slot : {&VxRenderObjectCreator::createSelFaces, &VxRenderObjectCreator::createBBox,
-                    &VxRenderObjectCreator::createCenter, &VxRenderObjectCreator::createAngle}) {
-    std::unique_ptr<VxRenderObject> object((creator.*slot)());
-    ASSERT_NE(object, nullptr);
-    // No OpenGL context here: a drawer that issued any call would crash.
-    object->draw(nullptr, nullptr);
-  }
-}
+// What the mark drawers draw is checked in a real context: tests/gui/MarkDrawerTest.cpp.
 
 }  // namespace

@@ -2,7 +2,8 @@
 // that holds the common preferences (undeclared keys become hidden preferences), the registry is
 // saved, the saved text loaded again and saved a second time. Both saves must be the same bytes
 // and the saved text must read without fault: whatever a file sets is written back so that it
-// reads back as it was. Any crash, sanitizer report or difference is a finding.
+// reads back as it was. Any crash, sanitizer report or difference is a finding. The input is read
+// when the reader takes it whole.
 #include "framework/foundation/CommandManager.h"
 #include "framework/foundation/Preferences.h"
 
@@ -17,7 +18,11 @@ void check(bool condition) {
   if (!condition) std::abort();
 }
 
+bool s_accepted = false;
+
 }  // namespace
+
+extern "C" bool quadrelFuzzAccepted() { return s_accepted; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!CommandManager::isInitialized()) {
@@ -27,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Preferences registry;
   registry.buildCommon();
 
+  QsArray<wxString> read;
+  s_accepted = CommandManager::readForms(reinterpret_cast<const char*>(data), size, read);
   CommandManager::loadText(reinterpret_cast<const char*>(data), size, "fuzz.preferences");
   const std::string first = Preferences::getPreferenceFileText();
 

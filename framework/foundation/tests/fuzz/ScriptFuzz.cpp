@@ -2,7 +2,8 @@
 // as a script file (forms, entries and the commands they stand for) and, decoded as text, run
 // through the evaluator with a function under every name that the file's commands use, and with
 // a registered tool, "fuzz-tool", whose options the words set and which the tool manager starts.
-// Any crash, sanitizer report, hang or broken word invariant is a finding.
+// Any crash, sanitizer report, hang or broken word invariant is a finding. The input is read when
+// its forms read whole.
 #include "framework/foundation/CommandManager.h"
 #include "framework/foundation/FStringConvert.h"
 #include "framework/foundation/SignalManager.h"
@@ -87,7 +88,11 @@ void registerProbes() {
   std::atexit(teardown);
 }
 
+bool s_accepted = false;
+
 }  // namespace
+
+extern "C" bool quadrelFuzzAccepted() { return s_accepted; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   registerProbes();
@@ -98,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int line = 0;
   const bool whole = CommandManager::readForms(bytes, size, entries, &error, &line);
   check(whole || (!error.empty() && line >= 1));
+  s_accepted = whole;
   for (const wxString& command : CommandManager::commandsOfEntries(entries))
     CommandManager::eval(command, false);
 

@@ -5,31 +5,29 @@
 
 #include <vector>
 
-// The test display is 1280 x 1024 x 24 (Xvfb); the numbers are checked against each other.
+// The gui tests run on Xvfb's "-screen 0 1280x1024x24" (tools/test.sh, tools/own-display.sh),
+// with no window manager: no panel takes a part of the screen from the work area.
+constexpr int kScreenWidth = 1280, kScreenHeight = 1024, kScreenDepth = 24;
+
 TEST(ScreenQueriesTest, DisplaySizeAndWorkArea) {
   int width = 0, height = 0;
   FScreenDeviceServer::getSize(width, height);
-  EXPECT_GT(width, 0);
-  EXPECT_GT(height, 0);
+  EXPECT_EQ(width, kScreenWidth);
+  EXPECT_EQ(height, kScreenHeight);
 
   int x = -1, y = -1, w = 0, h = 0, depth = 0;
   EXPECT_TRUE(Framework::getScreenInfos(x, y, w, h, depth, false, false));
-  EXPECT_EQ(x, 0);
-  EXPECT_EQ(y, 0);
-  EXPECT_EQ(w, width);
-  EXPECT_EQ(h, height);
-  EXPECT_GT(depth, 0);
+  EXPECT_EQ(std::vector<int>({x, y, w, h, depth}),
+            std::vector<int>({0, 0, kScreenWidth, kScreenHeight, kScreenDepth}));
 
   int cx = 0, cy = 0, cw = 0, ch = 0;
   FScreenDeviceServer::getClientSize(cx, cy, cw, ch);
+  EXPECT_EQ(std::vector<int>({cx, cy, cw, ch}), std::vector<int>({0, 0, kScreenWidth, kScreenHeight}));
   EXPECT_TRUE(Framework::getScreenInfos(x, y, w, h, depth, true, true));
   EXPECT_EQ(std::vector<int>({x, y, w, h}), std::vector<int>({cx, cy, cw, ch}));
-  EXPECT_LE(cw, width);
-  EXPECT_LE(ch, height);
 
   FScreenDeviceServer::hackGetTotalScreensSize(x, y, w, h);
-  EXPECT_GE(w, width);
-  EXPECT_GE(h, height);
+  EXPECT_EQ(std::vector<int>({x, y, w, h}), std::vector<int>({0, 0, kScreenWidth, kScreenHeight}));
 }
 
 TEST(ScreenQueriesTest, PerScreenQueriesLeaveTheirOutputs) {

@@ -120,8 +120,10 @@ TEST_F(FViewGuiTest, AViewWhoseCanvasTheToolkitDeletedKeepsItsState) {
 #include "framework/foundation/Preferences.h"
 #include "framework/services/FViewServer.h"
 #include "framework/views/CameraView.h"
+#include "framework/views/Feedback.h"
 #include "framework/views/LineExtFeed.h"
 #include "framework/views/tests/WorkspaceTestSupport.h"
+#include "gldriver/GraphicDriver.h"
 
 #include <GL/gl.h>
 
@@ -208,29 +210,102 @@ TEST_F(FViewPixelTest, PaintDrawsThroughTheRendererOnlyWithACamera) {
   EXPECT_EQ(pixel(view, kWidth / 2, kHeight / 2), (std::array<uint8_t, 3>{0, 0, 64}));
 }
 
+// The grey outline lies on the outermost pixels of all four edges, the white one just inside it
+// on the current view only: each edge is checked along its whole length except the corners. The
+// driver starts with line smoothing on, which must not widen the outlines.
 TEST_F(FViewPixelTest, StateBordersAreGreyOutsideAndWhiteInsideOnTheCurrentView) {
-  auto* mode = new Param("split-mode", Param::e_string, "", 0);
-  mode->setStringValue("split-four", nullptr);
-  Preferences::add(mode, "");
+  ScopedPreference mode("split-mode", "split-four");
   FViewServer::build();
   view->setCameraView(&camera);
   renderer->after = [this] { view->drawStateBorders(); };
-  view->paintImmediately();
   const std::array<uint8_t, 3> grey{128, 128, 128};
   const std::array<uint8_t, 3> white{255, 255, 255};
   const std::array<uint8_t, 3> blue{0, 0, 64};
-  EXPECT_EQ(pixel(view, 0, kHeight / 2), grey);
-  EXPECT_EQ(pixel(view, 1, kHeight / 2), blue);  // not the current view: no white
+  // The pixels at distance inset from each edge (left, right, bottom, top), corners left out,
+  // that do not have the colour.
+  auto offEdges = [this](int inset, const std::array<uint8_t, 3>& colour) {
+    std::vector<std::string> off;
+    auto check = [&](const char* edge, int x, int y) {
+      if (pixel(view, x, y) != colour)
+        off.push_back(std::string(edge) + " " + std::to_string(x) + "," + std::to_string(y));
+    };
+    for (int y = 3; y < kHeight - 3; ++y) {
+      check("left", inset, y);
+      check("right", kWidth - 1 - inset, y);
+    }
+    for (int x = 3; x < kWidth - 3; ++x) {
+      check("bottom", x, inset);
+      check("top", x, kHeight - 1 - inset);
+    }
+    return off;
+  };
+  view->paintImmediately();
+  ASSERT_TRUE(view->isGraphicDriverEnabled()) << Wgl::lastError();
+  EXPECT_EQ(offEdges(0, grey), std::vector<std::string>());
+  EXPECT_EQ(offEdges(1, blue), std::vector<std::string>());  // not the current view: no white
   FViewServer::setCurrentView(view);
   view->paintImmediately();
-  EXPECT_EQ(pixel(view, kWidth - 1, kHeight / 2), grey);
-  EXPECT_EQ(pixel(view, kWidth - 2, kHeight / 2), white);
-  EXPECT_EQ(pixel(view, kWidth / 2, 1), white);
+  EXPECT_EQ(offEdges(0, grey), std::vector<std::string>());
+  EXPECT_EQ(offEdges(1, white), std::vector<std::string>());
+  EXPECT_EQ(offEdges(2, blue), std::vector<std::string>());
   EXPECT_EQ(pixel(view, kWidth / 2, kHeight / 2), blue);
   FViewServer::setCurrentView(nullptr);
   FViewServer::destroy();
-  Preferences::remove("split-mode");
-  delete mode;
+}
+
+namespace {
+
+// A feedback that draws a small green square about the origin in the view, camera and driver that
+// updateFrameworkObjects found, and only when it found all three.
+class CurrentViewFeed : public Feedback {
+public:
+  bool update() { return updateFrameworkObjects(); }
+  FView* view() const { return m_view; }
+  KCamera* camera() const { return m_camera; }
+  GraphicDriver* driver() const { return m_driver; }
+  void draw(FView*) override {
+    drawn = updateFrameworkObjects();
+    if (!drawn) return;
+    beginDrawing(*m_driver, 64);
+    setDrawColor(*m_driver, 0, 1, 0, 1);
+    float square[12] = {-0.1f, -0.1f, 0, 0.1f, -0.1f, 0, 0.1f, 0.1f, 0, -0.1f, 0.1f, 0};
+    m_driver->drawPrimitive(PRIM_QUADS, VERTEX_POSITION, 4, square);
+    endDrawing(*m_driver);
+  }
+  bool drawn = false;
+};
+
+}  // namespace
+
+// A feedback finds the current view with its camera and driver, and draws in that view; without
+// a current view it finds none and answers false.
+TEST_F(FViewPixelTest, AFeedbackDrawsInTheCurrentView) {
+  FViewServer::build();
+  view->setCameraView(&camera);
+  CurrentViewFeed feed;
+  renderer->after = [&] { feed.draw(nullptr); };
+  view->paintImmediately();
+  ASSERT_TRUE(view->isGraphicDriverEnabled()) << Wgl::lastError();
+  EXPECT_FALSE(feed.drawn);
+  EXPECT_EQ(feed.view(), nullptr);
+  EXPECT_EQ(pixel(view, kWidth / 2, kHeight / 2), (std::array<uint8_t, 3>{0, 0, 64}));
+
+  FViewServer::setCurrentView(view);
+  EXPECT_TRUE(feed.update());
+  EXPECT_EQ(feed.view(), view);
+  EXPECT_EQ(feed.camera(), static_cast<KCamera*>(&camera));
+  EXPECT_EQ(feed.driver(), view->getGraphicDriver());
+  view->paintImmediately();
+  EXPECT_TRUE(feed.drawn);
+  EXPECT_EQ(pixel(view, kWidth / 2, kHeight / 2), (std::array<uint8_t, 3>{0, 255, 0}));
+  EXPECT_EQ(pixel(view, 2, 2), (std::array<uint8_t, 3>{0, 0, 64}));
+
+  FViewServer::setCurrentView(nullptr);
+  EXPECT_FALSE(feed.update());
+  EXPECT_EQ(feed.view(), nullptr);
+  EXPECT_EQ(feed.camera(), nullptr);
+  EXPECT_EQ(feed.driver(), nullptr);
+  FViewServer::destroy();
 }
 
 TEST_F(FViewPixelTest, ADimensionLineIsSolidOrStippledWithFactorTwo) {
@@ -282,9 +357,12 @@ TEST_F(FViewPixelTest, ADimensionLineIsSolidOrStippledWithFactorTwo) {
 
 TEST_F(FViewPixelTest, AFocusedViewOfASplitLayoutGetsTheRectangleBorder) {
   ScopedPreference mode("split-mode", "split-four");
+  // The program runs on a display of its own without a window manager, where raising the
+  // frame hands it the keyboard focus; the view then takes it from the frame.
+  root->getWxWindow()->Raise();
   view->requestFocus();
-  pumpEvents(200, [this] { return view->isFocused(); });
-  if (!view->isFocused()) GTEST_SKIP() << "the display gives no focus";
+  pumpEvents(2000, [this] { return view->isFocused(); });
+  ASSERT_TRUE(view->isFocused()) << "the view did not get the keyboard focus";
   view->checkBorder();
   EXPECT_TRUE(view->isBorderPainted(FWindow::BORDER_RECT));
   view->setFree(true);

@@ -14,9 +14,9 @@
 
 namespace {
 
-class RootFrame : public FFrame {
+class WorkspaceRootFrame : public FFrame {
 public:
-  explicit RootFrame(FWindow* parent) : FFrame(parent, wxString()) {}
+  explicit WorkspaceRootFrame(FWindow* parent) : FFrame(parent, wxString()) {}
 };
 
 // Builds each view it makes, so that the views have peers of their own.
@@ -52,7 +52,7 @@ protected:
 
   static wxRect onScreen(FView* view) { return view->getWxWindow()->GetScreenRect(); }
 
-  HeldWindow<RootFrame> root;
+  HeldWindow<WorkspaceRootFrame> root;
   FWorkspaceViewWindow* window = nullptr;
 };
 

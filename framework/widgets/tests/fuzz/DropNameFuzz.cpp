@@ -1,7 +1,7 @@
 // Fuzz target of the file drop: the bytes, decoded as text, are a dropped file name. The command
 // that opens it must call the workspace manager exactly once, with the operation and two words,
 // and nothing else, whatever the name holds. Any other call, crash or sanitizer report is a
-// finding.
+// finding. Every name is read: it opens.
 #include "framework/foundation/CommandManager.h"
 #include "framework/foundation/FStringConvert.h"
 #include "framework/widgets/InternalFileDropTarget.h"
@@ -39,6 +39,8 @@ void registerProbes() {
 }
 
 }  // namespace
+
+extern "C" bool quadrelFuzzAccepted() { return s_opens == 1; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   registerProbes();

@@ -3,12 +3,13 @@
 #include "core/QsBoolArray.h"
 #include "geometry/Data/Geometry/VxGeomModifData.h"
 #include "geometry/Data/Geometry/VxProjectorUVList.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+using GeometryTests::A;
 
-QsArray<int> A(std::initializer_list<int> v) { return QsArray<int>(v); }
+namespace {
 
 // A list that counts the references records hold on it.
 class CountedList : public VxProjectorUVList {

@@ -5,14 +5,15 @@
 #include "geometry/Data/Geometry/VxFaceSetWithEdgesData.h"
 #include "geometry/Data/Geometry/VxGeomDataType.h"
 #include "geometry/Data/Geometry/VxPackedDisplacement.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace {
+using GeometryTests::A;
 
-QsArray<int> A(std::initializer_list<int> v) { return QsArray<int>(v); }
+namespace {
 
 VxDispMapData makeMap() {
   VxDispMapData map;

@@ -3,9 +3,12 @@
 #include "geometry/Data/Geometry/VxDisplayLineStripPrimitive.h"
 #include "geometry/Data/Geometry/VxDisplayPointPrimitive.h"
 #include "geometry/Data/Geometry/VxDisplayPolygonPrimitive.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <cstring>
 #include <vector>
+
+using GeometryTests::values;
 
 namespace {
 
@@ -23,8 +26,6 @@ void recordUpload(int target, int byteOffset, int byteSize, const void* data) {
   std::memcpy(values.data(), data, byteSize);
   g_uploads.push_back({target, byteOffset, byteSize, values});
 }
-
-std::vector<int> ints(const QsArray<int>& a) { return std::vector<int>(a.vbegin(), a.vend()); }
 
 QsArray<Vector3f> line(int n) {
   QsArray<Vector3f> points;
@@ -89,9 +90,9 @@ TEST(VxDisplayPrimitiveTest, ModifiedPointListsMerge) {
   VxDisplayLineStripPrimitive p;
   p.buildArraysFromPolyline(source, false);
   p.invalidPoints({4});
-  EXPECT_EQ(ints(p.getModifiedPoints()), (std::vector<int>{4}));
+  EXPECT_EQ(values(p.getModifiedPoints()), (std::vector<int>{4}));
   p.invalidPoints({2, 4});
-  EXPECT_EQ(ints(p.getModifiedPoints()), (std::vector<int>{4, 2}));
+  EXPECT_EQ(values(p.getModifiedPoints()), (std::vector<int>{4, 2}));
   EXPECT_TRUE(p.getDisplayListCache().isInvalid());
   p.invalidPoints();
   EXPECT_TRUE(p.getModifiedPoints().empty());
@@ -105,7 +106,7 @@ TEST(VxDisplayPrimitiveTest, ModifiedPointsOfPrimitiveWithoutSource) {
   p.buildArrays(line(3), nullptr);
   p.invalidPoints({40});
   p.invalidPoints({70, 40});
-  EXPECT_EQ(ints(p.getModifiedPoints()), (std::vector<int>{40, 70}));
+  EXPECT_EQ(values(p.getModifiedPoints()), (std::vector<int>{40, 70}));
 }
 
 TEST(VxDisplayPrimitiveTest, ReplaceThroughOffsets) {
@@ -179,7 +180,7 @@ TEST(VxDisplayPrimitiveTest, FillDataBufferAfterClearDataBuffer) {
   p.fillDataBuffer(VBO_INDICES, indexBuffer.data());
   ASSERT_EQ(p.getPoints().size(), 3);
   EXPECT_TRUE(p.getPoints()[2].equals(Vector3f(7, 8, 9)));
-  EXPECT_EQ(ints(p.getIndices()), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(values(p.getIndices()), (std::vector<int>{0, 1, 2}));
 }
 
 TEST(VxDisplayPrimitiveTest, InverseNormalsAndForcedNormals) {
@@ -268,8 +269,8 @@ TEST(VxDisplayLineStripPrimitiveTest, PointMappingFromVertexPoints) {
   QsArray<int> vertexPoints = {0, 1, 0};
   p.swapArrays(starts, counts, vertices, 3, &source, &vertexPoints);
   ASSERT_NE(p.getPointOffsets(), nullptr);
-  EXPECT_EQ(ints(*p.getPointOffsets()), (std::vector<int>{0, 2, 3, 3}));
-  EXPECT_EQ(ints(*p.getPointList()), (std::vector<int>{0, 2, 1}));
+  EXPECT_EQ(values(*p.getPointOffsets()), (std::vector<int>{0, 2, 3, 3}));
+  EXPECT_EQ(values(*p.getPointList()), (std::vector<int>{0, 2, 1}));
   source[0] = Vector3f(5, 5, 5);
   p.invalidPoints({0});
   p.replaceModifiedPoints();
@@ -295,7 +296,7 @@ TEST(VxDisplayPolygonPrimitiveTest, BlocksAndMappingRedirection) {
   p.swapArrays(indices, starts, counts, vertices, 2, &source, normals, 2, &source, pointOffsets, pointList,
                &pointOffsets, &pointList, normalOffsets, normalList, &pointOffsets, &pointList);
   EXPECT_TRUE(pointOffsets.empty());
-  EXPECT_EQ(ints(*p.getPointList()), (std::vector<int>{1, 0}));
+  EXPECT_EQ(values(*p.getPointList()), (std::vector<int>{1, 0}));
   EXPECT_EQ(p.getNormalList(), p.getPointList());
   EXPECT_EQ(p.getNormalOffsets(), p.getPointOffsets());
 }

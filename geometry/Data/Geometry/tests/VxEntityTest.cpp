@@ -2,15 +2,16 @@
 #include "geometry/Data/Geometry/VxEntities.h"
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "geometry/Data/Geometry/VxFaceSetTopologyCacheData.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-namespace {
+using GeometryTests::values;
 
-std::vector<int> values(const QsArray<int>& a) { return {a.vbegin(), a.vend()}; }
+namespace {
 
 QsArray<int> array(std::vector<int> v) { return QsArray<int>(v.data(), v.data() + v.size()); }
 

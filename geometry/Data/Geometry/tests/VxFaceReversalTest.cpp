@@ -2,12 +2,13 @@
 
 #include "core/QsBoolArray.h"
 #include "geometry/Data/Geometry/VxFaceSetData.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+using GeometryTests::A;
 
-QsArray<int> A(std::initializer_list<int> v) { return QsArray<int>(v); }
+namespace {
 
 // A triangle (5, 6, 7), a quad (0, 1, 2, 3) with a hole (8, 9, 10), and a triangle (1, 2, 4).
 VxFaceSetData makeMesh() {

@@ -4,23 +4,18 @@
 #include "geometry/Data/Geometry/VxQuadMeshData.h"
 #include "geometry/Data/Geometry/VxTriangleData.h"
 #include "geometry/Data/Geometry/VxTrianglesData.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+using GeometryTests::values;
+using GeometryTests::planeGrid;
+
 namespace {
 
-VxQuadMeshData planeGrid(int rows, int columns) {
-  VxQuadMeshData g;
-  g.makeGrid(Vector3f(0, 0, 0), Vector3f(float(columns - 1), float(rows - 1), 0), columns, rows);
-  g.m_closure.clear();
-  return g;
-}
-
-std::vector<int> toVector(const QsArray<int>& a) { return std::vector<int>(a.vbegin(), a.vend()); }
-
-std::vector<int> faceSlots(const VxFaceSetData& fs, int f) {
+std::vector<int> faceSlotList(const VxFaceSetData& fs, int f) {
   const int* v = fs.getPtrVertices(f, 0);
   return std::vector<int>(v, v + fs.getNumVertices(f, 0));
 }
@@ -34,7 +29,7 @@ VxFaceSetData unitSquare() {
   return fs;
 }
 
-VxFaceSetData cube() {
+VxFaceSetData unitCubeFaces() {
   VxFaceSetData fs;
   for (int i = 0; i < 8; ++i) fs.m_points.push_back(Vector3f(float(i & 1), float((i >> 1) & 1), float(i >> 2)));
   fs.m_vertices = {0, 2, 3, 1, 4, 5, 7, 6, 0, 1, 5, 4, 2, 6, 7, 3, 0, 4, 6, 2, 1, 3, 7, 5};
@@ -53,7 +48,7 @@ TEST(VxFaceSetConvert, OpenGridGivesQuadsRowByRow) {
     ASSERT_TRUE(fs.replaceData(g, flip));
     EXPECT_EQ(fs.getNumFaces(), 6);
     EXPECT_EQ(fs.m_vertices.size(), 24);
-    EXPECT_EQ(faceSlots(fs, 0), flip ? (std::vector<int>{1, 5, 4, 0}) : (std::vector<int>{0, 4, 5, 1}));
+    EXPECT_EQ(faceSlotList(fs, 0), flip ? (std::vector<int>{1, 5, 4, 0}) : (std::vector<int>{0, 4, 5, 1}));
     EXPECT_EQ(fs.m_points.size(), 12);
     EXPECT_TRUE(g.m_points.empty());
     EXPECT_EQ(g.m_nbRows, 0);
@@ -68,9 +63,9 @@ TEST(VxFaceSetConvert, TubeWithCapsAndUVs) {
   VxFaceSetData fs;
   ASSERT_TRUE(fs.copyData(g));
   ASSERT_EQ(fs.getNumFaces(), 6);
-  EXPECT_EQ(faceSlots(fs, 3), (std::vector<int>{3, 7, 4, 0}));
-  EXPECT_EQ(faceSlots(fs, 4), (std::vector<int>{7, 6, 5, 4}));
-  EXPECT_EQ(faceSlots(fs, 5), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(faceSlotList(fs, 3), (std::vector<int>{3, 7, 4, 0}));
+  EXPECT_EQ(faceSlotList(fs, 4), (std::vector<int>{7, 6, 5, 4}));
+  EXPECT_EQ(faceSlotList(fs, 5), (std::vector<int>{0, 1, 2, 3}));
   ASSERT_TRUE(fs.m_texCoords.m_hasUV);
   EXPECT_EQ(fs.m_texCoords.m_uv.size(), 8);
   const QsArray<int>& uv = fs.m_texCoords.m_indices;
@@ -110,7 +105,7 @@ TEST(VxFaceSetConvert, AddDataAppendsTheGrid) {
   ASSERT_TRUE(fs.addData(planeGrid(2, 3)));
   EXPECT_EQ(fs.getNumFaces(), 3);
   EXPECT_EQ(fs.m_points.size(), 10);
-  EXPECT_EQ(faceSlots(fs, 1), (std::vector<int>{4, 7, 8, 5}));
+  EXPECT_EQ(faceSlotList(fs, 1), (std::vector<int>{4, 7, 8, 5}));
   EXPECT_TRUE(fs.addData(VxQuadMeshData()));
   EXPECT_EQ(fs.getNumFaces(), 3);
 }
@@ -122,7 +117,7 @@ TEST(VxFaceSetConvert, TrianglesIn) {
   EXPECT_EQ(fs.getNumFaces(), 1);
   fs.replaceByTriangles(tri, 6);
   EXPECT_EQ(fs.getNumFaces(), 2);
-  EXPECT_EQ(faceSlots(fs, 1), (std::vector<int>{0, 2, 3}));
+  EXPECT_EQ(faceSlotList(fs, 1), (std::vector<int>{0, 2, 3}));
 
   QsArray<Vector3f> points = {Vector3f(), Vector3f(1, 0, 0), Vector3f(0, 1, 0)};
   QsArray<int> triangles = {0, 1, 2};
@@ -134,17 +129,17 @@ TEST(VxFaceSetConvert, TrianglesIn) {
   EXPECT_EQ(built.m_points.size(), 3);
   EXPECT_EQ(points.size(), 4);
   EXPECT_EQ(triangles.size(), 3);
-  EXPECT_EQ(toVector(built.m_loops), (std::vector<int>{0, 3}));
+  EXPECT_EQ(values(built.m_loops), (std::vector<int>{0, 3}));
 
   QsArray<VxTriangleData> corners = {VxTriangleData(0, 1, 2)};
   const int pointOfCorner[3] = {2, 1, 0};
   const Vector2f uvOfCorner[3] = {Vector2f(0, 0), Vector2f(1, 0), Vector2f(0, 1)};
   VxFaceSetData fromCorners;
   fromCorners.replaceByTriangles(&corners, 3, points.begin(), pointOfCorner, uvOfCorner, nullptr);
-  EXPECT_EQ(toVector(fromCorners.m_vertices), (std::vector<int>{2, 1, 0}));
+  EXPECT_EQ(values(fromCorners.m_vertices), (std::vector<int>{2, 1, 0}));
   EXPECT_TRUE(fromCorners.m_texCoords.m_hasUV);
   EXPECT_FALSE(fromCorners.m_texCoords.m_hasW);
-  EXPECT_EQ(toVector(fromCorners.m_texCoords.m_indices), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(values(fromCorners.m_texCoords.m_indices), (std::vector<int>{0, 1, 2}));
 }
 
 TEST(VxFaceSetConvert, TriangulateSomeFaces) {
@@ -167,8 +162,8 @@ TEST(VxFaceSetConvert, TriangulateSomeFaces) {
   VxFaceSetData out;
   ASSERT_TRUE(VxFaceSetData::triangulateSomeFaces(out, desc, selected, triangles));
   EXPECT_EQ(out.getNumFaces(), 3);
-  EXPECT_EQ(faceSlots(out, 1), (std::vector<int>{0, 2, 3}));
-  EXPECT_EQ(faceSlots(out, 2), (std::vector<int>{1, 4, 2}));
+  EXPECT_EQ(faceSlotList(out, 1), (std::vector<int>{0, 2, 3}));
+  EXPECT_EQ(faceSlotList(out, 2), (std::vector<int>{1, 4, 2}));
   EXPECT_EQ(out.m_points.size(), 5);
   // A triangle naming a slot outside its face is refused.
   triangles.m_triangles[1] = VxTriangleData(0, 2, 5);
@@ -176,7 +171,7 @@ TEST(VxFaceSetConvert, TriangulateSomeFaces) {
 }
 
 TEST(VxFaceSetConvert, DualOfACube) {
-  VxFaceSetData c = cube();
+  VxFaceSetData c = unitCubeFaces();
   VxFaceSetData d;
   c.dual(d);
   EXPECT_EQ(d.m_points.size(), 6);
@@ -188,15 +183,15 @@ TEST(VxFaceSetConvert, EdgesReversalAndQueries) {
   VxFaceSetData fs = unitSquare();
   QsArray<int> pairs;
   fs.computeEdges(pairs);
-  EXPECT_EQ(toVector(pairs), (std::vector<int>{0, 1, 1, 2, 2, 3, 3, 0}));
+  EXPECT_EQ(values(pairs), (std::vector<int>{0, 1, 1, 2, 2, 3, 3, 0}));
 
   fs.m_texCoords.m_hasUV = true;
   fs.m_texCoords.m_uv.resize(8);
   fs.m_texCoords.m_indices = {4, 5, 6, 7};
   fs.m_normals = {Vector3f(0, 0, 1)};
   fs.reverseTopo();
-  EXPECT_EQ(toVector(fs.m_vertices), (std::vector<int>{3, 2, 1, 0}));
-  EXPECT_EQ(toVector(fs.m_texCoords.m_indices), (std::vector<int>{7, 6, 5, 4}));
+  EXPECT_EQ(values(fs.m_vertices), (std::vector<int>{3, 2, 1, 0}));
+  EXPECT_EQ(values(fs.m_texCoords.m_indices), (std::vector<int>{7, 6, 5, 4}));
   EXPECT_EQ(fs.m_normals[0], Vector3f(0, 0, -1));
   EXPECT_EQ(fs.getFaceNormal(0), Vector3f(0, 0, -1));
 

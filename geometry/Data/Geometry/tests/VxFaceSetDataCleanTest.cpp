@@ -1,6 +1,7 @@
 #include "core/QsBoolArray.h"
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "geometry/Data/Geometry/VxGeomModifData.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,9 @@
 #include <numeric>
 #include <random>
 
-namespace {
+using GeometryTests::A;
 
-QsArray<int> A(std::initializer_list<int> v) { return QsArray<int>(v); }
+namespace {
 
 // Two quads sharing an edge, each with its own copy of the shared points, and two more points
 // duplicated between them: points 4, 5, 6, 7 repeat 1, 2 and two corners placed on 0 and 3.

@@ -4,14 +4,15 @@
 #include "geometry/Data/Geometry/VxFacesDesc.h"
 #include "geometry/Data/Geometry/VxGeomModifData.h"
 #include "geometry/Data/Geometry/VxIndexesDesc.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
+using GeometryTests::A;
+
 namespace {
 
-QsArray<int> A(std::initializer_list<int> v) { return QsArray<int>(v); }
-
-VxFaceSetData makeFaces(int numPoints, std::initializer_list<std::initializer_list<int>> faces) {
+VxFaceSetData makeGridFaces(int numPoints, std::initializer_list<std::initializer_list<int>> faces) {
   VxFaceSetData fs;
   for (int i = 0; i < numPoints; ++i) fs.m_points.push_back(Vector3f(float(i % 3), float(i / 3), 0));
   for (auto face : faces) {
@@ -31,16 +32,16 @@ VxFaceSetData makeTwoQuads() {
   return fs;
 }
 
-QsArray<int> faceSlots(const VxFaceSetData& fs, int f) {
+QsArray<int> faceSlotArray(const VxFaceSetData& fs, int f) {
   return QsArray<int>(fs.getPtrVertices(f, 0), fs.getPtrVertices(f + 1, 0));
 }
 
 }  // namespace
 
 TEST(VxFaceSetDataEditTest, AddDataShiftsTheAppendedArrays) {
-  VxFaceSetData quad = makeFaces(4, {{0, 1, 2, 3}});
+  VxFaceSetData quad = makeGridFaces(4, {{0, 1, 2, 3}});
   quad.m_normals.push_back(Vector3f(0, 0, 1));
-  VxFaceSetData triangles = makeFaces(4, {{0, 1, 2}, {0, 2, 3}});
+  VxFaceSetData triangles = makeGridFaces(4, {{0, 1, 2}, {0, 2, 3}});
   quad.addData(triangles);
   EXPECT_EQ(quad.m_points.size(), 8);
   EXPECT_EQ(quad.getNumFaces(), 3);
@@ -59,12 +60,12 @@ TEST(VxFaceSetDataEditTest, AddDataShiftsTheAppendedArrays) {
 }
 
 TEST(VxFaceSetDataEditTest, AddDataKeepsUVsOnlyWhenBothHaveThem) {
-  VxFaceSetData a = makeFaces(3, {{0, 1, 2}});
+  VxFaceSetData a = makeGridFaces(3, {{0, 1, 2}});
   a.m_texCoords.m_hasUV = true;
   a.m_texCoords.m_uv = {{0, 0}, {1, 0}};
   a.m_texCoords.m_indices = A({0, 1, 1});
   VxFaceSetData b = a;
-  VxFaceSetData noUV = makeFaces(3, {{0, 1, 2}});
+  VxFaceSetData noUV = makeGridFaces(3, {{0, 1, 2}});
   VxFaceSetData c = a;
   a.addData(b);
   EXPECT_EQ(a.m_texCoords.m_uv.size(), 4);
@@ -74,7 +75,7 @@ TEST(VxFaceSetDataEditTest, AddDataKeepsUVsOnlyWhenBothHaveThem) {
 }
 
 TEST(VxFaceSetDataEditTest, AddFacesRecordsTheNewFaces) {
-  VxFaceSetData fs = makeFaces(6, {{0, 1, 2}, {1, 2, 3}, {2, 3, 4}});
+  VxFaceSetData fs = makeGridFaces(6, {{0, 1, 2}, {1, 2, 3}, {2, 3, 4}});
   VxGeomModifData modif;
   fs.addFaces(A({0, 1, 2}), A({0, 3, 6}), A({3, 4, 5, 0, 4, 5}), nullptr, nullptr, nullptr, &modif);
   EXPECT_EQ(fs.getNumFaces(), 5);
@@ -86,14 +87,14 @@ TEST(VxFaceSetDataEditTest, AddFacesRecordsTheNewFaces) {
   EXPECT_EQ(modif.m_indicesModifType, 2);
   EXPECT_EQ(modif.m_pointsModifType, 0);
 
-  VxFaceSetData one = makeFaces(4, {{0, 1, 2}});
+  VxFaceSetData one = makeGridFaces(4, {{0, 1, 2}});
   one.addFace(A({1, 2, 3}));
   EXPECT_EQ(one.m_faces, A({0, 1, 2}));
-  EXPECT_EQ(faceSlots(one, 1), A({1, 2, 3}));
+  EXPECT_EQ(faceSlotArray(one, 1), A({1, 2, 3}));
 }
 
 TEST(VxFaceSetDataEditTest, QuickEraseRecordsBothMaps) {
-  VxFaceSetData fs = makeFaces(6, {{0, 1, 2}, {1, 2, 3, 4}, {3, 4, 5}});
+  VxFaceSetData fs = makeGridFaces(6, {{0, 1, 2}, {1, 2, 3, 4}, {3, 4, 5}});
   fs.m_texCoords.m_hasUV = true;
   fs.m_texCoords.m_uv.resize(10);
   fs.m_texCoords.m_indices = A({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
@@ -127,9 +128,9 @@ TEST(VxFaceSetDataEditTest, ExpandFacesReplacesAFaceByItsGroup) {
   const int listed[] = {0};
   EXPECT_TRUE(fs.expandFaces(VxIndexesDesc{1, listed}, &group));
   EXPECT_EQ(fs.getNumFaces(), 3);
-  EXPECT_EQ(faceSlots(fs, 0), A({0, 1, 2}));
-  EXPECT_EQ(faceSlots(fs, 1), A({0, 2, 3}));
-  EXPECT_EQ(faceSlots(fs, 2), A({1, 4, 5, 2}));
+  EXPECT_EQ(faceSlotArray(fs, 0), A({0, 1, 2}));
+  EXPECT_EQ(faceSlotArray(fs, 1), A({0, 2, 3}));
+  EXPECT_EQ(faceSlotArray(fs, 2), A({1, 4, 5, 2}));
 }
 
 // Groups that do not fit their own counts are refused before the UVs and normals go.
@@ -178,14 +179,14 @@ TEST(VxFaceSetDataEditTest, InsertLoopsBySide) {
     const int positions[] = {c.position};
     fs.insertLoops(VxIndexesDesc{1, positions}, &group);
     EXPECT_EQ(fs.m_faces, c.faces) << c.position;
-    EXPECT_EQ(faceSlots(fs, 0), c.face0) << c.position;
-    EXPECT_EQ(faceSlots(fs, 1), c.face1) << c.position;
+    EXPECT_EQ(faceSlotArray(fs, 0), c.face0) << c.position;
+    EXPECT_EQ(faceSlotArray(fs, 1), c.face1) << c.position;
     EXPECT_TRUE(fs.isValid()) << c.position;
   }
 }
 
 TEST(VxFaceSetDataEditTest, EraseLoopsDropsEmptiedFaces) {
-  VxFaceSetData fs = makeFaces(9, {{0, 1, 2, 3}, {4, 5, 6}});
+  VxFaceSetData fs = makeGridFaces(9, {{0, 1, 2, 3}, {4, 5, 6}});
   // Give face 0 a hole (loop 1).
   fs.m_vertices = A({0, 1, 2, 3, 6, 7, 8, 4, 5, 6});
   fs.m_loops = A({0, 4, 7, 10});
@@ -210,8 +211,8 @@ TEST(VxFaceSetDataEditTest, PointOnEdge) {
   fs.m_points.push_back(Vector3f(1, 0.5f, 0));
   const int added = fs.addPoint2Edge(Vector3f(1, 0.5f, 0), shared);
   EXPECT_EQ(added, 7);
-  EXPECT_EQ(faceSlots(fs, 0), A({0, 1, 7, 2, 3}));
-  EXPECT_EQ(faceSlots(fs, 1), A({1, 4, 5, 2, 7}));
+  EXPECT_EQ(faceSlotArray(fs, 0), A({0, 1, 7, 2, 3}));
+  EXPECT_EQ(faceSlotArray(fs, 1), A({1, 4, 5, 2, 7}));
 
   VxFaceSetData many = makeTwoQuads();
   QsArray<int> pointOfEdge;
@@ -219,12 +220,12 @@ TEST(VxFaceSetDataEditTest, PointOnEdge) {
   EXPECT_EQ(pointOfEdge.size(), 7);
   EXPECT_EQ(pointOfEdge[shared], 6);
   EXPECT_EQ(pointOfEdge[topo.m_edges.findEdge(VxEdgeData(0, 1))], 7);
-  EXPECT_EQ(faceSlots(many, 0), A({0, 7, 1, 6, 2, 3}));
-  EXPECT_EQ(faceSlots(many, 1), A({1, 4, 5, 2, 6}));
+  EXPECT_EQ(faceSlotArray(many, 0), A({0, 7, 1, 6, 2, 3}));
+  EXPECT_EQ(faceSlotArray(many, 1), A({1, 4, 5, 2, 6}));
 }
 
 TEST(VxFaceSetDataEditTest, SelectedFacesCopyTheirPointsInFirstUseOrder) {
-  VxFaceSetData source = makeFaces(9, {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {8, 7, 5, 4}});
+  VxFaceSetData source = makeGridFaces(9, {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {8, 7, 5, 4}});
   source.m_texCoords.m_hasUV = true;
   source.m_texCoords.m_uv.resize(13);
   source.m_texCoords.m_indices.assignArithmeticalSuite(13, 0, 1);
@@ -266,6 +267,6 @@ TEST(VxFaceSetDataEditTest, AllQuadSetsAreEditedInTheGeneralLayout) {
   VxFaceSetData general = makeTwoQuads();
   general.addData(quads);
   EXPECT_EQ(general.getNumFaces(), 4);
-  EXPECT_EQ(faceSlots(general, 3), A({7, 10, 11, 8}));
+  EXPECT_EQ(faceSlotArray(general, 3), A({7, 10, 11, 8}));
   EXPECT_TRUE(general.isValid());
 }

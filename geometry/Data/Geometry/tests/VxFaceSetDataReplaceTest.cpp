@@ -1,24 +1,15 @@
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "geometry/Data/Geometry/VxGeomModifData.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+using GeometryTests::A;
+using GeometryTests::makeFaces;
+
 namespace {
-
-QsArray<int> A(std::initializer_list<int> v) { return QsArray<int>(v); }
-
-VxFaceSetData makeFaces(QsArray<Vector3f> points, std::initializer_list<std::initializer_list<int>> faces) {
-  VxFaceSetData fs;
-  fs.m_points = points;
-  for (auto face : faces) {
-    for (int v : face) fs.m_vertices.push_back(v);
-    fs.m_loops.push_back(fs.m_vertices.size());
-    fs.m_faces.push_back(fs.m_loops.size() - 1);
-  }
-  return fs;
-}
 
 // Three triangles in a row.
 VxFaceSetData makeStrip() {

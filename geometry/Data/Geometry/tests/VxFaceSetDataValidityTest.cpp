@@ -4,6 +4,7 @@
 #include "geometry/Data/Geometry/VxFaceSetTopologyCacheData.h"
 #include "geometry/Data/Geometry/VxFacesAroundPointCacheData.h"
 #include "geometry/Data/Geometry/VxGeomModifData.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -11,20 +12,10 @@
 #include <limits>
 #include <random>
 
+using GeometryTests::A;
+using GeometryTests::makeFaces;
+
 namespace {
-
-QsArray<int> A(std::initializer_list<int> v) { return QsArray<int>(v); }
-
-VxFaceSetData makeFaces(QsArray<Vector3f> points, std::initializer_list<std::initializer_list<int>> faces) {
-  VxFaceSetData fs;
-  fs.m_points = points;
-  for (auto face : faces) {
-    for (int v : face) fs.m_vertices.push_back(v);
-    fs.m_loops.push_back(fs.m_vertices.size());
-    fs.m_faces.push_back(fs.m_loops.size() - 1);
-  }
-  return fs;
-}
 
 // A 3 x 3 grid of points (point 4 in the middle) and its four quads, all turning the same way.
 VxFaceSetData makeFan() {
@@ -34,7 +25,7 @@ VxFaceSetData makeFan() {
   return makeFaces(p, {{0, 1, 4, 3}, {1, 2, 5, 4}, {4, 5, 8, 7}, {3, 4, 7, 6}});
 }
 
-VxFaceSetData makeCube() {
+VxFaceSetData makeCubeFromFaces() {
   return makeFaces({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
                    {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}});
 }
@@ -172,11 +163,11 @@ TEST(VxFacesAroundPointTest, RefusedBuilds) {
 }
 
 TEST(VxFacesAroundPointTest, PartsOfAnotherMeshAreRefused) {
-  const VxFaceSetData cube = makeCube();
+  const VxFaceSetData cube = makeCubeFromFaces();
   VxFaceSetTopologyCacheData topo;
   topo.buildCache(1 | 8 | 16, cube);
   // The same number of points, fewer faces.
-  VxFaceSetData fewer = makeCube();
+  VxFaceSetData fewer = makeCubeFromFaces();
   fewer.m_vertices.resize(8);
   fewer.m_loops = A({0, 4, 8});
   fewer.m_faces = A({0, 1, 2});
@@ -186,7 +177,7 @@ TEST(VxFacesAroundPointTest, PartsOfAnotherMeshAreRefused) {
 }
 
 TEST(VxFacesAroundPointTest, ClearedCacheIsEmptyAndInvalid) {
-  Fans fans(makeCube());
+  Fans fans(makeCubeFromFaces());
   ASSERT_TRUE(fans.built);
   for (int p = 0; p < 8; ++p) EXPECT_EQ(fans.fap.getNumFaces(p), 3);
   fans.fap.clear();
@@ -203,7 +194,7 @@ TEST(VxFaceSetValidityTest, ManifoldAndSolidTests) {
   } cases[] = {
       {"empty", VxFaceSetData(), true, true, true},
       {"quad", makeFaces({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{0, 1, 2, 3}}), true, false, true},
-      {"cube", makeCube(), true, true, true},
+      {"cube", makeCubeFromFaces(), true, true, true},
       {"three on an edge", makeThreeOnAnEdge(), false, false, false},
       {"touching pyramids", makeTouchingPyramids(), true, false, false},
   };
@@ -216,7 +207,7 @@ TEST(VxFaceSetValidityTest, ManifoldAndSolidTests) {
     EXPECT_EQ(c.fs.isManifold(topo.m_edge2Faces), c.manifold) << c.name;
     EXPECT_EQ(c.fs.isSolid(topo.m_edge2Faces), c.solid) << c.name;
   }
-  VxFaceSetData unused = makeCube();
+  VxFaceSetData unused = makeCubeFromFaces();
   unused.m_points.push_back(Vector3f(3, 3, 3));
   EXPECT_FALSE(unused.isValidFAP());
 }
@@ -311,7 +302,7 @@ TEST(VxFaceSetValidityTest, NonManifoldEdgesSplitWithARecord) {
   EXPECT_EQ(modif.m_edgesModifType, 2);
   EXPECT_EQ(modif.m_indicesModifType, 2);
 
-  VxFaceSetData cube = makeCube();
+  VxFaceSetData cube = makeCubeFromFaces();
   VxFaceSetTopologyCacheData cubeTopo;
   cubeTopo.buildCache(1 | 16, cube);
   EXPECT_TRUE(cube.nonManifold2manifold(cubeTopo.m_edges.getEdges(), cubeTopo.m_edge2Faces, &modif));

@@ -5,21 +5,14 @@
 #include "geometry/Data/Geometry/VxPolygonMeasures.h"
 #include "geometry/Data/Geometry/VxPolygonNormal.h"
 #include "geometry/Data/Geometry/VxTypedDataPtr.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
+using GeometryTests::A;
+using GeometryTests::makeCube;
+
 namespace {
-
-QsArray<int> A(std::initializer_list<int> v) { return QsArray<int>(v); }
-
-VxFaceSetData makeCube() {
-  VxFaceSetData cube;
-  cube.m_points = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
-  cube.m_vertices = A({0, 3, 2, 1, 4, 5, 6, 7, 0, 1, 5, 4, 1, 2, 6, 5, 2, 3, 7, 6, 3, 0, 4, 7});
-  cube.m_faces.assignArithmeticalSuite(7, 0, 1);
-  cube.m_loops.assignArithmeticalSuite(7, 0, 4);
-  return cube;
-}
 
 VxFaceSetData makeTriangle() {
   VxFaceSetData t;

@@ -2,8 +2,11 @@
 
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "geometry/Data/Geometry/VxFaceSetTopologyCacheData.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <vector>
+
+using GeometryTests::pairs;
 
 namespace {
 
@@ -15,11 +18,6 @@ std::vector<int> raw(const QsArray<DirIndex>& entries) {
 
 std::vector<int> ints(const QsArray<int>& a) { return std::vector<int>(a.vbegin(), a.vend()); }
 
-std::vector<std::pair<int, int>> pairs(const QsArray<VxEdgeData>& edges) {
-  std::vector<std::pair<int, int>> out;
-  for (const VxEdgeData& e : edges) out.emplace_back(e.getFirst(), e.getSecond());
-  return out;
-}
 
 VxFaceSetData makeFaceSet(int numPoints, std::vector<int> faces, std::vector<int> loops,
                           std::vector<int> vertices, bool allQuads = false) {

@@ -1,22 +1,18 @@
 #include "geometry/Data/Geometry/VxGeomModifData.h"
 #include "geometry/Data/Geometry/VxGeomPointModif.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+using GeometryTests::A;
+using GeometryTests::cleared;
 
-QsArray<int> A(std::initializer_list<int> v) { return QsArray<int>(v); }
+namespace {
 
 QsArray<int> setBits(const QsBoolArray& bits) {
   QsArray<int> out;
   bits.getIndexesSet(out);
   return out;
-}
-
-VxGeomModifData cleared() {
-  VxGeomModifData d;
-  d.clearModif();
-  return d;
 }
 
 }  // namespace

@@ -1,19 +1,11 @@
 #include "geometry/Data/Geometry/VxGeomModif.h"
 #include "geometry/Data/Geometry/VxGeomModifData.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-
-QsArray<int> A(std::initializer_list<int> v) { return QsArray<int>(v); }
-
-VxGeomModifData cleared() {
-  VxGeomModifData d;
-  d.clearModif();
-  return d;
-}
-
-}  // namespace
+using GeometryTests::A;
+using GeometryTests::cleared;
 
 TEST(VxGeomModifTest, NewUndefinedAndGeometryOnly) {
   VxGeomModif m;

@@ -1,10 +1,11 @@
 #include "geometry/Data/Geometry/VxGeomTopoModif.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+using GeometryTests::A;
 
-QsArray<int> A(std::initializer_list<int> v) { return QsArray<int>(v); }
+namespace {
 
 // Opens the protected helpers of the record.
 struct TopoModifProbe : VxGeomTopoModif {

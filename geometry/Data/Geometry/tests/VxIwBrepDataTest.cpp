@@ -5,6 +5,7 @@
 #include "core/QsArray.h"
 #include "geometry/Data/Geometry/VxDataType.h"
 #include "geometry/Data/Geometry/VxSolidaneGlobals.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 #include "platform/kit/IwBrep.h"
 #include "platform/kit/tests/KitTestShapes.h"
 
@@ -16,9 +17,9 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
+using GeometryTests::kPi;
 
-constexpr double kPi = 3.14159265358979323846;
+namespace {
 
 IwContext& context() { return VxSolidaneGlobals::getIwContext(); }
 

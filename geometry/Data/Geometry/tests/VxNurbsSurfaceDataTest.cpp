@@ -1,17 +1,20 @@
 #include "geometry/Data/Geometry/VxNurbsSurfaceData.h"
 #include "geometry/Data/Geometry/VxPointBounds.h"
 #include "geometry/Data/Geometry/VxTrimmedSurfaceData.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
-namespace {
+using GeometryTests::values;
+using GeometryTests::expectNear;
 
-std::vector<float> values(const QsArray<float>& a) { return {a.vbegin(), a.vend()}; }
-std::vector<int> values(const QsArray<int>& a) { return {a.vbegin(), a.vend()}; }
+namespace {
 
 // A grid of rows x columns points over [0, columns - 1] x [0, rows - 1] with a bumpy height.
 VxQuadMeshData bumpyGrid(int rows, int columns) {
@@ -30,12 +33,6 @@ VxNurbsSurfaceData bumpySurface(int rows, int columns, int uDegree, int vDegree)
   const int degrees[2] = {uDegree, vDegree}, sizes[2] = {columns, rows};
   s.quadMesh2nurbsSurface(bumpyGrid(rows, columns), degrees, sizes);
   return s;
-}
-
-void expectNear(const Vector3f& a, const Vector3f& b, float tolerance) {
-  EXPECT_NEAR(a.x(), b.x(), tolerance);
-  EXPECT_NEAR(a.y(), b.y(), tolerance);
-  EXPECT_NEAR(a.z(), b.z(), tolerance);
 }
 
 // Bernstein polynomials of degree p at t: the basis of a single clamped span.
@@ -457,9 +454,123 @@ TEST(VxNurbsSurfaceDataTest, ClosuresLeaveRecordsTheyCannotCap) {
   EXPECT_EQ(values(*s.getVKnotsMult()), (std::vector<int>{4, 1, 4}));
 }
 
-// Hostile records from files or tools: random counts, knots out of order or NaN, parameters
-// anywhere. Evaluation, Newton and the closures must never read out of range (the sanitizer
-// watches).
+namespace {
+
+// The parts of a record a closure may change, NaN knots compared by their bits.
+struct VClosureState {
+  int rows, columns;
+  std::vector<float> points;
+  std::vector<uint32_t> knots;
+  std::vector<int> mults;
+  size_t weights;
+  float start, end;
+
+  explicit VClosureState(const VxNurbsSurfaceData& s)
+      : rows(s.getCVs()->m_nbRows), columns(s.getCVs()->m_nbColumns),
+        mults(values(*s.getVKnotsMult())), weights(s.getWeights()->size()) {
+    for (const Vector3f& p : s.getCVs()->m_points) points.insert(points.end(), {p.x(), p.y(), p.z()});
+    for (float k : *s.getVKnots()) knots.push_back(bitsOf(k));
+    s.getVStartEnd(start, end);
+  }
+  static uint32_t bitsOf(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+  }
+  bool operator==(const VClosureState& o) const {
+    return rows == o.rows && columns == o.columns && points == o.points && knots == o.knots &&
+           mults == o.mults && weights == o.weights && bitsOf(start) == bitsOf(o.start) &&
+           bitsOf(end) == bitsOf(o.end);
+  }
+};
+
+// What a direction's basis makes of t, by the rules the record's evaluation is defined with:
+// refused for too few knots or t outside the knots or NaN; taken when the knots are finite and
+// ascending and t lies in a span of the domain [U[p], U[n]) of n control points of degree p;
+// anything else (knots out of order, NaN or spans of zero width at t) is left open.
+enum class Basis { refused, taken, open };
+
+Basis basisAt(const QsArray<float>& knots, int n, int p, float t) {
+  if (n < p + 1 || std::isnan(t)) return Basis::refused;
+  const float first = knots[0], last = knots[knots.size() - 1];
+  if (t < first || t > last) return Basis::refused;
+  for (int i = 0; i < knots.size(); ++i)
+    if (!std::isfinite(knots[i]) || (i > 0 && knots[i] < knots[i - 1])) return Basis::open;
+  return knots[p] <= t && t < knots[n] ? Basis::taken : Basis::open;
+}
+
+// Whether the counts of the record agree: degrees, grid, knots of each direction and weights.
+bool countsAgree(const VxNurbsSurfaceData& s) {
+  const VxQuadMeshData& grid = *s.getCVs();
+  const int p = s.getUDegree(), q = s.getVDegree();
+  const int columns = grid.m_nbColumns, rows = grid.m_nbRows;
+  return p >= 1 && q >= 1 && columns >= 1 && rows >= 1 && grid.m_points.size() == rows * columns &&
+         s.getUKnots()->size() == columns + p + 1 && s.getVKnots()->size() == rows + q + 1 &&
+         (s.getWeights()->size() == 0 || s.getWeights()->size() == grid.m_points.size());
+}
+
+Basis surfaceBasisAt(const VxNurbsSurfaceData& s, float u, float v) {
+  if (!countsAgree(s)) return Basis::refused;
+  const Basis bu = basisAt(*s.getUKnots(), s.getCVs()->m_nbColumns, s.getUDegree(), u);
+  const Basis bv = basisAt(*s.getVKnots(), s.getCVs()->m_nbRows, s.getVDegree(), v);
+  if (bu == Basis::refused || bv == Basis::refused) return Basis::refused;
+  return bu == Basis::taken && bv == Basis::taken ? Basis::taken : Basis::open;
+}
+
+bool sameParameter(float a, float b) { return VClosureState::bitsOf(a) == VClosureState::bitsOf(b); }
+
+// A closure the record's preconditions allow: knots and multiplicities present, the end
+// multiplicity at least degree + 1 above degree 1, and a grid whose counts agree.
+bool closureAllowed(const VxNurbsSurfaceData& s, bool down) {
+  const VxQuadMeshData& grid = *s.getCVs();
+  const QsArray<int>& mults = *s.getVKnotsMult();
+  const int d = s.getVDegree();
+  if (s.getVKnots()->size() == 0 || mults.size() == 0) return false;
+  if (grid.m_nbRows < 1 || grid.m_nbColumns < 1 ||
+      grid.m_points.size() != grid.m_nbRows * grid.m_nbColumns)
+    return false;
+  const int m = down ? mults[mults.size() - 1] : mults[0];
+  return d == 1 || m >= d + 1;
+}
+
+// A closure left nothing changed where its preconditions fail, and otherwise added one knot one
+// unit beyond the end (the new interval end), the end multiplicity split and d rows (one for
+// degree 1) with a weight 1 for each of their points.
+void expectClosure(const VClosureState& before, const VxNurbsSurfaceData& after, bool allowed,
+                   bool down) {
+  const VClosureState now(after);
+  if (!allowed) {
+    EXPECT_TRUE(now == before);
+    return;
+  }
+  const int d = after.getVDegree(), count = d == 1 ? 1 : d;
+  ASSERT_EQ(now.knots.size(), before.knots.size() + 1);
+  ASSERT_EQ(now.mults.size(), before.mults.size() + 1);
+  EXPECT_EQ(now.rows, before.rows + count);
+  EXPECT_EQ(now.points.size(), before.points.size() + size_t(3 * count * before.columns));
+  EXPECT_EQ(now.weights, before.weights == 0 ? 0 : before.weights + size_t(count * before.columns));
+  const QsArray<float>& knots = *after.getVKnots();
+  const QsArray<int>& mults = *after.getVKnotsMult();
+  float oldEnd, newEnd;
+  std::memcpy(&oldEnd, down ? &before.knots.back() : &before.knots.front(), sizeof oldEnd);
+  const int oldEndMult = down ? before.mults.back() : before.mults.front();
+  newEnd = down ? knots[knots.size() - 1] : knots[0];
+  EXPECT_TRUE(sameParameter(newEnd, down ? oldEnd + 1.0f : oldEnd - 1.0f));
+  EXPECT_TRUE(sameParameter(down ? now.end : now.start, newEnd));
+  const int newMult = down ? mults[mults.size() - 1] : mults[0];
+  const int splitMult = down ? mults[mults.size() - 2] : mults[1];
+  EXPECT_EQ(newMult, d == 1 ? 2 : oldEndMult);
+  EXPECT_EQ(splitMult, oldEndMult - 1);
+}
+
+}  // namespace
+
+// Hostile records from files or tools: counts that disagree, knots out of order, NaN or huge,
+// parameters anywhere. Evaluation, Newton and the closures must never read out of range (the
+// sanitizer watches), and each gives its defined answer: where the record or the basis refuses,
+// the evaluations are zero vectors and Newton answers false with u and v untouched; where the
+// basis takes the parameters, the point lies in the hull of the control points; a closure adds
+// its knot and rows only when its preconditions hold and otherwise changes nothing.
 TEST(VxNurbsSurfaceDataTest, RandomHostileRecordsNeverReadOutOfRange) {
   unsigned seed = 12345;
   auto next = [&seed](int n) {
@@ -468,39 +579,107 @@ TEST(VxNurbsSurfaceDataTest, RandomHostileRecordsNeverReadOutOfRange) {
   };
   const float specials[] = {0.0f, 1.0f, -1.0f, 0.5f, std::numeric_limits<float>::quiet_NaN(),
                             std::numeric_limits<float>::infinity(), 1e30f};
+  int refused = 0, taken = 0, closed = 0, refusedDegrees = 0;
   for (int round = 0; round < 400; ++round) {
+    SCOPED_TRACE(round);
+    // One record in three is sound: counts that agree, enough control points for its degrees,
+    // knots ascending from 0 without special values, no weights or one per point. The others
+    // are hostile throughout.
+    const bool sound = round % 3 == 0;
     VxNurbsSurfaceData s;
-    const int rows = next(6), columns = next(6);
-    s.getCVs()->m_nbRows = rows + next(3) - 1;
-    s.getCVs()->m_nbColumns = columns + next(3) - 1;
+    int degrees[2];
+    for (int d = 0; d < 2; ++d) {
+      const int degree = sound ? 1 + next(3) : next(6) - 1;  // -1 ... 4: below 1 is refused
+      const int previous = d == 0 ? s.getUDegree() : s.getVDegree();
+      const bool set = d == 0 ? s.setUDegree(degree) : s.setVDegree(degree);
+      EXPECT_EQ(set, degree >= 1);
+      degrees[d] = d == 0 ? s.getUDegree() : s.getVDegree();
+      EXPECT_EQ(degrees[d], degree >= 1 ? degree : previous);
+      refusedDegrees += set ? 0 : 1;
+    }
+    const int columns = sound ? degrees[0] + 1 + next(4) : 1 + next(8);
+    const int rows = sound ? degrees[1] + 1 + next(4) : 1 + next(8);
+    // One hostile grid in four has counts that disagree with its points (down to none).
+    const bool badGrid = !sound && next(4) == 0;
+    s.getCVs()->m_nbRows = badGrid ? rows + next(3) - 1 : rows;
+    s.getCVs()->m_nbColumns = badGrid ? columns + next(3) - 1 : columns;
     for (int k = 0; k < rows * columns; ++k) s.getCVs()->m_points.push_back(Vector3f(float(next(9)), float(next(9)), 0));
-    s.setUDegree(1 + next(4));
-    s.setVDegree(1 + next(4));
     QsArray<float>* knots[2] = {s.getUKnots(), s.getVKnots()};
-    for (QsArray<float>* k : knots) {
-      const int n = next(12);
+    const int counts[2] = {columns + degrees[0] + 1, rows + degrees[1] + 1};
+    for (int d = 0; d < 2; ++d) {
+      // One hostile knot vector in four has a random length; the others have the length the
+      // grid needs.
+      const int n = !sound && next(4) == 0 ? next(12) : counts[d];
+      // From 0 in steps of 0, 0.25 or 0.5, in hostile records now and then a special value.
       float value = 0;
       for (int i = 0; i < n; ++i) {
-        value = next(8) == 0 ? specials[next(7)] : value + 0.25f * static_cast<float>(next(3));
-        k->push_back(value);
+        if (i > 0)
+          value = !sound && next(16) == 0 ? specials[next(7)] : value + 0.25f * static_cast<float>(next(3));
+        knots[d]->push_back(value);
       }
-      k->shrink_to_fit();
+      knots[d]->shrink_to_fit();
     }
-    if (next(2)) s.setWeights(QsArray<float>(rows * columns + next(3) - 1, 1.0f));
+    if (next(2)) s.setWeights(QsArray<float>(rows * columns + (sound ? 0 : next(3) - 1), 1.0f));
     s.getCVs()->m_points.shrink_to_fit();
     s.getWeights()->shrink_to_fit();
     for (int i = 0; i < 5; ++i) {
-      const float u = next(5) == 0 ? specials[next(7)] : 0.25f * static_cast<float>(next(6));
-      const float v = next(5) == 0 ? specials[next(7)] : 0.25f * static_cast<float>(next(6));
-      (void)s.computePoint(u, v);
+      const float u = next(5) == 0 ? specials[next(7)] : 0.125f * static_cast<float>(next(16));
+      const float v = next(5) == 0 ? specials[next(7)] : 0.125f * static_cast<float>(next(16));
+      const Basis basis = surfaceBasisAt(s, u, v);
+      const Vector3f point = s.computePoint(u, v);
       Vector3f out[3];
       s.computeTan(u, v, 7, out);
+      const int plane = next(5);  // 0 and 4 choose no coordinates
       float nu = u, nv = v;
-      (void)s.NewtonOnPatchPt(Vector3f(1, 1, 0), nu, nv, 1 + next(3));
+      const bool found = s.NewtonOnPatchPt(Vector3f(1, 1, 0), nu, nv, plane);
+      if (basis == Basis::refused) {
+        ++refused;
+        EXPECT_EQ(point, Vector3f());
+        for (const Vector3f& o : out) EXPECT_EQ(o, Vector3f());
+      }
+      if (basis == Basis::refused || plane == 0 || plane == 4) {
+        EXPECT_FALSE(found);
+        EXPECT_TRUE(sameParameter(nu, u) && sameParameter(nv, v));
+      }
+      if (basis == Basis::taken) {
+        ++taken;
+        // Weights are all 1, so the basis values add up to 1 over points in [0, 8] x [0, 8] x 0.
+        EXPECT_GE(point.x(), -1e-3f);
+        EXPECT_LE(point.x(), 8 + 1e-3f);
+        EXPECT_GE(point.y(), -1e-3f);
+        EXPECT_LE(point.y(), 8 + 1e-3f);
+        EXPECT_EQ(point.z(), 0.0f);
+        EXPECT_NEAR((out[0] - point).norm(), 0.0f, 1e-3f);
+        // Newton's steps stay inside the knots.
+        const QsArray<float>& U = *s.getUKnots();
+        const QsArray<float>& V = *s.getVKnots();
+        if (!sameParameter(nu, u)) {
+          EXPECT_GE(nu, U[0]);
+          EXPECT_LE(nu, U[U.size() - 1]);
+        }
+        if (!sameParameter(nv, v)) {
+          EXPECT_GE(nv, V[0]);
+          EXPECT_LE(nv, V[V.size() - 1]);
+        }
+      }
     }
     QsArray<int>* mults = s.getVKnotsMult();
-    for (int i = 0; i < next(4); ++i) mults->push_back(next(6) - 1);
-    s.addDownClosure();
-    s.addUpClosure();
+    const int multCount = next(4);
+    for (int i = 0; i < multCount; ++i) mults->push_back(next(6) - 1);
+    for (bool down : {true, false}) {
+      const VClosureState before(s);
+      const bool allowed = closureAllowed(s, down);
+      if (down)
+        s.addDownClosure();
+      else
+        s.addUpClosure();
+      expectClosure(before, s, allowed, down);
+      closed += allowed ? 1 : 0;
+    }
   }
+  // The rounds reach every kind of answer.
+  EXPECT_GT(refused, 500);
+  EXPECT_GT(taken, 50);
+  EXPECT_GT(closed, 50);
+  EXPECT_GT(refusedDegrees, 50);
 }

@@ -1,4 +1,5 @@
 #include "geometry/Data/Geometry/VxNurbsVolumeData.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +7,9 @@
 #include <limits>
 #include <vector>
 
-namespace {
+using GeometryTests::expectNear;
 
-void expectNear(const Vector3f& a, const Vector3f& b, float tolerance) {
-  EXPECT_NEAR(a.x(), b.x(), tolerance);
-  EXPECT_NEAR(a.y(), b.y(), tolerance);
-  EXPECT_NEAR(a.z(), b.z(), tolerance);
-}
+namespace {
 
 // A box volume of 4 x 5 x 3 points, degrees 3, 2, 2, bent so that it is not affine.
 VxNurbsVolumeData bentVolume() {

@@ -1,10 +1,11 @@
 #include "geometry/Data/Geometry/VxOneLoopFaces.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+using GeometryTests::A;
 
-QsArray<int> A(std::initializer_list<int> v) { return QsArray<int>(v); }
+namespace {
 
 // A 4 x 4 square with a 2 x 2 hole, and the 8 triangles of the ring between them.
 struct Ring {

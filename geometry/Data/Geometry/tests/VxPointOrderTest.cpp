@@ -1,15 +1,12 @@
 #include "geometry/Data/Geometry/VxPointOrder.h"
 #include "geometry/Data/Geometry/VxTolerantOrder.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace {
-
-QsArray<int> A(std::initializer_list<int> v) { return QsArray<int>(v); }
-
-}  // namespace
+using GeometryTests::A;
 
 TEST(VxPointOrderTest, TolerantLexicographicComparison) {
   EXPECT_TRUE(Vector3f(1, 2, 3) < Vector3f(1.000001f, 2, 4));

@@ -2,14 +2,19 @@
 #include "geometry/Data/Geometry/VxPolylineData.h"
 #include "geometry/Data/Geometry/VxPolylineDataPtr.h"
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace {
+using GeometryTests::kA;
+using GeometryTests::kB;
+using GeometryTests::kC;
+using GeometryTests::kD;
+using GeometryTests::kE;
 
-const Vector3f A(0, 0, 0), B(1, 0, 0), C(1, 1, 0), D(0, 1, 0), E(0, 0, 1);
+namespace {
 
 VxPolylineData line(std::vector<Vector3f> points, bool closed = false) {
   VxPolylineData p;
@@ -32,10 +37,10 @@ bool same(const std::vector<Vector3f>& a, const std::vector<Vector3f>& b) {
 }  // namespace
 
 TEST(VxPolylineDataTest, CleaningReportsDroppedPlusOne) {
-  VxPolylineData p = line({A, A, B, B, B, C});
+  VxPolylineData p = line({kA, kA, kB, kB, kB, kC});
   int removed = -1;
   p.cleanPoints(removed, false);
-  EXPECT_POINTS(p, A, B, C);
+  EXPECT_POINTS(p, kA, kB, kC);
   EXPECT_EQ(removed, 4);
   p.cleanPoints(removed, false);
   EXPECT_EQ(removed, 0);
@@ -48,18 +53,18 @@ TEST(VxPolylineDataTest, CleaningReportsDroppedPlusOne) {
 
 TEST(VxPolylineDataTest, CleaningDetectsClosure) {
   const Vector3f nearA(0.000005f, 0, 0);
-  VxPolylineData p = line({A, B, C, nearA});
+  VxPolylineData p = line({kA, kB, kC, nearA});
   int removed = 0;
   p.cleanPoints(removed, true);
-  EXPECT_POINTS(p, A, B, C);
+  EXPECT_POINTS(p, kA, kB, kC);
   EXPECT_TRUE(p.m_closed);
 
-  VxPolylineData q = line({A, B, C, nearA});
+  VxPolylineData q = line({kA, kB, kC, nearA});
   q.cleanPoints(removed, false);
   EXPECT_EQ(q.m_points.size(), 4);
   EXPECT_FALSE(q.m_closed);
 
-  VxPolylineData all = line({A, A, A});
+  VxPolylineData all = line({kA, kA, kA});
   all.cleanPoints(removed, true);
   EXPECT_TRUE(all.m_points.empty());
   EXPECT_TRUE(all.m_closed);
@@ -72,12 +77,12 @@ TEST(VxPolylineDataTest, AppendJoinsAtNearestEnds) {
     bool closed;
   };
   const Case cases[] = {
-      {{A, B}, {C, B}, {A, B, C}, false},           // last-last, coinciding: the other's last dropped
-      {{A, B}, {A, C}, {B, A, C}, false},           // first-first: this reversed
-      {{A, B}, {C, D}, {A, B, C, D}, false},        // last-first, apart: all appended
-      {{A, B}, {far1, A}, {far1, A, B}, false},     // first-last
-      {{A, B, C}, {C, D, A}, {A, B, C, D}, true},   // the ends meet: closed, duplicate removed
-      {{far1, far2}, {}, {far1, far2}, false},      // nothing to append
+      {{kA, kB}, {kC, kB}, {kA, kB, kC}, false},             // last-last, coinciding: the other's last dropped
+      {{kA, kB}, {kA, kC}, {kB, kA, kC}, false},             // first-first: this reversed
+      {{kA, kB}, {kC, kD}, {kA, kB, kC, kD}, false},         // last-first, apart: all appended
+      {{kA, kB}, {far1, kA}, {far1, kA, kB}, false},         // first-last
+      {{kA, kB, kC}, {kC, kD, kA}, {kA, kB, kC, kD}, true},  // the ends meet: closed, duplicate removed
+      {{far1, far2}, {}, {far1, far2}, false},               // nothing to append
   };
   for (const Case& c : cases) {
     VxPolylineData p = line(c.self);
@@ -89,28 +94,28 @@ TEST(VxPolylineDataTest, AppendJoinsAtNearestEnds) {
 
 TEST(VxPolylineDataTest, AppendTiesPreferLastLast) {
   // [A, B] and [B, A]: last-first and first-last tie at 0; last-first wins and the ends meet.
-  VxPolylineData p = line({A, B});
-  p.appendData(line({B, A}));
+  VxPolylineData p = line({kA, kB});
+  p.appendData(line({kB, kA}));
   EXPECT_TRUE(p.m_closed);
-  EXPECT_POINTS(p, A, B);
+  EXPECT_POINTS(p, kA, kB);
   // Last-first and first-last tie: last-first wins.
-  VxPolylineData q = line({A, B});
-  q.appendData(line({B, A + Vector3f(0, 0, 3)}));
-  EXPECT_POINTS(q, A, B, A + Vector3f(0, 0, 3));
+  VxPolylineData q = line({kA, kB});
+  q.appendData(line({kB, kA + Vector3f(0, 0, 3)}));
+  EXPECT_POINTS(q, kA, kB, kA + Vector3f(0, 0, 3));
 }
 
 TEST(VxPolylineDataTest, AppendToEmptyOrClosed) {
   VxPolylineData empty;
   empty.m_closed = false;
-  empty.appendData(line({A, B}));
-  EXPECT_POINTS(empty, A, B);
+  empty.appendData(line({kA, kB}));
+  EXPECT_POINTS(empty, kA, kB);
 
-  VxPolylineData closed = line({A, B, C}, true);
-  closed.appendData(line({D, E}));
+  VxPolylineData closed = line({kA, kB, kC}, true);
+  closed.appendData(line({kD, kE}));
   EXPECT_EQ(closed.m_points.size(), 3);
-  VxPolylineData open = line({A, B});
-  open.appendData(line({D, E}, true));
-  EXPECT_POINTS(open, A, B);
+  VxPolylineData open = line({kA, kB});
+  open.appendData(line({kD, kE}, true));
+  EXPECT_POINTS(open, kA, kB);
 }
 
 TEST(VxPolylineDataTest, RotationAndBlocks) {
@@ -146,11 +151,11 @@ TEST(VxPolylineDataTest, RotationAndBlocks) {
 }
 
 TEST(VxPolylineDataTest, EqualityIgnoresNormalsNotCoordinates) {
-  VxPolylineData a = line({A, B});
-  VxPolylineData b = line({A, B});
+  VxPolylineData a = line({kA, kB});
+  VxPolylineData b = line({kA, kB});
   b.m_normals.push_back(Vector3f(0, 0, 1));
   EXPECT_TRUE(a == b);
-  VxPolylineData c = line({A, B + Vector3f(1e-7f, 0, 0)});
+  VxPolylineData c = line({kA, kB + Vector3f(1e-7f, 0, 0)});
   c.m_points[1] = Vector3f(1.0000001f, 0, 0);
   EXPECT_FALSE(a == c);
   b.m_closed = true;
@@ -158,7 +163,7 @@ TEST(VxPolylineDataTest, EqualityIgnoresNormalsNotCoordinates) {
 }
 
 TEST(VxPolylineDataTest, ClearKeepsFlagAndGeometryFunctions) {
-  VxPolylineData p = line({A, B, C}, true);
+  VxPolylineData p = line({kA, kB, kC}, true);
   p.m_numAddedPoints = 3;
   p.clearData();
   EXPECT_TRUE(p.m_closed);
@@ -166,27 +171,27 @@ TEST(VxPolylineDataTest, ClearKeepsFlagAndGeometryFunctions) {
 
   const auto* type = static_cast<const VxGeomDataType*>(VxPolylineData::getDataClassType());
   EXPECT_STREQ(type->getName(), "PolylineData");
-  VxPolylineData x = line({A, B}, true);
-  VxPolylineData y = line({C, D, E}, false);
+  VxPolylineData x = line({kA, kB}, true);
+  VxPolylineData y = line({kC, kD, kE}, false);
   type->swapTopology(&x, &y);
-  EXPECT_POINTS(x, A, B);
+  EXPECT_POINTS(x, kA, kB);
   EXPECT_FALSE(x.m_closed);
   EXPECT_TRUE(y.m_closed);
 }
 
 TEST(VxPolylineDataTest, ViewsCopiesAndReversal) {
-  VxPolylineData p = line({A, B, C}, true);
+  VxPolylineData p = line({kA, kB, kC}, true);
   const VxPolylineDataPtr view(p);
   EXPECT_EQ(view.size(), 3);
   EXPECT_TRUE(view.m_closed);
   VxPolylineData r;
   r.reversedCopy(view);
-  EXPECT_POINTS(r, C, B, A);
+  EXPECT_POINTS(r, kC, kB, kA);
   EXPECT_TRUE(r.m_closed);
   EXPECT_EQ(r.m_numAddedPoints, 3);
   // Copying from a view of its own points.
   p.copyData(VxPolylineDataPtr(p.m_points.begin() + 1, p.m_points.end(), false));
-  EXPECT_POINTS(p, B, C);
+  EXPECT_POINTS(p, kB, kC);
 
   const VxPolylineDataPtr none{VxPolylineData()};
   EXPECT_EQ(none.m_begin, nullptr);
@@ -195,14 +200,14 @@ TEST(VxPolylineDataTest, ViewsCopiesAndReversal) {
 
 TEST(VxPolylineDataTest, ViewOfSetPolylines) {
   VxPolylineSetData set;
-  const Vector3f first[] = {A, B, C};
-  const Vector3f second[] = {D, E};
+  const Vector3f first[] = {kA, kB, kC};
+  const Vector3f second[] = {kD, kE};
   set.addPolyline(first, 3, false);
   set.addPolyline(second, 2, true);
   const VxPolylineDataPtr v1(set, 1);
   EXPECT_EQ(v1.size(), 2);
   EXPECT_TRUE(v1.m_closed);
-  EXPECT_TRUE(v1.m_begin->equals(D));
+  EXPECT_TRUE(v1.m_begin->equals(kD));
   const VxPolylineDataPtr past(set, 2);
   EXPECT_EQ(past.size(), 0);
   EXPECT_FALSE(past.m_closed);
@@ -211,10 +216,10 @@ TEST(VxPolylineDataTest, ViewOfSetPolylines) {
 }
 
 TEST(VxPolylineDataTest, CircularPermutationRewritesTheView) {
-  VxPolylineData p = line({A, B, C});
+  VxPolylineData p = line({kA, kB, kC});
   VxPolylineDataPtr view(p);
   EXPECT_TRUE(view.circularPermutation(1));
-  EXPECT_POINTS(p, B, C, A);
+  EXPECT_POINTS(p, kB, kC, kA);
   EXPECT_TRUE(view.m_closed);
   EXPECT_FALSE(p.m_closed);
   EXPECT_TRUE(view.circularPermutation(0));
@@ -223,38 +228,40 @@ TEST(VxPolylineDataTest, CircularPermutationRewritesTheView) {
 }
 
 TEST(VxPolylineDataTest, Tangents) {
-  VxPolylineData open = line({A, B, C});
+  VxPolylineData open = line({kA, kB, kC});
   const VxPolylineDataPtr view(open);
   Vector3f t(7, 7, 7);
   view.tangent(t, 0, 5);
-  EXPECT_TRUE(t.equals(B - A));
+  EXPECT_TRUE(t.equals(kB - kA));
   view.tangent(t, 2, 1);
-  EXPECT_TRUE(t.equals(C - B));
+  EXPECT_TRUE(t.equals(kC - kB));
   view.tangent(t, 1, 1);
-  EXPECT_TRUE(t.equals(C - A));
+  EXPECT_TRUE(t.equals(kC - kA));
 
-  VxPolylineData one = line({A});
+  VxPolylineData one = line({kA});
   view.tangent(t, 0, 0);
   VxPolylineDataPtr(one).tangent(t, 0, 0);
   EXPECT_TRUE(t.equals(Vector3f()));
 
   // A closed square: at A the arriving edge comes from D (direction -y), the leaving one goes to B.
-  VxPolylineData square = line({A, B, C, D}, true);
+  VxPolylineData square = line({kA, kB, kC, kD}, true);
   const VxPolylineDataPtr sq(square);
   sq.tangentBegin(t, 0);
   EXPECT_TRUE(t.equalsEps(Vector3f(1, -1, 0), 1e-6f));
   sq.tangentBegin(t, 1);
-  EXPECT_TRUE(t.equals(B - D));
+  EXPECT_TRUE(t.equals(kB - kD));
   sq.tangentEnd(t, 1);
-  EXPECT_TRUE(t.equals(A - C));
+  EXPECT_TRUE(t.equals(kA - kC));
   t = Vector3f(5, 5, 5);
   sq.tangentBegin(t, 9);
   EXPECT_TRUE(t.equals(Vector3f(5, 5, 5)));
 
   // A cusp: the polyline doubles back at B; mode 2 gives the arriving direction.
-  VxPolylineData cusp = line({A, B, A + Vector3f(0.5f, 0, 0)}, false);
+  VxPolylineData cusp = line({kA, kB, kA + Vector3f(0.5f, 0, 0)}, false);
   VxPolylineDataPtr(cusp).tangentInside(t, 1, 2);
   EXPECT_TRUE(t.equalsEps(Vector3f(1, 0, 0), 1e-6f));
   VxPolylineDataPtr(cusp).tangentInside(t, 1, 0);
   EXPECT_TRUE(t.equalsEps(Vector3f(0, 0, 0), 1e-6f));
 }
+
+#undef EXPECT_POINTS

@@ -6,10 +6,15 @@
 #include "geometry/Data/Geometry/VxPolylineGeometry.h"
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
 #include "geometry/Data/Geometry/VxQuadMeshData.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+
+using GeometryTests::kA;
+using GeometryTests::kB;
+using GeometryTests::kC;
 
 namespace {
 
@@ -24,16 +29,14 @@ VxPolylineData unitSquare(bool closed) {
   return polyline({Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 1, 0), Vector3f(0, 1, 0)}, closed);
 }
 
-const Vector3f A(0, 0, 0), B(1, 0, 0), C(1, 1, 0);
-
 }  // namespace
 
 TEST(VxPolylineGeometry, PointDistance) {
   Vector3f closest(9, 9, 9);
   EXPECT_EQ(distancePointPolyline(Vector3f(1, 1, 1), VxPolylineData(), closest), 0.0f);
   EXPECT_EQ(closest, Vector3f(9, 9, 9));
-  EXPECT_FLOAT_EQ(distancePointPolyline(Vector3f(0, 3, 4), polyline({A}, false), closest), 5.0f);
-  EXPECT_EQ(closest, A);
+  EXPECT_FLOAT_EQ(distancePointPolyline(Vector3f(0, 3, 4), polyline({kA}, false), closest), 5.0f);
+  EXPECT_EQ(closest, kA);
 
   // Nearest to the closing edge (0, 1) - (0, 0).
   const Vector3f p(-0.5f, 0.5f, 0);
@@ -71,19 +74,19 @@ TEST(VxPolylineGeometry, LineDistanceThroughTheClosingEdge) {
 
 TEST(VxPolylineGeometry, CoincidenceTouchAndPlane) {
   int i = 0, j = 0;
-  EXPECT_TRUE(inter2Arrays(i, j, QsArray<Vector3f>{A, B}, QsArray<Vector3f>{C, B + Vector3f(0.00005f, 0, 0)}));
+  EXPECT_TRUE(inter2Arrays(i, j, QsArray<Vector3f>{kA, kB}, QsArray<Vector3f>{kC, kB + Vector3f(0.00005f, 0, 0)}));
   EXPECT_EQ(i, 1);
   EXPECT_EQ(j, 1);
-  EXPECT_FALSE(inter2Arrays(i, j, QsArray<Vector3f>{A}, QsArray<Vector3f>{C}));
+  EXPECT_FALSE(inter2Arrays(i, j, QsArray<Vector3f>{kA}, QsArray<Vector3f>{kC}));
   EXPECT_EQ(i, -1);
 
   int index = -1;
   Vector3f closest;
-  const VxPolylineData ab = polyline({A, B}, false);
-  EXPECT_TRUE(pointsTouchPolyline(VxPolylineDataPtr(ab), QsArray<Vector3f>{C, Vector3f(0.5f, 0, 0)}, index, closest));
+  const VxPolylineData ab = polyline({kA, kB}, false);
+  EXPECT_TRUE(pointsTouchPolyline(VxPolylineDataPtr(ab), QsArray<Vector3f>{kC, Vector3f(0.5f, 0, 0)}, index, closest));
   EXPECT_EQ(index, 1);
   EXPECT_FALSE(pointsTouchPolyline(VxPolylineDataPtr(ab), QsArray<Vector3f>{}, index, closest));
-  EXPECT_TRUE(pointsTouchPolyline(VxPolylineDataPtr(), QsArray<Vector3f>{C}, index, closest));
+  EXPECT_TRUE(pointsTouchPolyline(VxPolylineDataPtr(), QsArray<Vector3f>{kC}, index, closest));
   EXPECT_EQ(closest, Vector3f());
 
   QsArray<Vector3f> out;
@@ -111,7 +114,7 @@ TEST(VxPolylineGeometry, LengthAndStepping) {
 }
 
 TEST(VxPolylineGeometry, ClosureCleaningAndForms) {
-  VxPolylineData p = polyline({A, B, C, A}, false);
+  VxPolylineData p = polyline({kA, kB, kC, kA}, false);
   cleanClosure(p);
   EXPECT_TRUE(p.m_closed);
   EXPECT_EQ(p.m_points.size(), 3);
@@ -127,14 +130,14 @@ TEST(VxPolylineGeometry, ClosureCleaningAndForms) {
   EXPECT_EQ(p.m_points.size(), 4);
 
   VxPolylineData out;
-  const VxPolylineData repeated = polyline({A, A, B, C}, true);
+  const VxPolylineData repeated = polyline({kA, kA, kB, kC}, true);
   cleanPolyline(out, VxPolylineDataPtr(repeated));
   EXPECT_EQ(out.m_points.size(), 3);
   EXPECT_TRUE(out.m_closed);
 
   VxPolylineSetData in, cleaned;
-  in.addPolyline(polyline({A, B, C, A}, false));
-  in.addPolyline(polyline({A, B}, false));
+  in.addPolyline(polyline({kA, kB, kC, kA}, false));
+  in.addPolyline(polyline({kA, kB}, false));
   cleanClosure(cleaned, in);
   ASSERT_EQ(cleaned.getNumPolylines(), 2);
   EXPECT_TRUE(cleaned.getClosure(0));
@@ -155,7 +158,7 @@ TEST(VxPolylineGeometry, ClosureCleaningAndForms) {
 }
 
 TEST(VxPolylineGeometry, LoopExtraction) {
-  const Vector3f points[4] = {A, B, C, Vector3f(0, 1, 0)};
+  const Vector3f points[4] = {kA, kB, kC, Vector3f(0, 1, 0)};
   const int vertices[5] = {3, 0, 1, 2, 3};
   const int loops[3] = {0, 1, 4};
   const int face[2] = {1, 2};
@@ -163,7 +166,7 @@ TEST(VxPolylineGeometry, LoopExtraction) {
   extractFace(out, face, loops, vertices, points);
   EXPECT_TRUE(out.m_closed);
   ASSERT_EQ(out.m_points.size(), 3);
-  EXPECT_EQ(out.m_points[0], A);
+  EXPECT_EQ(out.m_points[0], kA);
   VxPolylineSetData set;
   extractLoop(set, loops, vertices, points);
   EXPECT_EQ(set.getNumPolylines(), 1);
@@ -171,18 +174,18 @@ TEST(VxPolylineGeometry, LoopExtraction) {
 }
 
 TEST(VxPolylineGeometry, ConcatenationAlongAPath) {
-  QsArray<VxPolylineData> polylines = {polyline({A, B}, false), polyline({C, B}, false), polyline({C, A}, false),
-                                       polyline({B, C}, false), polyline({A}, false)};
+  QsArray<VxPolylineData> polylines = {polyline({kA, kB}, false), polyline({kC, kB}, false), polyline({kC, kA}, false),
+                                       polyline({kB, kC}, false), polyline({kA}, false)};
   VxPolylineData out;
   ASSERT_TRUE(concatPolylines(polylines, QsArray<DirIndex>{DirIndex(0, 0), DirIndex(1, 1)}, out));
   ASSERT_EQ(out.m_points.size(), 3);
-  EXPECT_EQ(out.m_points[2], C);
+  EXPECT_EQ(out.m_points[2], kC);
   EXPECT_FALSE(out.m_closed);
 
   VxPolylineData single;
   ASSERT_TRUE(concatPolylines(polylines, QsArray<DirIndex>{DirIndex(4, 0), DirIndex(0, 1)}, single));
   ASSERT_EQ(single.m_points.size(), 2);
-  EXPECT_EQ(single.m_points[0], B);
+  EXPECT_EQ(single.m_points[0], kB);
 
   VxPolylineData loop;
   ASSERT_TRUE(concatPolylines(polylines, QsArray<DirIndex>{DirIndex(0, 0), DirIndex(3, 0), DirIndex(2, 0)}, loop));

@@ -3,16 +3,17 @@
 #include "geometry/Data/Geometry/VxPolylineData.h"
 #include "geometry/Data/Geometry/VxPolylineDataPtr.h"
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+using GeometryTests::values;
+
 namespace {
 
 Vector3f P(float x) { return Vector3f(x, 0, 0); }
-
-std::vector<int> values(const QsArray<int>& a) { return {a.vbegin(), a.vend()}; }
 
 std::vector<float> xs(const VxPolylineSetData& s) {
   std::vector<float> out;
@@ -21,7 +22,7 @@ std::vector<float> xs(const VxPolylineSetData& s) {
 }
 
 // Polylines of points on the x axis, x = their labels.
-VxPolylineSetData setOf(std::vector<std::vector<float>> polylines, std::vector<bool> closed) {
+VxPolylineSetData setOfCoordinates(std::vector<std::vector<float>> polylines, std::vector<bool> closed) {
   VxPolylineSetData s;
   for (size_t i = 0; i < polylines.size(); ++i) {
     std::vector<Vector3f> points;
@@ -43,7 +44,7 @@ TEST(VxPolylineSetDataTest, DefaultSet) {
 }
 
 TEST(VxPolylineSetDataTest, LayoutAndGlobalEdgeNumbers) {
-  VxPolylineSetData s = setOf({{0, 1, 2}, {3, 4, 5, 6}}, {false, true});
+  VxPolylineSetData s = setOfCoordinates({{0, 1, 2}, {3, 4, 5, 6}}, {false, true});
   EXPECT_EQ(values(s.m_starts), (std::vector<int>{0, 3, 7}));
   EXPECT_FALSE(s.getClosure(0));
   EXPECT_TRUE(s.getClosure(1));
@@ -67,7 +68,7 @@ TEST(VxPolylineSetDataTest, LayoutAndGlobalEdgeNumbers) {
 
 TEST(VxPolylineSetDataTest, PolylinesOfFewerThanTwoPointsHaveNoEdges) {
   // An empty open polyline counted -1 edges and shifted the polyline numbers of every later edge.
-  VxPolylineSetData s = setOf({{}, {0}, {1, 2, 3}, {4}}, {false, true, false, true});
+  VxPolylineSetData s = setOfCoordinates({{}, {0}, {1, 2, 3}, {4}}, {false, true, false, true});
   EXPECT_EQ(s.getNumEdges(0), 0);
   EXPECT_EQ(s.getNumEdges(1), 0);
   EXPECT_EQ(s.getNumEdges(-1), 2);
@@ -92,7 +93,7 @@ TEST(VxPolylineSetDataTest, Segments) {
 }
 
 TEST(VxPolylineSetDataTest, RepresentVectors) {
-  VxPolylineSetData s = setOf({{0, 1}}, {true});
+  VxPolylineSetData s = setOfCoordinates({{0, 1}}, {true});
   s.representVectors(nullptr, nullptr, 0);
   EXPECT_EQ(s.getNumPoints(-1), 0);
   EXPECT_EQ(values(s.m_starts), (std::vector<int>{0}));
@@ -105,14 +106,14 @@ TEST(VxPolylineSetDataTest, RepresentVectors) {
 }
 
 TEST(VxPolylineSetDataTest, SinglePolylineCopyAndSwap) {
-  VxPolylineSetData s = setOf({{0, 1, 2}, {3, 4}}, {true, false});
+  VxPolylineSetData s = setOfCoordinates({{0, 1, 2}, {3, 4}}, {true, false});
   VxPolylineData open;
   open.m_points = {P(7), P(8)};
   s.copyData(open);
   EXPECT_EQ(s.getNumPolylines(), 1);
   EXPECT_FALSE(s.getClosure(0));
 
-  VxPolylineSetData t = setOf({{0, 1, 2}}, {true});
+  VxPolylineSetData t = setOfCoordinates({{0, 1, 2}}, {true});
   VxPolylineData p;
   p.m_points = {P(5), P(6)};
   t.swapData(p, true);
@@ -121,7 +122,7 @@ TEST(VxPolylineSetDataTest, SinglePolylineCopyAndSwap) {
   EXPECT_EQ(p.m_points.size(), 3);
   EXPECT_EQ(values(t.m_starts), (std::vector<int>{0, 2}));
 
-  VxPolylineSetData u = setOf({{0, 1, 2}}, {true});
+  VxPolylineSetData u = setOfCoordinates({{0, 1, 2}}, {true});
   VxPolylineData q;
   u.swapData(q, false);
   EXPECT_FALSE(q.m_closed);
@@ -133,8 +134,8 @@ TEST(VxPolylineSetDataTest, WholeSetRecords) {
   ASSERT_TRUE(owner.attach(0, &values));
   const VxItemModif& record = *owner.getItemModif(0);
 
-  VxPolylineSetData s = setOf({{0, 1, 2}}, {false});
-  VxPolylineSetData other = setOf({{5, 6}}, {true});
+  VxPolylineSetData s = setOfCoordinates({{0, 1, 2}}, {false});
+  VxPolylineSetData other = setOfCoordinates({{5, 6}}, {true});
   s.copyData(other, &owner);
   EXPECT_EQ(::values(record.m_newToOld), (std::vector<int>{-1, -1}));
   EXPECT_EQ(record.m_changeFlags, 24u);
@@ -148,27 +149,27 @@ TEST(VxPolylineSetDataTest, WholeSetRecords) {
 }
 
 TEST(VxPolylineSetDataTest, CleaningAndReversal) {
-  VxPolylineSetData s = setOf({{0, 0, 1}, {4, 4, 4}, {2, 3}}, {false, false, false});
+  VxPolylineSetData s = setOfCoordinates({{0, 0, 1}, {4, 4, 4}, {2, 3}}, {false, false, false});
   s.cleanPoints(true);
   EXPECT_EQ(s.getNumPolylines(), 2);
   EXPECT_EQ(xs(s), (std::vector<float>{0, 1, 2, 3}));
 
-  VxPolylineSetData r = setOf({{1, 2, 3}, {4, 5}}, {false, false});
+  VxPolylineSetData r = setOfCoordinates({{1, 2, 3}, {4, 5}}, {false, false});
   r.reversePoints();
   EXPECT_EQ(xs(r), (std::vector<float>{3, 2, 1, 5, 4}));
   EXPECT_EQ(values(r.m_starts), (std::vector<int>{0, 3, 5}));
 }
 
 TEST(VxPolylineSetDataTest, EqualityNeedsTheSameSplit) {
-  VxPolylineSetData a = setOf({{0, 1}, {2, 3}}, {false, false});
-  VxPolylineSetData b = setOf({{0, 1, 2}, {3}}, {false, false});
+  VxPolylineSetData a = setOfCoordinates({{0, 1}, {2, 3}}, {false, false});
+  VxPolylineSetData b = setOfCoordinates({{0, 1, 2}, {3}}, {false, false});
   EXPECT_EQ(a.m_points.size(), b.m_points.size());
   EXPECT_FALSE(a == b);
-  EXPECT_TRUE(a == setOf({{0, 1}, {2, 3}}, {false, false}));
+  EXPECT_TRUE(a == setOfCoordinates({{0, 1}, {2, 3}}, {false, false}));
 }
 
 TEST(VxPolylineSetDataTest, AddingViewsOfItself) {
-  VxPolylineSetData s = setOf({{0, 1, 2}}, {false});
+  VxPolylineSetData s = setOfCoordinates({{0, 1, 2}}, {false});
   s.addPolyline(VxPolylineDataPtr(s, 0));
   s.addPolylines(s);
   EXPECT_EQ(s.getNumPolylines(), 4);
@@ -192,8 +193,8 @@ TEST(VxPolylineSetDataTest, GeometryFunctionsOfTheType) {
   const auto* type = static_cast<const VxGeomDataType*>(VxPolylineSetData::getDataClassType());
   EXPECT_STREQ(type->getName(), "PolylineSetData");
   EXPECT_STREQ(type->getParent()->getName(), "PolyhedricData");
-  VxPolylineSetData a = setOf({{0, 1}, {2, 3, 4}}, {false, true});
-  VxPolylineSetData b = setOf({{7, 8, 9}}, {false});
+  VxPolylineSetData a = setOfCoordinates({{0, 1}, {2, 3, 4}}, {false, true});
+  VxPolylineSetData b = setOfCoordinates({{7, 8, 9}}, {false});
   type->swapTopology(&a, &b);
   EXPECT_EQ(xs(a), (std::vector<float>{0, 1, 2, 3, 4}));
   EXPECT_EQ(values(a.m_starts), (std::vector<int>{0, 3}));

@@ -1,6 +1,7 @@
 #include "geometry/Data/Geometry/VxEntities.h"
 #include "geometry/Data/Geometry/VxPolylineData.h"
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -9,24 +10,24 @@
 #include <string>
 #include <vector>
 
+using GeometryTests::values;
+
 namespace {
 
-std::vector<int> values(const QsArray<int>& a) { return {a.vbegin(), a.vend()}; }
-
 // Points named by letters, stored as x = letter code.
-Vector3f at(char c) { return Vector3f(static_cast<float>(c), 0, 0); }
+Vector3f charPoint(char c) { return Vector3f(static_cast<float>(c), 0, 0); }
 
-VxPolylineSetData setOf(std::vector<std::string> polylines, std::string closed = "") {
+VxPolylineSetData charSetOf(std::vector<std::string> polylines, std::string closed = "") {
   VxPolylineSetData s;
   for (size_t i = 0; i < polylines.size(); ++i) {
     std::vector<Vector3f> points;
-    for (char c : polylines[i]) points.push_back(at(c));
+    for (char c : polylines[i]) points.push_back(charPoint(c));
     s.addPolyline(points.data(), static_cast<int>(points.size()), i < closed.size() && closed[i] == '1');
   }
   return s;
 }
 
-std::string describe(const VxPolylineSetData& s) {
+std::string describeChars(const VxPolylineSetData& s) {
   std::string out;
   for (int i = 0; i < s.getNumPolylines(); ++i) {
     if (i) out += "|";
@@ -36,9 +37,9 @@ std::string describe(const VxPolylineSetData& s) {
   return out;
 }
 
-VxPolylineData polyline(const std::string& names) {
+VxPolylineData charPolyline(const std::string& names) {
   VxPolylineData p;
-  for (char c : names) p.m_points.push_back(at(c));
+  for (char c : names) p.m_points.push_back(charPoint(c));
   return p;
 }
 
@@ -67,50 +68,50 @@ protected:
 }  // namespace
 
 TEST_F(VxPolylineSetEditTest, ClosureAndReplacement) {
-  VxPolylineSetData s = setOf({"ABC", "DE"});
+  VxPolylineSetData s = charSetOf({"ABC", "DE"});
   dirty();
   s.setClosure(5, true, &m_owner);
   expectRecord({}, 0);
   s.setClosure(1, true, &m_owner);
-  EXPECT_EQ(describe(s), "ABC|DE.");
+  EXPECT_EQ(describeChars(s), "ABC|DE.");
 
-  s.replacePolyline(0, polyline("XY"), &m_owner);
-  EXPECT_EQ(describe(s), "XY|DE.");
+  s.replacePolyline(0, charPolyline("XY"), &m_owner);
+  EXPECT_EQ(describeChars(s), "XY|DE.");
   EXPECT_EQ(values(s.m_starts), (std::vector<int>{0, 2, 4}));
-  s.replacePolyline(2, polyline("Q"));
-  EXPECT_EQ(describe(s), "XY|DE.");
+  s.replacePolyline(2, charPolyline("Q"));
+  EXPECT_EQ(describeChars(s), "XY|DE.");
 }
 
 TEST_F(VxPolylineSetEditTest, InsertAndErasePolylines) {
-  VxPolylineSetData s = setOf({"ABC", "DEFG"});
+  VxPolylineSetData s = charSetOf({"ABC", "DEFG"});
   s.erasePolyline(0, &m_owner);
   EXPECT_EQ(values(s.m_starts), (std::vector<int>{0, 4}));
-  EXPECT_EQ(describe(s), "DEFG");
+  EXPECT_EQ(describeChars(s), "DEFG");
   expectRecord({3, 4, 5, 6}, 16);
 
-  VxPolylineSetData t = setOf({"ABC"});
-  VxPolylineData p = polyline("XY");
+  VxPolylineSetData t = charSetOf({"ABC"});
+  VxPolylineData p = charPolyline("XY");
   p.m_closed = true;
   t.insertPolyline(0, p, &m_owner);
   EXPECT_EQ(values(t.m_starts), (std::vector<int>{0, 2, 5}));
-  EXPECT_EQ(describe(t), "XY.|ABC");
+  EXPECT_EQ(describeChars(t), "XY.|ABC");
   expectRecord({-1, -1, 0, 1, 2}, 16);
 
   dirty();
   t.insertPolyline(2, p, &m_owner);
   t.erasePolyline(2, &m_owner);
   t.erasePolyline(-1, &m_owner);
-  EXPECT_EQ(describe(t), "XY.|ABC");
+  EXPECT_EQ(describeChars(t), "XY.|ABC");
   expectRecord({}, 0);
 }
 
 TEST_F(VxPolylineSetEditTest, InsertPoints) {
-  VxPolylineSetData s = setOf({"ABC", "DE"});
+  VxPolylineSetData s = charSetOf({"ABC", "DE"});
   const int positions[] = {1};
   const int counts[] = {2};
-  const Vector3f points[] = {at('X'), at('Y')};
+  const Vector3f points[] = {charPoint('X'), charPoint('Y')};
   s.insertPoints(0, 1, positions, counts, points, &m_owner);
-  EXPECT_EQ(describe(s), "AXYBC|DE");
+  EXPECT_EQ(describeChars(s), "AXYBC|DE");
   EXPECT_EQ(values(s.m_starts), (std::vector<int>{0, 5, 7}));
   expectRecord({0, -1, -1, 1, 2, 3, 4}, 8);
 
@@ -118,61 +119,61 @@ TEST_F(VxPolylineSetEditTest, InsertPoints) {
   dirty();
   const int end[] = {5};
   s.insertPoints(0, 1, end, counts, points, &m_owner);
-  EXPECT_EQ(describe(s), "AXYBC|DE");
+  EXPECT_EQ(describeChars(s), "AXYBC|DE");
   expectRecord({}, 0);
   s.insertPoints(3, 1, positions, counts, points, &m_owner);
-  EXPECT_EQ(describe(s), "AXYBC|DE");
+  EXPECT_EQ(describeChars(s), "AXYBC|DE");
 }
 
 TEST_F(VxPolylineSetEditTest, ErasePointsDescribesTheRemoval) {
-  VxPolylineSetData s = setOf({"ABCDE", "FG"});
+  VxPolylineSetData s = charSetOf({"ABCDE", "FG"});
   const int positions[] = {1, 3};
   const int counts[] = {1, 1};
   s.erasePoints(0, 2, positions, counts, &m_owner);
-  EXPECT_EQ(describe(s), "ACE|FG");
+  EXPECT_EQ(describeChars(s), "ACE|FG");
   expectRecord({0, 2, 4, 5, 6}, 16);
 
   // A polyline left with one point is left with none and still counted.
   const int two[] = {0};
   const int twoCounts[] = {2};
   s.erasePoints(0, 1, two, twoCounts, &m_owner);
-  EXPECT_EQ(describe(s), "|FG");
+  EXPECT_EQ(describeChars(s), "|FG");
   EXPECT_EQ(s.getNumPolylines(), 2);
   expectRecord({3, 4}, 16);
   EXPECT_EQ(s.getNumEdges(-1), 1);
   EXPECT_EQ(s.getPolylineIndex(0), 1);
 
   // Blocks reaching past the polyline or over each other remove only points of polyline i.
-  VxPolylineSetData t = setOf({"ABC", "DEF"});
+  VxPolylineSetData t = charSetOf({"ABC", "DEF"});
   const int wide[] = {1, 1};
   const int wideCounts[] = {9, 9};
   t.erasePoints(0, 2, wide, wideCounts, &m_owner);
-  EXPECT_EQ(describe(t), "|DEF");
+  EXPECT_EQ(describeChars(t), "|DEF");
 }
 
 TEST_F(VxPolylineSetEditTest, OpenPolyline) {
-  VxPolylineSetData s = setOf({"ABCD"});
+  VxPolylineSetData s = charSetOf({"ABCD"});
   const int atC[] = {2};
   s.openPolyline(0, atC, 1, &m_owner);
-  EXPECT_EQ(describe(s), "ABC|CD");
+  EXPECT_EQ(describeChars(s), "ABC|CD");
   expectRecord({0, 1, 2, -1, 3}, 8);
 
   dirty();
-  VxPolylineSetData ends = setOf({"ABCD"});
+  VxPolylineSetData ends = charSetOf({"ABCD"});
   const int atEnds[] = {0, 3};
   ends.openPolyline(0, atEnds, 2, &m_owner);
-  EXPECT_EQ(describe(ends), "ABCD");
+  EXPECT_EQ(describeChars(ends), "ABCD");
   expectRecord({}, 0);
 
-  VxPolylineSetData closed = setOf({"ABCD"}, "1");
+  VxPolylineSetData closed = charSetOf({"ABCD"}, "1");
   closed.openPolyline(0, atC, 1, &m_owner);
-  EXPECT_EQ(describe(closed), "CDABC");
+  EXPECT_EQ(describeChars(closed), "CDABC");
   expectRecord({2, 3, 0, 1, -1}, 8);
 
-  VxPolylineSetData twice = setOf({"ABCDE", "FG"});
+  VxPolylineSetData twice = charSetOf({"ABCDE", "FG"});
   const int cuts[] = {1, 3};
   twice.openPolyline(0, cuts, 2, &m_owner);
-  EXPECT_EQ(describe(twice), "AB|BCD|DE|FG");
+  EXPECT_EQ(describeChars(twice), "AB|BCD|DE|FG");
   expectRecord({0, 1, -1, 2, 3, -1, 4, 5, 6}, 8);
 }
 
@@ -204,21 +205,21 @@ TEST_F(VxPolylineSetEditTest, EraseEdge) {
       {{"ABCD"}, "", 3, {1}, "ABCD", {}, 0},                         // no such polyline
   };
   for (const Case& c : cases) {
-    VxPolylineSetData s = setOf(c.polylines, c.closed);
+    VxPolylineSetData s = charSetOf(c.polylines, c.closed);
     dirty();
     s.eraseEdge(c.polyline, c.edges.data(), static_cast<int>(c.edges.size()), unused, &m_owner);
-    EXPECT_EQ(describe(s), c.expected) << c.polylines.back() << " " << c.edges[0];
+    EXPECT_EQ(describeChars(s), c.expected) << c.polylines.back() << " " << c.edges[0];
     EXPECT_EQ(values(record().m_newToOld), c.map) << c.expected;
     EXPECT_EQ(record().m_changeFlags, c.flags) << c.expected;
   }
 }
 
 TEST_F(VxPolylineSetEditTest, EditsWithoutRecordOrEntity) {
-  VxPolylineSetData s = setOf({"ABCD"}, "1");
+  VxPolylineSetData s = charSetOf({"ABCD"}, "1");
   VxGeometryEntity lonely;  // nothing attached: no record
   const int atB[] = {1};
   s.openPolyline(0, atB, 1, &lonely);
-  EXPECT_EQ(describe(s), "BCDAB");
+  EXPECT_EQ(describeChars(s), "BCDAB");
   s.erasePolyline(0, nullptr);
   EXPECT_EQ(s.getNumPolylines(), 0);
   EXPECT_EQ(values(s.m_starts), (std::vector<int>{0}));
@@ -248,9 +249,9 @@ TEST_F(VxPolylineSetEditTest, ArbitraryArgumentsKeepTheLayout) {
     state = state * 1103515245u + 12345u;
     return static_cast<int>((state >> 8) % static_cast<uint32_t>(range)) - 2;
   };
-  VxPolylineSetData s = setOf({"ABCD", "EFG", "HI", "JKLMN"}, "0101");
+  VxPolylineSetData s = charSetOf({"ABCD", "EFG", "HI", "JKLMN"}, "0101");
   const QsArray<VxEdgeData> unused;
-  const Vector3f extra[4] = {at('w'), at('x'), at('y'), at('z')};
+  const Vector3f extra[4] = {charPoint('w'), charPoint('x'), charPoint('y'), charPoint('z')};
   for (int step = 0; step < 400; ++step) {
     const int total = s.getNumPoints(-1) + 4;
     const int i = next(s.getNumPolylines() + 3);
@@ -263,7 +264,7 @@ TEST_F(VxPolylineSetEditTest, ArbitraryArgumentsKeepTheLayout) {
       case 2: s.openPolyline(i, a, 3, &m_owner); break;
       case 3: s.eraseEdge(i, a, 3, unused, &m_owner); break;
       case 4: s.setClosure(i, step % 2 == 0, &m_owner); break;
-      case 5: s.insertPolyline(i, polyline("PQR"), &m_owner); break;
+      case 5: s.insertPolyline(i, charPolyline("PQR"), &m_owner); break;
       default:
         if (s.getNumPolylines() > 6) s.erasePolyline(i, &m_owner);
         break;

@@ -5,6 +5,7 @@
 #include "geometry/Data/Geometry/VxPolylineSetTopologyCacheData.h"
 #include "geometry/Data/Geometry/VxPolylineTopologyCacheData.h"
 #include "geometry/Data/Geometry/VxSolidaneLog.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +14,12 @@
 #include <utility>
 #include <vector>
 
+using GeometryTests::values;
+
 namespace {
 
-using Pairs = std::vector<std::pair<int, int>>;
-
-Pairs pairs(const QsArray<VxEdgeData>& edges) {
-  Pairs out;
-  for (const VxEdgeData& e : edges) out.emplace_back(e.getFirst(), e.getSecond());
-  return out;
-}
-
-std::vector<int> values(const QsArray<int>& a) { return {a.vbegin(), a.vend()}; }
+using GeometryTests::Pairs;
+using GeometryTests::pairs;
 
 VxPolylineData polylineOf(int n, bool closed) {
   VxPolylineData p;

@@ -7,17 +7,19 @@
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "geometry/Data/Geometry/VxFaceSetTopologyCacheData.h"
 #include "geometry/Data/Geometry/VxProjectorUVList.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+using GeometryTests::kPi;
+using GeometryTests::expectUV;
+
 namespace {
 
 constexpr double kTurn = 6.283185308;
-constexpr double kPi = 3.141592653589793;
-
 // Opens the point mappings to the tests.
 class OpenProjector : public VxProjectorUVData {
 public:
@@ -70,11 +72,6 @@ struct ProjectionInput {
   QsArray<VxEdgeData> edges;
   VxEdge2FacesCacheData edgeFaces;
 };
-
-void expectUV(const Vector2f& uv, float u, float v) {
-  EXPECT_NEAR(uv.x(), u, 1e-6f);
-  EXPECT_NEAR(uv.y(), v, 1e-6f);
-}
 
 TEST(VxProjectorUVDataTest, PointMappings) {
   Vector2f uv;

@@ -10,32 +10,20 @@
 #include "geometry/Data/Geometry/VxTopologyCacheData.h"
 #include "geometry/Data/Geometry/VxTrimmedSurfaceData.h"
 #include "geometry/Data/Geometry/VxTrimmedSurfaceTopologyCacheData.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+using GeometryTests::values;
+using GeometryTests::planeGrid;
+using GeometryTests::expectUV;
+
 namespace {
-
-VxQuadMeshData planeGrid(int rows, int columns) {
-  VxQuadMeshData g;
-  g.makeGrid(Vector3f(0, 0, 0), Vector3f(float(columns - 1), float(rows - 1), 0), columns, rows);
-  g.m_closure.clear();
-  return g;
-}
-
-template <class T>
-std::vector<T> toVector(const QsArray<T>& a) {
-  return std::vector<T>(a.vbegin(), a.vend());
-}
 
 std::vector<int> slice(const QsArray<int>& a, int begin, int end) {
   return std::vector<int>(a.vbegin() + begin, a.vbegin() + end);
-}
-
-void expectUV(const Vector2f& uv, float u, float v) {
-  EXPECT_NEAR(uv.x(), u, 1e-6f);
-  EXPECT_NEAR(uv.y(), v, 1e-6f);
 }
 
 }  // namespace
@@ -46,7 +34,7 @@ TEST(VxQuadMeshTopologyCacheData, OpenAndClosedRowGrids) {
   cache.buildCache(8, g);
   EXPECT_EQ(cache.m_quads.m_gridRows, 3);
   EXPECT_EQ(cache.m_quads.m_gridColumns, 4);
-  EXPECT_EQ(toVector(cache.m_faces.m_faces), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(values(cache.m_faces.m_faces), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
   EXPECT_EQ(cache.m_loops.m_loops.back(), 24);
   EXPECT_EQ(slice(cache.m_vertices.m_vertices, 0, 4), (std::vector<int>{0, 4, 5, 1}));
   EXPECT_EQ(cache.m_validMask, 2 | 4 | 8 | 256);
@@ -67,9 +55,9 @@ TEST(VxQuadMeshTopologyCacheData, CapsFollowTheQuadsLeftRightUpDown) {
   VxQuadMeshTopologyCacheData cache;
   cache.buildCache(8, g);
   EXPECT_EQ(cache.m_quads.m_upCapFace, 8);
-  EXPECT_EQ(toVector(cache.m_quads.m_upCap), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(values(cache.m_quads.m_upCap), (std::vector<int>{0, 1, 2, 3}));
   EXPECT_EQ(cache.m_quads.m_downCapFace, 9);
-  EXPECT_EQ(toVector(cache.m_quads.m_downCap), (std::vector<int>{11, 10, 9, 8}));
+  EXPECT_EQ(values(cache.m_quads.m_downCap), (std::vector<int>{11, 10, 9, 8}));
   EXPECT_EQ(cache.m_quads.m_leftCapFace, -1);
   const QsArray<int>& loops = cache.m_loops.m_loops;
   EXPECT_EQ(slice(loops, loops.size() - 3, loops.size()), (std::vector<int>{32, 36, 40}));
@@ -95,8 +83,8 @@ TEST(VxQuadMeshTopologyCacheData, RequestsCloseOverDependenciesAndMatchTheFaceSe
   EXPECT_EQ(cache.m_edges.m_edges.size(), topo.m_edges.m_edges.size());
   for (int e = 0; e < topo.m_edges.m_edges.size(); ++e)
     EXPECT_EQ(VxEdgeData::comp(cache.m_edges.m_edges[e], topo.m_edges.m_edges[e]), 0);
-  EXPECT_EQ(toVector(cache.m_point2Faces.m_list), toVector(topo.m_point2Faces.m_list));
-  EXPECT_EQ(toVector(cache.m_edge2Faces.m_offsets), toVector(topo.m_edge2Faces.m_offsets));
+  EXPECT_EQ(values(cache.m_point2Faces.m_list), values(topo.m_point2Faces.m_list));
+  EXPECT_EQ(values(cache.m_edge2Faces.m_offsets), values(topo.m_edge2Faces.m_offsets));
 }
 
 TEST(VxQuadMeshTopologyCacheData, PartsOfABrokenGridStayUnbuiltUntilItIsMended) {
@@ -258,7 +246,7 @@ TEST(VxListCaches, LoopsVerticesTopologyAndTrimmedSurface) {
   VxLoopsCacheData loops;
   EXPECT_TRUE(loops.getLoops()->empty());
   loops.clear();
-  EXPECT_EQ(toVector(*loops.getLoops()), (std::vector<int>{0}));
+  EXPECT_EQ(values(*loops.getLoops()), (std::vector<int>{0}));
   VxVerticesCacheData vertices;
   vertices.m_vertices.push_back(3);
   vertices.clear();

@@ -2,22 +2,23 @@
 #include "geometry/Data/Geometry/VxPolylineDataPtr.h"
 #include "geometry/Data/Geometry/VxQuadMeshData.h"
 #include "geometry/Data/Geometry/VxQuadWireData.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+using GeometryTests::values;
+
 namespace {
 
 // A rows x columns grid in the plane z = 0, point (r, c) at (c, r, 0).
-VxQuadMeshData planeGrid(int rows, int columns) {
+VxQuadMeshData planeGridWithClosure(int rows, int columns) {
   VxQuadMeshData g;
   g.makeGrid(Vector3f(0, 0, 0), Vector3f(float(columns - 1), float(rows - 1), 0), columns, rows);
   return g;
 }
-
-std::vector<int> toVector(const QsArray<int>& a) { return std::vector<int>(a.vbegin(), a.vend()); }
 
 void expectNear(const Vector3f& p, float x, float y, float z) {
   EXPECT_NEAR(p.x(), x, 1e-5f);
@@ -37,7 +38,7 @@ TEST(VxQuadMeshData, ConstructionAndClear) {
 }
 
 TEST(VxQuadMeshData, ThreeCopiesDiffer) {
-  VxQuadMeshData a = planeGrid(2, 2);
+  VxQuadMeshData a = planeGridWithClosure(2, 2);
   a.buildUVs(0, 1, 0, 1);
   a.m_poles[VxQuadMeshData::e_up] = Vector3f(1, 2, 3);
 
@@ -70,7 +71,7 @@ TEST(VxQuadMeshData, MakeGridInTheFlatPlane) {
 
 TEST(VxQuadMeshData, ComputeClosureFindsSeamsAndPoles) {
   // 3 x 5 grid whose last row repeats row 0.
-  VxQuadMeshData g = planeGrid(3, 5);
+  VxQuadMeshData g = planeGridWithClosure(3, 5);
   for (int c = 0; c < 5; ++c) g.m_points[10 + c] = g.m_points[c];
   VxQuadMeshClosure found;
   g.computeClosure(found);
@@ -82,14 +83,14 @@ TEST(VxQuadMeshData, ComputeClosureFindsSeamsAndPoles) {
   EXPECT_TRUE(g.m_closure.areColumnsClosed());
 
   // A direction already closed is not reported again.
-  VxQuadMeshData closed = planeGrid(3, 5);
+  VxQuadMeshData closed = planeGridWithClosure(3, 5);
   for (int c = 0; c < 5; ++c) closed.m_points[10 + c] = closed.m_points[c];
   closed.m_closure.closeColumns();
   closed.computeClosure(found);
   EXPECT_FALSE(found.areColumnsClosed());
 
   // The last column collapsed: a right pole.
-  VxQuadMeshData pole = planeGrid(3, 5);
+  VxQuadMeshData pole = planeGridWithClosure(3, 5);
   for (int r = 0; r < 3; ++r) pole.m_points[r * 5 + 4] = Vector3f(9, 9, 9);
   pole.computeClosure(found);
   EXPECT_TRUE(found.isRightAPole());
@@ -98,21 +99,21 @@ TEST(VxQuadMeshData, ComputeClosureFindsSeamsAndPoles) {
 
 TEST(VxQuadMeshData, SeamDistanceInclusiveAndPoleStrict) {
   const float d = 1e-4f;
-  VxQuadMeshData g = planeGrid(2, 3);
+  VxQuadMeshData g = planeGridWithClosure(2, 3);
   // A seam exactly 1e-4 away still closes; the same spread is not a pole.
   for (int r = 0; r < 2; ++r) g.m_points[r * 3 + 2] = g.m_points[r * 3] + Vector3f(0, 0, d);
   VxQuadMeshClosure found;
   g.computeClosure(found);
   const float d2 = Vector3f(0, 0, d).norm2();
   EXPECT_EQ(found.areRowsClosed(), d2 <= 1e-8f);
-  VxQuadMeshData p = planeGrid(2, 3);
+  VxQuadMeshData p = planeGridWithClosure(2, 3);
   for (int c = 0; c < 3; ++c) p.m_points[c] = Vector3f(0, 0, c == 1 ? d : 0);
   p.computeClosure(found);
   EXPECT_EQ(found.isUpAPole(), d2 < 1e-8f);
 }
 
 TEST(VxQuadMeshData, DroppingTheSeamColumnKeepsTheUVsInStep) {
-  VxQuadMeshData g = planeGrid(2, 4);
+  VxQuadMeshData g = planeGridWithClosure(2, 4);
   for (int r = 0; r < 2; ++r) g.m_points[r * 4 + 3] = g.m_points[r * 4];
   g.buildUVs(0, 1, 0, 1);
   g.computeClosure(static_cast<VxEntity*>(nullptr));
@@ -124,7 +125,7 @@ TEST(VxQuadMeshData, DroppingTheSeamColumnKeepsTheUVsInStep) {
   EXPECT_FLOAT_EQ(g.m_uvw.m_uv[5].x(), 2.0f / 3.0f);
 
   // New columns cannot carry per-point coordinates: they are emptied, as for new rows.
-  VxQuadMeshData h = planeGrid(2, 2);
+  VxQuadMeshData h = planeGridWithClosure(2, 2);
   h.buildUVs(0, 1, 0, 1);
   const Vector3f column[2] = {Vector3f(5, 0, 0), Vector3f(5, 1, 0)};
   const int start = 1, count = 1;
@@ -137,7 +138,7 @@ TEST(VxQuadMeshData, DroppingTheSeamColumnKeepsTheUVsInStep) {
 }
 
 TEST(VxQuadMeshData, RemoveClosureAndAddPointsRepeatsTheSeam) {
-  VxQuadMeshData g = planeGrid(2, 3);
+  VxQuadMeshData g = planeGridWithClosure(2, 3);
   g.m_closure.clear();
   g.m_closure.closeRows();
   g.m_closure.closeColumns();
@@ -151,23 +152,23 @@ TEST(VxQuadMeshData, RemoveClosureAndAddPointsRepeatsTheSeam) {
 }
 
 TEST(VxQuadMeshData, TrianglesAndEdges) {
-  VxQuadMeshData g = planeGrid(2, 2);
+  VxQuadMeshData g = planeGridWithClosure(2, 2);
   QsArray<int> out;
   g.computeTriangles(out);
-  EXPECT_EQ(toVector(out), (std::vector<int>{0, 2, 3, 0, 3, 1}));
+  EXPECT_EQ(values(out), (std::vector<int>{0, 2, 3, 0, 3, 1}));
   g.computeEdges(out);
-  EXPECT_EQ(toVector(out), (std::vector<int>{0, 1, 2, 3, 0, 2, 1, 3}));
+  EXPECT_EQ(values(out), (std::vector<int>{0, 1, 2, 3, 0, 2, 1, 3}));
   g.m_closure.clear();
   g.m_closure.closeRows();
   g.computeTriangles(out);
-  EXPECT_EQ(toVector(out), (std::vector<int>{1, 3, 2, 1, 2, 0, 0, 2, 3, 0, 3, 1}));
+  EXPECT_EQ(values(out), (std::vector<int>{1, 3, 2, 1, 2, 0, 0, 2, 3, 0, 3, 1}));
   VxQuadMeshData empty;
   empty.computeTriangles(out);
   EXPECT_TRUE(out.empty());
 }
 
 TEST(VxQuadMeshData, NormalsAreUnitNewellNormalsInQuadOrder) {
-  VxQuadMeshData g = planeGrid(3, 3);
+  VxQuadMeshData g = planeGridWithClosure(3, 3);
   QsArray<Vector3f> normals;
   g.computeNormals(normals);
   ASSERT_EQ(normals.size(), 4);
@@ -199,7 +200,7 @@ TEST(VxQuadMeshData, NormalsAreUnitNewellNormalsInQuadOrder) {
 }
 
 TEST(VxQuadMeshData, RowAndColumnEditors) {
-  VxQuadMeshData g = planeGrid(3, 2);
+  VxQuadMeshData g = planeGridWithClosure(3, 2);
   g.buildUVs(0, 1, 0, 1);
   const int start = 1, count = 1;
   g.eraseRows(1, &start, &count);
@@ -217,7 +218,7 @@ TEST(VxQuadMeshData, RowAndColumnEditors) {
   g.insertRows(1, &start, &count, nullptr);
   EXPECT_EQ(g.m_nbRows, 3);
 
-  VxQuadMeshData h = planeGrid(2, 4);
+  VxQuadMeshData h = planeGridWithClosure(2, 4);
   const int starts[2] = {0, 2}, counts[2] = {1, 2};
   h.eraseColumns(2, starts, counts);
   EXPECT_EQ(h.m_nbColumns, 1);
@@ -226,8 +227,8 @@ TEST(VxQuadMeshData, RowAndColumnEditors) {
 }
 
 TEST(VxQuadMeshData, ChangePatchAndSlices) {
-  VxQuadMeshData g = planeGrid(3, 3);
-  VxQuadMeshData patch = planeGrid(2, 2);
+  VxQuadMeshData g = planeGridWithClosure(3, 3);
+  VxQuadMeshData patch = planeGridWithClosure(2, 2);
   for (Vector3f& p : patch.m_points) p = Vector3f(-1, -1, -1);
   EXPECT_FALSE(g.changePatch(1, 2, patch));
   expectNear(g.m_points[5], 2, 1, 0);
@@ -250,7 +251,7 @@ TEST(VxQuadMeshData, ChangePatchAndSlices) {
 }
 
 TEST(VxQuadMeshData, ReverseFacesMirrorsColumnsAndSwapsSideFills) {
-  VxQuadMeshData g = planeGrid(2, 3);
+  VxQuadMeshData g = planeGridWithClosure(2, 3);
   g.m_closure.clear();
   g.m_closure.setLeftFilled();
   g.reverseFaces();
@@ -261,7 +262,7 @@ TEST(VxQuadMeshData, ReverseFacesMirrorsColumnsAndSwapsSideFills) {
 }
 
 TEST(VxQuadMeshData, UpdatePolesCollapsesTheEnd) {
-  VxQuadMeshData g = planeGrid(2, 3);
+  VxQuadMeshData g = planeGridWithClosure(2, 3);
   for (int c = 0; c < 3; ++c) g.m_points[c] = Vector3f();
   g.m_closure.setUpIsAPole();
   g.m_points[1] = Vector3f(1, 2, 3);
@@ -271,7 +272,7 @@ TEST(VxQuadMeshData, UpdatePolesCollapsesTheEnd) {
 }
 
 TEST(VxQuadMeshData, TaperAndTwist) {
-  VxQuadMeshData g = planeGrid(3, 2);
+  VxQuadMeshData g = planeGridWithClosure(3, 2);
   for (Vector3f& p : g.m_points) p.z() = 2;
   VxQuadMeshData reference(g);
   g.taper(1, 1, 1.0f, 0.0f, 1, Vector3f(), reference);
@@ -280,7 +281,7 @@ TEST(VxQuadMeshData, TaperAndTwist) {
   EXPECT_FLOAT_EQ(g.m_points[4].z(), 0.0f);
   EXPECT_FLOAT_EQ(g.m_points[5].x(), 1.0f);
 
-  VxQuadMeshData t = planeGrid(2, 2);
+  VxQuadMeshData t = planeGridWithClosure(2, 2);
   t.twister(1, 1, 3.14159265, 2, Vector3f());
   expectNear(t.m_points[1], 1, 0, 0);
   expectNear(t.m_points[3], -1, 1, 0);

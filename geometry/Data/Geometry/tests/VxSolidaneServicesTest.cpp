@@ -69,14 +69,14 @@ struct Call {
   bool modal;
   bool operator==(const Call&) const = default;
 };
-std::vector<Call> g_calls;
-void collectCall(int state, void* data, bool modal) { g_calls.push_back({state, data, modal}); }
+std::vector<Call> g_serviceCalls;
+void collectCall(int state, void* data, bool modal) { g_serviceCalls.push_back({state, data, modal}); }
 
 // The progress manager is process-wide: each test starts idle with a fresh call-back.
 class VxProgressBarMgrTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    g_calls.clear();
+    g_serviceCalls.clear();
     VxProgressBarMgr::setCallback(collectCall, &m_data);
   }
   void TearDown() override { VxProgressBarMgr::setCallback(nullptr, nullptr); }
@@ -89,24 +89,24 @@ protected:
 TEST_F(VxProgressBarMgrTest, OnlyTheOutermostLoopCountsAndCallsBackItsBounds) {
   VxProgressBarMgr::m_modal = true;
   VxProgressBarMgr::start(10, false);
-  EXPECT_EQ(g_calls, (std::vector<Call>{{0, &m_data, true}}));
+  EXPECT_EQ(g_serviceCalls, (std::vector<Call>{{0, &m_data, true}}));
   EXPECT_TRUE(VxProgressBarMgr::next(1));
-  EXPECT_EQ(g_calls.back(), (Call{2, &m_data, false}));
+  EXPECT_EQ(g_serviceCalls.back(), (Call{2, &m_data, false}));
   EXPECT_DOUBLE_EQ(VxProgressBarMgr::getPercentage(), 100.0 / 9.0);
 
   VxProgressBarMgr::start(5, true);
-  EXPECT_EQ(g_calls.size(), 2u);
+  EXPECT_EQ(g_serviceCalls.size(), 2u);
   EXPECT_TRUE(VxProgressBarMgr::next(3));
-  EXPECT_EQ(g_calls.back(), (Call{2, &m_data, true}));
+  EXPECT_EQ(g_serviceCalls.back(), (Call{2, &m_data, true}));
   EXPECT_DOUBLE_EQ(VxProgressBarMgr::getPercentage(), 100.0 / 9.0);
   VxProgressBarMgr::end();
-  EXPECT_EQ(g_calls.size(), 3u);
+  EXPECT_EQ(g_serviceCalls.size(), 3u);
 
   EXPECT_TRUE(VxProgressBarMgr::set(9));
   EXPECT_DOUBLE_EQ(VxProgressBarMgr::getPercentage(), 100.0);
   VxProgressBarMgr::end();
-  EXPECT_EQ(g_calls.back(), (Call{1, &m_data, true}));
-  EXPECT_EQ(g_calls.size(), 5u);
+  EXPECT_EQ(g_serviceCalls.back(), (Call{1, &m_data, true}));
+  EXPECT_EQ(g_serviceCalls.size(), 5u);
 }
 
 TEST_F(VxProgressBarMgrTest, CancelStopsTheLoopUntilTheNextStart) {
@@ -139,7 +139,7 @@ TEST_F(VxProgressBarMgrTest, WorksWithoutACallback) {
   VxProgressBarMgr::start(4, true);
   EXPECT_TRUE(VxProgressBarMgr::next(2));
   VxProgressBarMgr::end();
-  EXPECT_TRUE(g_calls.empty());
+  EXPECT_TRUE(g_serviceCalls.empty());
 }
 
 namespace {

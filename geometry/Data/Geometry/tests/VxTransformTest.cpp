@@ -1,15 +1,16 @@
 #include "core/MatAff4f.h"
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "geometry/Data/Geometry/VxPointTransforms.h"
+#include "geometry/Data/Geometry/tests/TestHelpers.h"
 
 #include <gtest/gtest.h>
 
+using GeometryTests::A;
+
 namespace {
 
-QsArray<int> A(std::initializer_list<int> v) { return QsArray<int>(v); }
-
 // Two triangles sharing points 1 and 2, and a third face on its own points.
-VxFaceSetData makeStrip() {
+VxFaceSetData makeStripAndTriangle() {
   VxFaceSetData fs;
   fs.m_points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {5, 5, 5}, {6, 5, 5}, {5, 6, 5}};
   fs.m_vertices = A({0, 1, 2, 1, 3, 2, 4, 5, 6});
@@ -21,7 +22,7 @@ VxFaceSetData makeStrip() {
 }  // namespace
 
 TEST(VxTransformTest, FacesMoveTheirSharedPointsOnce) {
-  VxFaceSetData fs = makeStrip();
+  VxFaceSetData fs = makeStripAndTriangle();
   fs.m_normals = {{0, 0, 2}};
   fs.transformFaces(MatAff4f::translate(Vector3f(0, 0, 1)), A({0, 1}));
   for (int i = 0; i < 4; ++i) EXPECT_EQ(fs.m_points[i].z(), 1.0f) << i;
@@ -30,7 +31,7 @@ TEST(VxTransformTest, FacesMoveTheirSharedPointsOnce) {
 }
 
 TEST(VxTransformTest, WholeRecordNormalisesNormals) {
-  VxFaceSetData fs = makeStrip();
+  VxFaceSetData fs = makeStripAndTriangle();
   fs.m_normals = {{0, 0, 1}};
   fs.m_normalIndices = A({0});
   fs.transformData(MatAff4f::scale(Vector3f(2, 2, 3)), false);

@@ -8,7 +8,7 @@
 namespace {
 
 // Mesh arrays of a test: one face per loop unless given.
-struct Mesh {
+struct TriangleMesh {
   QsArray<Vector3f> points;
   QsArray<int> faces;
   QsArray<int> loops;
@@ -20,8 +20,8 @@ struct Mesh {
 };
 
 // Two unit squares side by side: points 0..5, faces (0, 1, 4, 3) and (1, 2, 5, 4).
-Mesh twoSquares() {
-  Mesh m;
+TriangleMesh twoSquares() {
+  TriangleMesh m;
   m.points = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(2, 0, 0),
               Vector3f(0, 1, 0), Vector3f(1, 1, 0), Vector3f(2, 1, 0)};
   m.faces = {0, 1, 2};
@@ -31,8 +31,8 @@ Mesh twoSquares() {
 }
 
 // A bow tie with a fifth corner: one loop whose sides cross at (1, 0.5, 0).
-Mesh bowTie() {
-  Mesh m;
+TriangleMesh bowTie() {
+  TriangleMesh m;
   m.points = {Vector3f(0, 0, 0), Vector3f(2, 1, 0), Vector3f(2, 0, 0), Vector3f(0, 1, 0), Vector3f(-1, 0.5f, 0)};
   m.faces = {0, 1};
   m.loops = {0, 5};
@@ -43,7 +43,7 @@ Mesh bowTie() {
 }  // namespace
 
 TEST(VxTrianglesCacheDataTest, TriangleSidesAreLoopEdgesOrDiagonals) {
-  Mesh m;
+  TriangleMesh m;
   m.points = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 1, 0), Vector3f(0, 1, 0)};
   m.faces = {0, 1};
   m.loops = {0, 4};
@@ -75,14 +75,14 @@ TEST(VxTrianglesCacheDataTest, TriangleSidesAreLoopEdgesOrDiagonals) {
 }
 
 TEST(VxTrianglesCacheDataTest, EveryAttemptTakesTheNextStamp) {
-  const Mesh m = twoSquares();
+  const TriangleMesh m = twoSquares();
   VxTrianglesCacheData a, b, failed;
   EXPECT_EQ(a.getTriangleBuildStamp(), -1);
   m.build(1, a);
   m.build(1, b);
   EXPECT_EQ(b.getTriangleBuildStamp(), a.getTriangleBuildStamp() + 1);
   // A failed triangulation still consumes a stamp.
-  Mesh empty;
+  TriangleMesh empty;
   empty.build(1, failed);
   EXPECT_EQ(failed.getTriangleBuildStamp(), b.getTriangleBuildStamp() + 1);
   EXPECT_EQ(failed.m_validMask, 0);
@@ -92,7 +92,7 @@ TEST(VxTrianglesCacheDataTest, EveryAttemptTakesTheNextStamp) {
 }
 
 TEST(VxTrianglesCacheDataTest, PartsAreMarkedOnlyWhenBuilt) {
-  const Mesh m = twoSquares();
+  const TriangleMesh m = twoSquares();
   VxTrianglesCacheData cache;
   m.build(4, cache);
   m.build(8, cache);
@@ -133,18 +133,18 @@ TEST(VxTrianglesCacheDataTest, PartsAreMarkedOnlyWhenBuilt) {
 TEST(VxTrianglesCacheDataTest, BadMeshesLeaveTheirPartsUnbuilt) {
   struct Case {
     const char* name;
-    void (*spoil)(Mesh&);
+    void (*spoil)(TriangleMesh&);
   };
   const Case cases[] = {
-      {"slot beyond the points", [](Mesh& m) { m.vertices[5] = 6; }},
-      {"negative slot", [](Mesh& m) { m.vertices[0] = -1; }},
-      {"loop offset beyond the slots", [](Mesh& m) { m.loops[2] = 9; }},
-      {"face offset beyond the loops", [](Mesh& m) { m.faces[2] = 3; }},
-      {"decreasing loop offsets", [](Mesh& m) { m.loops[1] = 9; }},
+      {"slot beyond the points", [](TriangleMesh& m) { m.vertices[5] = 6; }},
+      {"negative slot", [](TriangleMesh& m) { m.vertices[0] = -1; }},
+      {"loop offset beyond the slots", [](TriangleMesh& m) { m.loops[2] = 9; }},
+      {"face offset beyond the loops", [](TriangleMesh& m) { m.faces[2] = 3; }},
+      {"decreasing loop offsets", [](TriangleMesh& m) { m.loops[1] = 9; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Mesh m = twoSquares();
+    TriangleMesh m = twoSquares();
     c.spoil(m);
     VxTrianglesCacheData cache;
     m.build(1 | 2 | 16, cache);
@@ -154,7 +154,7 @@ TEST(VxTrianglesCacheDataTest, BadMeshesLeaveTheirPartsUnbuilt) {
     EXPECT_EQ(cache.m_validMask, 0);
   }
   // A missing array.
-  Mesh m = twoSquares();
+  TriangleMesh m = twoSquares();
   VxTrianglesCacheData cache;
   cache.buildCache(1, &m.points, &m.faces, nullptr, &m.vertices);
   EXPECT_EQ(cache.m_validMask, 0);
@@ -173,7 +173,7 @@ TEST(VxTrianglesCacheDataTest, BadMeshesLeaveTheirPartsUnbuilt) {
 }
 
 TEST(VxTrianglesCacheDataTest, SelfCrossingFacesExtendTheCacheNotTheGivenArrays) {
-  const Mesh m = bowTie();
+  const TriangleMesh m = bowTie();
   const QsArray<Vector2f> uvs = {Vector2f(0, 0), Vector2f(1, 1), Vector2f(1, 0), Vector2f(0, 1), Vector2f(0, 0)};
   const QsArray<int> uvIndices = {0, 1, 2, 3, 4};
   const QsArray<float> ws = {1, 1, 1, 1, 1};
@@ -202,7 +202,7 @@ TEST(VxTrianglesCacheDataTest, SelfCrossingFacesExtendTheCacheNotTheGivenArrays)
 }
 
 TEST(VxTrianglesCacheDataTest, FaceSetFromTheTriangles) {
-  Mesh m;
+  TriangleMesh m;
   m.points = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 1, 0), Vector3f(0, 1, 0)};
   m.faces = {0, 1, 2};
   m.loops = {0, 3, 6};

@@ -89,7 +89,7 @@ TEST_P(CacheModeTest, RedStripLightsBothSegmentsAndNothingElse) {
 INSTANTIATE_TEST_SUITE_P(EachMode, CacheModeTest, ::testing::Values(0, 1, 2));
 
 TEST_F(RenderTest, FirstBufferDrawDropsHostCopiesAndModeZeroRestoresThem) {
-  if (!VxRenderObjectUtilsOGL::isVBOSupported()) GTEST_SKIP() << "no buffer objects";
+  ASSERT_TRUE(VxRenderObjectUtilsOGL::isVBOSupported()) << "the test display offers buffer objects";
   Square square;
   const auto points = bytesOf(square.primitive.getPoints());
   const auto normals = bytesOf(square.primitive.getNormals());
@@ -126,7 +126,7 @@ TEST_F(RenderTest, FirstBufferDrawDropsHostCopiesAndModeZeroRestoresThem) {
 }
 
 TEST_F(RenderTest, StalePrimitiveDeletesBuffersUnreadAndRemakesThem) {
-  if (!VxRenderObjectUtilsOGL::isVBOSupported()) GTEST_SKIP() << "no buffer objects";
+  ASSERT_TRUE(VxRenderObjectUtilsOGL::isVBOSupported()) << "the test display offers buffer objects";
   setCacheMode(1);
   RedStrip strip;
   strip.drawOnce();
@@ -149,7 +149,7 @@ TEST_F(RenderTest, StalePrimitiveDeletesBuffersUnreadAndRemakesThem) {
 }
 
 TEST_F(RenderTest, ReversedNormalsAreBuiltFromTheNormalsBuffer) {
-  if (!VxRenderObjectUtilsOGL::isVBOSupported()) GTEST_SKIP() << "no buffer objects";
+  ASSERT_TRUE(VxRenderObjectUtilsOGL::isVBOSupported()) << "the test display offers buffer objects";
   setCacheMode(1);
   Square square;
   square.drawOnce();
@@ -177,7 +177,7 @@ TEST_F(RenderTest, ReversedNormalsAreBuiltFromTheNormalsBuffer) {
 }
 
 TEST_F(RenderTest, ClearingReversedNormalCachesKeepsThePlainOnes) {
-  if (!VxRenderObjectUtilsOGL::isVBOSupported()) GTEST_SKIP() << "no buffer objects";
+  ASSERT_TRUE(VxRenderObjectUtilsOGL::isVBOSupported()) << "the test display offers buffer objects";
   setCacheMode(2);
   Square square;
   square.primitive.getDisplayListCache().reinit(1);
@@ -278,7 +278,7 @@ TEST_F(RenderTest, ListEntryOutsideTheCacheUsesNoList) {
 // Mended: a buffer that could not be mapped was read through a null address and then deleted,
 // losing the only copy. It now stays, and a later release reads it back.
 TEST_F(RenderTest, UnmappableBufferIsKeptUntilItCanBeReadBack) {
-  if (!VxRenderObjectUtilsOGL::isVBOSupported()) GTEST_SKIP() << "no buffer objects";
+  ASSERT_TRUE(VxRenderObjectUtilsOGL::isVBOSupported()) << "the test display offers buffer objects";
   setCacheMode(1);
   RedStrip strip;
   const auto points = bytesOf(strip.primitive.getPoints());
@@ -396,7 +396,7 @@ public:
 // Mended: a patch written through a failed map went to a null address. It now stays pending
 // until the buffer can be mapped.
 TEST_F(RenderTest, PatchOfAnUnmappableBufferStaysPending) {
-  if (!VxRenderObjectUtilsOGL::isVBOSupported()) GTEST_SKIP() << "no buffer objects";
+  ASSERT_TRUE(VxRenderObjectUtilsOGL::isVBOSupported()) << "the test display offers buffer objects";
   setCacheMode(1);
   PendingIndices primitive;
   QsArray<int> indices{0, 1, 2, 3}, starts{0}, counts{4};
@@ -435,7 +435,7 @@ TEST_F(RenderTest, PatchOfAnUnmappableBufferStaysPending) {
 // Mended with the failed map: reversed normals wanted while the normals buffer cannot be read
 // back are not built from garbage; the normal array stays off and the buffer stays.
 TEST_F(RenderTest, ReversedNormalsWaitForAReadableNormalsBuffer) {
-  if (!VxRenderObjectUtilsOGL::isVBOSupported()) GTEST_SKIP() << "no buffer objects";
+  ASSERT_TRUE(VxRenderObjectUtilsOGL::isVBOSupported()) << "the test display offers buffer objects";
   setCacheMode(1);
   Square square;
   square.drawOnce();

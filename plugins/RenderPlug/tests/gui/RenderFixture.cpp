@@ -6,6 +6,8 @@
 #include "plugins/RenderPlug/VxRenderObjectUtilsOGL.h"
 #include "applayer/plugrite/VxRenderSettings.h"
 
+#include <cstdlib>
+
 OffscreenContext& RenderTest::context() {
   // Never destroyed: closing the display unloads Mesa's driver, whose remaining blocks would
   // then show as leaks from an unknown module.
@@ -19,7 +21,10 @@ DriverOpenGL& RenderTest::driver() {
 }
 
 void RenderTest::SetUp() {
-  if (!context().ready()) GTEST_SKIP() << "no OpenGL context (is an X display set?)";
+  // The test display always offers one: without it every drawing test would prove nothing.
+  const char* display = std::getenv("DISPLAY");
+  ASSERT_TRUE(context().ready()) << "no off-screen OpenGL context on display "
+                                 << (display ? display : "(none set)");
   VxRenderObjectUtilsOGL::setVBOSupported(OffscreenContext::hasBufferObjects());
   VxRenderSettings::setShowBackfaces(false);
   setCacheMode(0);
@@ -37,6 +42,7 @@ void RenderTest::SetUp() {
 
 void RenderTest::TearDown() {
   setCacheMode(0);
+  if (!context().ready()) return;
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

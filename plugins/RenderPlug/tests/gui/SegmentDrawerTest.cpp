@@ -173,21 +173,21 @@ TEST_F(RenderTest, EmptyInputDrawsNothingAndLeavesNoArrayEnabled) {
 
 namespace {
 
-QsArray<int> s_blocks;
+QsArray<int> s_edgeBlocks;
 
-void findBlocks(VxDisplayPolygonPrimitive*, const MatAff4f&, QsArray<int>& blocks) {
-  for (int b : s_blocks) blocks.push_back(b);
+void findEdgeBlocks(VxDisplayPolygonPrimitive*, const MatAff4f&, QsArray<int>& blocks) {
+  for (int b : s_edgeBlocks) blocks.push_back(b);
 }
 
 // Partial redraws on for the life of the object; the finder is dropped at the end.
-struct PartialRedraw : PartialRedrawMode {
-  ~PartialRedraw() { VxRenderObjectPolyEdgesOGL::setVisibleBlocksFinder(nullptr); }
+struct PartialEdgeRedraw : PartialRedrawMode {
+  ~PartialEdgeRedraw() { VxRenderObjectPolyEdgesOGL::setVisibleBlocksFinder(nullptr); }
 };
 
 }  // namespace
 
 TEST_F(RenderTest, PartialRedrawDrawsTheVisibleBlocksInsideTheRange) {
-  PartialRedraw partial;
+  PartialEdgeRedraw partial;
   ASSERT_TRUE(KRenderServer::canRedrawPart());
   SquareRow row(4);
   row.object.setPolygonRange(1, 4);
@@ -203,9 +203,9 @@ TEST_F(RenderTest, PartialRedrawDrawsTheVisibleBlocksInsideTheRange) {
                         {true, {}, {false, false, false, false}},
                         {false, {}, {false, true, true, true}}};
   for (const Case& c : cases) {
-    s_blocks.clear();
-    for (int b : c.blocks) s_blocks.push_back(b);
-    VxRenderObjectPolyEdgesOGL::setVisibleBlocksFinder(c.finder ? findBlocks : nullptr);
+    s_edgeBlocks.clear();
+    for (int b : c.blocks) s_edgeBlocks.push_back(b);
+    VxRenderObjectPolyEdgesOGL::setVisibleBlocksFinder(c.finder ? findEdgeBlocks : nullptr);
     clearView();
     row.drawOnce();
     const auto view = readView();

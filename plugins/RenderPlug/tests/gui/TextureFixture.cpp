@@ -2,7 +2,7 @@
 
 void TextureTest::SetUp() {
   RenderTest::SetUp();
-  if (IsSkipped()) return;
+  if (HasFatalFailure()) return;
   VxTextureServer::removeAll();
   VxRenderObjectTriangleOGL::setTextureFeatures(31);
   for (GLint k = maxUnits() - 1; k >= 0; --k) {
@@ -19,7 +19,7 @@ void TextureTest::SetUp() {
 }
 
 void TextureTest::TearDown() {
-  // Without a context (the test was skipped) there is no OpenGL state to reset.
+  // Without a context (the test has failed) there is no OpenGL state to reset.
   if (!context().ready()) return;
   VxTextureServer::removeAll();
   glActiveTexture(GL_TEXTURE0);
