@@ -57,6 +57,8 @@
 #include <wx/tooltip.h>
 #include <wx/window.h>
 
+#include <dlfcn.h>
+
 namespace {
 
 // How long the shut-down waits for threads that are still ending before the toolkit goes.
@@ -96,7 +98,27 @@ bool QuadrelApp::setupApplication() {
   return true;
 }
 
+// GLib's pool of worker threads (GTask's run-in-thread; GTK's input method loads its compose
+// table on one when the first window is realized) stops a worker that has had no task for 15 s
+// (g_thread_pool_set_max_idle_time, 15000 ms by default), and one that finishes a task while
+// two others wait unused (g_thread_pool_set_max_unused_threads, 2 by default). A worker
+// stopping while the program ends races the leak checker of the sanitizer builds, which stops
+// every thread at exit, and its tracer crashed on one. With neither limit (0 and -1) every idle
+// worker stays parked until the process ends. The toolkit's GLib is loaded with it; the two
+// calls are looked up there rather than linked.
+static void keepIdleToolkitWorkersParked() {
+  using SetMaxIdleTime = void (*)(unsigned int);
+  using SetMaxUnusedThreads = void (*)(int);
+  if (auto set = reinterpret_cast<SetMaxIdleTime>(
+          dlsym(RTLD_DEFAULT, "g_thread_pool_set_max_idle_time")))
+    set(0);
+  if (auto set = reinterpret_cast<SetMaxUnusedThreads>(
+          dlsym(RTLD_DEFAULT, "g_thread_pool_set_max_unused_threads")))
+    set(-1);
+}
+
 bool QuadrelApp::OnInit() {
+  keepIdleToolkitWorkersParked();
   // A relative file name on the command line is the user's, taken in the folder they started in.
   m_startFolder = wxGetCwd();
   wxApp::OnInit();

@@ -6,13 +6,18 @@
 #include "framework/services/FWorkspaceServer.h"
 #include "framework/views/FView.h"
 #include "framework/views/FWorkspaceManager.h"
-#include "gldriver/GraphicDriver.h"
 #include "gldriver/Renderer.h"
 #include "applayer/corvane/VpMessageManager.h"
+#include "platform/wgl/Wgl.h"
 
+#include <wx/event.h>
+#include <wx/eventfilter.h>
+#include <wx/evtloop.h>
 #include <wx/ffile.h>
+#include <wx/filefn.h>
 #include <wx/image.h>
 #include <wx/window.h>
+#include <wx/time.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 
@@ -20,6 +25,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -71,16 +77,15 @@ private:
   }
 };
 
-// The view of that index when it is on screen with a size and a graphic driver, else null.
-FView* shownView(int index) {
+// The view of that index when it can draw: a size, a graphic driver, and a canvas that the
+// toolkit shows and the window system has mapped. Else null.
+FView* drawableView(int index) {
   FView* view = FViewServer::getView(index);
   if (!view || view->getWidth() <= 0 || view->getHeight() <= 0 || !view->getGraphicDriver())
     return nullptr;
-  const wxWindow* peer = view->getWxWindow();
-  return peer && peer->IsShownOnScreen() ? view : nullptr;
+  wxWindow* peer = view->getWxWindow();
+  return peer && peer->IsShownOnScreen() && Wgl::isViewable(peer) ? view : nullptr;
 }
-
-FView* shownViewZero() { return shownView(0); }
 
 // The class of the renderer drawing the view ("none" without one): a test tells by it whether
 // the renderer plug-in or the fallback renderer draws.
@@ -95,31 +100,17 @@ std::string rendererClass(FView* view) {
   return name;
 }
 
-// "test-save-view-png" file [index]: the view (0 without an index) draws a frame, which is read
-// back from its graphic driver (OpenGL's rows bottom-up) and written as a PNG file. Its size and
-// its renderer's class go to standard error.
+// "test-save-view-png" file [index]: the view (0 without an index) as the screen shows it now,
+// written as a PNG file; nothing is drawn for it, so the picture is what the program's own
+// drawing left on screen. Its size and its renderer's class go to standard error.
 scw_object* saveViewPng(int count, scw_object** words) {
   const int index = count == 2 ? scw2int(words[1]) : 0;
-  FView* view = count >= 1 ? shownView(index) : nullptr;
-  if (!view) return bool2scw(false);
-  view->paintImmediately();
-  const int w = view->getWidth();
-  const int h = view->getHeight();
-  std::vector<unsigned char> rgba(size_t(w) * size_t(h) * 4);
-  void* data = rgba.data();
-  uint32_t rect[4] = {0, 0, uint32_t(w), uint32_t(h)};
-  GraphicDriver* driver = view->getGraphicDriver();
-  // The view's context is current inside the driver's 3-D bracket.
-  driver->begin3D();
-  driver->lockCoreData(CORE_BACKBUFFER, 0, &data, nullptr, rect);
-  driver->unlockCoreData();
-  driver->end3D();
+  FView* view = count >= 1 ? FViewServer::getView(index) : nullptr;
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgb;
+  if (!view || !Wgl::readScreen(view->getWxWindow(), w, h, rgb)) return bool2scw(false);
   wxImage image(w, h, false);
-  unsigned char* rgb = image.GetData();
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      for (int c = 0; c < 3; ++c)
-        rgb[(size_t(y) * w + x) * 3 + c] = rgba[(size_t(h - 1 - y) * w + x) * 4 + c];
+  std::copy(rgb.begin(), rgb.end(), image.GetData());
   std::fprintf(stderr, "Quadrel test: view %d is %d x %d\n", index, w, h);
   std::fprintf(stderr, "Quadrel test: view %d is drawn by %s\n", index, rendererClass(view).c_str());
   return bool2scw(image.SaveFile(scw2string(words[0]), wxBITMAP_TYPE_PNG));
@@ -149,36 +140,121 @@ int keepVendorLoaded(dl_phdr_info* info, size_t, void*) {
 
 void keepGlxVendorsLoaded() { dl_iterate_phdr(keepVendorLoaded, nullptr); }
 
-// Polls until view 0 can draw, has it draw, then evaluates the script once.
+void say(const char* text) {
+  std::fprintf(stderr, "Quadrel test: %s\n", text);
+  std::fflush(stderr);
+}
+
+// Where the pointer was, on the screen, when the program last handled a motion of it. The
+// toolkit holds a motion back until its next frame (and merges it with the motions after it),
+// so having nothing pending does not yet mean that the pointer's last move was handled.
+class MotionWatch : public wxEventFilter {
+public:
+  MotionWatch() : m_handled(wxGetMousePosition()) { wxEvtHandler::AddFilter(this); }
+  ~MotionWatch() override { wxEvtHandler::RemoveFilter(this); }
+  int FilterEvent(wxEvent& event) override {
+    // A filter sees the event just before its handlers run, in the same dispatch.
+    if (event.GetEventType() == wxEVT_MOTION)
+      if (auto* window = dynamic_cast<wxWindow*>(event.GetEventObject()))
+        m_handled = window->ClientToScreen(static_cast<wxMouseEvent&>(event).GetPosition());
+    return Event_Skip;
+  }
+  bool pointerHandled() const { return m_handled == wxGetMousePosition(); }
+
+private:
+  wxPoint m_handled;
+};
+
+std::unique_ptr<MotionWatch> s_motionWatch;
+
+// How long the program waits for a pointer move to reach it; a move outside its windows never
+// does.
+constexpr int kMotionWaitMs = 3000;
+
+// Lets the program handle what the window system has sent it (a test's simulated input), the
+// pointer's last move included, and then waits until what that drew is on screen.
+void settle() {
+  const wxLongLong end = wxGetLocalTimeMillis() + kMotionWaitMs;
+  for (;;) {
+    Wgl::syncWithWindowSystem();
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_ALL);
+    if (!s_motionWatch || s_motionWatch->pointerHandled() || wxGetLocalTimeMillis() > end) break;
+    wxMilliSleep(2);
+  }
+  Wgl::syncWithWindowSystem();
+}
+
+void evalFile(const wxString& name) {
+  // One command a line, as typed at the command line.
+  wxString text;
+  wxFFile file;
+  if (file.Open(name, "rb") && file.ReadAll(&text, wxConvUTF8)) CommandManager::eval(text);
+}
+
+// Polls until view 0 can draw, has it draw a frame and waits until the frame is on screen, then
+// evaluates the script once. After it, a command file that appears (QUADREL_TEST_COMMANDS) is
+// evaluated and removed, each time once the input sent before it has been handled.
 class ScriptTimer : public wxTimer {
 public:
-  explicit ScriptTimer(const wxString& script) : m_script(script) {}
+  ScriptTimer(const wxString& script, const wxString& commands)
+      : m_script(script), m_commands(commands) {}
   void Notify() override {
-    FView* view = nullptr;
-    if (FViewServer::getViewManager()) {
-      view = shownViewZero();
-      if (!view) return;
-    }
-    Stop();
-    if (view) view->paintImmediately();
-    keepGlxVendorsLoaded();
-    s_hasRun = true;
-    // One command a line, as typed at the command line.
-    wxString text;
-    wxFFile file;
-    if (file.Open(m_script, "rb") && file.ReadAll(&text, wxConvUTF8)) CommandManager::eval(text);
+    if (m_busy) return;
+    m_busy = true;
+    if (!s_hasRun)
+      runScript();
+    else
+      runCommands();
+    m_busy = false;
   }
 
   static bool s_hasRun;
 
 private:
+  void runScript() {
+    FView* view = nullptr;
+    if (FViewServer::getViewManager()) {
+      view = drawableView(0);
+      if (!view) return;
+    }
+    if (m_commands.empty()) Stop();
+    if (view) {
+      // A frame drawn now lands in a mapped window: once the window system has carried it out,
+      // it is on screen. Every view of the layout that can draw gets one, for tests that read
+      // them all.
+      for (int i = 0; i < FViewServer::getNumberOfViews(); ++i)
+        if (FView* shown = drawableView(i)) shown->paintImmediately();
+      settle();
+      int x = 0, y = 0;
+      if (Wgl::screenPosition(view->getWxWindow(), x, y))
+        std::fprintf(stderr, "Quadrel test: view 0 lies at %d %d, %d x %d\n", x, y,
+                     view->getWidth(), view->getHeight());
+    }
+    keepGlxVendorsLoaded();
+    s_hasRun = true;
+    evalFile(m_script);
+    Wgl::syncWithWindowSystem();
+    say("script ran");
+  }
+
+  void runCommands() {
+    if (!wxFileExists(m_commands)) return;
+    settle();
+    evalFile(m_commands);
+    wxRemoveFile(m_commands);
+    Wgl::syncWithWindowSystem();
+    say("commands ran");
+  }
+
   wxString m_script;
+  wxString m_commands;
+  bool m_busy = false;
 };
 
 bool ScriptTimer::s_hasRun = false;
 std::unique_ptr<ScriptTimer> s_timer;
 
-constexpr int kPollMs = 50;
+constexpr int kPollMs = 20;
 
 }  // namespace
 
@@ -197,11 +273,17 @@ KMessageManager* createMessageManager() { return new StderrMessageManager; }
 void start(const wxString& script) {
   CommandManager::addFunction(saveViewPng, "test-save-view-png", 1, 2);
   CommandManager::addFunction(documentCount, "test-document-count", 0, 0);
-  s_timer = std::make_unique<ScriptTimer>(script);
+  wxString commands;
+  wxGetEnv("QUADREL_TEST_COMMANDS", &commands);
+  s_timer = std::make_unique<ScriptTimer>(script, commands);
   s_timer->Start(kPollMs);
+  s_motionWatch = std::make_unique<MotionWatch>();
 }
 
-void stop() { s_timer.reset(); }
+void stop() {
+  s_timer.reset();
+  s_motionWatch.reset();
+}
 
 bool hasRun() { return ScriptTimer::s_hasRun; }
 

@@ -4,13 +4,19 @@
 
 class KMessageManager;
 
-// A help for the program's own start-up test, not a feature: when the environment variable
+// A help for the program's own tests, not a feature: when the environment variable
 // QUADREL_TEST_SCRIPT names a script file (one command a line), messages go to standard error
-// and every dialog takes its default answer at once; once view 0 is on screen it draws a frame
-// and the script is evaluated (at once when there is no view manager), with two more script
-// functions: "test-save-view-png" (a file name, then a view index, 0 when left out), that writes a
-// frame of that view to a PNG file as read back from its graphic driver, and
-// "test-document-count", that writes the number of open documents to standard error.
+// and every dialog takes its default answer at once. Once view 0 is on screen (mapped by the
+// window system, a frame drawn into it and into every other view that can draw, and carried
+// out) its place is written to standard error ("Quadrel test: view 0 lies at x y, w x h") and
+// the script is evaluated (at once when there is no view manager), then "Quadrel test: script
+// ran". Two more script functions: "test-save-view-png" (a file name, then a view index, 0 when
+// left out) writes that view as the screen shows it to a PNG file, and "test-document-count"
+// writes the number of open documents to standard error. When QUADREL_TEST_COMMANDS names a
+// file, each time that file appears after the script it is evaluated and removed, then
+// "Quadrel test: commands ran": before it the program handles the input the window system has
+// for it (a test's simulated input, the pointer's last move included), and after it what was
+// drawn is on screen.
 namespace QuadrelTestAid {
 
 // The script named by QUADREL_TEST_SCRIPT; empty when the aid is off.

@@ -22,6 +22,11 @@ export LIBGL_ALWAYS_SOFTWARE=1
 # Mesa's software rasteriser draws on the calling thread: its worker threads, still ending when a
 # test program exits, could crash LeakSanitizer's thread stop (seen once under load).
 export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
+# Mesa's on-disk shader cache writes from a thread of its own ("disk$0"), which Mesa joins only
+# while the process exits, right before LeakSanitizer stops every thread for its check: the
+# check's tracer crashed (signal 11) on that thread as it ended. MESA_SHADER_CACHE_DISABLE, Mesa's
+# switch for the cache, leaves the thread out; the cache only saves compile time across runs.
+export MESA_SHADER_CACHE_DISABLE=${MESA_SHADER_CACHE_DISABLE:-true}
 # LeakSanitizer cannot follow the leaks of the X and Mesa libraries; its suppressions live here.
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tools/lsan.supp:print_suppressions=0}
 

@@ -340,6 +340,14 @@ void FView::setUV(bool uv) {
   if (m_viewWindow) m_viewWindow->setUV(uv);
 }
 
+// A view shown in a view window is in use although the window holds no reference to it: the
+// view holds the window, and a reference back would keep both alive for ever. Counting only
+// references, a view held by the view manager and shown in its window read as unused, and
+// renders (FViewManager::paintImmediatelyAllViews) skipped it.
+bool FView::isUsed() const {
+  return getRefCount() > 1 || (m_viewWindow && m_viewWindow->getView() == this);
+}
+
 void FView::setViewWindow(FViewWindow* window) {
   if (window) window->ref();
   m_viewWindow = window;

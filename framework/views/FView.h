@@ -81,8 +81,9 @@ public:
   virtual bool isGraphicDriverEnabled() const { return m_graphicDriverEnabled; }
   virtual void setFree(bool free) { m_free = free; }
   virtual bool isFree() const { return m_free; }
-  // Whether anyone besides its first holder keeps the view (more than one reference).
-  virtual bool isUsed() const { return getRefCount() > 1; }
+  // Whether anyone besides its first holder keeps the view: more than one reference, or the
+  // view window that shows it (which holds no reference, see the .cpp).
+  virtual bool isUsed() const;
   // Stores the flag, also in the view window.
   virtual void setUV(bool uv);
   virtual bool isUV() const { return m_uv; }

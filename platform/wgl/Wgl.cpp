@@ -25,6 +25,8 @@ Bool glXMakeContextCurrent(Display* dpy, GLXDrawable draw, GLXDrawable read, GLX
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
+#include <X11/Xutil.h>
+
 #include <algorithm>
 #include <set>
 
@@ -474,6 +476,79 @@ DisplayModeChanger setDisplayModeChanger(DisplayModeChanger changer) {
 
 wxWindow* makeCanvas(wxWindow* parent, const WglPixelFormat& format) {
   return newCanvas(parent, format);
+}
+
+namespace {
+
+// The canvas's X window and its attributes, after a round trip; 0 for another window.
+Window canvasWindow(wxWindow* window, XWindowAttributes& attributes) {
+  auto* canvas = dynamic_cast<wxGLCanvas*>(window);
+  Display* dpy = display();
+  if (!canvas || !dpy) return 0;
+  const auto id = Window(canvas->GetXWindow());
+  XSync(dpy, False);
+  if (!id || !XGetWindowAttributes(dpy, id, &attributes)) return 0;
+  return id;
+}
+
+// The channel of a pixel with the given mask, scaled to 8 bits.
+uint8_t channel(unsigned long pixel, unsigned long mask) {
+  if (!mask) return 0;
+  int shift = 0;
+  while (!((mask >> shift) & 1)) ++shift;
+  const unsigned long max = mask >> shift;
+  return uint8_t(((pixel & mask) >> shift) * 255 / max);
+}
+
+}  // namespace
+
+bool isViewable(wxWindow* canvas) {
+  XWindowAttributes attributes;
+  return canvasWindow(canvas, attributes) && attributes.map_state == IsViewable;
+}
+
+bool screenPosition(wxWindow* canvas, int& x, int& y) {
+  XWindowAttributes attributes;
+  const Window id = canvasWindow(canvas, attributes);
+  Window child = 0;
+  return id && XTranslateCoordinates(display(), id, attributes.root, 0, 0, &x, &y, &child);
+}
+
+bool readScreen(wxWindow* canvas, int& width, int& height, std::vector<uint8_t>& rgb) {
+  XWindowAttributes attributes;
+  const Window id = canvasWindow(canvas, attributes);
+  if (!id || attributes.map_state != IsViewable) return false;
+  Display* dpy = display();
+  int x = 0, y = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(dpy, id, attributes.root, 0, 0, &x, &y, &child)) return false;
+  // Read from the root window: what the screen shows there, and no X error for a part covered
+  // or off screen (the toolkit would abort on one).
+  XWindowAttributes root;
+  if (!XGetWindowAttributes(dpy, attributes.root, &root)) return false;
+  width = attributes.width;
+  height = attributes.height;
+  if (x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > root.width ||
+      y + height > root.height)
+    return false;
+  XImage* image = XGetImage(dpy, attributes.root, x, y, unsigned(width), unsigned(height),
+                            AllPlanes, ZPixmap);
+  if (!image) return false;
+  rgb.resize(size_t(width) * size_t(height) * 3);
+  uint8_t* out = rgb.data();
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width; ++column) {
+      const unsigned long pixel = XGetPixel(image, column, row);
+      *out++ = channel(pixel, image->red_mask);
+      *out++ = channel(pixel, image->green_mask);
+      *out++ = channel(pixel, image->blue_mask);
+    }
+  XDestroyImage(image);
+  return true;
+}
+
+void syncWithWindowSystem() {
+  if (Display* dpy = display()) XSync(dpy, False);
 }
 
 }  // namespace Wgl

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class wxWindow;
 
@@ -102,5 +103,18 @@ DisplayModeChanger setDisplayModeChanger(DisplayModeChanger changer);
 // A canvas child of parent with the given format, for views that make their own drawing
 // windows. Null when no visual has the format.
 wxWindow* makeCanvas(wxWindow* parent, const WglPixelFormat& format);
+
+// What the window system shows of a canvas (a wxGLCanvas), as a user sees it. The requests sent
+// so far, presented frames included, are carried out first. False for another window.
+// - isViewable: the canvas and all its parents are mapped.
+// - screenPosition: where its top-left pixel lies on the screen.
+// - readScreen: its pixels as the screen holds them (rows top-down; red, green, blue), whatever
+//   covers it included; false unless it is viewable and lies whole on the screen.
+bool isViewable(wxWindow* canvas);
+bool screenPosition(wxWindow* canvas, int& x, int& y);
+bool readScreen(wxWindow* canvas, int& width, int& height, std::vector<uint8_t>& rgb);
+// Waits until the window system has carried out every request sent so far: frames presented
+// are on screen, and the events they and earlier requests caused have reached the program.
+void syncWithWindowSystem();
 
 }  // namespace Wgl

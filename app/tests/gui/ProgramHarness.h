@@ -1,61 +1,37 @@
 #pragma once
 
-// Runs the built program as a user would, from a fresh folder holding its home and XDG folders,
-// with the test aid's script (QUADREL_TEST_SCRIPT), and reads what it leaves behind.
+// Runs the built program as a user would, for the program's own tests: from a fresh folder
+// holding its home and XDG folders, with the test aid's script (QUADREL_TEST_SCRIPT, see
+// app/QuadrelTestAid.h), either to its end or in the background while the test drives it with
+// real input through the window system (XTest) and reads the screen back.
 #include <gtest/gtest.h>
 
 #include <wx/image.h>
 
-#include <sys/wait.h>
+#include <sys/types.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+// Xlib's display connection (Display).
+struct _XDisplay;
+
 namespace ProgramHarness {
 
-namespace fs = std::filesystem;
+// The whole content of a file; empty when it cannot be read.
+std::string readAll(const std::filesystem::path& path);
+void writeAll(const std::filesystem::path& path, const std::string& text);
+// How many times what occurs in text.
+int count(const std::string& text, const std::string& what);
+// A PNG file as an image (the toolkit's image handlers are set up on first use).
+bool loadPng(const std::filesystem::path& path, wxImage& image);
+// Pixels of an image with exactly the colour.
+int countColour(const wxImage& image, unsigned char r, unsigned char g, unsigned char b);
 
-inline std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-inline void writeAll(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-// Written through a stream: g++ 12 at -O3 warns falsely (-Wrestrict) on a literal + std::string.
-inline std::string quoted(const std::string& text) {
-  std::ostringstream out;
-  out << '\'' << text << '\'';
-  return out.str();
-}
-
-inline int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
-// The number of pixels of exactly that colour.
-inline int countColour(const wxImage& image, unsigned char r, unsigned char g, unsigned char b) {
-  int n = 0;
-  for (int y = 0; y < image.GetHeight(); ++y)
-    for (int x = 0; x < image.GetWidth(); ++x)
-      n += image.GetRed(x, y) == r && image.GetGreen(x, y) == g && image.GetBlue(x, y) == b;
-  return n;
-}
-
-// User preferences for reading a view back: no antialiasing, fog or wall grids, auto-save on, a
-// background of grey 51 and a floor grid in a colour nothing else uses, (204, 102, 153).
+// User preferences for reading a view back: no antialiasing, fog or wall grids, auto-save on,
+// the background grey kBackground and a floor grid in kGridColour, which nothing else uses.
 inline const char* const kPlainFloorPreferences =
     "(quote (renderer-antialias #f))\n"
     "(quote (renderer-fog #f))\n"
@@ -64,57 +40,93 @@ inline const char* const kPlainFloorPreferences =
     "(quote (auto-save-pref #t))\n"
     "(quote (view3D-background-colour #3(0.2 0.2 0.2)))\n"
     "(quote (floor-grid-color #3(0.8 0.4 0.6)))\n";
+constexpr unsigned char kBackground = 51;  // 0.2
+constexpr unsigned char kGridColour[3] = {204, 102, 153};  // (0.8, 0.4, 0.6)
+bool isGridColour(const wxImage& image, int x, int y);
+
+// Where the test aid says view 0 lies on the screen ("view 0 lies at x y, w x h").
+struct ScreenRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// Real input and the screen of the X display the program runs on ($DISPLAY), through the
+// window system's test extension: the events reach the program as a user's would.
+class XDisplay {
+public:
+  XDisplay();
+  ~XDisplay();
+  XDisplay(const XDisplay&) = delete;
+  XDisplay& operator=(const XDisplay&) = delete;
+
+  bool isOpen() const { return m_display != nullptr; }
+  void moveTo(int x, int y);
+  // Mouse button 1 left, 2 middle, 3 right; 4 and 5 are the wheel's notches forward and back.
+  void button(int number, bool down);
+  // A key by its X name ("Alt_L", "Shift_L", "Control_L", ...).
+  void key(const char* name, bool down);
+  // The screen's pixels in the rectangle; false when it does not lie whole on the screen.
+  bool read(const ScreenRect& rect, wxImage& image);
+
+private:
+  ::_XDisplay* m_display = nullptr;
+};
 
 // A fresh folder with the program's home in it; the program's preference file beside the
 // executable is put back as it was afterwards, since a run saves into it.
 class ProgramTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quadrel-start-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_root = pattern;
-    m_savedPreferences = fs::path(QUADREL_PROGRAM).parent_path() / "quadrel.preferences";
-    if (fs::exists(m_savedPreferences)) m_previousPreferences = readAll(m_savedPreferences);
-  }
-  void TearDown() override {
-    if (m_previousPreferences)
-      writeAll(m_savedPreferences, *m_previousPreferences);
-    else
-      fs::remove(m_savedPreferences);
-    std::error_code ignored;
-    fs::remove_all(m_root, ignored);
-  }
+  void SetUp() override;
+  void TearDown() override;
 
-  // The user's preference file, read after the program's own.
-  void writeUserPreferences(const std::string& entries) {
-    writeAll(m_root / "home" / "Brevant 3D" / "Quadrel" / "user.scm",
-             ";; Pref File\n\n(custom-set-variables \n" + entries + ")\n");
-  }
+  // The user's preference file, read after the program's own; entries are "(quote (key value))"
+  // lines.
+  void writeUserPreferences(const std::string& entries);
 
-  // Runs the program with the script and the arguments after its path; its exit code, or -1
-  // when it did not exit normally.
-  int run(const std::string& script, const std::vector<std::string>& arguments = {}) {
-    writeAll(m_root / "script.txt", script);
-    const fs::path home = m_root / "home";
-    std::string command = "cd " + quoted(m_root.string()) +
-                          " && env HOME=" + quoted(home.string()) +
-                          " XDG_DATA_HOME=" + quoted((home / ".local/share").string()) +
-                          " XDG_CONFIG_HOME=" + quoted((home / ".config").string()) +
-                          " XDG_CACHE_HOME=" + quoted((home / ".cache").string()) +
-                          " XDG_STATE_HOME=" + quoted((home / ".local/state").string()) +
-                          " QUADREL_TEST_SCRIPT=" + quoted((m_root / "script.txt").string()) +
-                          " timeout 120 " + quoted(QUADREL_PROGRAM);
-    for (const std::string& argument : arguments) command += " " + quoted(argument);
-    command += " 2> " + quoted((m_root / "stderr.txt").string());
-    const int status = std::system(command.c_str());
-    m_stderr = readAll(m_root / "stderr.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  // Runs the program with the script and the arguments after its path to its end: its exit
+  // code, or -1 when it did not exit normally. Its standard error is in m_stderr.
+  int run(const std::string& script, const std::vector<std::string>& arguments = {});
 
-  fs::path m_root;
-  fs::path m_savedPreferences;
-  std::optional<std::string> m_previousPreferences;
+  // Starts the program with the script (and the arguments) and waits until the script has run (view 0 is on screen
+  // then); false, with the reason in a test failure, when it did not within the time limit.
+  bool start(const std::string& script, const std::vector<std::string>& arguments = {});
+  // Hands the running program more commands, once it has handled the input sent before them,
+  // and waits until they ran and what they drew is on screen.
+  bool command(const std::string& commands);
+  // Waits until the running program has handled the input sent so far and what it drew is on
+  // screen.
+  bool handled() { return command(""); }
+  // Waits for the started program to end: its exit code, or -1 (also when it had to be killed).
+  int finish();
+  // Where the running program's view 0 lies on the screen (from the aid's report).
+  ScreenRect viewZero() const;
+
+  // Input as a user gives it, each event handled before the next: the program reads the keys
+  // and buttons held from the live state, so a held key counts only while it is held.
+  XDisplay& display() { return m_display; }
+  void pointTo(int x, int y);
+  // The button dragged from (x, y) by (dx, dy) in steps, with the modifier key held (none when
+  // null).
+  void drag(int button, const char* modifier, int x, int y, int dx, int dy, int steps = 6);
+  // Wheel notches, forward (positive) or back.
+  void wheel(int notches);
+  // View 0 as the screen shows it now.
+  bool readViewZero(wxImage& image);
+
+  std::filesystem::path m_root;
   std::string m_stderr;
+
+private:
+  // The shell command that runs the program with the arguments in the fresh folder.
+  std::string commandLine(const std::vector<std::string>& arguments) const;
+  // Waits until the program's standard error holds what n times; false on a timeout or when
+  // the program ended first.
+  bool waitFor(const std::string& what, int n);
+
+  std::filesystem::path m_savedPreferences;
+  std::optional<std::string> m_previousPreferences;
+  pid_t m_pid = -1;
+  int m_commandsSent = 0;
+  XDisplay m_display;
 };
 
 }  // namespace ProgramHarness

@@ -3,6 +3,7 @@
 #include "framework/services/FWorkspaceServer.h"
 #include "framework/views/FView.h"
 #include "framework/views/FViewManager.h"
+#include "framework/views/FViewWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,9 @@ std::vector<std::string> s_painted;
 
 class PaintedView : public FView {
 public:
-  explicit PaintedView(const std::string& name) : FView(nullptr), m_name(name) {
-    ref();
+  // held: the view takes a reference of its own, so that the view manager's is not the only one.
+  explicit PaintedView(const std::string& name, bool held = true) : FView(nullptr), m_name(name) {
+    if (held) ref();
     setVisible(true);
   }
   void paintImmediately() override { s_painted.push_back(m_name); }
@@ -113,6 +115,28 @@ TEST_F(FViewManagerTest, OnlyTheCurrentViewIsPaintedUnlessAllMustBe) {
   s_painted.clear();
   FViewServer::paintImmediatelyAllViews();
   EXPECT_TRUE(s_painted.empty());
+}
+
+// In the program the view manager holds a view's only reference; its view window, which shows
+// it, holds none (the view holds the window). Such a view is in use and a render paints it; a
+// view that no window shows is not painted.
+TEST_F(FViewManagerTest, AViewShownInItsWindowIsPaintedWithTheManagersReferenceAlone) {
+  auto* shown = new PaintedView("shown", false);
+  auto* window = new FViewWindow(nullptr);
+  window->setView(shown);
+  auto* alone = new PaintedView("alone", false);
+  FViewServer::addView(shown);
+  FViewServer::addView(alone);
+  EXPECT_EQ(shown->getRefCount(), 1);
+  EXPECT_TRUE(shown->isUsed());
+  EXPECT_FALSE(alone->isUsed());
+  for (PaintedView* current : {shown, alone}) {
+    FViewServer::setCurrentView(current);
+    s_painted.clear();
+    FViewServer::paintImmediatelyAllViews();
+    EXPECT_EQ(s_painted, current == shown ? std::vector<std::string>{"shown"}
+                                          : std::vector<std::string>{});
+  }
 }
 
 TEST(FViewServerTest, WithoutAManagerEverythingAnswersNothing) {
