@@ -16,7 +16,11 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG
       -DQUADREL_SANITIZE=ON -DQUADREL_TESTS=ON -DQUADREL_BENCH=ON -DQUADREL_WERROR=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+# intercept_tls_get_addr=0: once Mesa's driver is loaded, LeakSanitizer's record of the
+# thread-local blocks of modules loaded at run time (GCC 12 on glibc 2.36) holds a block with a
+# bogus start, and its tracer crashed reading it at exit now and then ("Tracer caught signal 11").
+# The gui test programs have it built in; here it reaches the program the start-up tests run.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LIBGL_ALWAYS_SOFTWARE=1
 # Mesa's software rasteriser draws on the calling thread: its worker threads, still ending when a
