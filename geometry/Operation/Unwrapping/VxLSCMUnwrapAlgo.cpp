@@ -450,9 +450,12 @@ bool VxLSCMUnwrapAlgo::unwrap(bool pack) {
     tex.m_hasUV = true;
     tex.setMappingType(VxCoordsUVWData::EXPLICIT_MAPPING);
   }
+  // A chart without triangles (faces the triangulation left out) is skipped, not failed.
+  QsBoolArray hasTriangles(m_numCharts, false);
+  for (int g : m_triangleCharts) hasTriangles.set(g);
   bool allSolved = true;
   for (int g = 0; g < m_numCharts; ++g)
-    if (!unwrapGroup(g)) allSolved = false;
+    if (!unwrapGroup(g) && hasTriangles.get(g)) allSolved = false;
   mergeChartEntries();
   if (pack) packCharts();
   return allSolved;

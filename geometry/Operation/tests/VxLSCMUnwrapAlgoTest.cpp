@@ -265,6 +265,22 @@ TEST_F(LscmTest, PackingLaysTheChartsInARowLargestFirst) {
   EXPECT_NEAR(mins[0].x(), maxs[2].x() + 0.002f, 1e-5f);
 }
 
+TEST_F(LscmTest, AChartWithoutTrianglesIsSkippedNotFailed) {
+  // Face 1 of two, cut off by a seam, left out of the triangulation.
+  bind(spmesh::flatGrid(2, 1));
+  QsArray<VxTriangleData> kept;
+  QsArray<int> keptOffsets = {0};
+  for (int t = offsets[0]; t < offsets[1]; ++t) kept.push_back(triangles[t]);
+  keptOffsets.push_back(kept.size());
+  keptOffsets.push_back(kept.size());
+  QsBoolArray cut = seams({{1, 4}});
+  algo.setSeams(&cut);
+  algo.setTriangles(&kept, &keptOffsets);
+  EXPECT_TRUE(algo.unwrap(true));
+  EXPECT_EQ(algo.getNumCharts(), 2);
+  EXPECT_FALSE(algo.unwrapGroup(1));
+}
+
 TEST(LscmAreaTest, SignedAreaOfAUVPolygon) {
   const Vector2f uvs[] = {Vector2f(0, 0), Vector2f(2, 0), Vector2f(2, 1), Vector2f(0, 1)};
   struct Case {
