@@ -13,17 +13,23 @@
 namespace {
 
 using OperationTests::expectNear;
-
-VxPolyhedricData latticePointSet(const std::vector<Vector3f>& points) {
-  VxPolyhedricData ps;
-  for (const Vector3f& p : points) ps.m_points.push_back(p);
-  return ps;
-}
+using OperationTests::pointSet;
 
 // Points filling the box [0, 2] x [0, 1] x [0, 3], corners included.
 VxPolyhedricData boxPoints() {
-  return latticePointSet({Vector3f(0, 0, 0), Vector3f(2, 1, 3), Vector3f(0.3f, 0.7f, 1.1f), Vector3f(1.9f, 0.2f, 2.5f),
+  return pointSet({Vector3f(0, 0, 0), Vector3f(2, 1, 3), Vector3f(0.3f, 0.7f, 1.1f), Vector3f(1.9f, 0.2f, 2.5f),
                    Vector3f(1, 0.5f, 1.5f), Vector3f(0.5f, 0.25f, 0.75f)});
+}
+
+// The volume lattice of degree 2 and four control points a direction over the points (all
+// selected); the parameters found in it.
+QsArray<float> initVolume(VxNffdAlgo& algo, VxPolyhedricData& ps, const QsBoolArray* selection = nullptr) {
+  algo.setPolyhedra(&ps, selection, 3);
+  algo.setDegrees(2, 2, 2);
+  algo.setRanges(4, 4, 4);
+  QsArray<float> parameters;
+  algo.NFFDInit(parameters);
+  return parameters;
 }
 
 TEST(NffdTest, AnUnmovedLatticeGivesThePointsBack) {
@@ -52,11 +58,7 @@ TEST(NffdTest, AMovedLatticeCarriesThePoints) {
   QsBoolArray selection(6, true);
   selection.clear(2);
   VxNffdAlgo algo;
-  algo.setPolyhedra(&ps, &selection, 3);
-  algo.setDegrees(2, 2, 2);
-  algo.setRanges(4, 4, 4);
-  QsArray<float> parameters;
-  algo.NFFDInit(parameters);
+  const QsArray<float> parameters = initVolume(algo, ps, &selection);
   EXPECT_EQ(parameters[6], -1.0f);  // point 2 is not selected
   // A translated lattice translates the points; the unselected one never moves.
   VxQuadWireData lattice = algo.getVolume().m_CVs;
@@ -84,7 +86,7 @@ TEST(NffdTest, AxisOrPlaneCodes) {
       {{Vector3f(1, 1, 1), Vector3f(1, 1, 1)}, -1, VxNffdAlgo::e_none},
   };
   for (const Case& c : cases) {
-    VxPolyhedricData ps = latticePointSet(c.points);
+    VxPolyhedricData ps = pointSet(c.points);
     VxNffdAlgo algo;
     algo.setPolyhedra(&ps, nullptr, -1);
     EXPECT_EQ(algo.getAxisOrPlane(), c.code) << c.code;
@@ -97,7 +99,7 @@ VxPolyhedricData flatPoints(int code) {
   std::vector<Vector3f> points;
   for (float a : {0.0f, 0.6f, 1.5f, 2.0f})
     for (float b : {0.0f, 0.4f, 1.0f}) points.push_back(code == 1 ? Vector3f(a, b, 1) : Vector3f(a, 1, b));
-  return latticePointSet(points);
+  return pointSet(points);
 }
 
 TEST(NffdTest, FlatSelectionsDeformThroughASurface) {
@@ -123,7 +125,7 @@ TEST(NffdTest, FlatSelectionsDeformThroughASurface) {
 
 TEST(NffdTest, ASelectionFlatInXGetsNoSurfaceParameters) {
   // The list is rewritten with -1 rather than keeping an earlier selection's parameters.
-  VxPolyhedricData ps = latticePointSet({Vector3f(1, 0, 0), Vector3f(1, 2, 3), Vector3f(1, 1, 1)});
+  VxPolyhedricData ps = pointSet({Vector3f(1, 0, 0), Vector3f(1, 2, 3), Vector3f(1, 1, 1)});
   VxNffdAlgo algo;
   algo.setPolyhedra(&ps, nullptr, 2);
   EXPECT_EQ(algo.getAxisOrPlane(), 3);
@@ -153,11 +155,7 @@ TEST(NffdTest, ALatticeOfOtherSizesMovesNothing) {
   VxPolyhedricData ps = boxPoints();
   const VxPolyhedricData before = ps;
   VxNffdAlgo algo;
-  algo.setPolyhedra(&ps, nullptr, 3);
-  algo.setDegrees(2, 2, 2);
-  algo.setRanges(4, 4, 4);
-  QsArray<float> parameters;
-  algo.NFFDInit(parameters);
+  const QsArray<float> parameters = initVolume(algo, ps);
   VxQuadWireData lattice;
   const int sizes[3] = {3, 3, 3};
   lattice.makeBox(Vector3f(0, 0, 0), Vector3f(5, 5, 5), sizes);
@@ -191,13 +189,9 @@ TEST(NffdTest, NaNPointsGetNoParameters) {
   VxPolyhedricData ps = boxPoints();
   ps.m_points.push_back(Vector3f(std::nanf(""), 0.5f, 0.5f));
   VxNffdAlgo algo;
-  algo.setPolyhedra(&ps, nullptr, 3);
-  algo.setDegrees(2, 2, 2);
-  algo.setRanges(4, 4, 4);
-  QsArray<float> parameters;
   // The box is taken from every selected point, the NaN one included: whatever it becomes, the
   // search ends and the NaN point gets -1.
-  algo.NFFDInit(parameters);
+  const QsArray<float> parameters = initVolume(algo, ps);
   ASSERT_EQ(parameters.size(), 21);
   EXPECT_EQ(parameters[18], -1.0f);
 }

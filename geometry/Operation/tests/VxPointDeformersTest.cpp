@@ -13,12 +13,7 @@
 namespace {
 
 using OperationTests::expectNear;
-
-VxPolyhedricData pointSet(const std::vector<Vector3f>& points) {
-  VxPolyhedricData ps;
-  for (const Vector3f& p : points) ps.m_points.push_back(p);
-  return ps;
-}
+using OperationTests::pointSet;
 
 struct SpherizeCase {
   Vector3f centre;
