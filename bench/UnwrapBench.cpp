@@ -207,7 +207,7 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   if (!runBenchmarks(argc, argv, reporter)) return 1;
   std::printf("Mean angle distortion (radians): Solidane %.5f, CGAL %.5f\n", s_oursDistortion, s_peerDistortion);
-  reporter.printRatio("Unwrap of a 50,000-triangle hemisphere, Solidane / CGAL time", "BM_Unwrap_Solidane",
-                      "BM_Unwrap_CGAL");
+  reporter.printRatio("Unwrap of a 50,000-triangle hemisphere, Solidane / CGAL time", "BM_Unwrap_Solidane/iterations:1",
+                      "BM_Unwrap_CGAL/iterations:1");
   return 0;
 }
