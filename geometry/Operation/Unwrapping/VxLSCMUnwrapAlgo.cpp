@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -107,6 +108,8 @@ bool VxLSCMUnwrapAlgo::inputsFit() const {
 bool VxLSCMUnwrapAlgo::buildFaceGroupsFromSeams() {
   m_faceCharts.clear();
   m_triangleCharts.clear();
+  m_chartTriangleStarts.clear();
+  m_chartTriangles.clear();
   m_numCharts = 0;
   if (!inputsFit()) return false;
   m_topology->buildCache(1 | 2 | 16, *m_faceSet);
@@ -123,6 +126,14 @@ bool VxLSCMUnwrapAlgo::buildFaceGroupsFromSeams() {
       for (int t = offsets[*f]; t < offsets[*f + 1]; ++t) m_triangleCharts[t] = g;
     }
   m_numCharts = groups.getNumGroups();
+  // Each chart's triangles in increasing order, so that a chart is read without a pass over
+  // the whole mesh.
+  m_chartTriangleStarts.assign(m_numCharts + 1, 0);
+  for (int g : m_triangleCharts) ++m_chartTriangleStarts[g + 1];
+  for (int g = 0; g < m_numCharts; ++g) m_chartTriangleStarts[g + 1] += m_chartTriangleStarts[g];
+  m_chartTriangles.resize(m_triangleCharts.size());
+  QsArray<int> fill(m_chartTriangleStarts.begin(), m_chartTriangleStarts.end() - 1);
+  for (int t = 0; t < m_triangleCharts.size(); ++t) m_chartTriangles[fill[m_triangleCharts[t]]++] = t;
   return true;
 }
 
@@ -139,9 +150,8 @@ void VxLSCMUnwrapAlgo::projectionAxes(Vector3f& U, Vector3f& V) const {
 int VxLSCMUnwrapAlgo::buildChartVertices(int chart, QsArray<LscmVert>& records) {
   const QsArray<int>& vertices = m_faceSet->m_vertices;
   records.clear();
-  for (int t = 0; t < m_triangles->size(); ++t) {
-    if (m_triangleCharts[t] != chart) continue;
-    const VxTriangleData& tri = (*m_triangles)[t];
+  for (int i = m_chartTriangleStarts[chart]; i < m_chartTriangleStarts[chart + 1]; ++i) {
+    const VxTriangleData& tri = (*m_triangles)[m_chartTriangles[i]];
     const int p[3] = {vertices[tri[0]], vertices[tri[1]], vertices[tri[2]]};
     const int first = records.size();
     for (int k = 0; k < 3; ++k) {
@@ -178,10 +188,20 @@ int VxLSCMUnwrapAlgo::buildChartVertices(int chart, QsArray<LscmVert>& records) 
   QsArray<int> order(records.size());
   std::iota(order.vbegin(), order.vend(), 0);
   std::sort(order.vbegin(), order.vend(), [&](int a, int b) { return records[a].m_point < records[b].m_point; });
+  // Within a run, the records by partner (each record twice), so that the first unnumbered
+  // record naming a partner is found without scanning the run: a point of high valence costs
+  // its run's sort, not the square of its run.
+  QsArray<std::pair<int, int>> byPartner;
   int next = 0;
   for (int start = 0; start < order.size();) {
     int end = start + 1;
     while (end < order.size() && records[order[end]].m_point == records[order[start]].m_point) ++end;
+    byPartner.clear();
+    for (int j = start; j < end; ++j) {
+      byPartner.push_back({records[order[j]].m_partner1, j});
+      byPartner.push_back({records[order[j]].m_partner2, j});
+    }
+    std::sort(byPartner.vbegin(), byPartner.vend());
     for (int i = start; i < end; ++i) {
       LscmVert& seed = records[order[i]];
       if (seed.m_flags & LscmVert::e_numbered) continue;
@@ -191,10 +211,10 @@ int VxLSCMUnwrapAlgo::buildChartVertices(int chart, QsArray<LscmVert>& records) 
       for (int partner : {seed.m_partner1, seed.m_partner2}) {
         for (int current = partner;;) {
           LscmVert* found = nullptr;
-          for (int j = start; j < end && !found; ++j) {
-            LscmVert& r = records[order[j]];
-            if (!(r.m_flags & LscmVert::e_numbered) && (r.m_partner1 == current || r.m_partner2 == current))
-              found = &r;
+          auto it = std::lower_bound(byPartner.vbegin(), byPartner.vend(), std::make_pair(current, start));
+          for (; it != byPartner.vend() && it->first == current && !found; ++it) {
+            LscmVert& r = records[order[it->second]];
+            if (!(r.m_flags & LscmVert::e_numbered)) found = &r;
           }
           if (!found) break;
           const bool viaFirst = found->m_partner1 == current;
@@ -347,27 +367,77 @@ bool VxLSCMUnwrapAlgo::unwrapGroup(int chart) {
     solved = nlSolve();
     if (solved)
       for (const LscmVert& r : records)
-        tex.m_uv[tex.m_indices[r.m_vertex]] =
-            Vector2f(static_cast<float>(nlGetVariable(2 * r.m_index)), static_cast<float>(nlGetVariable(2 * r.m_index + 1)));
+        tex.m_uv[tex.m_indices[r.m_vertex]] = Vector2f(static_cast<float>(nlGetVariable(2 * r.m_index)),
+                                                       static_cast<float>(nlGetVariable(2 * r.m_index + 1)));
   }
   nlDeleteContext(nlGetCurrent());
   return solved;
 }
 
 void VxLSCMUnwrapAlgo::mergeChartEntries() {
+  // Each chart's entries are merged on a table of their own, so that the cost follows the
+  // chart and not the whole table (a mesh cut into one chart per face has as many charts as
+  // faces). The result is the whole table's merge chart after chart: first the entries of slots
+  // in no chart, in their order, then each chart's merged entries in sorted order.
   VxCoordsUVWData& tex = m_faceSet->getTexCoords();
+  const int numEntries = tex.m_uv.size();
+  const bool withW = tex.m_hasW && tex.m_w.size() == numEntries;
   QsArray<QsArray<int>> slots(m_numCharts);
+  QsBoolArray slotSeen(tex.m_indices.size(), false);
   for (int t = 0; t < m_triangles->size(); ++t)
-    for (int k = 0; k < 3; ++k) slots[m_triangleCharts[t]].push_back((*m_triangles)[t][k]);
-  for (QsArray<int>& chartSlots : slots) {
-    if (chartSlots.empty()) continue;
-    // The entries are renumbered by every merge: read them through the slots each time.
-    QsArray<int> entries;
-    for (int s : chartSlots) entries.push_back(tex.m_indices[s]);
-    std::sort(entries.vbegin(), entries.vend());
-    entries.erase(std::unique(entries.vbegin(), entries.vend()), entries.vend());
-    tex.cleanSpecifiedPoints(entries, nullptr);
+    for (int k = 0; k < 3; ++k) {
+      const int slot = (*m_triangles)[t][k];
+      if (slotSeen.get(slot)) continue;
+      slotSeen.set(slot);
+      slots[m_triangleCharts[t]].push_back(slot);
+    }
+  QsArray<int> entryChart(numEntries, -1);
+  for (int g = 0; g < m_numCharts; ++g)
+    for (int slot : slots[g]) entryChart[tex.m_indices[slot]] = g;
+
+  VxCoordsUVWData merged;
+  merged.m_indices = tex.m_indices;
+  QsArray<int> keep(numEntries, -1);
+  for (int slot = 0; slot < tex.m_indices.size(); ++slot) {
+    const int e = tex.m_indices[slot];
+    if (e >= 0 && e < numEntries && entryChart[e] < 0 && !slotSeen.get(slot)) keep[e] = 0;
   }
+  for (int e = 0; e < numEntries; ++e) {
+    if (keep[e] < 0) continue;
+    keep[e] = merged.m_uv.size();
+    merged.m_uv.push_back(tex.m_uv[e]);
+    if (withW) merged.m_w.push_back(tex.m_w[e]);
+  }
+  // unwrap gave every slot its own entry, so no slot outside the charts shares one with a chart.
+  for (int slot = 0; slot < tex.m_indices.size(); ++slot)
+    if (!slotSeen.get(slot) && tex.m_indices[slot] >= 0) merged.m_indices[slot] = keep[tex.m_indices[slot]];
+
+  QsArray<int> local(numEntries, -1);
+  for (int g = 0; g < m_numCharts; ++g) {
+    if (slots[g].empty()) continue;
+    VxCoordsUVWData part;
+    part.m_hasUV = true;
+    part.m_hasW = withW;
+    QsArray<int> entries;
+    for (int slot : slots[g]) {
+      const int e = tex.m_indices[slot];
+      if (local[e] < 0) {
+        local[e] = part.m_uv.size();
+        entries.push_back(part.m_uv.size());
+        part.m_uv.push_back(tex.m_uv[e]);
+        if (withW) part.m_w.push_back(tex.m_w[e]);
+      }
+      part.m_indices.push_back(local[e]);
+    }
+    part.cleanSpecifiedPoints(entries, nullptr);
+    const int base = merged.m_uv.size();
+    for (int k = 0; k < slots[g].size(); ++k) merged.m_indices[slots[g][k]] = base + part.m_indices[k];
+    merged.m_uv.insert(merged.m_uv.vend(), part.m_uv.vbegin(), part.m_uv.vend());
+    if (withW) merged.m_w.insert(merged.m_w.vend(), part.m_w.vbegin(), part.m_w.vend());
+  }
+  tex.m_indices.swap(merged.m_indices);
+  tex.m_uv.swap(merged.m_uv);
+  if (withW) tex.m_w.swap(merged.m_w);
 }
 
 void VxLSCMUnwrapAlgo::packCharts() {

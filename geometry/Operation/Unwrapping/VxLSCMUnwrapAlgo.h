@@ -104,5 +104,8 @@ private:
   const QsArray<Vector2f>* m_pinUVPositions = nullptr;
   QsArray<int> m_faceCharts;
   QsArray<int> m_triangleCharts;
+  // The triangles of chart g: m_chartTriangles[m_chartTriangleStarts[g] ...].
+  QsArray<int> m_chartTriangleStarts;
+  QsArray<int> m_chartTriangles;
   int m_numCharts = 0;
 };
