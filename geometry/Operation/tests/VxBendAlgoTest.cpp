@@ -144,6 +144,16 @@ TEST(BendTest, DegenerateInputsMoveNothing) {
   nothing.bend();
 }
 
+TEST(BendTest, ATieInThePointsExtentIsBrokenByTheGuide) {
+  // A square of points: equal extents along X and Y. The guide is longer along Y, so Y is the
+  // bend axis and a straight guide along it moves nothing; with X chosen it would bend them.
+  std::vector<Vector3f> points = {Vector3f(0, 0, 0), Vector3f(2, 0, 0), Vector3f(2, 2, 0), Vector3f(0, 2, 0)};
+  const std::vector<Vector3f> before = points;
+  VxPolylineSetData curve = guide({Vector3f(5, 10, 0), Vector3f(5.00005f, 0, 0)}, false);
+  bend(points, curve, 1);
+  for (size_t k = 0; k < points.size(); ++k) expectNear(points[k], before[k], 1e-4f);
+}
+
 TEST(BendTest, PlanesChooseTheAxes) {
   // The same bend in the YZ plane: a bar along Z, offsets along Y; x never moves.
   std::vector<Vector3f> points = {Vector3f(7, 1, 0), Vector3f(7, 1, 10)};
