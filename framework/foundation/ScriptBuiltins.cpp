@@ -105,7 +105,8 @@ Param* toolOption(const Tool* tool, const wxString& name) {
   return scheduler ? scheduler->getOption(name) : nullptr;
 }
 
-// Acts on the current tool manager and its tools; nothing without them.
+// Acts on the current tool manager and its tools; nothing without them. Its keywords take up
+// to four words: the evaluator does not hold a call to the registered range.
 scw_object* toolManager(int count, scw_object** given) {
   const Words w(count, given);
   FToolManager* manager = Framework::getCurrentToolManager();
@@ -300,7 +301,7 @@ bool Framework::buildGlue() {
                                   {roomManager, "room-manager", 1, 2},
                                   {rulerFeed, "ruler-feed", 1, 2},
                                   {shortcutManager, "shortcut-manager", 3, 4},
-                                  {toolManager, "tool-manager", 1, 4}};
+                                  {toolManager, "tool-manager", 1, 3}};
   for (const Entry& e : entries)
     CommandManager::addFunction(e.callback, e.name, e.minimum, e.maximum);
   return true;
