@@ -93,29 +93,25 @@ bool typeFromName(const wxString& name, Param::Type& type) {
   return false;
 }
 
-// A number of the whole word (C locale, no blanks), or false. Numbers that are not finite, or
-// that become infinite as a float, are unreadable: they would reach cameras and tools.
-bool readFloat(const std::string& word, float& out) {
+// A number of the whole word (C locale, no blanks; an optional "+"), or false.
+template <class T>
+bool readWhole(const std::string& word, T& out) {
   const char* first = word.data();
   const char* last = first + word.size();
   if (first != last && *first == '+') ++first;
-  double value = 0;
+  T value{};
   const auto result = std::from_chars(first, last, value);
-  if (result.ec != std::errc() || result.ptr != last || first == last) return false;
-  const float narrowed = float(value);
-  if (!std::isfinite(narrowed)) return false;
-  out = narrowed;
+  if (first == last || result.ec != std::errc() || result.ptr != last) return false;
+  out = value;
   return true;
 }
 
-bool readInt(const std::string& word, int& out) {
-  const char* first = word.data();
-  const char* last = first + word.size();
-  if (first != last && *first == '+') ++first;
-  int32_t value = 0;
-  const auto result = std::from_chars(first, last, value);
-  if (result.ec != std::errc() || result.ptr != last || first == last) return false;
-  out = value;
+// Numbers that are not finite, or that become infinite as a float, are unreadable: they would
+// reach cameras and tools.
+bool readFloat(const std::string& word, float& out) {
+  double value = 0;
+  if (!readWhole(word, value) || !std::isfinite(float(value))) return false;
+  out = float(value);
   return true;
 }
 
@@ -148,8 +144,8 @@ void apply(Param& p, Param::Type type, const wxString& text, bool asDefault) {
   Value& standard = p.getDefaultValue();
   switch (type) {
     case Param::e_int: {
-      int value = 0;
-      readInt(trimmed(text), value);
+      int32_t value = 0;
+      readWhole(trimmed(text), value);
       if (asDefault) standard.setIntValue(value);
       p.setIntValue(value, nullptr);
       break;

@@ -3,6 +3,7 @@
 #include "framework/foundation/Param.h"
 #include "framework/foundation/Preferences.h"
 #include "framework/services/FResourceServer.h"
+#include "framework/testing/FileBytes.h"
 #include "framework/testing/ScriptRegistryTest.h"
 #include "framework/testing/TemporaryAppFolder.h"
 
@@ -18,31 +19,6 @@
 #include <vector>
 
 namespace {
-
-std::string readBytes(const wxString& path) {
-  wxFFile file(path, "rb");
-  std::string bytes;
-  if (!file.IsOpened()) return bytes;
-  char buffer[4096];
-  size_t got;
-  while ((got = file.Read(buffer, sizeof buffer)) > 0) bytes.append(buffer, got);
-  return bytes;
-}
-
-void writeBytes(const wxString& path, const std::string& bytes) {
-  wxFFile file(path, "wb");
-  file.Write(bytes.data(), bytes.size());
-}
-
-std::vector<wxString> filesIn(const wxString& folder) {
-  std::vector<wxString> names;
-  wxDir dir(folder);
-  wxString name;
-  for (bool more = dir.GetFirst(&name, "", wxDIR_FILES | wxDIR_HIDDEN); more;
-       more = dir.GetNext(&name))
-    names.push_back(name);
-  return names;
-}
 
 std::string document(const std::string& entries) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n" + entries + "</root>\n";
@@ -323,16 +299,8 @@ TEST_F(FPreferenceServerTest, FailedOrSwitchedOffSavesAnswerFalse) {
   FPreferenceServer::setIOState(FPreferenceServer::e_idle);
 
   // Files may grow to a few bytes only: every write of the new text fails.
-  rlimit previous;
-  getrlimit(RLIMIT_FSIZE, &previous);
-  const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = previous;
-  small.rlim_cur = 64;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool saved = FPreferenceServer::saveUserFile();
-  setrlimit(RLIMIT_FSIZE, &previous);
-  std::signal(SIGXFSZ, handler);
-  EXPECT_FALSE(saved);
+  EXPECT_EQ(saveWithTinyFileLimit([] { return FPreferenceServer::saveUserFile(); }),
+            std::optional<bool>(false));
   EXPECT_EQ(readBytes(userFile()), "old");
   EXPECT_EQ(filesIn(m_userFolder).size(), 2u);  // the file and its backup
 
