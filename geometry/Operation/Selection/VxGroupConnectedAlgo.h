@@ -74,6 +74,10 @@ public:
   // The same with the number of points as the point count (positions are not read).
   static bool findEdgePaths(const QsArray<Vector3f>& points, const QsArray<VxEdgeData>& edges,
                             KTGroup<DirIndex>& paths);
+  // Paths of the listed edges only; the entries name edges of edges. False (paths untouched)
+  // when a point has more than two listed edges or a listed index is not an edge.
+  static bool findEdgePaths(const QsArray<Vector3f>& points, const QsArray<VxEdgeData>& edges,
+                            const QsArray<int>& edgeIndices, KTGroup<DirIndex>& paths);
   // The edges of each connected set of points, in increasing edge order; sets in increasing
   // order of their lowest point.
   static void findEdgePaths(const QsArray<VxEdgeData>& edges, int pointCount, KTGroup<int>& groups);
