@@ -47,6 +47,22 @@ bool uvIndicesCover(const VxFaceSetData& faceSet, int face) {
   return faceSet.m_texCoords.m_hasUV && faceSet.m_texCoords.m_indices.size() >= end;
 }
 
+// The first element of a (in order) whose key some element of b shares: its key.
+template <class T, class Key>
+bool firstCommonKey(int& common, const T* a, int countA, const T* b, int countB, Key key) {
+  for (int i = 0; i < countA; ++i)
+    for (int j = 0; j < countB; ++j)
+      if (key(a[i]) == key(b[j])) {
+        common = key(a[i]);
+        return true;
+      }
+  return false;
+}
+
+int entryIndex(const DirIndex& d) { return d.getIndex(); }
+
+int plainIndex(int i) { return i; }
+
 template <class T>
 void runOf(const VxPointAdjacencyCacheData<T>& cache, int point, int& begin, int& end) {
   begin = end = 0;
@@ -156,15 +172,8 @@ bool VxSubSelAlgo::getCommonEdgeFrom2Faces(int& edge, int faceA, int faceB, cons
                                            const VxFaceAsEdgesCacheData& faceEdges) {
   const DirIndex *a, *b;
   int countA, countB;
-  if (!loopEdges(a, countA, faceSet, faceEdges, faceA, 0) || !loopEdges(b, countB, faceSet, faceEdges, faceB, 0))
-    return false;
-  for (int i = 0; i < countA; ++i)
-    for (int j = 0; j < countB; ++j)
-      if (a[i].getIndex() == b[j].getIndex()) {
-        edge = a[i].getIndex();
-        return true;
-      }
-  return false;
+  return loopEdges(a, countA, faceSet, faceEdges, faceA, 0) && loopEdges(b, countB, faceSet, faceEdges, faceB, 0) &&
+         firstCommonKey(edge, a, countA, b, countB, entryIndex);
 }
 
 bool VxSubSelAlgo::getAdjEdgeInFace(DirIndex& adjacent, int point, int edge, int face, const VxFaceSetData& faceSet,
@@ -225,13 +234,7 @@ bool VxSubSelAlgo::getCommonFaceFrom2Edges(int& face, int edgeA, int edgeB, cons
   int countA, countB;
   edgeFaces.getFaces(a, countA, edgeA);
   edgeFaces.getFaces(b, countB, edgeB);
-  for (int i = 0; i < countA; ++i)
-    for (int j = 0; j < countB; ++j)
-      if (a[i].getIndex() == b[j].getIndex()) {
-        face = a[i].getIndex();
-        return true;
-      }
-  return false;
+  return firstCommonKey(face, a, countA, b, countB, entryIndex);
 }
 
 bool VxSubSelAlgo::getCommonFaceFrom2Points(int& face, int pointA, int pointB,
@@ -239,14 +242,8 @@ bool VxSubSelAlgo::getCommonFaceFrom2Points(int& face, int pointA, int pointB,
   int beginA, endA, beginB, endB;
   runOf(pointFaces, pointA, beginA, endA);
   runOf(pointFaces, pointB, beginB, endB);
-  const QsArray<int>& list = pointFaces.m_list;
-  for (int i = beginA; i < endA; ++i)
-    for (int j = beginB; j < endB; ++j)
-      if (list[i] == list[j]) {
-        face = list[i];
-        return true;
-      }
-  return false;
+  const int* list = pointFaces.m_list.begin();
+  return firstCommonKey(face, list + beginA, endA - beginA, list + beginB, endB - beginB, plainIndex);
 }
 
 bool VxSubSelAlgo::getCommonFacesFrom2Points(QsArray<int>& faces, int pointA, int pointB,
@@ -348,13 +345,13 @@ bool VxSubSelAlgo::findEdgeFromPointsInd(int& edge, int pointA, int pointB, cons
 bool VxSubSelAlgo::findEdgeFromPointsVal(int& edge, const Vector3f& a, const Vector3f& b,
                                          const QsArray<VxEdgeData>& edges, const QsArray<Vector3f>& points) {
   edge = -1;
-  auto indexOf = [&](const Vector3f& p) {
+  auto pointAt = [&](const Vector3f& p) {
     for (int i = 0; i < points.size(); ++i)
       if (points[i].x() == p.x() && points[i].y() == p.y() && points[i].z() == p.z()) return i;
     return -1;
   };
-  const int ia = indexOf(a);
-  const int ib = indexOf(b);
+  const int ia = pointAt(a);
+  const int ib = pointAt(b);
   if (ia < 0 || ib < 0) return false;
   return findEdgeFromPointsInd(edge, ia, ib, edges);
 }

@@ -68,53 +68,38 @@ void collectWithSize(Visit visit, QsArray<int>& out, int size) {
   withScratchMarks(size, [&](char* marks) { collect(visit, out, marks); });
 }
 
-// Visits of the collecting forms: every value, in first-met order, of the runs they read. They
-// hold references to the arrays (bound afresh, so that they outlive the making call).
-auto pointsOfFaces(const QsArray<int>& faces, const QsArray<int>& faceOffsets, const QsArray<int>& loopOffsets,
-                   const QsArray<int>& values) {
+// Visits of the collecting forms: every value, in first-met order, of the runs they read (index
+// parts of directed entries). They hold references to the arrays (bound afresh, so that they
+// outlive the making call).
+int valueOf(int v) { return v; }
+int valueOf(const DirIndex& d) { return d.getIndex(); }
+
+// The values at the corners of the listed faces: through the offsets, or four per face.
+template <class T>
+auto cornersOfFaces(const QsArray<int>& faces, const QsArray<int>& faceOffsets, const QsArray<int>& loopOffsets,
+                    const QsArray<T>& values) {
   return [&faces = faces, &faceOffsets = faceOffsets, &loopOffsets = loopOffsets, &values = values](auto&& report) {
     for (int f : faces) {
       const int end = loopOffsets[faceOffsets[f + 1]];
-      for (int s = loopOffsets[faceOffsets[f]]; s < end; ++s) report(values[s]);
+      for (int s = loopOffsets[faceOffsets[f]]; s < end; ++s) report(valueOf(values[s]));
     }
   };
 }
 
-auto pointsOfQuads(const QsArray<int>& faces, const QsArray<int>& values) {
+template <class T>
+auto cornersOfQuads(const QsArray<int>& faces, const QsArray<T>& values) {
   return [&faces = faces, &values = values](auto&& report) {
     for (int f : faces)
-      for (int s = 4 * f; s < 4 * f + 4; ++s) report(values[s]);
+      for (int s = 4 * f; s < 4 * f + 4; ++s) report(valueOf(values[s]));
   };
 }
 
-auto edgesOfFaces(const QsArray<int>& faces, const QsArray<int>& faceOffsets, const QsArray<int>& loopOffsets,
-                  const QsArray<DirIndex>& values) {
-  return [&faces = faces, &faceOffsets = faceOffsets, &loopOffsets = loopOffsets, &values = values](auto&& report) {
-    for (int f : faces) {
-      const int end = loopOffsets[faceOffsets[f + 1]];
-      for (int s = loopOffsets[faceOffsets[f]]; s < end; ++s) report(values[s].getIndex());
-    }
-  };
-}
-
-auto edgesOfQuads(const QsArray<int>& faces, const QsArray<DirIndex>& values) {
-  return [&faces = faces, &values = values](auto&& report) {
-    for (int f : faces)
-      for (int s = 4 * f; s < 4 * f + 4; ++s) report(values[s].getIndex());
-  };
-}
-
-auto facesOfRuns(const QsArray<int>& elements, const QsArray<int>& offsets, const QsArray<int>& values) {
+// The values in the runs of the listed elements.
+template <class T>
+auto valuesOfRuns(const QsArray<int>& elements, const QsArray<int>& offsets, const QsArray<T>& values) {
   return [&elements = elements, &offsets = offsets, &values = values](auto&& report) {
     for (int p : elements)
-      for (int k = offsets[p]; k < offsets[p + 1]; ++k) report(values[k]);
-  };
-}
-
-auto facesOfDirRuns(const QsArray<int>& elements, const QsArray<int>& offsets, const QsArray<DirIndex>& values) {
-  return [&elements = elements, &offsets = offsets, &values = values](auto&& report) {
-    for (int p : elements)
-      for (int k = offsets[p]; k < offsets[p + 1]; ++k) report(values[k].getIndex());
+      for (int k = offsets[p]; k < offsets[p + 1]; ++k) report(valueOf(values[k]));
   };
 }
 
@@ -166,12 +151,12 @@ void VxSubSelAlgo::makeUniqueIndicesHP(QsArray<int>& list, int size) {
 bool VxSubSelAlgo::getPointsInFacesHP(const QsArray<int>& faces, const QsArray<int>& faceOffsets,
                                       const QsArray<int>& loopOffsets, const QsArray<int>& vertices,
                                       QsArray<int>& out, char* marks) {
-  return collectWithMarks(pointsOfFaces(faces, faceOffsets, loopOffsets, vertices), out, marks);
+  return collectWithMarks(cornersOfFaces(faces, faceOffsets, loopOffsets, vertices), out, marks);
 }
 
 bool VxSubSelAlgo::getPointsInFacesHP(const QsArray<int>& faces, const QsArray<int>& vertices,
                                       QsArray<int>& out, char* marks) {
-  return collectWithMarks(pointsOfQuads(faces, vertices), out, marks);
+  return collectWithMarks(cornersOfQuads(faces, vertices), out, marks);
 }
 
 void VxSubSelAlgo::getPointsInFacesHP(const QsArray<int>& faces, const QsArray<int>* faceOffsets,
@@ -186,17 +171,17 @@ void VxSubSelAlgo::getPointsInFacesHP(const QsArray<int>& faces, const QsArray<i
 bool VxSubSelAlgo::getEdgesInFacesHP(const QsArray<int>& faces, const QsArray<int>& faceOffsets,
                                      const QsArray<int>& loopOffsets, const QsArray<DirIndex>& faceEdges,
                                      QsArray<int>& out, char* marks) {
-  return collectWithMarks(edgesOfFaces(faces, faceOffsets, loopOffsets, faceEdges), out, marks);
+  return collectWithMarks(cornersOfFaces(faces, faceOffsets, loopOffsets, faceEdges), out, marks);
 }
 
 bool VxSubSelAlgo::getEdgesInFacesHP(const QsArray<int>& faces, const QsArray<DirIndex>& faceEdges,
                                      QsArray<int>& out, char* marks) {
-  return collectWithMarks(edgesOfQuads(faces, faceEdges), out, marks);
+  return collectWithMarks(cornersOfQuads(faces, faceEdges), out, marks);
 }
 
 bool VxSubSelAlgo::getFacesAdjacentToPointsHP(const QsArray<int>& points, const QsArray<int>& offsets,
                                               const QsArray<int>& faces, QsArray<int>& out, char* marks) {
-  return collectWithMarks(facesOfRuns(points, offsets, faces), out, marks);
+  return collectWithMarks(valuesOfRuns(points, offsets, faces), out, marks);
 }
 
 bool VxSubSelAlgo::getFacesAdjacentToPointsHP(const QsArray<int>& points,
@@ -207,37 +192,37 @@ bool VxSubSelAlgo::getFacesAdjacentToPointsHP(const QsArray<int>& points,
 
 bool VxSubSelAlgo::getFacesAdjacentToEdgesHP(const QsArray<int>& edges, const QsArray<int>& offsets,
                                              const QsArray<DirIndex>& faces, QsArray<int>& out, char* marks) {
-  return collectWithMarks(facesOfDirRuns(edges, offsets, faces), out, marks);
+  return collectWithMarks(valuesOfRuns(edges, offsets, faces), out, marks);
 }
 
 void VxSubSelAlgo::getPointsInFacesHP(const QsArray<int>& faces, const QsArray<int>& faceOffsets,
                                       const QsArray<int>& loopOffsets, const QsArray<int>& vertices,
                                       QsArray<int>& out, int size) {
-  collectWithSize(pointsOfFaces(faces, faceOffsets, loopOffsets, vertices), out, size);
+  collectWithSize(cornersOfFaces(faces, faceOffsets, loopOffsets, vertices), out, size);
 }
 
 void VxSubSelAlgo::getPointsInFacesHP(const QsArray<int>& faces, const QsArray<int>& vertices, QsArray<int>& out,
                                       int size) {
-  collectWithSize(pointsOfQuads(faces, vertices), out, size);
+  collectWithSize(cornersOfQuads(faces, vertices), out, size);
 }
 
 void VxSubSelAlgo::getEdgesInFacesHP(const QsArray<int>& faces, const QsArray<int>& faceOffsets,
                                      const QsArray<int>& loopOffsets, const QsArray<DirIndex>& faceEdges,
                                      QsArray<int>& out, int size) {
-  collectWithSize(edgesOfFaces(faces, faceOffsets, loopOffsets, faceEdges), out, size);
+  collectWithSize(cornersOfFaces(faces, faceOffsets, loopOffsets, faceEdges), out, size);
 }
 
 void VxSubSelAlgo::getEdgesInFacesHP(const QsArray<int>& faces, const QsArray<DirIndex>& faceEdges,
                                      QsArray<int>& out, int size) {
-  collectWithSize(edgesOfQuads(faces, faceEdges), out, size);
+  collectWithSize(cornersOfQuads(faces, faceEdges), out, size);
 }
 
 void VxSubSelAlgo::getFacesAdjacentToPointsHP(const QsArray<int>& points, const QsArray<int>& offsets,
                                               const QsArray<int>& faces, QsArray<int>& out, int size) {
-  collectWithSize(facesOfRuns(points, offsets, faces), out, size);
+  collectWithSize(valuesOfRuns(points, offsets, faces), out, size);
 }
 
 void VxSubSelAlgo::getFacesAdjacentToEdgesHP(const QsArray<int>& edges, const QsArray<int>& offsets,
                                              const QsArray<DirIndex>& faces, QsArray<int>& out, int size) {
-  collectWithSize(facesOfDirRuns(edges, offsets, faces), out, size);
+  collectWithSize(valuesOfRuns(edges, offsets, faces), out, size);
 }
