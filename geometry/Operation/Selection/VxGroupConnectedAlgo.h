@@ -78,6 +78,13 @@ public:
   // when a point has more than two listed edges or a listed index is not an edge.
   static bool findEdgePaths(const QsArray<Vector3f>& points, const QsArray<VxEdgeData>& edges,
                             const QsArray<int>& edgeIndices, KTGroup<DirIndex>& paths);
+  // One polyline per path (polylines resized to the paths), its points in path order; a path
+  // that comes back to its start is closed and does not repeat it. False, polylines untouched,
+  // when the paths cannot be built. The second form chains the listed edges only.
+  static bool findEdgePaths(const QsArray<Vector3f>& points, const QsArray<VxEdgeData>& edges,
+                            QsArray<VxPolylineData>& polylines);
+  static bool findEdgePaths(const QsArray<Vector3f>& points, const QsArray<VxEdgeData>& edges,
+                            const QsArray<int>& edgeIndices, QsArray<VxPolylineData>& polylines);
   // The edges of each connected set of points, in increasing edge order; sets in increasing
   // order of their lowest point.
   static void findEdgePaths(const QsArray<VxEdgeData>& edges, int pointCount, KTGroup<int>& groups);

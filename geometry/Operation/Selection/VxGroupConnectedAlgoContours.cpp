@@ -130,6 +130,45 @@ bool VxGroupConnectedAlgo::buildPolylinesByBoundary(KTGroup<int>& contours, cons
   return buildContoursFromEdges(boundary, contours, pointCount);
 }
 
+bool VxGroupConnectedAlgo::findEdgePaths(const QsArray<Vector3f>& points, const QsArray<VxEdgeData>& edges,
+                                         QsArray<VxPolylineData>& polylines) {
+  for (const VxEdgeData& e : edges)
+    if (e.getFirst() < 0 || e.getSecond() < 0 || e.getFirst() >= points.size() || e.getSecond() >= points.size())
+      return false;
+  static KTGroup<DirIndex> paths;
+  paths.clear();
+  if (!findEdgePaths(points, edges, paths)) return false;
+  polylines.resize(paths.getNumGroups());
+  for (int k = 0; k < paths.getNumGroups(); ++k) {
+    const DirIndex* entries = paths.getGroupStart(k);
+    const int n = paths.getGroupSize(k);
+    VxPolylineData& polyline = polylines[k];
+    polyline.m_points.clear();
+    int start, end;
+    endsOf(start, end, entries[0], edges);
+    int last, lastEnd;
+    endsOf(last, lastEnd, entries[n - 1], edges);
+    polyline.m_closed = lastEnd == start;
+    polyline.m_points.push_back(points[start]);
+    for (int j = 0; j < (polyline.m_closed ? n - 1 : n); ++j) {
+      endsOf(start, end, entries[j], edges);
+      polyline.m_points.push_back(points[end]);
+    }
+  }
+  return true;
+}
+
+bool VxGroupConnectedAlgo::findEdgePaths(const QsArray<Vector3f>& points, const QsArray<VxEdgeData>& edges,
+                                         const QsArray<int>& edgeIndices, QsArray<VxPolylineData>& polylines) {
+  static QsArray<VxEdgeData> listed;
+  listed.clear();
+  for (int e : edgeIndices) {
+    if (!isEdge(edges, e)) return false;
+    listed.push_back(edges[e]);
+  }
+  return findEdgePaths(points, listed, polylines);
+}
+
 bool VxGroupConnectedAlgo::createPolylinesFromIndices(VxPolylineData& polyline, const QsArray<int>& pointIndices,
                                                       bool closed, const QsArray<Vector3f>& points) {
   for (int i : pointIndices)

@@ -265,3 +265,30 @@ TEST(VxGroupConnectedAlgoGroupsTest, PolylinesFromIndices) {
   EXPECT_FALSE(VxGroupConnectedAlgo::createPolylinesFromIndices(polylines, {{0}, {3}}, false, points));
   EXPECT_EQ(polylines.size(), 3);
 }
+
+TEST(VxGroupConnectedAlgoGroupsTest, PolylinesOfEdgePaths) {
+  QsArray<Vector3f> points;
+  for (int k = 0; k < 7; ++k) points.push_back(Vector3f(float(k), 0, 0));
+  // An open path 0-1-2 and a triangle 3-4-5.
+  const QsArray<VxEdgeData> edges = pairs({{0, 1}, {1, 2}, {3, 4}, {4, 5}, {3, 5}});
+  QsArray<VxPolylineData> polylines(4);
+  ASSERT_TRUE(VxGroupConnectedAlgo::findEdgePaths(points, edges, polylines));
+  ASSERT_EQ(polylines.size(), 2);
+  auto xs = [](const VxPolylineData& p) {
+    V out;
+    for (const Vector3f& q : p.m_points) out.push_back(int(q.x()));
+    return out;
+  };
+  EXPECT_FALSE(polylines[0].m_closed);
+  EXPECT_EQ(xs(polylines[0]), V({0, 1, 2}));
+  EXPECT_TRUE(polylines[1].m_closed);
+  EXPECT_EQ(polylines[1].m_points.size(), 3);
+  ASSERT_TRUE(VxGroupConnectedAlgo::findEdgePaths(points, edges, QsArray<int>{3, 2}, polylines));
+  ASSERT_EQ(polylines.size(), 1);
+  EXPECT_EQ(xs(polylines[0]), V({3, 4, 5}));
+  // A point with three edges, an edge the list does not have, a point beyond the points.
+  EXPECT_FALSE(VxGroupConnectedAlgo::findEdgePaths(points, pairs({{0, 1}, {0, 2}, {0, 3}}), polylines));
+  EXPECT_FALSE(VxGroupConnectedAlgo::findEdgePaths(points, edges, QsArray<int>{7}, polylines));
+  EXPECT_FALSE(VxGroupConnectedAlgo::findEdgePaths(points, pairs({{0, 9}}), polylines));
+  EXPECT_EQ(polylines.size(), 1);
+}
