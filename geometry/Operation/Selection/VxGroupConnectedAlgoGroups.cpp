@@ -15,43 +15,59 @@ int largestPairIndexPlusOne(const QsArray<VxEdgeData>& pairs) {
   return count;
 }
 
-// Union-find over list positions, the smaller position winning: each root is the lowest
-// position of its set.
-class PositionSets {
-public:
-  explicit PositionSets(int count) : m_parent(count) { std::iota(m_parent.vbegin(), m_parent.vend(), 0); }
-  int find(int i) {
-    while (m_parent[i] != i) i = m_parent[i] = m_parent[m_parent[i]];
-    return i;
-  }
-  void join(int a, int b) {
-    a = find(a);
-    b = find(b);
-    if (a < b)
-      m_parent[b] = a;
-    else if (b < a)
-      m_parent[a] = b;
-  }
-
-private:
-  QsArray<int> m_parent;
-};
-
-// Appends one group per distinct label of the listed elements, in order of the first position
-// carrying it, members in list order.
-template <class LabelOf>
-void appendGroupsByLabel(KTGroup<int>& groups, const QsArray<int>& list, LabelOf labelOf) {
-  QsArray<QsArray<int>>& out = groups.getIndGroupsEdit();
-  QsArray<int> groupOfLabel(list.size(), -1);
-  for (int i = 0; i < list.size(); ++i) {
-    const int label = labelOf(i);
-    if (label < 0) continue;
-    if (groupOfLabel[label] < 0) {
-      groupOfLabel[label] = out.size();
-      out.push_back(QsArray<int>());
+// The group of every list position when links are symmetric: a flood fill from each position
+// not reached yet, in list order, so that groups are numbered in order of their first position.
+// forNeighbours(i, visit) calls visit(j) for the positions linked to position i.
+template <class ForNeighbours>
+int floodGroups(QsArray<int>& group, int count, ForNeighbours forNeighbours) {
+  group.assign(count, -1);
+  QsArray<int> stack;
+  int numGroups = 0;
+  for (int i = 0; i < count; ++i) {
+    if (group[i] >= 0) continue;
+    const int g = numGroups++;
+    group[i] = g;
+    stack.push_back(i);
+    while (!stack.empty()) {
+      const int j = stack.back();
+      stack.pop_back();
+      forNeighbours(j, [&](int k) {
+        if (group[k] < 0) {
+          group[k] = g;
+          stack.push_back(k);
+        }
+      });
     }
-    out[groupOfLabel[label]].push_back(list[i]);
   }
+  return numGroups;
+}
+
+// Appends the groups numbered 0 ... numGroups - 1 (group[i] for list position i), members in
+// list order, each group sized before it is filled.
+void appendGroups(KTGroup<int>& groups, const QsArray<int>& list, const QsArray<int>& group, int numGroups) {
+  QsArray<QsArray<int>>& out = groups.getIndGroupsEdit();
+  const int first = out.size();
+  QsArray<int> filled(numGroups, 0);
+  for (int i = 0; i < list.size(); ++i) ++filled[group[i]];
+  out.resize(first + numGroups);
+  QsArray<int*> cursor(numGroups, nullptr);
+  for (int g = 0; g < numGroups; ++g) {
+    out[first + g].resize(filled[g]);
+    cursor[g] = out[first + g].begin();
+  }
+  for (int i = 0; i < list.size(); ++i) *cursor[group[i]]++ = list[i];
+}
+
+// Labels of the label passes, renumbered as groups in order of their first position.
+int groupsOfLabels(QsArray<int>& group, const QsArray<int>& label) {
+  QsArray<int> groupOfLabel(label.size(), -1);
+  group.assign(label.size(), -1);
+  int numGroups = 0;
+  for (int i = 0; i < label.size(); ++i) {
+    if (groupOfLabel[label[i]] < 0) groupOfLabel[label[i]] = numGroups++;
+    group[i] = groupOfLabel[label[i]];
+  }
+  return numGroups;
 }
 
 // The array-of-groups form for appending: groups already there (in either form) stay.
@@ -147,19 +163,19 @@ bool VxGroupConnectedAlgo::groupConnectedEdges(KTGroup<int>& groups, const QsArr
   QsArray<int> position(edges.size(), -1);
   for (int i = 0; i < selectedIndices.size(); ++i) position[selectedIndices[i]] = i;
   // Links are symmetric (two edges at a point that is not a stop point), so the connected sets
-  // are those the label passes settle on; each set's lowest position is its label.
-  PositionSets sets(selectedIndices.size());
-  for (int i = 0; i < selectedIndices.size(); ++i) {
+  // are those the label passes settle on, each labelled by its lowest position.
+  QsArray<int> group;
+  const int numGroups = floodGroups(group, selectedIndices.size(), [&](int i, auto visit) {
     const VxEdgeData& f = edges[selectedIndices[i]];
     for (int p : {f.getFirst(), f.getSecond()}) {
       if ((stopPoints && stopPoints->get(p)) || !isPoint(*pointEdges, p)) continue;
       for (int k = pointEdges->m_offsets[p]; k < pointEdges->m_offsets[p + 1]; ++k) {
         const int v = pointEdges->m_list[k].getIndex();
-        if (isEdge(edges, v) && selected.get(v) && position[v] >= 0) sets.join(i, position[v]);
+        if (isEdge(edges, v) && selected.get(v) && position[v] >= 0) visit(position[v]);
       }
     }
-  }
-  appendGroupsByLabel(groups, selectedIndices, [&](int i) { return sets.find(i); });
+  });
+  appendGroups(groups, selectedIndices, group, numGroups);
   return true;
 }
 
@@ -191,54 +207,107 @@ bool VxGroupConnectedAlgo::groupConnectedFaces(KTGroup<int>& groups, const QsBoo
   bool holes = false;
   for (int g : selectedIndices) {
     if (g < 0 || g >= numFaces) return false;
-    holes = holes || faceSet.getNumLoops(g) > 1;
+    holes = holes || (!faceSet.m_allQuads && faceSet.m_faces[g + 1] - faceSet.m_faces[g] > 1);
   }
   openForAppending(groups);
   const int count = selectedIndices.size();
-  QsArray<int> position(numFaces, -1);
-  for (int i = 0; i < count; ++i) position[selectedIndices[i]] = i;
-  // Calls link(i, j) for every selected face at list position j that uses an edge of the first
-  // loop of the face at position i, that edge not being a stop edge.
-  auto forLinks = [&](auto link) {
-    for (int i = 0; i < count; ++i) {
-      const DirIndex* entries;
-      int n;
-      faceEdges->getEdges(entries, n, faceSet, selectedIndices[i], 0);
-      for (int k = 0; k < n; ++k) {
-        const int e = entries[k].getIndex();
-        if ((stopEdges && stopEdges->get(e)) || !isEdge(*edgeFaces, e)) continue;
-        const DirIndex* faces;
-        int m;
-        edgeFaces->getFaces(faces, m, e);
-        for (int t = 0; t < m; ++t) {
-          const int h = faces[t].getIndex();
-          if (h >= 0 && h < numFaces && selected.get(h) && position[h] >= 0) link(i, position[h]);
-        }
-      }
-    }
-  };
+  QsArray<int> group;
+  int numGroups;
   if (!holes) {
     // Without holes every edge of a selected face lies on its first loop and links both ways:
-    // the connected sets are those the label passes settle on.
-    PositionSets sets(count);
-    forLinks([&](int i, int j) { sets.join(i, j); });
-    appendGroupsByLabel(groups, selectedIndices, [&](int i) { return sets.find(i); });
-    return true;
-  }
-  // An edge of a hole passes a label only to the face whose first loop holds it: label passes
-  // until nothing changes.
-  QsArray<int> label(count);
-  std::iota(label.vbegin(), label.vend(), 0);
-  for (bool changed = true; changed;) {
-    changed = false;
-    forLinks([&](int i, int j) {
-      if (label[j] < label[i]) {
-        label[i] = label[j];
-        changed = true;
+    // the connected sets are those the label passes settle on. One sweep over the edges joins
+    // the selected faces of each edge that is not a stop edge, in a union-find over faces whose
+    // roots are the lowest faces of their sets.
+    QsArray<int> parent(numFaces);
+    std::iota(parent.vbegin(), parent.vend(), 0);
+    auto find = [&](int f) {
+      while (parent[f] != f) f = parent[f] = parent[parent[f]];
+      return f;
+    };
+    const int numEdges = edgeFaces->getNumEdges();
+    const int* offsets = edgeFaces->m_offsets.begin();
+    const DirIndex* faces = edgeFaces->m_faces.begin();
+    auto join = [&](int a, int b) {
+      a = find(a);
+      b = find(b);
+      if (a < b)
+        parent[b] = a;
+      else if (b < a)
+        parent[a] = b;
+    };
+    auto isSelected = [&](int h) { return h >= 0 && h < numFaces && selected.get(h); };
+    for (int e = 0; e < numEdges; ++e) {
+      if (stopEdges && stopEdges->get(e)) continue;
+      const int begin = offsets[e], end = offsets[e + 1];
+      if (end - begin == 2) {
+        // The manifold case.
+        const int a = faces[begin].getIndex(), b = faces[begin + 1].getIndex();
+        if (isSelected(a) && isSelected(b)) join(a, b);
+        continue;
       }
-    });
+      int first = -1;
+      for (int t = begin; t < end; ++t) {
+        const int h = faces[t].getIndex();
+        if (!isSelected(h)) continue;
+        if (first < 0)
+          first = h;
+        else
+          join(first, h);
+      }
+    }
+    // Groups numbered in order of their first listed face: a root's parent entry becomes
+    // -1 - its group once numbered, so that the walk up from a face stops at either.
+    group.resize(count);
+    numGroups = 0;
+    for (int i = 0; i < count; ++i) {
+      int r = selectedIndices[i];
+      while (parent[r] >= 0 && parent[r] != r) r = parent[r];
+      if (parent[r] >= 0) parent[r] = -1 - numGroups++;
+      group[i] = -1 - parent[r];
+    }
+  } else {
+    QsArray<int> position(numFaces, -1);
+    for (int i = 0; i < count; ++i) position[selectedIndices[i]] = i;
+    // Calls link(i, j) for every selected face at list position j that uses an edge of the first
+    // loop of the face at position i, that edge not being a stop edge.
+    const QsArray<DirIndex>& entries = faceEdges->m_entries;
+    auto forLinks = [&](int i, auto link) {
+      const int g = selectedIndices[i];
+      int begin, n;
+      if (faceSet.m_allQuads) {
+        begin = 4 * g;
+        n = 4;
+      } else {
+        begin = faceSet.m_loops[faceSet.m_faces[g]];
+        n = faceSet.m_loops[faceSet.m_faces[g] + 1] - begin;
+      }
+      for (int k = begin; k < begin + n; ++k) {
+        const int e = entries[k].getIndex();
+        if ((stopEdges && stopEdges->get(e)) || !isEdge(*edgeFaces, e)) continue;
+        for (int t = edgeFaces->m_offsets[e]; t < edgeFaces->m_offsets[e + 1]; ++t) {
+          const int h = edgeFaces->m_faces[t].getIndex();
+          if (h >= 0 && h < numFaces && position[h] >= 0 && position[h] != i && selected.get(h)) link(position[h]);
+        }
+      }
+    };
+    // An edge of a hole passes a label only to the face whose first loop holds it: label passes
+    // until nothing changes.
+    QsArray<int> label(count);
+    std::iota(label.vbegin(), label.vend(), 0);
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (int i = 0; i < count; ++i) {
+        forLinks(i, [&](int j) {
+          if (label[j] < label[i]) {
+            label[i] = label[j];
+            changed = true;
+          }
+        });
+      }
+    }
+    numGroups = groupsOfLabels(group, label);
   }
-  appendGroupsByLabel(groups, selectedIndices, [&](int i) { return label[i]; });
+  appendGroups(groups, selectedIndices, group, numGroups);
   return true;
 }
 

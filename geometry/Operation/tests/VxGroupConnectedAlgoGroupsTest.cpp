@@ -130,6 +130,12 @@ TEST(VxGroupConnectedAlgoGroupsTest, ConnectedFacesAcrossStopEdges) {
                                                          &m->faceEdges(), m->fs, nullptr));
   EXPECT_FALSE(VxGroupConnectedAlgo::groupConnectedFaces(groups, QsArray<int>{0}, nullptr, &m->faceEdges(), m->fs,
                                                          nullptr));
+  // Any two selected faces of an edge with three join.
+  auto fin = fromLoops(5, {{{0, 1, 2}}, {{1, 0, 3}}, {{0, 1, 4}}});
+  KTGroup<int> finGroups;
+  ASSERT_TRUE(VxGroupConnectedAlgo::groupConnectedFaces(finGroups, bits({0, 2}), &fin->edgeFaces(),
+                                                        &fin->faceEdges(), fin->fs, nullptr));
+  EXPECT_EQ(nestedGroups(finGroups), Groups({{0, 2}}));
   auto small = grid(1, 1);
   EXPECT_FALSE(VxGroupConnectedAlgo::groupConnectedFaces(groups, QsArray<int>{0}, &m->edgeFaces(),
                                                          &small->faceEdges(), m->fs, nullptr));
