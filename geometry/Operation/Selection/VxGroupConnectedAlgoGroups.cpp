@@ -221,7 +221,11 @@ bool VxGroupConnectedAlgo::groupConnectedFaces(KTGroup<int>& groups, const QsBoo
     QsArray<int> parent(numFaces);
     std::iota(parent.vbegin(), parent.vend(), 0);
     auto find = [&](int f) {
-      while (parent[f] != f) f = parent[f] = parent[parent[f]];
+      for (int up = parent[f]; up != f; up = parent[f]) {
+        const int upper = parent[up];
+        if (upper != up) parent[f] = upper;  // path halving
+        f = upper;
+      }
       return f;
     };
     const int numEdges = edgeFaces->getNumEdges();
@@ -235,7 +239,8 @@ bool VxGroupConnectedAlgo::groupConnectedFaces(KTGroup<int>& groups, const QsBoo
       else if (b < a)
         parent[a] = b;
     };
-    auto isSelected = [&](int h) { return h >= 0 && h < numFaces && selected.get(h); };
+    const int limit = std::min(numFaces, selected.size());
+    auto isSelected = [&](int h) { return h >= 0 && h < limit && selected.getNoSizeTest(h); };
     for (int e = 0; e < numEdges; ++e) {
       if (stopEdges && stopEdges->get(e)) continue;
       const int begin = offsets[e], end = offsets[e + 1];
