@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-using namespace VxSelectionTopology;
+namespace VxSel = VxSelectionTopology;
 
 namespace {
 
@@ -145,13 +145,13 @@ bool VxGroupConnectedAlgo::findEdgePaths(const QsArray<Vector3f>& points, const 
     VxPolylineData& polyline = polylines[k];
     polyline.m_points.clear();
     int start, end;
-    endsOf(start, end, entries[0], edges);
+    VxSel::endsOf(start, end, entries[0], edges);
     int last, lastEnd;
-    endsOf(last, lastEnd, entries[n - 1], edges);
+    VxSel::endsOf(last, lastEnd, entries[n - 1], edges);
     polyline.m_closed = lastEnd == start;
     polyline.m_points.push_back(points[start]);
     for (int j = 0; j < (polyline.m_closed ? n - 1 : n); ++j) {
-      endsOf(start, end, entries[j], edges);
+      VxSel::endsOf(start, end, entries[j], edges);
       polyline.m_points.push_back(points[end]);
     }
   }
@@ -163,7 +163,7 @@ bool VxGroupConnectedAlgo::findEdgePaths(const QsArray<Vector3f>& points, const 
   static QsArray<VxEdgeData> listed;
   listed.clear();
   for (int e : edgeIndices) {
-    if (!isEdge(edges, e)) return false;
+    if (!VxSel::isEdge(edges, e)) return false;
     listed.push_back(edges[e]);
   }
   return findEdgePaths(points, listed, polylines);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <numeric>
 
-using namespace VxSelectionTopology;
+namespace VxSel = VxSelectionTopology;
 
 namespace {
 
@@ -158,7 +158,7 @@ bool VxGroupConnectedAlgo::groupConnectedEdges(KTGroup<int>& groups, const QsArr
                                                const QsBoolArray* stopPoints) {
   if (!pointEdges) return false;
   for (int e : selectedIndices)
-    if (!isEdge(edges, e)) return false;
+    if (!VxSel::isEdge(edges, e)) return false;
   openForAppending(groups);
   QsArray<int> position(edges.size(), -1);
   for (int i = 0; i < selectedIndices.size(); ++i) position[selectedIndices[i]] = i;
@@ -168,10 +168,10 @@ bool VxGroupConnectedAlgo::groupConnectedEdges(KTGroup<int>& groups, const QsArr
   const int numGroups = floodGroups(group, selectedIndices.size(), [&](int i, auto visit) {
     const VxEdgeData& f = edges[selectedIndices[i]];
     for (int p : {f.getFirst(), f.getSecond()}) {
-      if ((stopPoints && stopPoints->get(p)) || !isPoint(*pointEdges, p)) continue;
+      if ((stopPoints && stopPoints->get(p)) || !VxSel::isPoint(*pointEdges, p)) continue;
       for (int k = pointEdges->m_offsets[p]; k < pointEdges->m_offsets[p + 1]; ++k) {
         const int v = pointEdges->m_list[k].getIndex();
-        if (isEdge(edges, v) && selected.get(v) && position[v] >= 0) visit(position[v]);
+        if (VxSel::isEdge(edges, v) && selected.get(v) && position[v] >= 0) visit(position[v]);
       }
     }
   });
@@ -202,7 +202,7 @@ bool VxGroupConnectedAlgo::groupConnectedFaces(KTGroup<int>& groups, const QsBoo
                                                const VxEdge2FacesCacheData* edgeFaces,
                                                const VxFaceAsEdgesCacheData* faceEdges, const VxFaceSetData& faceSet,
                                                const QsBoolArray* stopEdges) {
-  if (!edgeFaces || !faceEdges || !covers(*faceEdges, faceSet)) return false;
+  if (!edgeFaces || !faceEdges || !VxSel::covers(*faceEdges, faceSet)) return false;
   const int numFaces = faceSet.getNumFaces();
   bool holes = false;
   for (int g : selectedIndices) {
@@ -288,7 +288,7 @@ bool VxGroupConnectedAlgo::groupConnectedFaces(KTGroup<int>& groups, const QsBoo
       }
       for (int k = begin; k < begin + n; ++k) {
         const int e = entries[k].getIndex();
-        if ((stopEdges && stopEdges->get(e)) || !isEdge(*edgeFaces, e)) continue;
+        if ((stopEdges && stopEdges->get(e)) || !VxSel::isEdge(*edgeFaces, e)) continue;
         for (int t = edgeFaces->m_offsets[e]; t < edgeFaces->m_offsets[e + 1]; ++t) {
           const int h = edgeFaces->m_faces[t].getIndex();
           if (h >= 0 && h < numFaces && position[h] >= 0 && position[h] != i && selected.get(h)) link(position[h]);

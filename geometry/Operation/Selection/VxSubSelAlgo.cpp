@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-using namespace VxSelectionTopology;
+namespace VxSel = VxSelectionTopology;
 
 namespace {
 
@@ -15,9 +15,9 @@ template <class Match>
 bool findCorner(int& vertex, int& position, int face, const VxFaceSetData& faceSet, Match match) {
   vertex = -1;
   position = -1;
-  if (!isFace(faceSet, face)) return false;
+  if (!VxSel::isFace(faceSet, face)) return false;
   int begin, end;
-  corners(faceSet, face, begin, end);
+  VxSel::corners(faceSet, face, begin, end);
   for (int v = begin; v < end; ++v) {
     if (match(v)) {
       vertex = v;
@@ -32,7 +32,7 @@ bool findCorner(int& vertex, int& position, int face, const VxFaceSetData& faceS
 void cornerNeighbours(int& prevPoint, int& nextPoint, int& prevVertex, int& nextVertex, int vertex, int position,
                       int face, const VxFaceSetData& faceSet) {
   int begin, end;
-  corners(faceSet, face, begin, end);
+  VxSel::corners(faceSet, face, begin, end);
   const int n = end - begin;
   prevVertex = position == 0 ? vertex + n - 1 : vertex - 1;
   nextVertex = position == n - 1 ? vertex - n + 1 : vertex + 1;
@@ -43,7 +43,7 @@ void cornerNeighbours(int& prevPoint, int& nextPoint, int& prevVertex, int& next
 // The UV index array covers the face's corners.
 bool uvIndicesCover(const VxFaceSetData& faceSet, int face) {
   int begin, end;
-  corners(faceSet, face, begin, end);
+  VxSel::corners(faceSet, face, begin, end);
   return faceSet.m_texCoords.m_hasUV && faceSet.m_texCoords.m_indices.size() >= end;
 }
 
@@ -66,7 +66,7 @@ int plainIndex(int i) { return i; }
 template <class T>
 void runOf(const VxPointAdjacencyCacheData<T>& cache, int point, int& begin, int& end) {
   begin = end = 0;
-  if (!isPoint(cache, point)) return;
+  if (!VxSel::isPoint(cache, point)) return;
   begin = cache.m_offsets[point];
   end = cache.m_offsets[point + 1];
 }
@@ -91,7 +91,7 @@ bool VxSubSelAlgo::findVertexFromPointInFace(int& vertex, int& position, const V
 bool VxSubSelAlgo::findVertexFromUVIndInFace(int& vertex, int& position, int uvIndex, int face,
                                              const VxFaceSetData& faceSet) {
   vertex = position = -1;
-  if (!isFace(faceSet, face) || !uvIndicesCover(faceSet, face)) return false;
+  if (!VxSel::isFace(faceSet, face) || !uvIndicesCover(faceSet, face)) return false;
   const QsArray<int>& indices = faceSet.m_texCoords.m_indices;
   return findCorner(vertex, position, face, faceSet, [&](int v) { return indices[v] == uvIndex; });
 }
@@ -99,7 +99,7 @@ bool VxSubSelAlgo::findVertexFromUVIndInFace(int& vertex, int& position, int uvI
 bool VxSubSelAlgo::findVertexFromUVInFace(int& vertex, int& position, const Vector2f& uv, int face,
                                           const VxFaceSetData& faceSet) {
   vertex = position = -1;
-  if (!isFace(faceSet, face) || !uvIndicesCover(faceSet, face)) return false;
+  if (!VxSel::isFace(faceSet, face) || !uvIndicesCover(faceSet, face)) return false;
   const QsArray<int>& indices = faceSet.m_texCoords.m_indices;
   const QsArray<Vector2f>& uvs = faceSet.m_texCoords.m_uv;
   return findCorner(vertex, position, face, faceSet, [&](int v) {
@@ -129,7 +129,7 @@ bool VxSubSelAlgo::findPrevNextEdgeInFace(DirIndex*& prev, DirIndex*& next, int 
   prev = next = nullptr;
   const DirIndex* entries;
   int count;
-  if (!loopEdges(entries, count, faceSet, faceEdges, face, 0) || count <= 0) return false;
+  if (!VxSel::loopEdges(entries, count, faceSet, faceEdges, face, 0) || count <= 0) return false;
   // The last match wins, as the entries are walked with the previous one trailing.
   const DirIndex* s = entries + count - 1;
   for (int k = 0; k < count; ++k) {
@@ -158,7 +158,7 @@ bool VxSubSelAlgo::getOppositeEdgeInFace(int& opposite, int edge, int face, cons
   opposite = -1;
   const DirIndex* entries;
   int n;
-  if (!loopEdges(entries, n, faceSet, faceEdges, face, 0) || n <= 0 || n % 2 != 0) return false;
+  if (!VxSel::loopEdges(entries, n, faceSet, faceEdges, face, 0) || n <= 0 || n % 2 != 0) return false;
   for (int c = 0; c < n; ++c) {
     if (entries[c].getIndex() == edge) {
       opposite = entries[(c + n / 2) % n].getIndex();
@@ -172,23 +172,23 @@ bool VxSubSelAlgo::getCommonEdgeFrom2Faces(int& edge, int faceA, int faceB, cons
                                            const VxFaceAsEdgesCacheData& faceEdges) {
   const DirIndex *a, *b;
   int countA, countB;
-  return loopEdges(a, countA, faceSet, faceEdges, faceA, 0) && loopEdges(b, countB, faceSet, faceEdges, faceB, 0) &&
+  return VxSel::loopEdges(a, countA, faceSet, faceEdges, faceA, 0) && VxSel::loopEdges(b, countB, faceSet, faceEdges, faceB, 0) &&
          firstCommonKey(edge, a, countA, b, countB, entryIndex);
 }
 
 bool VxSubSelAlgo::getAdjEdgeInFace(DirIndex& adjacent, int point, int edge, int face, const VxFaceSetData& faceSet,
                                     const QsArray<VxEdgeData>& edges, const VxFaceAsEdgesCacheData& faceEdges) {
   adjacent = DirIndex::fromRaw(-2);
-  if (!isFace(faceSet, face)) return false;
+  if (!VxSel::isFace(faceSet, face)) return false;
   for (int l = 0; l < faceSet.getNumLoops(face); ++l) {
     const DirIndex* entries;
     int count;
-    if (!loopEdges(entries, count, faceSet, faceEdges, face, l) || count <= 0) continue;
+    if (!VxSel::loopEdges(entries, count, faceSet, faceEdges, face, l) || count <= 0) continue;
     DirIndex q = entries[count - 1];
     for (int k = 0; k < count; ++k) {
       const DirIndex p = entries[k];
       int start, end;
-      if (!endsOf(start, end, p, edges)) return false;
+      if (!VxSel::endsOf(start, end, p, edges)) return false;
       if (start == point) {
         if (q.getIndex() == edge) {
           adjacent = p;
@@ -215,7 +215,7 @@ bool VxSubSelAlgo::getAdjEdgeInFace(int& adjacent, int point, int edge, int face
 }
 
 bool VxSubSelAlgo::getAdjFaceThroughEdge(int& other, int face, int edge, const VxEdge2FacesCacheData& edgeFaces) {
-  if (!isEdge(edgeFaces, edge) || edgeFaces.getNumFaces(edge) != 2) return false;
+  if (!VxSel::isEdge(edgeFaces, edge) || edgeFaces.getNumFaces(edge) != 2) return false;
   const DirIndex* faces = edgeFaces.getFacesIndexes(edge);
   if (faces[0].getIndex() == face) {
     other = faces[1].getIndex();
@@ -229,7 +229,7 @@ bool VxSubSelAlgo::getAdjFaceThroughEdge(int& other, int face, int edge, const V
 }
 
 bool VxSubSelAlgo::getCommonFaceFrom2Edges(int& face, int edgeA, int edgeB, const VxEdge2FacesCacheData& edgeFaces) {
-  if (!isEdge(edgeFaces, edgeA) || !isEdge(edgeFaces, edgeB)) return false;
+  if (!VxSel::isEdge(edgeFaces, edgeA) || !VxSel::isEdge(edgeFaces, edgeB)) return false;
   const DirIndex *a, *b;
   int countA, countB;
   edgeFaces.getFaces(a, countA, edgeA);
@@ -266,7 +266,7 @@ bool VxSubSelAlgo::getCommonEdgeFrom2Points(int& edge, int pointA, int pointB, c
   runOf(pointEdges, pointA, begin, end);
   for (int k = begin; k < end; ++k) {
     int start, stop;
-    if (endsOf(start, stop, pointEdges.m_list[k], edges) && stop == pointB) {
+    if (VxSel::endsOf(start, stop, pointEdges.m_list[k], edges) && stop == pointB) {
       edge = pointEdges.m_list[k].getIndex();
       return true;
     }
@@ -279,10 +279,10 @@ bool VxSubSelAlgo::getCommonPointsFrom2Faces(QsArray<int>& points, QsArray<int>*
   points.clear();
   if (verticesA) verticesA->clear();
   if (verticesB) verticesB->clear();
-  if (!isFace(faceSet, faceA) || !isFace(faceSet, faceB)) return false;
+  if (!VxSel::isFace(faceSet, faceA) || !VxSel::isFace(faceSet, faceB)) return false;
   int beginA, endA, beginB, endB;
-  corners(faceSet, faceA, beginA, endA);
-  corners(faceSet, faceB, beginB, endB);
+  VxSel::corners(faceSet, faceA, beginA, endA);
+  VxSel::corners(faceSet, faceB, beginB, endB);
   for (int a = beginA; a < endA; ++a)
     for (int b = beginB; b < endB; ++b)
       if (faceSet.m_vertices[a] == faceSet.m_vertices[b]) {
@@ -385,7 +385,7 @@ bool VxSubSelAlgo::findNewEdgesfromOldEdges(QsArray<int>& found, const QsArray<V
                                             const QsArray<VxEdgeData>& newEdges, const QsArray<int>& oldEdgeIds,
                                             const QsArray<Vector3f>& oldPoints, const QsArray<VxEdgeData>& oldEdges) {
   for (int id : oldEdgeIds) {
-    if (!isEdge(oldEdges, id)) return false;
+    if (!VxSel::isEdge(oldEdges, id)) return false;
     const int a = oldEdges[id].getFirst();
     const int b = oldEdges[id].getSecond();
     if (a < 0 || b < 0 || a >= oldPoints.size() || b >= oldPoints.size()) return false;

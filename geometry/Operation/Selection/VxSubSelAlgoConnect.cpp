@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-using namespace VxSelectionTopology;
+namespace VxSel = VxSelectionTopology;
 
 namespace {
 
@@ -57,7 +57,7 @@ void findPath(QsArray<int>& path, const QsArray<int>& predecessor, int start) {
 bool VxSubSelAlgo::connectFaces(QsBoolArray& faceOut, const QsBoolArray& faceSel, QsArray<int>* rank,
                                 const VxFaceSetData& faceSet, const QsArray<VxEdgeData>& edges,
                                 const VxFaceAsEdgesCacheData& faceEdges, const VxEdge2FacesCacheData& edgeFaces) {
-  if (!covers(faceEdges, faceSet)) return false;
+  if (!VxSel::covers(faceEdges, faceSet)) return false;
   const int numEdges = edgeFaces.getNumEdges();
   const int numFaces = faceSet.getNumFaces();
   QsArray<int> selectedFaces;
@@ -81,7 +81,7 @@ bool VxSubSelAlgo::connectFaces(QsBoolArray& faceOut, const QsBoolArray& faceSel
     };
     for (int k = 0; k < count; ++k) {
       const int h = own[k].getIndex();
-      if (!isEdge(edgeFaces, h) || edgeFaces.getNumFaces(h) == 0) continue;
+      if (!VxSel::isEdge(edgeFaces, h) || edgeFaces.getNumFaces(h) == 0) continue;
       // Away from the face; a border edge crosses the face itself.
       const DirIndex* faces = edgeFaces.getFacesIndexes(h);
       const bool throughFirst = faces[0].getIndex() != face || edgeFaces.getNumFaces(h) < 2;
@@ -98,7 +98,7 @@ bool VxSubSelAlgo::connectFaces(QsBoolArray& faceOut, const QsBoolArray& faceSel
     for (int k = 0; k < count; ++k) {
       const int h = own[k].getIndex();
       int o;
-      if (!isEdge(edgeFaces, h) || !getOppositeEdgeInFace(o, h, face, faceSet, faceEdges) || !isEdge(edgeFaces, o))
+      if (!VxSel::isEdge(edgeFaces, h) || !getOppositeEdgeInFace(o, h, face, faceSet, faceEdges) || !VxSel::isEdge(edgeFaces, o))
         continue;
       if (paths[o].size() < paths[h].size() && !paths[o].empty())
         paths[h].clear();
@@ -107,7 +107,7 @@ bool VxSubSelAlgo::connectFaces(QsBoolArray& faceOut, const QsBoolArray& faceSel
     }
     for (int k = 0; k < count; ++k) {
       const int h = own[k].getIndex();
-      if (isEdge(edgeFaces, h)) connecting.set(paths[h]);
+      if (VxSel::isEdge(edgeFaces, h)) connecting.set(paths[h]);
     }
   }
   convertEdgesSelToFacesSel(faceOut, connecting, &edgeFaces, nullptr, nullptr);
@@ -193,7 +193,7 @@ bool VxSubSelAlgo::connectEdges(QsBoolArray& edgeOut, const QsBoolArray& edgeSel
     nextFront.clearAll();
     for (int x = front.findFirst(true); x >= 0; x = front.findFirst(true, x + 1)) {
       for (int p : {(*edges)[x].getFirst(), (*edges)[x].getSecond()}) {
-        if (!isPoint(*pointEdges, p)) continue;
+        if (!VxSel::isPoint(*pointEdges, p)) continue;
         for (int k = pointEdges->m_offsets[p]; k < pointEdges->m_offsets[p + 1]; ++k) {
           const int y = pointEdges->m_list[k].getIndex();
           if (y == x || y < 0 || y >= numEdges) continue;

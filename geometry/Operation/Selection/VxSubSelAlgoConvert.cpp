@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-using namespace VxSelectionTopology;
+namespace VxSel = VxSelectionTopology;
 
 namespace {
 
@@ -42,7 +42,7 @@ void selectFacesInside(QsBoolArray& faceSel, const QsBoolArray& sel, const VxFac
   faceSel.clearAll();
   for (int f = 0; f < faceSet.getNumFaces(); ++f) {
     int begin, end;
-    corners(faceSet, f, begin, end);
+    VxSel::corners(faceSet, f, begin, end);
     bool inside = true;
     for (int v = begin; v < end && inside; ++v) inside = sel.get(perCorner[v]);
     if (inside) faceSel.setAutoResize(f);
@@ -55,7 +55,7 @@ bool VxSubSelAlgo::convertFacesSelToPointsSel(QsBoolArray& pointSel, const QsBoo
                                               const VxFaceSetData& faceSet) {
   forSelectedFaces(faceSel, faceSet, [&](int f) {
     int begin, end;
-    corners(faceSet, f, begin, end);
+    VxSel::corners(faceSet, f, begin, end);
     for (int v = begin; v < end; ++v) setIfIndex(pointSel, faceSet.m_vertices[v]);
   });
   return true;
@@ -63,7 +63,7 @@ bool VxSubSelAlgo::convertFacesSelToPointsSel(QsBoolArray& pointSel, const QsBoo
 
 bool VxSubSelAlgo::convertFacesSelToEdgesSel(QsBoolArray& edgeSel, const QsBoolArray& faceSel,
                                              const VxFaceSetData& faceSet, const VxFaceAsEdgesCacheData* faceEdges) {
-  if (!faceEdges || !covers(*faceEdges, faceSet)) return false;
+  if (!faceEdges || !VxSel::covers(*faceEdges, faceSet)) return false;
   forSelectedFaces(faceSel, faceSet, [&](int f) {
     const DirIndex* entries;
     int count;
@@ -78,7 +78,7 @@ bool VxSubSelAlgo::convertFacesSelToUVsSel(QsBoolArray& uvSel, const QsBoolArray
   if (!hasFullUVs(faceSet)) return false;
   forSelectedFaces(faceSel, faceSet, [&](int f) {
     int begin, end;
-    corners(faceSet, f, begin, end);
+    VxSel::corners(faceSet, f, begin, end);
     for (int v = begin; v < end; ++v) setIfIndex(uvSel, faceSet.m_texCoords.m_indices[v]);
   });
   return true;
@@ -115,7 +115,7 @@ bool VxSubSelAlgo::convertPointsSelToFacesSel(QsBoolArray& faceSel, const QsBool
     if (!pointSel.getNoSizeTest(p)) continue;
     for (int k = pointEdges->m_offsets[p]; k < pointEdges->m_offsets[p + 1]; ++k) {
       const int e = pointEdges->m_list[k].getIndex();
-      if (!isEdge(*edgeFaces, e)) continue;
+      if (!VxSel::isEdge(*edgeFaces, e)) continue;
       const DirIndex* faces;
       int count;
       edgeFaces->getFaces(faces, count, e);
@@ -218,7 +218,7 @@ bool VxSubSelAlgo::selectNotManifoldEdges(QsBoolArray& edgeSel, const VxEdge2Fac
 bool VxSubSelAlgo::selectNot4EdgesPoints(QsBoolArray& pointSel, const VxFaceSetData& faceSet,
                                          const VxPoint2EdgesCacheData& pointEdges) {
   for (int p = 0; p < faceSet.m_points.size(); ++p) {
-    const int count = isPoint(pointEdges, p) ? pointEdges.m_offsets[p + 1] - pointEdges.m_offsets[p] : 0;
+    const int count = VxSel::isPoint(pointEdges, p) ? pointEdges.m_offsets[p + 1] - pointEdges.m_offsets[p] : 0;
     if (count != 4) pointSel.setAutoResize(p);
   }
   return true;
@@ -246,7 +246,7 @@ bool VxSubSelAlgo::selectHoledFaces(QsBoolArray& faceSel, const VxFaceSetData& f
 bool VxSubSelAlgo::selectNotPlanarFaces(QsBoolArray& faceSel, const VxFaceSetData& faceSet) {
   for (int f = 0; f < faceSet.getNumFaces(); ++f) {
     int begin, end;
-    corners(faceSet, f, begin, end);
+    VxSel::corners(faceSet, f, begin, end);
     Vector3f normal;
     if (facetType(faceSet.m_points.begin(), faceSet.m_vertices.begin() + begin, end - begin, normal, 0.001f) ==
         e_facetNonPlanar)

@@ -3,14 +3,14 @@
 
 #include <algorithm>
 
-using namespace VxSelectionTopology;
+namespace VxSel = VxSelectionTopology;
 
 namespace {
 
 // The directed edge turned, when needed, so that it starts at point.
 DirIndex startingAt(DirIndex edge, int point, const QsArray<VxEdgeData>& edges) {
   int start, end;
-  if (endsOf(start, end, edge, edges) && end == point) edge.invertDir();
+  if (VxSel::endsOf(start, end, edge, edges) && end == point) edge.invertDir();
   return edge;
 }
 
@@ -61,7 +61,7 @@ bool VxSubSelAlgo::computeRingsTurningAroundEdges(QsArray<RTAEItem>& ring, QsArr
     if (f >= 0) visited[a].setAutoResize(f);
     if (done) return true;
     const int nextEdge = fan[n - 1].getIndex();
-    if (!isEdge(edges, nextEdge)) return false;
+    if (!VxSel::isEdge(edges, nextEdge)) return false;
     const int nextPoint = edges[nextEdge].otherIndex(p);
     if (n >= 3) {
       int common = -1;
@@ -122,7 +122,7 @@ bool VxSubSelAlgo::groupRingsTurningAroundEdges(QsArray<QsArray<int>>& groups, Q
   for (int r = 0; r < rings.size(); ++r) {
     for (const RTAEItem& item : rings[r]) {
       int start, end;
-      if (endsOf(start, end, item.first, edges) && start >= 0) ringPoints[r].setAutoResize(start);
+      if (VxSel::endsOf(start, end, item.first, edges) && start >= 0) ringPoints[r].setAutoResize(start);
     }
   }
   QsArray<char> grouped(rings.size(), 0);

@@ -1,7 +1,7 @@
 #include "geometry/Operation/Selection/VxSelectionTopology.h"
 #include "geometry/Operation/Selection/VxSubSelAlgo.h"
 
-using namespace VxSelectionTopology;
+namespace VxSel = VxSelectionTopology;
 
 namespace {
 
@@ -10,7 +10,7 @@ constexpr int k_maxRingSteps = 500000;
 constexpr int k_maxFanSteps = 10000;
 
 int faceCount(const VxEdge2FacesCacheData& edgeFaces, int edge) {
-  return isEdge(edgeFaces, edge) ? edgeFaces.getNumFaces(edge) : 0;
+  return VxSel::isEdge(edgeFaces, edge) ? edgeFaces.getNumFaces(edge) : 0;
 }
 
 // Sets the walk's edges and numbers them from the first: 0 when it has no rank yet, then one
@@ -113,7 +113,7 @@ bool VxSubSelAlgo::getEdgeRing(QsBoolArray& ringSel, const QsBoolArray& edgeSel,
 bool VxSubSelAlgo::getEdgeLoop(QsArray<int>& loop, int edge, bool fromFirstPoint, const VxFaceSetData& faceSet,
                                const QsArray<VxEdgeData>& edges, const VxFaceAsEdgesCacheData& faceEdges,
                                const VxEdge2FacesCacheData& edgeFaces) {
-  if (!isEdge(edges, edge)) return false;
+  if (!VxSel::isEdge(edges, edge)) return false;
   int p = fromFirstPoint ? edges[edge].getFirst() : edges[edge].getSecond();
   loop.push_back(edge);
   int c = edge;
@@ -121,7 +121,7 @@ bool VxSubSelAlgo::getEdgeLoop(QsArray<int>& loop, int edge, bool fromFirstPoint
     int next;
     if (!getOppositeEdgeThroughPoint(next, c, p, faceSet, edges, faceEdges, edgeFaces, true)) break;
     loop.push_back(next);
-    if (next == edge || !isEdge(edges, next)) break;
+    if (next == edge || !VxSel::isEdge(edges, next)) break;
     p = edges[next].getFirst() == p ? edges[next].getSecond() : edges[next].getFirst();
     c = next;
   }
@@ -174,7 +174,7 @@ bool VxSubSelAlgo::getOppositeEdgeThroughPoint(int& next, int edge, int point, c
   }
   if (unevenRule && k == 2) {
     const int e = faces[1].getIndex();
-    if (!isFace(faceSet, d) || !isFace(faceSet, e)) return false;
+    if (!VxSel::isFace(faceSet, d) || !VxSel::isFace(faceSet, e)) return false;
     const int nd = VxFaceAsEdgesCacheData::getNumEdges(faceSet, d, 0);
     const int ne = VxFaceAsEdgesCacheData::getNumEdges(faceSet, e, 0);
     if (nd >= ne + 2 && getAdjEdgeInFace(next, point, edge, d, faceSet, edges, faceEdges) &&
