@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-using namespace SelectionMeshes;
+namespace SM = SelectionMeshes;
 using OperationTests::list;
 using V = std::vector<int>;
 using Groups = std::vector<V>;
@@ -28,7 +28,7 @@ Groups nestedGroups(const KTGroup<int>& groups) {
   return out;
 }
 
-QsArray<VxEdgeData> pairs(std::vector<std::pair<int, int>> list) {
+QsArray<VxEdgeData> directedPairs(std::vector<std::pair<int, int>> list) {
   QsArray<VxEdgeData> out;
   for (auto [a, b] : list) {
     VxEdgeData e;
@@ -57,23 +57,23 @@ TEST(VxGroupConnectedAlgoGroupsTest, GroupItems) {
   };
   for (const Case& c : cases) {
     KTGroup<int> groups;
-    groupItems(c.count, pairs(c.pairs), groups);
+    groupItems(c.count, directedPairs(c.pairs), groups);
     EXPECT_EQ(blockGroups(groups), c.expected);
     EXPECT_EQ(groups.getBlocks()[0], 0);
   }
   KTGroup<int> groups;
   VxGroupConnectedAlgo::groupFaces(QsArray<VxEdgeData>(), groups);
   EXPECT_EQ(groups.getNumGroups(), 0);
-  VxGroupConnectedAlgo::groupFaces(pairs({{4, 2}}), groups);
+  VxGroupConnectedAlgo::groupFaces(directedPairs({{4, 2}}), groups);
   EXPECT_EQ(blockGroups(groups), Groups({{0}, {1}, {2, 4}, {3}}));
   VxGroupConnectedAlgo::findEdgePaths(QsArray<VxEdgeData>(), groups);
   EXPECT_EQ(list(groups.getBlocks()), V({0}));
-  VxGroupConnectedAlgo::findEdgePaths(pairs({{1, 2}, {0, 1}, {2, 3}, {5, 4}}), groups);
+  VxGroupConnectedAlgo::findEdgePaths(directedPairs({{1, 2}, {0, 1}, {2, 3}, {5, 4}}), groups);
   EXPECT_EQ(blockGroups(groups), Groups({{0, 1, 2}, {3}}));
 }
 
 TEST(VxGroupConnectedAlgoGroupsTest, ConnectedEdgesAcrossStopPoints) {
-  auto m = grid(3, 1);
+  auto m = SM::grid(3, 1);
   const int e01 = m->edge(0, 1), e12 = m->edge(1, 2), e23 = m->edge(2, 3), e37 = m->edge(3, 7);
   QsArray<int> listed = {e01, e12, e23, e37};
   std::sort(listed.vbegin(), listed.vend());
@@ -92,15 +92,15 @@ TEST(VxGroupConnectedAlgoGroupsTest, ConnectedEdgesAcrossStopPoints) {
     return g;
   };
   EXPECT_EQ(run(nullptr), sorted({{e01, e12, e23, e37}}));
-  const QsBoolArray at2 = bits({2});
+  const QsBoolArray at2 = SM::bits({2});
   EXPECT_EQ(run(&at2), sorted({{e01, e12}, {e23, e37}}));
   // An edge whose two points are stop points is a group of its own.
-  const QsBoolArray at23 = bits({2, 3});
+  const QsBoolArray at23 = SM::bits({2, 3});
   EXPECT_EQ(run(&at23), sorted({{e01, e12}, {e23}, {e37}}));
 
   // Groups in order of their first listed edge, members in list order; a second call appends.
   KTGroup<int> groups;
-  ASSERT_TRUE(VxGroupConnectedAlgo::groupConnectedEdges(groups, m->fs.m_points, m->edges(), bits({e23, e01}),
+  ASSERT_TRUE(VxGroupConnectedAlgo::groupConnectedEdges(groups, m->fs.m_points, m->edges(), SM::bits({e23, e01}),
                                                         &m->pointEdges(), nullptr));
   ASSERT_TRUE(VxGroupConnectedAlgo::groupConnectedEdges(groups, m->fs.m_points, m->edges(), QsBoolArray(),
                                                         &m->pointEdges(), nullptr));
@@ -117,13 +117,13 @@ TEST(VxGroupConnectedAlgoGroupsTest, ConnectedEdgesAcrossStopPoints) {
 }
 
 TEST(VxGroupConnectedAlgoGroupsTest, ConnectedFacesAcrossStopEdges) {
-  auto m = grid(3, 2);
+  auto m = SM::grid(3, 2);
   KTGroup<int> groups;
-  const QsBoolArray stops = bits({m->edge(2, 6), m->edge(5, 6)});
+  const QsBoolArray stops = SM::bits({m->edge(2, 6), m->edge(5, 6)});
   ASSERT_TRUE(VxGroupConnectedAlgo::groupConnectedFaces(groups, QsArray<int>{0, 1, 2, 4, 5}, &m->edgeFaces(),
                                                         &m->faceEdges(), m->fs, &stops));
   EXPECT_EQ(nestedGroups(groups), Groups({{0, 1}, {2, 4, 5}}));
-  ASSERT_TRUE(VxGroupConnectedAlgo::groupConnectedFaces(groups, bits({3, 5}), &m->edgeFaces(), &m->faceEdges(),
+  ASSERT_TRUE(VxGroupConnectedAlgo::groupConnectedFaces(groups, SM::bits({3, 5}), &m->edgeFaces(), &m->faceEdges(),
                                                         m->fs, nullptr));
   EXPECT_EQ(nestedGroups(groups), Groups({{0, 1}, {2, 4, 5}, {3}, {5}}));
   EXPECT_FALSE(VxGroupConnectedAlgo::groupConnectedFaces(groups, QsArray<int>{0, 6}, &m->edgeFaces(),
@@ -131,12 +131,12 @@ TEST(VxGroupConnectedAlgoGroupsTest, ConnectedFacesAcrossStopEdges) {
   EXPECT_FALSE(VxGroupConnectedAlgo::groupConnectedFaces(groups, QsArray<int>{0}, nullptr, &m->faceEdges(), m->fs,
                                                          nullptr));
   // Any two selected faces of an edge with three join.
-  auto fin = fromLoops(5, {{{0, 1, 2}}, {{1, 0, 3}}, {{0, 1, 4}}});
+  auto fin = SM::fromLoops(5, {{{0, 1, 2}}, {{1, 0, 3}}, {{0, 1, 4}}});
   KTGroup<int> finGroups;
-  ASSERT_TRUE(VxGroupConnectedAlgo::groupConnectedFaces(finGroups, bits({0, 2}), &fin->edgeFaces(),
+  ASSERT_TRUE(VxGroupConnectedAlgo::groupConnectedFaces(finGroups, SM::bits({0, 2}), &fin->edgeFaces(),
                                                         &fin->faceEdges(), fin->fs, nullptr));
   EXPECT_EQ(nestedGroups(finGroups), Groups({{0, 2}}));
-  auto small = grid(1, 1);
+  auto small = SM::grid(1, 1);
   EXPECT_FALSE(VxGroupConnectedAlgo::groupConnectedFaces(groups, QsArray<int>{0}, &m->edgeFaces(),
                                                          &small->faceEdges(), m->fs, nullptr));
   EXPECT_EQ(groups.getNumGroups(), 4);
@@ -144,20 +144,20 @@ TEST(VxGroupConnectedAlgoGroupsTest, ConnectedFacesAcrossStopEdges) {
 
 // An edge of a hole passes a label only to the face whose first loop holds it.
 TEST(VxGroupConnectedAlgoGroupsTest, HoleEdgesLinkOneWay) {
-  auto holedFirst = fromLoops(8, {{{0, 1, 2, 3}, {4, 7, 6, 5}}, {{4, 5, 6, 7}}});
-  auto holedLast = fromLoops(8, {{{4, 5, 6, 7}}, {{0, 1, 2, 3}, {4, 7, 6, 5}}});
+  auto holedFirst = SM::fromLoops(8, {{{0, 1, 2, 3}, {4, 7, 6, 5}}, {{4, 5, 6, 7}}});
+  auto holedLast = SM::fromLoops(8, {{{4, 5, 6, 7}}, {{0, 1, 2, 3}, {4, 7, 6, 5}}});
   KTGroup<int> groups;
-  ASSERT_TRUE(VxGroupConnectedAlgo::groupConnectedFaces(groups, bits({0, 1}), &holedFirst->edgeFaces(),
+  ASSERT_TRUE(VxGroupConnectedAlgo::groupConnectedFaces(groups, SM::bits({0, 1}), &holedFirst->edgeFaces(),
                                                         &holedFirst->faceEdges(), holedFirst->fs, nullptr));
   EXPECT_EQ(nestedGroups(groups), Groups({{0, 1}}));
   KTGroup<int> apart;
-  ASSERT_TRUE(VxGroupConnectedAlgo::groupConnectedFaces(apart, bits({0, 1}), &holedLast->edgeFaces(),
+  ASSERT_TRUE(VxGroupConnectedAlgo::groupConnectedFaces(apart, SM::bits({0, 1}), &holedLast->edgeFaces(),
                                                         &holedLast->faceEdges(), holedLast->fs, nullptr));
   EXPECT_EQ(nestedGroups(apart), Groups({{0}, {1}}));
 }
 
 TEST(VxGroupConnectedAlgoGroupsTest, EdgeRingsAndFacePaths) {
-  auto b = band(4);
+  auto b = SM::band(4);
   const QsArray<int> rungs = {b->edge(0, 4), b->edge(1, 5), b->edge(2, 6), b->edge(3, 7)};
   KTGroup<int> rings, facePaths;
   ASSERT_TRUE(VxGroupConnectedAlgo::findEdgePathsAsRing(rings, facePaths, rungs, b->edges(), b->edgeFaces()));
@@ -176,13 +176,13 @@ TEST(VxGroupConnectedAlgoGroupsTest, EdgeRingsAndFacePaths) {
     EXPECT_EQ(path[j], face);
   }
 
-  auto q = grid(1, 1);
+  auto q = SM::grid(1, 1);
   ASSERT_TRUE(VxGroupConnectedAlgo::findEdgePathsAsRing(rings, facePaths, {q->edge(2, 3), q->edge(0, 1)},
                                                         q->edges(), q->edgeFaces()));
   EXPECT_EQ(nestedGroups(rings), Groups({{q->edge(2, 3), q->edge(0, 1)}}));
   EXPECT_EQ(nestedGroups(facePaths), Groups({{0}}));
 
-  auto s = grid(2, 1);
+  auto s = SM::grid(2, 1);
   const std::vector<V> refused = {{}, {s->edge(0, 3)}, {s->edge(0, 3), s->edge(2, 5)},
                                   {s->edge(1, 4), s->edge(0, 1), s->edge(1, 2), s->edge(4, 5)}};
   for (const V& c : refused) {
@@ -192,12 +192,12 @@ TEST(VxGroupConnectedAlgoGroupsTest, EdgeRingsAndFacePaths) {
     EXPECT_EQ(facePaths.getNumGroups(), 0);
   }
 
-  auto strip = grid(3, 1);
-  ASSERT_TRUE(VxGroupConnectedAlgo::findFacePaths(facePaths, bits({0, 1, 2}), strip->edges(), strip->faceEdges(),
+  auto strip = SM::grid(3, 1);
+  ASSERT_TRUE(VxGroupConnectedAlgo::findFacePaths(facePaths, SM::bits({0, 1, 2}), strip->edges(), strip->faceEdges(),
                                                   strip->edgeFaces()));
   EXPECT_EQ(nestedGroups(facePaths), Groups({{1}}));
   ASSERT_TRUE(
-      VxGroupConnectedAlgo::findFacePaths(facePaths, bits({0, 1, 2, 3}), b->edges(), b->faceEdges(), b->edgeFaces()));
+      VxGroupConnectedAlgo::findFacePaths(facePaths, SM::bits({0, 1, 2, 3}), b->edges(), b->faceEdges(), b->edgeFaces()));
   ASSERT_EQ(facePaths.getNumGroups(), 1);
   V all = list(facePaths.getIndGroups()[0]);
   std::sort(all.begin(), all.end());
@@ -224,36 +224,36 @@ TEST(VxGroupConnectedAlgoGroupsTest, ContoursFromDirectedEdges) {
   };
   for (const Case& c : cases) {
     KTGroup<int> contours;
-    EXPECT_EQ(VxGroupConnectedAlgo::buildContoursFromEdges(pairs(c.edges), contours, -1), c.result);
+    EXPECT_EQ(VxGroupConnectedAlgo::buildContoursFromEdges(directedPairs(c.edges), contours, -1), c.result);
     EXPECT_EQ(blockGroups(contours), c.contours);
   }
 }
 
 TEST(VxGroupConnectedAlgoGroupsTest, BoundaryOfAFaceSelection) {
-  auto m = grid(2, 2);
+  auto m = SM::grid(2, 2);
   QsArray<VxEdgeData> boundary;
-  ASSERT_TRUE(VxGroupConnectedAlgo::findBoundaryEdges(boundary, bits({0}), &m->edges(), &m->edgeFaces()));
+  ASSERT_TRUE(VxGroupConnectedAlgo::findBoundaryEdges(boundary, SM::bits({0}), &m->edges(), &m->edgeFaces()));
   std::vector<std::pair<int, int>> oriented;
   for (const VxEdgeData& e : boundary) oriented.emplace_back(e.getFirst(), e.getSecond());
   std::sort(oriented.begin(), oriented.end());
   EXPECT_EQ(oriented, (std::vector<std::pair<int, int>>{{0, 1}, {1, 4}, {3, 0}, {4, 3}}));
 
   KTGroup<int> contours;
-  ASSERT_TRUE(VxGroupConnectedAlgo::buildPolylinesByBoundary(contours, bits({0, 1, 2, 3}), &m->edges(),
+  ASSERT_TRUE(VxGroupConnectedAlgo::buildPolylinesByBoundary(contours, SM::bits({0, 1, 2, 3}), &m->edges(),
                                                              &m->edgeFaces(), -1));
   EXPECT_EQ(blockGroups(contours), Groups({{0, 1, 2, 5, 8, 7, 6, 3}}));
 
-  auto tetra = fromLoops(4, {{{0, 2, 1}}, {{0, 1, 3}}, {{1, 2, 3}}, {{2, 0, 3}}});
-  QsBoolArray bitsOut = bits({1});
+  auto tetra = SM::fromLoops(4, {{{0, 2, 1}}, {{0, 1, 3}}, {{1, 2, 3}}, {{2, 0, 3}}});
+  QsBoolArray bitsOut = SM::bits({1});
   ASSERT_TRUE(
-      VxGroupConnectedAlgo::findBoundaryEdges(bitsOut, bits({0, 1, 2, 3}), &tetra->edges(), &tetra->edgeFaces()));
-  EXPECT_EQ(setBits(bitsOut), V({1}));
-  auto fin = fromLoops(5, {{{0, 1, 2}}, {{1, 0, 3}}, {{0, 1, 4}}});
-  ASSERT_TRUE(VxGroupConnectedAlgo::findBoundaryEdges(bitsOut, bits({0}), &fin->edges(), &fin->edgeFaces()));
+      VxGroupConnectedAlgo::findBoundaryEdges(bitsOut, SM::bits({0, 1, 2, 3}), &tetra->edges(), &tetra->edgeFaces()));
+  EXPECT_EQ(SM::setBits(bitsOut), V({1}));
+  auto fin = SM::fromLoops(5, {{{0, 1, 2}}, {{1, 0, 3}}, {{0, 1, 4}}});
+  ASSERT_TRUE(VxGroupConnectedAlgo::findBoundaryEdges(bitsOut, SM::bits({0}), &fin->edges(), &fin->edgeFaces()));
   EXPECT_FALSE(bitsOut.get(fin->edge(0, 1)));
   EXPECT_TRUE(bitsOut.get(fin->edge(1, 2)));
-  EXPECT_FALSE(VxGroupConnectedAlgo::findBoundaryEdges(boundary, bits({0}), nullptr, &m->edgeFaces()));
-  EXPECT_FALSE(VxGroupConnectedAlgo::findBoundaryEdges(boundary, bits({0}), &m->edges(), &fin->edgeFaces()));
+  EXPECT_FALSE(VxGroupConnectedAlgo::findBoundaryEdges(boundary, SM::bits({0}), nullptr, &m->edgeFaces()));
+  EXPECT_FALSE(VxGroupConnectedAlgo::findBoundaryEdges(boundary, SM::bits({0}), &m->edges(), &fin->edgeFaces()));
 }
 
 TEST(VxGroupConnectedAlgoGroupsTest, PolylinesFromIndices) {
@@ -276,7 +276,7 @@ TEST(VxGroupConnectedAlgoGroupsTest, PolylinesOfEdgePaths) {
   QsArray<Vector3f> points;
   for (int k = 0; k < 7; ++k) points.push_back(Vector3f(float(k), 0, 0));
   // An open path 0-1-2 and a triangle 3-4-5.
-  const QsArray<VxEdgeData> edges = pairs({{0, 1}, {1, 2}, {3, 4}, {4, 5}, {3, 5}});
+  const QsArray<VxEdgeData> edges = directedPairs({{0, 1}, {1, 2}, {3, 4}, {4, 5}, {3, 5}});
   QsArray<VxPolylineData> polylines(4);
   ASSERT_TRUE(VxGroupConnectedAlgo::findEdgePaths(points, edges, polylines));
   ASSERT_EQ(polylines.size(), 2);
@@ -293,8 +293,8 @@ TEST(VxGroupConnectedAlgoGroupsTest, PolylinesOfEdgePaths) {
   ASSERT_EQ(polylines.size(), 1);
   EXPECT_EQ(xs(polylines[0]), V({3, 4, 5}));
   // A point with three edges, an edge the list does not have, a point beyond the points.
-  EXPECT_FALSE(VxGroupConnectedAlgo::findEdgePaths(points, pairs({{0, 1}, {0, 2}, {0, 3}}), polylines));
+  EXPECT_FALSE(VxGroupConnectedAlgo::findEdgePaths(points, directedPairs({{0, 1}, {0, 2}, {0, 3}}), polylines));
   EXPECT_FALSE(VxGroupConnectedAlgo::findEdgePaths(points, edges, QsArray<int>{7}, polylines));
-  EXPECT_FALSE(VxGroupConnectedAlgo::findEdgePaths(points, pairs({{0, 9}}), polylines));
+  EXPECT_FALSE(VxGroupConnectedAlgo::findEdgePaths(points, directedPairs({{0, 9}}), polylines));
   EXPECT_EQ(polylines.size(), 1);
 }

@@ -7,17 +7,17 @@
 
 #include <algorithm>
 
-using namespace SelectionMeshes;
+namespace SM = SelectionMeshes;
 using OperationTests::list;
 using V = std::vector<int>;
 
 TEST(VxSubSelAlgoConnectTest, FacesAlongAStrip) {
-  auto m = grid(5, 1);
+  auto m = SM::grid(5, 1);
   QsBoolArray out;
   QsArray<int> rank;
-  ASSERT_TRUE(VxSubSelAlgo::connectFaces(out, bits({0, 4}), &rank, m->fs, m->edges(), m->faceEdges(),
+  ASSERT_TRUE(VxSubSelAlgo::connectFaces(out, SM::bits({0, 4}), &rank, m->fs, m->edges(), m->faceEdges(),
                                          m->edgeFaces()));
-  EXPECT_EQ(setBits(out), V({0, 1, 2, 3, 4}));
+  EXPECT_EQ(SM::setBits(out), V({0, 1, 2, 3, 4}));
   ASSERT_EQ(rank.size(), 5);
   // The faces between inner edges are numbered along the strip.
   const V inner = {rank[1], rank[2], rank[3]};
@@ -27,71 +27,71 @@ TEST(VxSubSelAlgoConnectTest, FacesAlongAStrip) {
   // A selected face whose rings meet nothing adds nothing.
   QsBoolArray alone;
   ASSERT_TRUE(
-      VxSubSelAlgo::connectFaces(alone, bits({2}), nullptr, m->fs, m->edges(), m->faceEdges(), m->edgeFaces()));
+      VxSubSelAlgo::connectFaces(alone, SM::bits({2}), nullptr, m->fs, m->edges(), m->faceEdges(), m->edgeFaces()));
   EXPECT_EQ(alone.size(), 0);
 }
 
 TEST(VxSubSelAlgoConnectTest, EdgesAlongRingsAndLoops) {
-  auto m = grid(5, 1);
+  auto m = SM::grid(5, 1);
   int r[6];
   for (int k = 0; k < 6; ++k) r[k] = m->edge(k, 6 + k);
   QsBoolArray out;
   QsArray<int> rank;
-  ASSERT_TRUE(VxSubSelAlgo::connectEdges(out, bits({r[1], r[4]}), &rank, m->fs, &m->faceEdges(), &m->edgeFaces(),
+  ASSERT_TRUE(VxSubSelAlgo::connectEdges(out, SM::bits({r[1], r[4]}), &rank, m->fs, &m->faceEdges(), &m->edgeFaces(),
                                          &m->edges(), nullptr, 0));
   V rungs = {r[1], r[2], r[3], r[4]};
   std::sort(rungs.begin(), rungs.end());
-  EXPECT_EQ(setBits(out), rungs);
+  EXPECT_EQ(SM::setBits(out), rungs);
   const V ranks = {rank[r[1]], rank[r[2]], rank[r[3]], rank[r[4]]};
   EXPECT_TRUE(ranks == V({0, 1, 2, 3}) || ranks == V({3, 2, 1, 0}));
   EXPECT_EQ(rank[r[0]], -1);
 
   // Ranks of rings are counted over the edge list: without it nothing is done.
-  QsBoolArray untouched = bits({2});
+  QsBoolArray untouched = SM::bits({2});
   QsArray<int> noRank = {5};
-  EXPECT_FALSE(VxSubSelAlgo::connectEdges(untouched, bits({r[1], r[4]}), &noRank, m->fs, &m->faceEdges(),
+  EXPECT_FALSE(VxSubSelAlgo::connectEdges(untouched, SM::bits({r[1], r[4]}), &noRank, m->fs, &m->faceEdges(),
                                           &m->edgeFaces(), nullptr, nullptr, 0));
-  EXPECT_EQ(setBits(untouched), V({2}));
+  EXPECT_EQ(SM::setBits(untouched), V({2}));
   EXPECT_EQ(list(noRank), V({5}));
-  EXPECT_FALSE(VxSubSelAlgo::connectEdges(untouched, bits({r[1]}), nullptr, m->fs, &m->faceEdges(),
+  EXPECT_FALSE(VxSubSelAlgo::connectEdges(untouched, SM::bits({r[1]}), nullptr, m->fs, &m->faceEdges(),
                                           &m->edgeFaces(), nullptr, nullptr, 1));
-  EXPECT_FALSE(VxSubSelAlgo::connectEdges(untouched, bits({r[1]}), nullptr, m->fs, nullptr, &m->edgeFaces(),
+  EXPECT_FALSE(VxSubSelAlgo::connectEdges(untouched, SM::bits({r[1]}), nullptr, m->fs, nullptr, &m->edgeFaces(),
                                           &m->edges(), nullptr, 0));
   EXPECT_FALSE(
-      VxSubSelAlgo::connectEdges(untouched, bits({r[1]}), nullptr, m->fs, nullptr, nullptr, &m->edges(), nullptr, 2));
-  EXPECT_EQ(setBits(untouched), V({2}));
+      VxSubSelAlgo::connectEdges(untouched, SM::bits({r[1]}), nullptr, m->fs, nullptr, nullptr, &m->edges(), nullptr, 2));
+  EXPECT_EQ(SM::setBits(untouched), V({2}));
 
   QsBoolArray line;
-  ASSERT_TRUE(VxSubSelAlgo::connectEdges(line, bits({m->edge(0, 1), m->edge(3, 4)}), nullptr, m->fs,
+  ASSERT_TRUE(VxSubSelAlgo::connectEdges(line, SM::bits({m->edge(0, 1), m->edge(3, 4)}), nullptr, m->fs,
                                          &m->faceEdges(), &m->edgeFaces(), &m->edges(), nullptr, 1));
   V border = {m->edge(0, 1), m->edge(1, 2), m->edge(2, 3), m->edge(3, 4)};
   std::sort(border.begin(), border.end());
-  EXPECT_EQ(setBits(line), border);
+  EXPECT_EQ(SM::setBits(line), border);
   // Nothing to reach: false.
   QsBoolArray none;
-  EXPECT_FALSE(VxSubSelAlgo::connectEdges(none, bits({r[2]}), nullptr, m->fs, &m->faceEdges(), &m->edgeFaces(),
+  EXPECT_FALSE(VxSubSelAlgo::connectEdges(none, SM::bits({r[2]}), nullptr, m->fs, &m->faceEdges(), &m->edgeFaces(),
                                           &m->edges(), nullptr, 0));
 }
 
 TEST(VxSubSelAlgoConnectTest, FrontPaths) {
-  auto m = grid(3, 1);
+  auto m = SM::grid(3, 1);
   const int e01 = m->edge(0, 1), e12 = m->edge(1, 2), e23 = m->edge(2, 3);
-  QsBoolArray out = bits({m->edge(4, 5)});
-  ASSERT_TRUE(VxSubSelAlgo::connectEdges(out, bits({e01, e12}), nullptr, m->fs, nullptr, nullptr, &m->edges(),
+  QsBoolArray out = SM::bits({m->edge(4, 5)});
+  ASSERT_TRUE(VxSubSelAlgo::connectEdges(out, SM::bits({e01, e12}), nullptr, m->fs, nullptr, nullptr, &m->edges(),
                                          &m->pointEdges(), 2));
   V pair = {e01, e12};
   std::sort(pair.begin(), pair.end());
-  EXPECT_EQ(setBits(out), pair);
-  ASSERT_TRUE(VxSubSelAlgo::connectEdges(out, bits({e01, e23}), nullptr, m->fs, nullptr, nullptr, &m->edges(),
+  EXPECT_EQ(SM::setBits(out), pair);
+  ASSERT_TRUE(VxSubSelAlgo::connectEdges(out, SM::bits({e01, e23}), nullptr, m->fs, nullptr, nullptr, &m->edges(),
                                          &m->pointEdges(), 2));
   V chain = {e01, e12, e23};
   std::sort(chain.begin(), chain.end());
-  EXPECT_EQ(setBits(out), chain);
+  EXPECT_EQ(SM::setBits(out), chain);
   // One selected edge: nothing meets, nothing changes.
-  QsBoolArray kept = bits({1});
-  ASSERT_TRUE(VxSubSelAlgo::connectEdges(kept, bits({e12}), nullptr, m->fs, nullptr, nullptr, &m->edges(),
+  QsBoolArray kept = SM::bits({1});
+  ASSERT_TRUE(VxSubSelAlgo::connectEdges(kept, SM::bits({e12}), nullptr, m->fs, nullptr, nullptr, &m->edges(),
                                          &m->pointEdges(), 7));
-  EXPECT_EQ(setBits(kept), V({1}));
+  EXPECT_EQ(SM::setBits(kept), V({1}));
 
   QsArray<int> path = {9};
   findPath(path, {-1, -1, -1, -1, -1, 3}, 5);
@@ -102,10 +102,10 @@ TEST(VxSubSelAlgoConnectTest, FrontPaths) {
 }
 
 TEST(VxSubSelAlgoConnectTest, RingsTurningAroundAnInteriorEdge) {
-  auto m = grid(3, 3);
+  auto m = SM::grid(3, 3);
   const int e = m->edge(5, 6);
   QsArray<QsArray<VxSubSelAlgo::RTAEItem>> rings;
-  ASSERT_TRUE(VxSubSelAlgo::computeRingsTurningAroundEdges(rings, bits({e}), m->fs, m->edges(), m->pointFaces(),
+  ASSERT_TRUE(VxSubSelAlgo::computeRingsTurningAroundEdges(rings, SM::bits({e}), m->fs, m->edges(), m->pointFaces(),
                                                            m->edgeFaces(), m->faceEdges(), false));
   ASSERT_EQ(rings.size(), 2);
   for (const auto& ring : rings) {
@@ -118,13 +118,13 @@ TEST(VxSubSelAlgoConnectTest, RingsTurningAroundAnInteriorEdge) {
     EXPECT_EQ(starts, V({5, 6}));
   }
   QsArray<QsArray<int>> groups, groupEdges;
-  ASSERT_TRUE(VxSubSelAlgo::groupRingsTurningAroundEdges(groups, groupEdges, rings, bits({e}), m->edges()));
+  ASSERT_TRUE(VxSubSelAlgo::groupRingsTurningAroundEdges(groups, groupEdges, rings, SM::bits({e}), m->edges()));
   ASSERT_EQ(groups.size(), 1);
   EXPECT_EQ(list(groups[0]), V({0, 1}));
   EXPECT_EQ(list(groupEdges[0]), V({e}));
 
   // Wrapping the ends: one closed ring, every other edge at both end points.
-  ASSERT_TRUE(VxSubSelAlgo::computeRingsTurningAroundEdges(rings, bits({e}), m->fs, m->edges(), m->pointFaces(),
+  ASSERT_TRUE(VxSubSelAlgo::computeRingsTurningAroundEdges(rings, SM::bits({e}), m->fs, m->edges(), m->pointFaces(),
                                                            m->edgeFaces(), m->faceEdges(), true));
   ASSERT_EQ(rings.size(), 1);
   ASSERT_EQ(rings[0].size(), 7);
@@ -132,8 +132,8 @@ TEST(VxSubSelAlgoConnectTest, RingsTurningAroundAnInteriorEdge) {
 }
 
 TEST(VxSubSelAlgoConnectTest, CornerEntryAndFailure) {
-  auto m = grid(3, 3);
-  const QsBoolArray corner = bits({m->edge(5, 6), m->edge(6, 10)});
+  auto m = SM::grid(3, 3);
+  const QsBoolArray corner = SM::bits({m->edge(5, 6), m->edge(6, 10)});
   QsArray<QsArray<VxSubSelAlgo::RTAEItem>> rings;
   ASSERT_TRUE(VxSubSelAlgo::computeRingsTurningAroundEdges(rings, corner, m->fs, m->edges(), m->pointFaces(),
                                                            m->edgeFaces(), m->faceEdges(), false));
@@ -147,8 +147,8 @@ TEST(VxSubSelAlgoConnectTest, CornerEntryAndFailure) {
     }
   EXPECT_EQ(corners, 1);
 
-  auto fin = fromLoops(5, {{{0, 1, 2}}, {{1, 0, 3}}, {{0, 1, 4}}});
-  EXPECT_FALSE(VxSubSelAlgo::computeRingsTurningAroundEdges(rings, bits({fin->edge(0, 2)}), fin->fs, fin->edges(),
+  auto fin = SM::fromLoops(5, {{{0, 1, 2}}, {{1, 0, 3}}, {{0, 1, 4}}});
+  EXPECT_FALSE(VxSubSelAlgo::computeRingsTurningAroundEdges(rings, SM::bits({fin->edge(0, 2)}), fin->fs, fin->edges(),
                                                             fin->pointFaces(), fin->edgeFaces(), fin->faceEdges(),
                                                             false));
 }

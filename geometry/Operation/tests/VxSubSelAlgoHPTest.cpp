@@ -4,14 +4,14 @@
 #include "geometry/Operation/tests/SelectionMeshes.h"
 #include "geometry/Operation/tests/TestHelpers.h"
 
-using namespace SelectionMeshes;
+namespace SM = SelectionMeshes;
 using OperationTests::list;
 using V = std::vector<int>;
 
 // Every collecting form with a clean buffer, a buffer full of ones and a scratch buffer sized
 // from the indices.
 TEST(VxSubSelAlgoHPTest, CollectingForms) {
-  auto m = grid(3, 3);
+  auto m = SM::grid(3, 3);
   const VxFaceSetData& fs = m->fs;
   const QsArray<int>& p2fOffsets = m->pointFaces().m_offsets;
   const QsArray<int>& p2f = m->pointFaces().m_list;

@@ -5,13 +5,13 @@
 #include "geometry/Operation/tests/SelectionMeshes.h"
 #include "geometry/Operation/tests/TestHelpers.h"
 
-using namespace SelectionMeshes;
+namespace SM = SelectionMeshes;
 using OperationTests::list;
 using V = std::vector<int>;
 
 // A quad with edges e0 ... e3 in loop order (points 0, 1, 3, 2).
 TEST(VxSubSelAlgoLookupTest, EdgesOfAQuad) {
-  auto m = grid(1, 1);
+  auto m = SM::grid(1, 1);
   const int e[4] = {m->edge(0, 1), m->edge(1, 3), m->edge(3, 2), m->edge(2, 0)};
   int opposite = 5;
   ASSERT_TRUE(VxSubSelAlgo::getOppositeEdgeInFace(opposite, e[1], 0, m->fs, m->faceEdges()));
@@ -42,21 +42,21 @@ TEST(VxSubSelAlgoLookupTest, EdgesOfAQuad) {
 }
 
 TEST(VxSubSelAlgoLookupTest, NoOppositeInOddFaces) {
-  auto m = fromLoops(6, {{{0, 1, 2}}, {{0, 2, 3, 4, 5}}});
+  auto m = SM::fromLoops(6, {{{0, 1, 2}}, {{0, 2, 3, 4, 5}}});
   for (int face : {0, 1}) {
     int opposite = 5;
     EXPECT_FALSE(VxSubSelAlgo::getOppositeEdgeInFace(opposite, m->edge(0, 2), face, m->fs, m->faceEdges()));
     EXPECT_EQ(opposite, -1);
   }
-  auto hex = fromLoops(6, {{{0, 1, 2, 3, 4, 5}}});
+  auto hex = SM::fromLoops(6, {{{0, 1, 2, 3, 4, 5}}});
   int opposite;
   ASSERT_TRUE(VxSubSelAlgo::getOppositeEdgeInFace(opposite, hex->edge(1, 2), 0, hex->fs, hex->faceEdges()));
   EXPECT_EQ(opposite, hex->edge(4, 5));
 }
 
 TEST(VxSubSelAlgoLookupTest, FaceAcrossAnEdge) {
-  auto m = fromLoops(6, {{{0, 1, 2, 3}}, {{1, 0, 4}}, {{0, 1, 5}}});
-  auto strip = grid(2, 1);
+  auto m = SM::fromLoops(6, {{{0, 1, 2, 3}}, {{1, 0, 4}}, {{0, 1, 5}}});
+  auto strip = SM::grid(2, 1);
   int other = 42;
   EXPECT_TRUE(VxSubSelAlgo::getAdjFaceThroughEdge(other, 0, strip->edge(1, 4), strip->edgeFaces()));
   EXPECT_EQ(other, 1);
@@ -77,7 +77,7 @@ TEST(VxSubSelAlgoLookupTest, FaceAcrossAnEdge) {
 }
 
 TEST(VxSubSelAlgoLookupTest, EdgesByPoints) {
-  auto m = grid(2, 2);
+  auto m = SM::grid(2, 2);
   int edge = 3;
   ASSERT_TRUE(VxSubSelAlgo::findEdgeFromPointsInd(edge, 7, 4, m->edges()));
   EXPECT_EQ(m->edges()[edge].getFirst(), 4);
@@ -99,8 +99,8 @@ TEST(VxSubSelAlgoLookupTest, EdgesByPoints) {
   EXPECT_EQ(list(found), V({m->edge(4, 5)}));
 
   // The same points with a triangle left: the old edge (2, 3) is gone.
-  auto old = grid(1, 1);
-  auto edited = fromLoops(4, {{{0, 1, 3}}}, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
+  auto old = SM::grid(1, 1);
+  auto edited = SM::fromLoops(4, {{{0, 1, 3}}}, {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
   found.clear();
   EXPECT_FALSE(VxSubSelAlgo::findNewEdgesfromOldEdges(found, edited->fs.m_points, edited->edges(),
                                                       {old->edge(0, 1), old->edge(1, 3), old->edge(2, 3)},
@@ -113,7 +113,7 @@ TEST(VxSubSelAlgoLookupTest, EdgesByPoints) {
 }
 
 TEST(VxSubSelAlgoLookupTest, CommonPointsAndFaces) {
-  auto m = grid(2, 1);
+  auto m = SM::grid(2, 1);
   QsArray<int> points, inA, inB;
   ASSERT_TRUE(VxSubSelAlgo::getCommonPointsFrom2Faces(points, &inA, &inB, 0, 1, m->fs));
   EXPECT_EQ(list(points), V({1, 4}));
@@ -149,7 +149,7 @@ TEST(VxSubSelAlgoLookupTest, CommonPointsAndFaces) {
 }
 
 TEST(VxSubSelAlgoLookupTest, CornersByPositionAndUV) {
-  auto m = grid(1, 1);
+  auto m = SM::grid(1, 1);
   m->fs.m_texCoords.m_hasUV = true;
   m->fs.m_texCoords.m_uv = {Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1)};
   m->fs.m_texCoords.m_indices = {0, 1, 2, 3};

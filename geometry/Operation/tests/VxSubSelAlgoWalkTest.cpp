@@ -5,52 +5,52 @@
 #include "geometry/Operation/tests/SelectionMeshes.h"
 #include "geometry/Operation/tests/TestHelpers.h"
 
-using namespace SelectionMeshes;
+namespace SM = SelectionMeshes;
 using OperationTests::list;
 using V = std::vector<int>;
 
 TEST(VxSubSelAlgoWalkTest, RingAroundAClosedBand) {
-  auto m = band(4);
+  auto m = SM::band(4);
   const int r[4] = {m->edge(0, 4), m->edge(1, 5), m->edge(2, 6), m->edge(3, 7)};
   QsArray<int> ring;
   ASSERT_TRUE(VxSubSelAlgo::getEdgeRing(ring, r[0], true, m->fs, m->faceEdges(), m->edgeFaces()));
   EXPECT_EQ(list(ring), V({r[0], r[1], r[2], r[3], r[0]}));
   QsBoolArray sel;
   QsArray<int> rank;
-  ASSERT_TRUE(VxSubSelAlgo::getEdgeRing(sel, bits({r[0]}), &rank, m->fs, m->faceEdges(), m->edgeFaces()));
+  ASSERT_TRUE(VxSubSelAlgo::getEdgeRing(sel, SM::bits({r[0]}), &rank, m->fs, m->faceEdges(), m->edgeFaces()));
   V expected(r, r + 4);
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(setBits(sel), expected);
+  EXPECT_EQ(SM::setBits(sel), expected);
   for (int k = 0; k < 4; ++k) EXPECT_EQ(rank[r[k]], k);
 }
 
 TEST(VxSubSelAlgoWalkTest, RingOnAnOpenStripRanksBothWays) {
-  auto m = grid(3, 1);
+  auto m = SM::grid(3, 1);
   const int r[4] = {m->edge(0, 4), m->edge(1, 5), m->edge(2, 6), m->edge(3, 7)};
   QsBoolArray sel;
   QsArray<int> rank;
-  ASSERT_TRUE(VxSubSelAlgo::getEdgeRing(sel, bits({r[1]}), &rank, m->fs, m->faceEdges(), m->edgeFaces()));
+  ASSERT_TRUE(VxSubSelAlgo::getEdgeRing(sel, SM::bits({r[1]}), &rank, m->fs, m->faceEdges(), m->edgeFaces()));
   V expected(r, r + 4);
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(setBits(sel), expected);
+  EXPECT_EQ(SM::setBits(sel), expected);
   EXPECT_EQ(V({rank[r[0]], rank[r[1]], rank[r[2]], rank[r[3]]}), V({1, 0, 1, 2}));
 }
 
 TEST(VxSubSelAlgoWalkTest, RingStopsAtATriangle) {
-  auto m = fromLoops(5, {{{0, 1, 4, 3}}, {{1, 2, 4}}});
+  auto m = SM::fromLoops(5, {{{0, 1, 4, 3}}, {{1, 2, 4}}});
   QsArray<int> ring;
   ASSERT_TRUE(VxSubSelAlgo::getEdgeRing(ring, m->edge(0, 3), true, m->fs, m->faceEdges(), m->edgeFaces()));
   EXPECT_EQ(list(ring), V({m->edge(0, 3), m->edge(1, 4)}));
 }
 
 TEST(VxSubSelAlgoWalkTest, LoopsRunStraightAndAlongBorders) {
-  auto m = grid(3, 3);
+  auto m = SM::grid(3, 3);
   QsBoolArray sel;
-  ASSERT_TRUE(VxSubSelAlgo::getEdgeLoop(sel, bits({m->edge(5, 6)}), nullptr, m->fs, m->edges(), m->faceEdges(),
+  ASSERT_TRUE(VxSubSelAlgo::getEdgeLoop(sel, SM::bits({m->edge(5, 6)}), nullptr, m->fs, m->edges(), m->faceEdges(),
                                         m->edgeFaces()));
   V line = {m->edge(4, 5), m->edge(5, 6), m->edge(6, 7)};
   std::sort(line.begin(), line.end());
-  EXPECT_EQ(setBits(sel), line);
+  EXPECT_EQ(SM::setBits(sel), line);
 
   // Along the border through a point of three edges, stopping at the corner of two.
   QsArray<int> loop;
@@ -62,7 +62,7 @@ TEST(VxSubSelAlgoWalkTest, LoopsRunStraightAndAlongBorders) {
 // Point 4 of a 2 x 2 grid whose upper quads are one hexagon has three edges: the edge from the
 // quad side goes straight through, by the uneven rule, into the other edge of the hexagon.
 TEST(VxSubSelAlgoWalkTest, UnevenRuleTurnsIntoTheLargerFace) {
-  auto m = fromLoops(9, {{{0, 1, 4, 3}}, {{1, 2, 5, 4}}, {{3, 4, 5, 8, 7, 6}}});
+  auto m = SM::fromLoops(9, {{{0, 1, 4, 3}}, {{1, 2, 5, 4}}, {{3, 4, 5, 8, 7, 6}}});
   int next = 7;
   ASSERT_TRUE(VxSubSelAlgo::getOppositeEdgeThroughPoint(next, m->edge(3, 4), 4, m->fs, m->edges(), m->faceEdges(),
                                                         m->edgeFaces(), true));
@@ -76,7 +76,7 @@ TEST(VxSubSelAlgoWalkTest, UnevenRuleTurnsIntoTheLargerFace) {
 }
 
 TEST(VxSubSelAlgoWalkTest, Fans) {
-  auto m = grid(2, 2);
+  auto m = SM::grid(2, 2);
   QsArray<int> fan;
   ASSERT_TRUE(VxSubSelAlgo::getEdgesAroundPoint(fan, m->edge(1, 4), 0, 4, m->fs, m->edges(), m->faceEdges(),
                                                 m->edgeFaces()));
@@ -88,7 +88,7 @@ TEST(VxSubSelAlgoWalkTest, Fans) {
   QsArray<DirIndex> sub;
   bool closed = true, reached = true;
   ASSERT_TRUE(VxSubSelAlgo::getSubEdgesAroundPoint(sub, closed, reached, m->edge(1, 4), 0, 4,
-                                                   bits({m->edge(4, 7)}), m->fs, m->edges(), m->faceEdges(),
+                                                   SM::bits({m->edge(4, 7)}), m->fs, m->edges(), m->faceEdges(),
                                                    m->edgeFaces()));
   EXPECT_FALSE(closed);
   EXPECT_TRUE(reached);
@@ -101,7 +101,7 @@ TEST(VxSubSelAlgoWalkTest, Fans) {
   EXPECT_FALSE(reached);
   EXPECT_EQ(sub.size(), 4);
 
-  auto fin = fromLoops(5, {{{0, 1, 2}}, {{1, 0, 3}}, {{0, 1, 4}}});
+  auto fin = SM::fromLoops(5, {{{0, 1, 2}}, {{1, 0, 3}}, {{0, 1, 4}}});
   EXPECT_FALSE(VxSubSelAlgo::getEdgesAroundPoint(fan, fin->edge(0, 2), 0, 0, fin->fs, fin->edges(),
                                                  fin->faceEdges(), fin->edgeFaces()));
   EXPECT_EQ(list(fan), V({fin->edge(0, 2)}));
@@ -109,8 +109,8 @@ TEST(VxSubSelAlgoWalkTest, Fans) {
 
 // Edge -1, edges and faces the mesh does not have, and caches of another mesh end the walks.
 TEST(VxSubSelAlgoWalkTest, BadInputEndsTheWalks) {
-  auto m = grid(3, 3);
-  auto other = band(5);
+  auto m = SM::grid(3, 3);
+  auto other = SM::band(5);
   QsArray<int> walk = {5};
   EXPECT_FALSE(VxSubSelAlgo::getEdgeRing(walk, -1, true, m->fs, m->faceEdges(), m->edgeFaces()));
   EXPECT_FALSE(VxSubSelAlgo::getEdgeRing(walk, 10000, true, m->fs, m->faceEdges(), m->edgeFaces()));
@@ -127,8 +127,8 @@ TEST(VxSubSelAlgoWalkTest, BadInputEndsTheWalks) {
                                                  m->edgeFaces()));
   for (bool swap : {false, true}) {
     SCOPED_TRACE(swap);
-    const SelectionMeshes::Mesh& meshOf = swap ? *other : *m;
-    const SelectionMeshes::Mesh& cachesOf = swap ? *m : *other;
+    const SM::Mesh& meshOf = swap ? *other : *m;
+    const SM::Mesh& cachesOf = swap ? *m : *other;
     for (int e = 0; e < cachesOf.edges().size(); ++e) {
       QsArray<int> ring, loop;
       VxSubSelAlgo::getEdgeRing(ring, e, true, meshOf.fs, cachesOf.faceEdges(), cachesOf.edgeFaces());
