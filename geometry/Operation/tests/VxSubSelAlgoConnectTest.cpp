@@ -31,6 +31,17 @@ TEST(VxSubSelAlgoConnectTest, FacesAlongAStrip) {
   EXPECT_EQ(alone.size(), 0);
 }
 
+// Face 3 meets face 0 two faces away and face 8 five faces away: only the shorter strip is
+// added. Faces 8 and 9 touch, so that their own strips towards face 3 are dropped for the
+// shorter ones between them.
+TEST(VxSubSelAlgoConnectTest, FacesAlongTheShorterStripOnly) {
+  auto m = SM::grid(10, 1);
+  QsBoolArray out;
+  ASSERT_TRUE(VxSubSelAlgo::connectFaces(out, SM::bits({0, 3, 8, 9}), nullptr, m->fs, m->edges(), m->faceEdges(),
+                                         m->edgeFaces()));
+  EXPECT_EQ(SM::setBits(out), V({0, 1, 2, 3, 8, 9}));
+}
+
 TEST(VxSubSelAlgoConnectTest, EdgesAlongRingsAndLoops) {
   auto m = SM::grid(5, 1);
   int r[6];
