@@ -168,7 +168,7 @@ bool VxGroupConnectedAlgo::groupConnectedEdges(KTGroup<int>& groups, const QsArr
   const int numGroups = floodGroups(group, selectedIndices.size(), [&](int i, auto visit) {
     const VxEdgeData& f = edges[selectedIndices[i]];
     for (int p : {f.getFirst(), f.getSecond()}) {
-      if ((stopPoints && stopPoints->get(p)) || !VxSel::isPoint(*pointEdges, p)) continue;
+      if (!VxSel::isPoint(*pointEdges, p) || (stopPoints && stopPoints->get(p))) continue;
       for (int k = pointEdges->m_offsets[p]; k < pointEdges->m_offsets[p + 1]; ++k) {
         const int v = pointEdges->m_list[k].getIndex();
         if (VxSel::isEdge(edges, v) && selected.get(v) && position[v] >= 0) visit(position[v]);
@@ -288,7 +288,7 @@ bool VxGroupConnectedAlgo::groupConnectedFaces(KTGroup<int>& groups, const QsBoo
       }
       for (int k = begin; k < begin + n; ++k) {
         const int e = entries[k].getIndex();
-        if ((stopEdges && stopEdges->get(e)) || !VxSel::isEdge(*edgeFaces, e)) continue;
+        if (!VxSel::isEdge(*edgeFaces, e) || (stopEdges && stopEdges->get(e))) continue;
         for (int t = edgeFaces->m_offsets[e]; t < edgeFaces->m_offsets[e + 1]; ++t) {
           const int h = edgeFaces->m_faces[t].getIndex();
           if (h >= 0 && h < numFaces && position[h] >= 0 && position[h] != i && selected.get(h)) link(position[h]);

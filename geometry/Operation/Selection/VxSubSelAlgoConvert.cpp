@@ -44,7 +44,7 @@ void selectFacesInside(QsBoolArray& faceSel, const QsBoolArray& sel, const VxFac
     int begin, end;
     VxSel::corners(faceSet, f, begin, end);
     bool inside = true;
-    for (int v = begin; v < end && inside; ++v) inside = sel.get(perCorner[v]);
+    for (int v = begin; v < end && inside; ++v) inside = perCorner[v] >= 0 && sel.get(perCorner[v]);
     if (inside) faceSel.setAutoResize(f);
   }
 }
