@@ -144,9 +144,9 @@ bool VxGroupConnectedAlgo::findEdgePaths(const QsArray<Vector3f>& points, const 
     const int n = paths.getGroupSize(k);
     VxPolylineData& polyline = polylines[k];
     polyline.m_points.clear();
-    int start, end;
+    int start = 0, end = 0;
     VxSel::endsOf(start, end, entries[0], edges);
-    int last, lastEnd;
+    int last = 0, lastEnd = 0;
     VxSel::endsOf(last, lastEnd, entries[n - 1], edges);
     polyline.m_closed = lastEnd == start;
     polyline.m_points.push_back(points[start]);
