@@ -73,11 +73,16 @@ TEST(VxSubSelAlgoConnectTest, EdgesAlongRingsAndLoops) {
   EXPECT_EQ(SM::setBits(untouched), V({2}));
 
   QsBoolArray line;
-  ASSERT_TRUE(VxSubSelAlgo::connectEdges(line, SM::bits({m->edge(0, 1), m->edge(3, 4)}), nullptr, m->fs,
+  QsArray<int> lineRank;
+  ASSERT_TRUE(VxSubSelAlgo::connectEdges(line, SM::bits({m->edge(0, 1), m->edge(3, 4)}), &lineRank, m->fs,
                                          &m->faceEdges(), &m->edgeFaces(), &m->edges(), nullptr, 1));
-  V border = {m->edge(0, 1), m->edge(1, 2), m->edge(2, 3), m->edge(3, 4)};
+  const V along = {m->edge(0, 1), m->edge(1, 2), m->edge(2, 3), m->edge(3, 4)};
+  V border = along;
   std::sort(border.begin(), border.end());
   EXPECT_EQ(SM::setBits(line), border);
+  // Each edge's place along its path, from the path's lower-numbered end.
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(lineRank[along[k]], k);
+  EXPECT_EQ(lineRank[m->edge(4, 5)], -1);
   // Nothing to reach: false.
   QsBoolArray none;
   EXPECT_FALSE(VxSubSelAlgo::connectEdges(none, SM::bits({r[2]}), nullptr, m->fs, &m->faceEdges(), &m->edgeFaces(),
