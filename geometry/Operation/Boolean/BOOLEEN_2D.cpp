@@ -36,7 +36,8 @@ bool nearPosition(const float* a, const float* b) {
          std::fabs(double(a[1]) - b[1]) < kTolerance;
 }
 double planarDistance(const float* a, const float* b) {
-  return std::hypot(double(a[0]) - b[0], double(a[1]) - b[1]);
+  const double dx = double(a[0]) - b[0], dy = double(a[1]) - b[1];
+  return std::sqrt(dx * dx + dy * dy);
 }
 
 template <typename Visit>
@@ -165,6 +166,7 @@ int intersectContours(PLINE* pa, PLINE* pb) {
     for (const auto& [i, j] : EdgeGrid::candidatePairs(segmentsA, &segmentsB, kTolerance)) {
       const EdgeGrid::Segment& r = segmentsA[size_t(i)];
       const EdgeGrid::Segment& s = segmentsB[size_t(j)];
+      if (!EdgeGrid::mayTouch(r, s, kTolerance)) continue;
       const float R1[3] = {r.x0, r.y0, 0.0f}, R2[3] = {r.x1, r.y1, 0.0f};
       const float S1[3] = {s.x0, s.y0, 0.0f}, S2[3] = {s.x1, s.y1, 0.0f};
       float points[2][3];

@@ -41,7 +41,7 @@ public:
     // About one cell per segment, shaped like the box.
     const double width = std::max(double(box.xmax) - box.xmin, 1e-30);
     const double height = std::max(double(box.ymax) - box.ymin, 1e-30);
-    const double cells = double(std::clamp<size_t>(segments, 1, size_t(1) << 22));
+    const double cells = double(std::clamp<size_t>(4 * segments, 1, size_t(1) << 22));
     m_columns = int32_t(std::clamp(std::sqrt(cells * width / height), 1.0, 4096.0));
     m_rows = int32_t(std::clamp(cells / m_columns, 1.0, 4096.0));
     m_cellWidth = width / m_columns;
@@ -90,6 +90,26 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Whether b lies wholly on one side of a's line, farther than the tolerance.
+bool apartFromLine(const EdgeGrid::Segment& a, const EdgeGrid::Segment& b, double tolerance) {
+  const double dx = double(a.x1) - a.x0, dy = double(a.y1) - a.y0;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  if (!(length > 0.0)) return false;
+  const double s0 = (dx * (double(b.y0) - a.y0) - dy * (double(b.x0) - a.x0)) / length;
+  const double s1 = (dx * (double(b.y1) - a.y0) - dy * (double(b.x1) - a.x0)) / length;
+  return (s0 > tolerance && s1 > tolerance) || (s0 < -tolerance && s1 < -tolerance);
+}
+
+}  // namespace
+
+bool EdgeGrid::mayTouch(const Segment& a, const Segment& b, float tolerance) {
+  // Twice the tolerance: the exact tests measure from the crossing of the two lines.
+  const double margin = 2.0 * tolerance;
+  return !apartFromLine(a, b, margin) && !apartFromLine(b, a, margin);
+}
+
 std::vector<std::pair<int32_t, int32_t>> EdgeGrid::candidatePairs(
     const std::vector<Segment>& first, const std::vector<Segment>* second, float tolerance) {
   std::vector<std::pair<int32_t, int32_t>> pairs;
@@ -106,38 +126,36 @@ std::vector<std::pair<int32_t, int32_t>> EdgeGrid::candidatePairs(
 
   const size_t total = first.size() + (second ? second->size() : 0);
   const Grid grid(box, total);
-  // Entries of the first set are i, of the second ~j, bucketed by cell (counting sort).
+  // The segments that can pair with the first set's, bucketed by cell (counting sort).
+  const std::vector<Segment>& others = second ? *second : first;
   std::vector<int32_t> starts(size_t(grid.cellCount()) + 1, 0);
-  auto each = [&](auto action) {
-    for (size_t i = 0; i < first.size(); ++i)
-      if (finiteSegment(first[i]))
-        grid.forCells(first[i], tolerance, [&](int32_t cell) { action(cell, int32_t(i)); });
-    if (second)
-      for (size_t j = 0; j < second->size(); ++j)
-        if (finiteSegment((*second)[j]))
-          grid.forCells((*second)[j], tolerance,
-                        [&](int32_t cell) { action(cell, ~int32_t(j)); });
-  };
-  each([&](int32_t cell, int32_t) { ++starts[size_t(cell) + 1]; });
+  for (const Segment& s : others)
+    if (finiteSegment(s)) grid.forCells(s, tolerance, [&](int32_t cell) { ++starts[size_t(cell) + 1]; });
   for (size_t c = 1; c < starts.size(); ++c) starts[c] += starts[c - 1];
   std::vector<int32_t> entries(size_t(starts.back()));
   std::vector<int32_t> fill(starts.begin(), starts.end() - 1);
-  each([&](int32_t cell, int32_t entry) { entries[size_t(fill[size_t(cell)]++)] = entry; });
+  for (size_t j = 0; j < others.size(); ++j)
+    if (finiteSegment(others[j]))
+      grid.forCells(others[j], tolerance,
+                    [&](int32_t cell) { entries[size_t(fill[size_t(cell)]++)] = int32_t(j); });
 
-  for (size_t c = 0; c + 1 < starts.size(); ++c) {
-    const int32_t* begin = entries.data() + starts[c];
-    const int32_t* end = entries.data() + starts[c + 1];
-    for (const int32_t* a = begin; a != end; ++a)
-      for (const int32_t* b = a + 1; b != end; ++b) {
-        if (second) {
-          if ((*a >= 0) == (*b >= 0)) continue;
-          pairs.emplace_back(*a >= 0 ? *a : *b, ~(*a >= 0 ? *b : *a));
-        } else {
-          pairs.emplace_back(std::min(*a, *b), std::max(*a, *b));
-        }
+  // Each segment of the first set meets the others of its cells once (a stamp per other
+  // segment), in increasing order.
+  std::vector<int32_t> stamp(others.size(), -1);
+  std::vector<int32_t> found;
+  for (size_t i = 0; i < first.size(); ++i) {
+    if (!finiteSegment(first[i])) continue;
+    found.clear();
+    grid.forCells(first[i], tolerance, [&](int32_t cell) {
+      for (int32_t k = starts[size_t(cell)]; k < starts[size_t(cell) + 1]; ++k) {
+        const int32_t j = entries[size_t(k)];
+        if (stamp[size_t(j)] == int32_t(i) || (!second && j <= int32_t(i))) continue;
+        stamp[size_t(j)] = int32_t(i);
+        found.push_back(j);
       }
+    });
+    std::sort(found.begin(), found.end());
+    for (int32_t j : found) pairs.emplace_back(int32_t(i), j);
   }
-  std::sort(pairs.begin(), pairs.end());
-  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
   return pairs;
 }

@@ -14,6 +14,11 @@ public:
     float x0, y0, x1, y1;
   };
 
+  // False when the two segments certainly stay farther apart than the tolerance: one lies
+  // wholly on one side of the other's line, beyond the tolerance. A quick test before the
+  // exact one.
+  static bool mayTouch(const Segment& a, const Segment& b, float tolerance);
+
   // Pairs (i, j) of segments of first and second sharing a cell, sorted, each once. With second
   // null the pairs i < j of first with itself. Segments with a non-finite coordinate pair with
   // nothing.

@@ -25,7 +25,8 @@ void setPoint(float* target, const float* P) {
 }
 
 double distance2d(const float* a, const float* b) {
-  return std::hypot(double(a[0]) - b[0], double(a[1]) - b[1]);
+  const double dx = double(a[0]) - b[0], dy = double(a[1]) - b[1];
+  return std::sqrt(dx * dx + dy * dy);
 }
 
 // The vertices of a contour in ring order from the head.
@@ -271,6 +272,7 @@ bool PLINE::poly_ChkContour(const PLINE* c) {
   for (const auto& [i, j] : EdgeGrid::candidatePairs(segments, nullptr, kEps)) {
     // Adjacent edges share a vertex.
     if (size_t(j) == size_t(i) + 1 || (i == 0 && size_t(j) == n - 1)) continue;
+    if (!EdgeGrid::mayTouch(segments[size_t(i)], segments[size_t(j)], kEps)) continue;
     const VNODE* a = vertices[size_t(i)];
     const VNODE* b = vertices[size_t(j)];
     float S1[3], S2[3];
