@@ -8,6 +8,8 @@
 #include "geometry/Data/Geometry/VxPolygonMeasures.h"
 #include "geometry/Data/Geometry/VxPolygonNormal.h"
 #include "geometry/Data/Geometry/VxTriangleData.h"
+#include "geometry/Operation/Selection/VxGroupConnectedAlgo.h"
+#include "geometry/Operation/Selection/VxSubSelAlgo.h"
 #include "geometry/Operation/Unwrapping/VxNLSolver.h"
 
 #include <algorithm>
@@ -23,45 +25,6 @@ constexpr float kPinnedBoxMin2 = 1e-10f;
 constexpr float kLscmAreaMin = 1e-12f;
 // The gap between two charts laid side by side.
 constexpr float kChartGap = 0.002f;
-
-// Connected groups of faces whose connections do not cross a seam edge: groups in increasing
-// order of their lowest face, faces in increasing order.
-void lscmFaceGroups(KTGroup<int>& groups, int numFaces, const VxEdge2FacesCacheData& edgeFaces,
-                    const QsBoolArray* seams) {
-  QsArray<int> parent(numFaces);
-  std::iota(parent.vbegin(), parent.vend(), 0);
-  auto root = [&](int f) {
-    while (parent[f] != f) f = parent[f] = parent[parent[f]];
-    return f;
-  };
-  for (int e = 0; e < edgeFaces.getNumEdges(); ++e) {
-    if (seams && seams->get(e)) continue;
-    const DirIndex* faces = nullptr;
-    int count = 0;
-    edgeFaces.getFaces(faces, count, e);
-    for (int k = 1; k < count; ++k) {
-      const int a = root(faces[0].getIndex()), b = root(faces[k].getIndex());
-      if (a != b) parent[std::max(a, b)] = std::min(a, b);
-    }
-  }
-  QsArray<QsArray<int>>& lists = groups.getIndGroupsEdit();
-  lists.clear();
-  QsArray<int> groupOf(numFaces, -1);
-  for (int f = 0; f < numFaces; ++f) {
-    const int r = root(f);
-    if (groupOf[r] < 0) {
-      groupOf[r] = lists.size();
-      lists.push_back(QsArray<int>());
-    }
-    lists[groupOf[r]].push_back(f);
-  }
-  groups.setIndGroupsBuilt(true);
-}
-
-// The edge joining two points, -1 when there is none.
-int lscmCommonEdge(int a, int b, const VxFaceSetTopologyCacheData& topology) {
-  return topology.m_edges.findEdge(VxEdgeData(a, b));
-}
 
 // The index of the coordinate axis the vector lies along (either sense), -1 for another vector.
 int coordinateAxis(const Vector3f& axis) {
@@ -114,9 +77,13 @@ bool VxLSCMUnwrapAlgo::buildFaceGroupsFromSeams() {
   if (!inputsFit()) return false;
   m_topology->buildCache(1 | 2 | 16, *m_faceSet);
   if (m_seams && m_seams->size() < m_topology->m_edges.getEdges().size()) return false;
+  // Every face, grouped across the edges that are not seams.
   KTGroup<int> groups;
   const int numFaces = m_faceSet->getNumFaces();
-  lscmFaceGroups(groups, numFaces, m_topology->m_edge2Faces, m_seams);
+  const QsBoolArray everyFace(numFaces, true);
+  if (!VxGroupConnectedAlgo::groupConnectedFaces(groups, everyFace, &m_topology->m_edge2Faces,
+                                                 &m_topology->m_faceAsEdges, *m_faceSet, m_seams))
+    return false;
   m_faceCharts.assign(numFaces, -1);
   m_triangleCharts.assign(m_triangles->size(), 0);
   const QsArray<int>& offsets = *m_offsets;
@@ -165,8 +132,11 @@ int VxLSCMUnwrapAlgo::buildChartVertices(int chart, QsArray<LscmVert>& records) 
     // Seam bits: edge 0-1 is the first partner of corners 0 and 1, edge 1-2 the second partner
     // of corners 1 and 2, edge 2-0 the second partner of corner 0 and the first of corner 2.
     auto seam = [&](int a, int b) {
-      const int edge = lscmCommonEdge(a, b, *m_topology);
-      return edge >= 0 && m_seams && m_seams->get(edge);
+      int edge = -1;
+      return m_seams &&
+             VxSubSelAlgo::getCommonEdgeFrom2Points(edge, a, b, m_topology->m_edges.getEdges(),
+                                                    m_topology->m_point2Edges) &&
+             m_seams->get(edge);
     };
     LscmVert* r = records.begin() + first;
     if (seam(p[0], p[1])) {
