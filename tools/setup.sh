@@ -14,6 +14,9 @@ packages=(
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
   libocct-visualization-dev
   libeigen3-dev libsuperlu-dev
+  # the BLAS that SuperLU's supernodal updates call (the unwrapping solver): the tuned one, in
+  # its single-threaded build, ahead of the reference BLAS
+  libopenblas0-serial
   # fonts
   libfontconfig-dev libfreetype-dev fonts-dejavu-core
   # bridge plug-in
