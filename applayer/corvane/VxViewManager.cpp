@@ -34,13 +34,21 @@ Renderer* sharingRenderer() {
 // What a renderer of the current document's views shows besides the camera: its floor and its
 // scene, which is the kernel's current scene.
 void attachDocument(Renderer* renderer) {
-  if (FWorkspaceDocument* document = FWorkspaceServer::getCurrentWorkspaceDocument())
+  if (FWorkspaceDocument* document = FWorkspaceServer::getCurrentWorkspaceDocument()) {
+    if (!document->getFloor()) document->build();
     renderer->setFloor(document->getFloor());
+  }
   if (auto* realtime = dynamic_cast<VxRealtimeRenderer*>(renderer))
     realtime->setSceneGraph(VxSceneGraph::getCurrentSceneGraph());
 }
 
 }  // namespace
+
+void VxViewManager::attachCurrentDocument() {
+  for (int i = 0; i < FViewServer::getNumberOfViews(); ++i)
+    if (FView* view = FViewServer::getView(i))
+      if (Renderer* renderer = view->getRenderer()) attachDocument(renderer);
+}
 
 VxViewManager::~VxViewManager() {
   for (int i = 0; i < getNumberOfViews(); ++i)
