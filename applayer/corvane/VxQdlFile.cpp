@@ -49,7 +49,12 @@ VxQdlCamera VxQdlCamera::from(const CameraView& camera) {
   out.direction = camera.getViewDirection();
   out.up = camera.getUpVector();
   out.sphereAxis = camera.getSphereAxis();
-  out.fov = camera.getCameraFov();
+  out.frustum[0] = camera.getLeft();
+  out.frustum[1] = camera.getRight();
+  out.frustum[2] = camera.getBottom();
+  out.frustum[3] = camera.getTop();
+  out.frustum[4] = camera.getNear();
+  out.frustum[5] = camera.getFar();
   out.orthoSize = camera.getOrthoViewSize();
   out.viewMode = camera.getViewMode();
   out.viewpoint = camera.getViewpoint();
@@ -59,14 +64,18 @@ VxQdlCamera VxQdlCamera::from(const CameraView& camera) {
 void VxQdlCamera::applyTo(CameraView& camera) const {
   camera.startEdition();
   camera.setSphereAxis(sphereAxis);
-  // The field of view is kept only by a perspective camera.
-  camera.KCamera::setViewMode(KCamera::e_perspective);
-  camera.setCameraFov(fov);
-  camera.setOrthoViewSize(orthoSize);
-  camera.setViewMode(KCamera::ViewMode(viewMode));
   camera.setTarget(target);
   // The exact viewing, not one recomputed from the orbit.
   camera.setViewing(position, direction, up);
+  // The kernel's own mode change: the view camera's would fit the planes anew.
+  camera.KCamera::setViewMode(KCamera::ViewMode(viewMode));
+  camera.setOrthoViewSize(orthoSize);
+  camera.setLeft(frustum[0]);
+  camera.setRight(frustum[1]);
+  camera.setBottom(frustum[2]);
+  camera.setTop(frustum[3]);
+  camera.setNear(frustum[4]);
+  camera.setFar(frustum[5]);
   camera.setStoredViewpoint(KCamera::ViewPoint(viewpoint));
   camera.endEdition();
 }
@@ -93,7 +102,7 @@ constexpr char kEndTag[5] = "END ";
 constexpr size_t kMaterialMinBytes = 17 * 4 + 1;
 constexpr size_t kTextureMinBytes = 4 + 2 + 4 + 4 + 16 * 4 + 4;
 constexpr size_t kDomainMinBytes = 4 + 1;
-constexpr size_t kCameraMinBytes = 17 * 4 + 4 + 4;
+constexpr size_t kCameraMinBytes = 15 * 4 + 7 * 4 + 4 + 4;
 // Points per span of a curve's sampling, and the whole sampling, stay within reason whatever
 // the file says.
 constexpr int32_t kMaxCurveRange = 1000;
@@ -277,7 +286,7 @@ void writeCameras(VxQdlOut& out, const std::vector<VxQdlCamera>& cameras) {
   for (const VxQdlCamera& c : cameras) {
     for (const Vector3f* v : {&c.target, &c.position, &c.direction, &c.up, &c.sphereAxis})
       writeVector(out, *v);
-    out.f32(c.fov);
+    out.floats(c.frustum, 6);
     out.f32(c.orthoSize);
     out.i32(c.viewMode);
     out.i32(c.viewpoint);
@@ -597,7 +606,7 @@ bool readCameras(VxQdlIn& in, ReadState& s) {
   for (VxQdlCamera& c : s.cameras) {
     for (Vector3f* v : {&c.target, &c.position, &c.direction, &c.up, &c.sphereAxis})
       if (!readVector(in, *v)) return false;
-    if (!in.f32(c.fov) || !in.f32(c.orthoSize) || !in.i32(c.viewMode) || !in.i32(c.viewpoint)) return false;
+    if (!in.floats(c.frustum, 6) || !in.f32(c.orthoSize) || !in.i32(c.viewMode) || !in.i32(c.viewpoint)) return false;
     if (c.viewMode < KCamera::e_perspective || c.viewMode > KCamera::e_orthographic ||
         c.viewpoint < KCamera::e_front || c.viewpoint > KCamera::e_uv)
       return in.fail();

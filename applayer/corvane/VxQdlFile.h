@@ -13,14 +13,16 @@ class VxMaterial;
 class VxSceneGraph;
 
 // One camera of a document as its file keeps it: the orbit (target, sphere axis), the exact
-// viewing (position, direction, up), the lens and the named viewpoint.
+// viewing (position, direction, up), the exact frustum (the next fit of the near and far planes
+// starts from them, so a camera read back draws as it did) and the named viewpoint.
 struct VxQdlCamera {
   Vector3f target;
   Vector3f position;
   Vector3f direction{0, 0, -1};
   Vector3f up{0, 1, 0};
   Vector3f sphereAxis{0, 1, 0};
-  float fov = 45.0f;
+  // left, right, bottom, top, near, far
+  float frustum[6] = {-1, 1, -1, 1, 1, 100};
   float orthoSize = 1.0f;
   int32_t viewMode = 0;
   int32_t viewpoint = 0;

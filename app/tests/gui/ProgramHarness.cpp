@@ -130,6 +130,9 @@ int ProgramTest::run(const std::string& script, const std::vector<std::string>& 
 
 bool ProgramTest::start(const std::string& script, const std::vector<std::string>& arguments) {
   writeAll(m_root / "script.txt", script);
+  // A run before this one left its report: gone before the new program starts, so that nothing
+  // waited for is found in the old one.
+  fs::remove(m_root / "stderr.txt");
   m_commandsSent = 0;
   const std::string command = commandLine(arguments);
   m_pid = fork();

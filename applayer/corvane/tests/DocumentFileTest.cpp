@@ -1,4 +1,7 @@
+#include "framework/foundation/CommandManager.h"
+#include "framework/services/FWorkspaceServer.h"
 #include "framework/testing/RecordingMessageManager.h"
+#include "framework/widgets/InternalFileDropTarget.h"
 #include "framework/views/CameraView.h"
 #include "framework/views/Floor.h"
 #include "geometry/Data/Geometry/VxNurbsCurveData.h"
@@ -9,6 +12,7 @@
 #include "applayer/corvane/VfWorkspaceManager.h"
 #include "applayer/corvane/VpPreferences.h"
 #include "applayer/corvane/VxFaceSetGeom.h"
+#include "applayer/corvane/VxGlueManager.h"
 #include "applayer/corvane/VxIOManager.h"
 #include "applayer/corvane/VxImageImpl.h"
 #include "applayer/corvane/VxNode.h"
@@ -548,4 +552,49 @@ TEST_F(DocumentFileTest, ImageWriterSavesByExtension) {
   EXPECT_FALSE(writer.save((folder / "picture.xyz").string(), 1, 0));
   EXPECT_FALSE(fs::exists(folder / "picture.xyz"));
   EXPECT_EQ(writer.getFileTime((folder / "none.png").string()), 0u);
+}
+
+namespace {
+
+// The workspace server's setter, which only the application's servers call.
+struct WorkspaceAccess : FWorkspaceServer {
+  using FWorkspaceServer::setCurrentWorkspaceManager;
+};
+
+}  // namespace
+
+// A document file dropped on a view opens through the script glue as a new, current document;
+// a file of an extension no translator takes opens nothing.
+TEST_F(DocumentFileTest, DroppedDocumentOpensAsCurrent) {
+  VfWorkspaceDocument source;
+  fillDocument(source);
+  const fs::path file = folder / "dropped.qdl";
+  ASSERT_TRUE(source.save(file.string(), true));
+  writeBytes(folder / "notes.xyz", {1});
+
+  // The registry of an earlier test may have been emptied: its built-ins tell whether it runs.
+  const bool started = CommandManager::findFunction("framework") != nullptr;
+  if (!started) CommandManager::build();
+  if (!CommandManager::findFunction("workspace-manager")) VxGlueManager::buildGlueForVellor();
+  VfWorkspaceManager manager;
+  manager.addWorkspaceDocument();
+  WorkspaceAccess::setCurrentWorkspaceManager(&manager);
+  InternalFileDropTarget target;
+  wxArrayString other;
+  other.Add((folder / "notes.xyz").string());
+  EXPECT_TRUE(target.OnDropFiles(0, 0, other));
+  EXPECT_EQ(manager.getNumberOfWorkspaceDocuments(), 1);
+  wxArrayString files;
+  files.Add(file.string());
+  EXPECT_TRUE(target.OnDropFiles(0, 0, files));
+  WorkspaceAccess::setCurrentWorkspaceManager(nullptr);
+  ASSERT_EQ(manager.getNumberOfWorkspaceDocuments(), 2);
+  auto* opened = static_cast<VfWorkspaceDocument*>(manager.getCurrentWorkspaceDocument());
+  EXPECT_EQ(manager.getCurrentIndex(), 1);
+  EXPECT_EQ(opened->getFileName(), wxString(file.string()));
+  EXPECT_EQ(opened->getSceneGraph()->getRoot()->getNumChildren(), 3);
+  EXPECT_EQ(VxSceneGraph::getCurrentSceneGraph(), opened->getSceneGraph());
+  VxUndoManager::clearAll();
+  manager.removeAllWorkspaceDocuments();
+  if (!started) CommandManager::destroy();
 }
