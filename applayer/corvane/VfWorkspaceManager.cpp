@@ -1,7 +1,6 @@
 #include "applayer/corvane/VfWorkspaceManager.h"
 
 #include "framework/services/FViewServer.h"
-#include "framework/services/DiskServer.h"
 #include "framework/views/CameraView.h"
 #include "framework/views/FView.h"
 #include "kernel/KScene.h"
@@ -71,20 +70,6 @@ int32_t VfWorkspaceManager::openWorkspaceDocument(const wxString& name, bool int
   if (index >= 0 && m_readView)
     if (auto* document = static_cast<VfWorkspaceDocument*>(getWorkspaceDocument(index))) readView(document);
   return index;
-}
-
-int32_t VfWorkspaceManager::importInWorkspaceDocument(const wxString& name, const wxString& message,
-                                                      const wxString& folder,
-                                                      const wxString& defaultFile,
-                                                      const wxString& defaultExtension,
-                                                      const wxString& wildcard) {
-  wxString file = name;
-  if (file.empty() &&
-      !getFilename(file, DiskServer::FILE_OPEN, message, folder, defaultFile, defaultExtension, wildcard))
-    return -1;
-  FWorkspaceDocument* current = getCurrentWorkspaceDocument();
-  if (!current || !current->import(file)) return -1;
-  return getCurrentIndex();
 }
 
 int32_t VfWorkspaceManager::addWorkspaceDocument() {

@@ -36,11 +36,6 @@ public:
   int32_t openWorkspaceDocument(const wxString& name, bool intoCurrent, const wxString& message,
                                 const wxString& folder, const wxString& defaultFile,
                                 const wxString& defaultExtension, const wxString& wildcard) override;
-  // As the base, but the document keeps its name: named after the imported file, its next save
-  // would write the merged scene over that file.
-  int32_t importInWorkspaceDocument(const wxString& name, const wxString& message,
-                                    const wxString& folder, const wxString& defaultFile,
-                                    const wxString& defaultExtension, const wxString& wildcard) override;
 
   VfWorkspaceDocument* getCurrentDocument();
 

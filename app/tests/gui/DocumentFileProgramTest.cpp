@@ -29,17 +29,6 @@ protected:
   }
 };
 
-int pixelsApart(const wxImage& a, const wxImage& b) {
-  if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight()) return -1;
-  int n = 0;
-  for (int y = 0; y < a.GetHeight(); ++y)
-    for (int x = 0; x < a.GetWidth(); ++x)
-      if (a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
-          a.GetBlue(x, y) != b.GetBlue(x, y))
-        ++n;
-  return n;
-}
-
 }  // namespace
 
 TEST_F(DocumentFileProgramTest, StartedWithASavedFileViewZeroReadsBackAsBeforeTheSave) {
@@ -57,7 +46,7 @@ TEST_F(DocumentFileProgramTest, StartedWithASavedFileViewZeroReadsBackAsBeforeTh
   drag(1, "Alt_L", view.x + view.width / 2, view.y + view.height / 2, 50, 20);
   wheel(1);
   const wxImage saved = screen();
-  ASSERT_GT(pixelsApart(untouched, saved), view.width * view.height / 100);
+  ASSERT_GT(differingPixels(untouched, saved), view.width * view.height / 100);
   ASSERT_GT(countColour(saved, kGridColour[0], kGridColour[1], kGridColour[2]), 200);
   EXPECT_TRUE(command("workspace-manager 'save-as \"" + file + "\"\n"));
   EXPECT_TRUE(command("framework 'quit\n"));
@@ -73,10 +62,10 @@ TEST_F(DocumentFileProgramTest, StartedWithASavedFileViewZeroReadsBackAsBeforeTh
   // The floor's axes lie in the grid's plane: where an axis and a grid line meet, which one shows
   // follows the last digits of the depth range, which each frame fits anew from the last one. A
   // few such pixels may differ; a camera not read back changes the whole picture.
-  const int apart = pixelsApart(saved, reopened);
+  const int apart = differingPixels(saved, reopened);
   EXPECT_GE(apart, 0);
   EXPECT_LE(apart, view.width * view.height / 10000);
-  EXPECT_GT(pixelsApart(untouched, reopened), view.width * view.height / 100);
+  EXPECT_GT(differingPixels(untouched, reopened), view.width * view.height / 100);
   EXPECT_NE(m_stderr.find("Quadrel test: 2 documents"), std::string::npos) << m_stderr;
   EXPECT_TRUE(command("framework 'quit\n"));
   EXPECT_EQ(finish(), 0) << m_stderr;

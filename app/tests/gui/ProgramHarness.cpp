@@ -82,6 +82,17 @@ int countColour(const wxImage& image, unsigned char r, unsigned char g, unsigned
   return n;
 }
 
+int differingPixels(const wxImage& a, const wxImage& b) {
+  if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight()) return -1;
+  int n = 0;
+  for (int y = 0; y < a.GetHeight(); ++y)
+    for (int x = 0; x < a.GetWidth(); ++x)
+      if (a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
+          a.GetBlue(x, y) != b.GetBlue(x, y))
+        ++n;
+  return n;
+}
+
 // ---- The program -----------------------------------------------------------------------------
 
 void ProgramTest::SetUp() {
