@@ -45,9 +45,18 @@ void attachDocument(Renderer* renderer) {
 }  // namespace
 
 void VxViewManager::attachCurrentDocument() {
-  for (int i = 0; i < FViewServer::getNumberOfViews(); ++i)
-    if (FView* view = FViewServer::getView(i))
-      if (Renderer* renderer = view->getRenderer()) attachDocument(renderer);
+  FWorkspaceDocument* document = FWorkspaceServer::getCurrentWorkspaceDocument();
+  for (int i = 0; i < FViewServer::getNumberOfViews(); ++i) {
+    FView* view = FViewServer::getView(i);
+    if (!view) continue;
+    if (Renderer* renderer = view->getRenderer()) attachDocument(renderer);
+    // A view whose camera went with its document takes the current document's camera of its
+    // place.
+    if (!view->getCameraView() && document) {
+      while (document->getNumOfCameras() <= i) document->addCameraView();
+      view->setCameraView(document->getCameraView(i));
+    }
+  }
 }
 
 VxViewManager::~VxViewManager() {
