@@ -30,11 +30,6 @@ bool failed(const char* key, const std::string& why) {
   return false;
 }
 
-std::string folderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 bool isShownByAView(const CameraView* camera) {
   for (int i = 0; i < FViewServer::getNumberOfViews(); ++i)
     if (FView* view = FViewServer::getView(i); view && view->getCameraView() == camera) return true;
@@ -89,7 +84,6 @@ bool VfWorkspaceDocument::save(const wxString& name, bool) {
   if (!translator) return failed("document-format-unsupported", path);
   VxQdlContents contents;
   contents.setScene(m_sceneGraph);
-  contents.folder = folderOf(path);
   for (int k = 0; k < getNumOfCameras(); ++k)
     if (const CameraView* camera = getCameraView(k)) contents.cameras.push_back(VxQdlCamera::from(*camera));
   if (m_floor) {

@@ -45,11 +45,6 @@ std::string extensionOf(const std::string& path) {
   return path.substr(dot + 1);
 }
 
-std::string folderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 // The whole file; false with the system's reason.
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -99,6 +94,11 @@ VxDocumentTranslator* VxIOManager::getTranslatorForFile(const std::string& path)
   return extension.empty() ? nullptr : getTranslator(extension);
 }
 
+std::string VxIOManager::folderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
 void VxIOManager::addTranslator(const std::string& extension, std::unique_ptr<VxDocumentTranslator> translator) {
   registry()[lowered(extension)] = std::move(translator);
 }
@@ -111,16 +111,16 @@ void VxIOManager::destroy() {
 bool VxQdlTranslator::read(const std::string& path, VxQdlContents& contents, std::string& error) {
   std::vector<uint8_t> bytes;
   if (!readWholeFile(path, bytes, error)) return false;
-  contents.folder = folderOf(path);
-  VxQdlReadError failure;
-  if (vxReadQdl(bytes.data(), bytes.size(), contents, failure)) return true;
-  error = path + ": " + describe(failure);
+  contents.folder = VxIOManager::folderOf(path);
+  VxQdlReadError why;
+  if (vxReadQdl(bytes.data(), bytes.size(), contents, why)) return true;
+  error = path + ": " + describe(why);
   return false;
 }
 
 bool VxQdlTranslator::write(const std::string& path, const VxQdlContents& contents, std::string& error) {
   std::vector<uint8_t> bytes;
-  if (!vxWriteQdl(contents, bytes, error)) {
+  if (!vxWriteQdl(contents, VxIOManager::folderOf(path), bytes, error)) {
     error = path + ": " + error;
     return false;
   }

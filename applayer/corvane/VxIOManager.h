@@ -25,13 +25,15 @@ public:
   static VxDocumentTranslator* getTranslator(const std::string& extension);
   // The translator of a file name's extension, or null.
   static VxDocumentTranslator* getTranslatorForFile(const std::string& path);
+  // The folder part of a path (before its last '/'), empty for a bare name.
+  static std::string folderOf(const std::string& path);
   // Replaces any translator of that extension.
   static void addTranslator(const std::string& extension, std::unique_ptr<VxDocumentTranslator> translator);
   static void destroy();
 };
 
 // The ".qdl" translator: whole files read into memory (their size bounds what is allocated),
-// written atomically.
+// written atomically. Both set the contents' folder to the file's.
 class VxQdlTranslator : public VxDocumentTranslator {
 public:
   bool read(const std::string& path, VxQdlContents& contents, std::string& error) override;

@@ -296,7 +296,8 @@ void writeCameras(VxQdlOut& out, const std::vector<VxQdlCamera>& cameras) {
 
 }  // namespace
 
-bool vxWriteQdl(const VxQdlContents& contents, std::vector<uint8_t>& bytes, std::string& error) {
+bool vxWriteQdl(const VxQdlContents& contents, const std::string& folder, std::vector<uint8_t>& bytes,
+                std::string& error) {
   VxSceneGraph* scene = contents.getScene();
   std::vector<NodeEntry> nodes;
   if (scene) collectNodes(scene->getRoot(), -1, nodes);
@@ -324,7 +325,7 @@ bool vxWriteQdl(const VxQdlContents& contents, std::vector<uint8_t>& bytes, std:
   out.raw(kMagic, sizeof kMagic);
   out.u32(uint32_t(kQdlMajorVersion) | uint32_t(kQdlMinorVersion) << 16);
   out.u32(kQdlWriterVersion);
-  writeMaterials(out, materials, contents.folder);
+  writeMaterials(out, materials, folder);
   for (const NodeEntry& e : nodes) {
     const VxNurbsCurveShape* curve = VxNurbsCurveShape::cast(e.node);
     VxFaceSetGeom* faces = curve ? nullptr : faceSetOf(e.node);

@@ -40,8 +40,8 @@ struct VxQdlFloor {
 };
 
 // What a ".qdl" file holds: the scene (nodes with their links and shapes), the materials the
-// face sets use, the cameras and the floor. Texture images are named relative to folder when
-// they lie in it.
+// face sets use, the cameras and the floor. Texture images are named relative to the document's
+// folder when they lie in it (folder: where a read file lies, or where a write goes).
 //
 // Ownership: one reference on the scene graph; the materials read are owned here until the
 // document takes them (the scene's material domains borrow them).
@@ -84,9 +84,10 @@ constexpr uint16_t kQdlMinorVersion = 0;
 // The writer's own version, in the header for diagnosis only.
 constexpr uint32_t kQdlWriterVersion = 1;
 
-// Writes contents (its scene, cameras, floor; the materials come from the scene's face sets).
-// False, with the reason in error, for a node the format cannot hold.
-bool vxWriteQdl(const VxQdlContents& contents, std::vector<uint8_t>& out, std::string& error);
+// Writes contents (its scene, cameras, floor; the materials come from the scene's face sets)
+// for a document in folder. False, with the reason in error, for a node the format cannot hold.
+bool vxWriteQdl(const VxQdlContents& contents, const std::string& folder, std::vector<uint8_t>& out,
+                std::string& error);
 // Reads a whole file into contents: a new scene graph built aside (nothing recorded for undo),
 // the materials, cameras and floor. False, contents as they were, with the reason in error.
 bool vxReadQdl(const uint8_t* data, size_t size, VxQdlContents& contents, VxQdlReadError& error);

@@ -135,13 +135,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::vector<uint8_t> first;
   std::string why;
-  check(vxWriteQdl(contents, first, why));
+  check(vxWriteQdl(contents, std::string(), first, why));
   VxQdlContents again;
   again.loadImages = false;
   check(vxReadQdl(first.data(), first.size(), again, error));
   check(countNodes(again.getScene()->getRoot()) == countNodes(contents.getScene()->getRoot()));
   std::vector<uint8_t> second;
-  check(vxWriteQdl(again, second, why));
+  check(vxWriteQdl(again, std::string(), second, why));
   check(first == second);
   return 0;
 }
