@@ -21,6 +21,8 @@ packages=(
   libfontconfig-dev libfreetype-dev fonts-dejavu-core
   # bridge plug-in
   libboost-program-options-dev libtinyobjloader-dev
+  # document files: chunk checksums
+  libxxhash-dev
   # devices and network, loaded at run time
   libxi-dev libspnav-dev libcurl4-openssl-dev
   # tests, benchmarks and their peer libraries
