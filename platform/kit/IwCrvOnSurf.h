@@ -41,6 +41,19 @@ public:
 
   void GetCurves(IwTA<IwCurve*>& curves) const { curves = m_curves; }
 
+  // Chains of the curves end to end (copies, so that curves stay the caller's): each chain
+  // starts at the first curve not yet used and grows at its end, then at its start, by a curve
+  // whose end point lies within tol (every coordinate) of the chain's free end, reversed when it
+  // meets it with its wrong end (B-spline curves only). New composites are appended to
+  // composites, the caller's. The other values are accepted as passed. 1001 for a null curve or
+  // a NaN tolerance.
+  static IwStatus BuildCompositesFromCurves(IwContext& context, const IwTA<IwCurve*>& curves,
+                                            int32_t option, double a, double tol, double b, double c,
+                                            double d, double e, IwTA<IwCompositeCurve*>& composites);
+  // One B-spline curve through the composite's curves (all B-spline curves), joined end to end
+  // with their parameter lengths; 1001 otherwise.
+  IwStatus MakeCompositeNurb(IwContext& context, IwBSplineCurve*& out) const;
+
   IwStatus EvaluatePoint(double t, IwVector3d& value) const override;
   IwStatus Evaluate(double t, uint32_t derivatives, int fromRight, IwVector3d* values) const override;
   int IsDegenerate(double tol) const override;
