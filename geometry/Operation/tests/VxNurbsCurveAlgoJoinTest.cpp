@@ -18,8 +18,6 @@ using OperationTests::list;
 
 namespace {
 
-// The straight degree-1 record from a to b over [0, 1].
-VxNurbsCurveData line(const Vector3f& a, const Vector3f& b) { return curveRecord({a, b}, 1, {0, 1}, {2, 2}); }
 
 // A cubic from a to b through two inner control points, over [0, 1].
 VxNurbsCurveData cubic(const Vector3f& a, const Vector3f& b, const Vector3f& c, const Vector3f& d) {
@@ -67,8 +65,8 @@ TEST(VxNurbsCurveJoinTest, TwoPiecesMeetingExactlyBecomeOneCurveThroughBoth) {
 }
 
 TEST(VxNurbsCurveJoinTest, OptionOneBridgesAGapWithAStraightSegment) {
-  const VxNurbsCurveData a = line({0, 0, 0}, {1, 0, 0});
-  const VxNurbsCurveData b = line({1.1f, 0, 0}, {1.1f, 1, 0});
+  const VxNurbsCurveData a = segmentRecord({0, 0, 0}, {1, 0, 0});
+  const VxNurbsCurveData b = segmentRecord({1.1f, 0, 0}, {1.1f, 1, 0});
   VxNurbsCurveData out;
   ASSERT_TRUE(VxNurbsCurveAlgo::concatNurbs(out, QsArray<VxNurbsCurveData>{a, b}, 1, 0.0f, 0.0001f, nullptr));
   // The bridge runs over [1, 1.1] (its length), b over [1.1, 2.1].
@@ -78,8 +76,8 @@ TEST(VxNurbsCurveJoinTest, OptionOneBridgesAGapWithAStraightSegment) {
 }
 
 TEST(VxNurbsCurveJoinTest, OptionTwoClosesAnOpenChain) {
-  const VxNurbsCurveData a = line({0, 0, 0}, {1, 0, 0});
-  const VxNurbsCurveData b = line({1, 0, 0}, {1, 1, 0});
+  const VxNurbsCurveData a = segmentRecord({0, 0, 0}, {1, 0, 0});
+  const VxNurbsCurveData b = segmentRecord({1, 0, 0}, {1, 1, 0});
   VxNurbsCurveData out;
   ASSERT_TRUE(VxNurbsCurveAlgo::concatNurbs(out, QsArray<VxNurbsCurveData>{a, b}, 2, 0.0f, 0.0001f, nullptr));
   expectNear(endOf(out, true), {0, 0, 0}, 1e-5f);
@@ -87,8 +85,8 @@ TEST(VxNurbsCurveJoinTest, OptionTwoClosesAnOpenChain) {
 }
 
 TEST(VxNurbsCurveJoinTest, OptionThirtyTwoSnapsEveryJointToItsMidpointAsALoop) {
-  const VxNurbsCurveData a = line({0, 0, 0}, {1, 0, 0});
-  const VxNurbsCurveData b = line({1.01f, 0, 0}, {2, 1, 0});
+  const VxNurbsCurveData a = segmentRecord({0, 0, 0}, {1, 0, 0});
+  const VxNurbsCurveData b = segmentRecord({1.01f, 0, 0}, {2, 1, 0});
   VxNurbsCurveData out;
   ASSERT_TRUE(VxNurbsCurveAlgo::concatNurbs(out, QsArray<VxNurbsCurveData>{a, b}, 32, 0.0f, 0.0001f, nullptr));
   expectNear(at(out, 1.0f), {1.005f, 0, 0}, 1e-5f);
@@ -98,8 +96,8 @@ TEST(VxNurbsCurveJoinTest, OptionThirtyTwoSnapsEveryJointToItsMidpointAsALoop) {
 }
 
 TEST(VxNurbsCurveJoinTest, OptionFourDropsTheJointControlPoint) {
-  const VxNurbsCurveData a = line({0, 0, 0}, {1, 0, 0});
-  const VxNurbsCurveData b = line({1, 0, 0}, {1, 1, 0});
+  const VxNurbsCurveData a = segmentRecord({0, 0, 0}, {1, 0, 0});
+  const VxNurbsCurveData b = segmentRecord({1, 0, 0}, {1, 1, 0});
   VxNurbsCurveData out;
   ASSERT_TRUE(VxNurbsCurveAlgo::concatNurbs(out, QsArray<VxNurbsCurveData>{a, b}, 4 | 512, 0.0f, 0.0001f, nullptr));
   ASSERT_EQ(out.getCVs()->getNumPoints(), 2);
@@ -112,8 +110,8 @@ TEST(VxNurbsCurveJoinTest, OptionFourDropsTheJointControlPoint) {
 }
 
 TEST(VxNurbsCurveJoinTest, OptionEightMatchesSpeedsAndReportsADegenerateJoint) {
-  const VxNurbsCurveData a = line({0, 0, 0}, {1, 0, 0});
-  const VxNurbsCurveData b = line({1, 0, 0}, {3, 0, 0});
+  const VxNurbsCurveData a = segmentRecord({0, 0, 0}, {1, 0, 0});
+  const VxNurbsCurveData b = segmentRecord({1, 0, 0}, {3, 0, 0});
   VxNurbsCurveData out;
   int degenerate = 7;
   ASSERT_TRUE(VxNurbsCurveAlgo::concatNurbs(out, QsArray<VxNurbsCurveData>{a, b}, 8 | 512, 0.0f, 0.0001f, &degenerate));
@@ -127,7 +125,7 @@ TEST(VxNurbsCurveJoinTest, OptionEightMatchesSpeedsAndReportsADegenerateJoint) {
 }
 
 TEST(VxNurbsCurveJoinTest, OptionSixteenTurnsTheNextPieceOntoTheArrivalDirection) {
-  const VxNurbsCurveData a = line({0, 0, 0}, {1, 0, 0});
+  const VxNurbsCurveData a = segmentRecord({0, 0, 0}, {1, 0, 0});
   const VxNurbsCurveData b = cubic({1, 0, 0}, {2, 0.2f, 0}, {3, 0, 0}, {4, 0, 0});
   VxNurbsCurveData out;
   ASSERT_TRUE(VxNurbsCurveAlgo::concatNurbs(out, QsArray<VxNurbsCurveData>{a, b}, 16 | 512, 0.5f, 0.0001f, nullptr));
@@ -140,7 +138,7 @@ TEST(VxNurbsCurveJoinTest, OptionSixteenTurnsTheNextPieceOntoTheArrivalDirection
 
 TEST(VxNurbsCurveJoinTest, OptionSixtyFourStartsAtTheFirstPiecesFirstKnot) {
   const VxNurbsCurveData a = curveRecord({{0, 0, 0}, {1, 0, 0}}, 1, {2, 3}, {2, 2});
-  const VxNurbsCurveData b = line({1, 0, 0}, {1, 1, 0});
+  const VxNurbsCurveData b = segmentRecord({1, 0, 0}, {1, 1, 0});
   VxNurbsCurveData out;
   ASSERT_TRUE(VxNurbsCurveAlgo::concatNurbs(out, QsArray<VxNurbsCurveData>{a, b}, 64, 0.0f, 0.0001f, nullptr));
   EXPECT_EQ(firstKnot(out), 2.0f);
@@ -152,11 +150,11 @@ TEST(VxNurbsCurveJoinTest, OptionSixtyFourStartsAtTheFirstPiecesFirstKnot) {
 
 TEST(VxNurbsCurveJoinTest, RecordFormsSkipUnusablePiecesAndRefuseEmptyLists) {
   const QuietKit quiet;
-  const VxNurbsCurveData a = line({0, 0, 0}, {1, 0, 0});
-  VxNurbsCurveData b = line({1, 0, 0}, {1, 1, 0});
+  const VxNurbsCurveData a = segmentRecord({0, 0, 0}, {1, 0, 0});
+  VxNurbsCurveData b = segmentRecord({1, 0, 0}, {1, 1, 0});
   VxNurbsCurveData empty;
-  VxNurbsCurveData nan = line({NAN, 0, 0}, {1, 0, 0});
-  const VxNurbsCurveData sentinel = line({9, 9, 9}, {8, 8, 8});
+  VxNurbsCurveData nan = segmentRecord({NAN, 0, 0}, {1, 0, 0});
+  const VxNurbsCurveData sentinel = segmentRecord({9, 9, 9}, {8, 8, 8});
   VxNurbsCurveData out = sentinel;
   // Null or unusable first and last entries: the chain's ends are those of a and b.
   QsArray<VxNurbsCurveData*> pointers{nullptr, &empty, const_cast<VxNurbsCurveData*>(&a), &b, &nan, nullptr};
@@ -182,8 +180,8 @@ TEST(VxNurbsCurveJoinTest, RecordFormsSkipUnusablePiecesAndRefuseEmptyLists) {
 }
 
 TEST(VxNurbsCurveJoinTest, KitFormJoinsAndRefusesBadInput) {
-  const VxKitCurvePtr a = kit(line({0, 0, 0}, {1, 0, 0})), b = kit(line({1, 0, 0}, {1, 1, 0}));
-  const VxKitCurvePtr sentinel = kit(line({9, 9, 9}, {8, 8, 8}));
+  const VxKitCurvePtr a = kit(segmentRecord({0, 0, 0}, {1, 0, 0})), b = kit(segmentRecord({1, 0, 0}, {1, 1, 0}));
+  const VxKitCurvePtr sentinel = kit(segmentRecord({9, 9, 9}, {8, 8, 8}));
   IwBSplineCurve out(3);
   const IwBSplineCurve* pieces[] = {a.get(), b.get()};
   ASSERT_TRUE(VxNurbsCurveAlgo::concatNurbs(&out, pieces, 2, 512, 0.0f, 0.0001, nullptr));
@@ -227,9 +225,9 @@ TEST(VxNurbsCurveJoinTest, KitFormOfTwoHundredFiftySixCubicsMatchesThePieces) {
 
 TEST(VxNurbsCurveJoinTest, LoopOrderingOfASquare) {
   // Bottom, top given the wrong way round, right, left.
-  const VxKitCurvePtr bottom = kit(line({0, 0, 0}, {1, 0, 0})), top = kit(line({0, 1, 0}, {1, 1, 0}));
-  const VxKitCurvePtr right = kit(line({1, 0, 0}, {1, 1, 0})), left = kit(line({0, 1, 0}, {0, 0, 0}));
-  const VxKitCurvePtr topCompanion = kit(line({0, 2, 0}, {1, 2, 0}));
+  const VxKitCurvePtr bottom = kit(segmentRecord({0, 0, 0}, {1, 0, 0})), top = kit(segmentRecord({0, 1, 0}, {1, 1, 0}));
+  const VxKitCurvePtr right = kit(segmentRecord({1, 0, 0}, {1, 1, 0})), left = kit(segmentRecord({0, 1, 0}, {0, 0, 0}));
+  const VxKitCurvePtr topCompanion = kit(segmentRecord({0, 2, 0}, {1, 2, 0}));
   IwTA<IwBSplineCurve*> curves, companions;
   for (IwBSplineCurve* c : {bottom.get(), top.get(), right.get(), left.get()}) curves.Add(c);
   for (IwBSplineCurve* c : {(IwBSplineCurve*)nullptr, topCompanion.get(), (IwBSplineCurve*)nullptr, (IwBSplineCurve*)nullptr})
@@ -248,8 +246,8 @@ TEST(VxNurbsCurveJoinTest, LoopOrderingOfASquare) {
 
 TEST(VxNurbsCurveJoinTest, LoopOrderingMayReverseTheFirstCurveAndSnapsJoints) {
   // a's end meets b's start, b's end c's end and c's start a's start (0.0005 off).
-  const VxKitCurvePtr a = kit(line({0, 0, 0}, {1, 0, 0})), c = kit(line({0.0005f, 0, 0}, {0, 1, 0}));
-  const VxKitCurvePtr b = kit(line({1, 0, 0}, {0, 1, 0}));
+  const VxKitCurvePtr a = kit(segmentRecord({0, 0, 0}, {1, 0, 0})), c = kit(segmentRecord({0.0005f, 0, 0}, {0, 1, 0}));
+  const VxKitCurvePtr b = kit(segmentRecord({1, 0, 0}, {0, 1, 0}));
   IwTA<IwBSplineCurve*> curves, companions;
   for (IwBSplineCurve* k : {c.get(), a.get(), b.get()}) curves.Add(k);
   QsArray<int> order;
@@ -261,8 +259,8 @@ TEST(VxNurbsCurveJoinTest, LoopOrderingMayReverseTheFirstCurveAndSnapsJoints) {
 }
 
 TEST(VxNurbsCurveJoinTest, LoopOrderingRefusesBadInputAndLeavesEverythingAlone) {
-  const VxKitCurvePtr a = kit(line({0, 0, 0}, {1, 0, 0})), b = kit(line({1, 0, 0}, {1, 1, 0}));
-  const VxKitCurvePtr far = kit(line({5, 5, 0}, {6, 5, 0})), back = kit(line({1, 1, 0}, {0, 0.5f, 0}));
+  const VxKitCurvePtr a = kit(segmentRecord({0, 0, 0}, {1, 0, 0})), b = kit(segmentRecord({1, 0, 0}, {1, 1, 0}));
+  const VxKitCurvePtr far = kit(segmentRecord({5, 5, 0}, {6, 5, 0})), back = kit(segmentRecord({1, 1, 0}, {0, 0.5f, 0}));
   IwBSplineCurve empty(3);
   struct Case {
     const char* name;
@@ -289,8 +287,8 @@ TEST(VxNurbsCurveJoinTest, LoopOrderingRefusesBadInputAndLeavesEverythingAlone) 
 }
 
 TEST(VxNurbsCurveJoinTest, AreConnected) {
-  const VxNurbsCurveData ab = line({0, 0, 0}, {1, 0, 0}), bc = line({1, 0, 0}, {0, 1, 0});
-  const VxNurbsCurveData ca = line({0, 1, 0}, {0.00005f, 0, 0}), far = line({5, 5, 0}, {6, 5, 0});
+  const VxNurbsCurveData ab = segmentRecord({0, 0, 0}, {1, 0, 0}), bc = segmentRecord({1, 0, 0}, {0, 1, 0});
+  const VxNurbsCurveData ca = segmentRecord({0, 1, 0}, {0.00005f, 0, 0}), far = segmentRecord({5, 5, 0}, {6, 5, 0});
   struct Case {
     const char* name;
     QsArray<VxNurbsCurveData> curves;
@@ -313,8 +311,8 @@ TEST(VxNurbsCurveJoinTest, AreConnected) {
 }
 
 TEST(VxNurbsCurveJoinTest, AdjustCurvesReversesACurveRunningAgainstTheReference) {
-  const VxKitCurvePtr reference = kit(line({0, 0, 0}, {1, 0, 0}));
-  const VxKitCurvePtr against = kit(line({1, 1, 0}, {0, 1, 0})), along = kit(line({0, 1, 0}, {1, 1, 0}));
+  const VxKitCurvePtr reference = kit(segmentRecord({0, 0, 0}, {1, 0, 0}));
+  const VxKitCurvePtr against = kit(segmentRecord({1, 1, 0}, {0, 1, 0})), along = kit(segmentRecord({0, 1, 0}, {1, 1, 0}));
   EXPECT_TRUE(VxNurbsCurveAlgo::adjustCurves(reference.get(), against.get()));
   expectKitNear(kitPoint(*against, false), {0, 1, 0});
   EXPECT_FALSE(VxNurbsCurveAlgo::adjustCurves(reference.get(), along.get()));
