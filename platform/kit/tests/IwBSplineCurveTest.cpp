@@ -458,7 +458,7 @@ TEST(IwBSplineCurveTest, LineQueryFindsTheNearestCurvePointsFirst) {
   EXPECT_EQ(c->GlobalPointSolve(c->GetNaturalInterval(), 13, IwVector3d(), 0.1, nullptr, nullptr,
                                 0, solutions),
             IW_FAILURE);
-  EXPECT_EQ(c->GlobalPointSolve(c->GetNaturalInterval(), 3, IwVector3d(), 0.1, nullptr,
+  EXPECT_EQ(c->GlobalPointSolve(c->GetNaturalInterval(), 7, IwVector3d(), 0.1, nullptr,
                                 &direction, 0, solutions),
             IW_FAILURE);
 }
