@@ -56,20 +56,17 @@ IwStatus IwBSplineCurve::CreateLineSegment(IwContext& context, int32_t dimension
   return CreateCanonical(context, dimension, 1, points, 5, mults, knots, 1, nullptr, nullptr, out);
 }
 
-IwStatus IwBSplineCurve::InterpolatePoints(IwContext& context, const IwTA<IwPoint3d>& given,
+IwStatus IwBSplineCurve::InterpolatePoints(IwContext& context, const IwTA<IwPoint3d>& points,
                                            const IwTA<double>* parameters, uint32_t degree,
                                            const IwVector3d* startTangent, const IwVector3d* endTangent,
                                            bool closed, int32_t type, IwBSplineCurve*& out) {
-  IwTA<IwPoint3d> points = given;
-  const uint32_t count = points.GetSize();
-  if (count < 2) return IW_FAILURE;
-  if (closed && !(points[0] == points[count - 1])) {
-    if (parameters) return IW_FAILURE;
-    points.Add(points[0]);
-  }
+  if (points.GetSize() < 2) return IW_FAILURE;
   const uint32_t last = points.GetSize() - 1;
   IwTA<IwVector3d> tangents;
-  if (startTangent || endTangent) {
+  if (closed && !startTangent && !endTangent && last >= 3 && degree > 1 && points[0] == points[last]) {
+    const IwVector3d across = (points[1] - points[last - 1]) * (0.5 * last);
+    tangents.Add(across), tangents.Add(across);
+  } else if (startTangent || endTangent) {
     // Over [0, 1]: an end without a tangent leaves along its last chord at the chord's speed.
     tangents.Add(startTangent ? *startTangent : (points[1] - points[0]) * double(last));
     tangents.Add(endTangent ? *endTangent : (points[last] - points[last - 1]) * double(last));

@@ -153,7 +153,9 @@ public:
                                     const IwPoint3d& end, IwBSplineCurve*& out);
   // The curve through points (CreateInterpolatingCurve with parameterization type), with the
   // given end derivatives; when only one is given the other end leaves along the chord between
-  // its two last points. closed repeats the first point at the end when it is not there yet.
+  // its two last points. closed, when the first and last points coincide and no tangent is given,
+  // gives both ends one tangent (the chord across the joint) so that the curve closes smoothly;
+  // otherwise it is not read.
   static IwStatus InterpolatePoints(IwContext& context, const IwTA<IwPoint3d>& points,
                                     const IwTA<double>* parameters, uint32_t degree,
                                     const IwVector3d* startTangent, const IwVector3d* endTangent,

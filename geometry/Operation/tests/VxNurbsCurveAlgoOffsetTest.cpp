@@ -1,0 +1,78 @@
+#include "geometry/Data/Geometry/VxNurbsCurveData.h"
+#include "geometry/Operation/Curves/VxNurbsCurveAlgo.h"
+#include "geometry/Operation/Curves/VxNurbsCurveKit.h"
+
+#include "NurbsCurveRecords.h"
+#include "geometry/Operation/tests/TestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+VxKitCurvePtr kitOf(const VxNurbsCurveData& record) {
+  VxKitCurvePtr c = vxKitCurveOf(record);
+  EXPECT_TRUE(c);
+  return c;
+}
+
+IwVector3d kitAt(const IwBSplineCurve& c, double t) {
+  IwVector3d P;
+  c.EvaluatePoint(t, P);
+  return P;
+}
+
+}  // namespace
+
+TEST(VxNurbsCurveOffsetTest, IntermediateCurvesBlendTowardsTheSecond) {
+  // A rational quadratic arc and a straight polynomial curve.
+  const VxKitCurvePtr first = kitOf(curveRecord({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}, 2, {0, 1}, {3, 3}, {1, 2, 1}));
+  const VxKitCurvePtr second = kitOf(curveRecord({{0, 3, 0}, {1, 3, 0}, {2, 3, 0}}, 2, {0, 1}, {3, 3}));
+  IwBSplineCurve* stale = nullptr;
+  QsArray<IwBSplineCurve*> curves{stale};
+  ASSERT_TRUE(VxNurbsCurveAlgo::intermediateCurves(curves, first.get(), second.get(), 3));
+  ASSERT_EQ(curves.size(), 3);
+  const double blends[] = {1.0 / 2, 1.0 / 3, 1.0 / 4};
+  for (int i = 0; i < 3; ++i) {
+    const std::unique_ptr<IwBSplineCurve> blend(curves[i]);
+    const double a = blends[i];
+    IwVector3d P;
+    blend->GetControlPoint(1, 0, P);
+    EXPECT_NEAR(P.y(), a * 1 + (1 - a) * 3, 1e-12) << i;
+    int32_t dimension = 0, form = 0, knotType = 0;
+    uint32_t degree = 0;
+    IwTA<IwVector3d> points;
+    IwTA<uint32_t> mults;
+    IwTA<double> knots, weights;
+    ASSERT_EQ(blend->GetCanonical(dimension, degree, points, form, mults, knots, knotType, weights), IW_SUCCESS);
+    ASSERT_EQ(weights.GetSize(), 3u);
+    EXPECT_NEAR(weights[1], (1 - a) * 1 + a * 2, 1e-12) << i;
+    EXPECT_EQ(degree, 2u);
+  }
+  QsArray<IwBSplineCurve*> untouched{stale};
+  EXPECT_FALSE(VxNurbsCurveAlgo::intermediateCurves(untouched, first.get(), second.get(), 0));
+  EXPECT_FALSE(VxNurbsCurveAlgo::intermediateCurves(untouched, first.get(), second.get(), -2));
+  EXPECT_FALSE(VxNurbsCurveAlgo::intermediateCurves(untouched, first.get(), nullptr, 2));
+  EXPECT_EQ(untouched.size(), 1);
+}
+
+TEST(VxNurbsCurveOffsetTest, MiddleCurveOfParallelSegmentsIsTheSegmentBetween) {
+  const VxKitCurvePtr first = kitOf(segmentRecord({0, 0, 0}, {4, 0, 0}));
+  const VxKitCurvePtr second = kitOf(segmentRecord({0, 2, 2}, {4, 2, 2}));
+  IwBSplineCurve* result = nullptr;
+  ASSERT_TRUE(VxNurbsCurveAlgo::middleCurve(result, first.get(), second.get(), nullptr, nullptr, 1.0f, 1.0f));
+  const std::unique_ptr<IwBSplineCurve> owned(result);
+  const IwExtent1d natural = result->GetNaturalInterval();
+  for (double f : {0.0, 0.3, 1.0}) {
+    const IwVector3d P = kitAt(*result, natural.GetMin() + f * natural.GetSize());
+    EXPECT_NEAR(P.x(), 4 * f, 1e-9);
+    EXPECT_NEAR(P.y(), 1, 1e-9);
+    EXPECT_NEAR(P.z(), 1, 1e-9);
+  }
+  IwBSplineCurve* none = nullptr;
+  EXPECT_FALSE(VxNurbsCurveAlgo::middleCurve(none, first.get(), nullptr, nullptr, nullptr, 1.0f, 1.0f));
+  EXPECT_EQ(none, nullptr);
+}
