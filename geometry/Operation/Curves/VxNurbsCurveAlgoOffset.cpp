@@ -120,3 +120,36 @@ bool VxNurbsCurveAlgo::middleCurve(IwBSplineCurve*& result, const IwBSplineCurve
   result = out;
   return true;
 }
+
+bool VxNurbsCurveAlgo::offset(IwBSplineCurve*& result, const IwBSplineCurve* curve, float distance, float tolerance) {
+  if (!curve || curve->GetNumberControlPoints() == 0) return false;
+  // The plane's normal from the control polygon.
+  IwTA<IwPoint3d> polygon;
+  if (curve->GetPolygon(curve->GetNaturalInterval(), polygon) != IW_SUCCESS) return false;
+  QsArray<Vector3f> points;
+  for (const IwPoint3d& P : polygon) points.push_back(Vector3f(float(P.x()), float(P.y()), float(P.z())));
+  Vector3f n(0.0f, 0.0f, 0.0f);
+  getNormal(n, points, true);
+  n.normalize();
+  IwCompositeCurve* composite = nullptr;
+  if (IwBSpline2IwCompositeCurve(curve, composite) != IW_SUCCESS) return false;
+  const std::unique_ptr<IwCompositeCurve> ownedComposite(composite);
+  IwContext& context = VxSolidaneGlobals::getIwContext();
+  IwTA<IwCurve*> pieces;
+  if (composite->CreateTrimmedOffsets(context, tolerance, IwVector3d(n.x(), n.y(), n.z()), 0, distance > 0.0f ? 0 : 1, 1,
+                                      std::fabs(double(distance)), pieces) != IW_SUCCESS) {
+    for (IwCurve* p : pieces) delete p;
+    return false;
+  }
+  IwTA<IwCompositeCurve*> composites;
+  IwStatus status =
+      IwCompositeCurve::BuildCompositesFromCurves(context, pieces, 0, 0.0, 0.001, 0.0, 0.0, 0.001, 0.0, composites);
+  IwBSplineCurve* joined = nullptr;
+  if (status == IW_SUCCESS && composites.GetSize() > 0) status = composites[0]->MakeCompositeNurb(context, joined);
+  else status = IW_FAILURE;
+  for (IwCurve* p : pieces) delete p;
+  for (IwCompositeCurve* c : composites) delete c;
+  if (status != IW_SUCCESS) return false;
+  result = joined;
+  return true;
+}

@@ -76,3 +76,63 @@ TEST(VxNurbsCurveOffsetTest, MiddleCurveOfParallelSegmentsIsTheSegmentBetween) {
   EXPECT_FALSE(VxNurbsCurveAlgo::middleCurve(none, first.get(), nullptr, nullptr, nullptr, 1.0f, 1.0f));
   EXPECT_EQ(none, nullptr);
 }
+
+namespace {
+
+// The largest and smallest max-norm distance from (0.5, 0.5) of points sampled along the curve.
+std::pair<double, double> squareRadii(const IwBSplineCurve& c) {
+  const IwExtent1d natural = c.GetNaturalInterval();
+  double lo = INFINITY, hi = 0.0;
+  for (int k = 0; k <= 400; ++k) {
+    const IwVector3d P = kitAt(c, natural.GetMin() + natural.GetSize() * k / 400.0);
+    const double r = std::max(std::fabs(P.x() - 0.5), std::fabs(P.y() - 0.5));
+    lo = std::min(lo, r), hi = std::max(hi, r);
+    EXPECT_NEAR(P.z(), 0.0, 1e-9);
+  }
+  return {lo, hi};
+}
+
+}  // namespace
+
+TEST(VxNurbsCurveOffsetTest, OffsetOfASquareGoesInsideOrOutside) {
+  const VxKitCurvePtr square = kitOf(curveRecord({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}, 1,
+                                                 {0, 1, 2, 3, 4}, {2, 1, 1, 1, 2}));
+  struct Case {
+    float distance;
+    double radius;
+  };
+  for (const Case& k : {Case{0.1f, 0.4}, Case{-0.1f, 0.6}}) {
+    IwBSplineCurve* result = nullptr;
+    ASSERT_TRUE(VxNurbsCurveAlgo::offset(result, square.get(), k.distance, 0.0001f)) << k.distance;
+    const std::unique_ptr<IwBSplineCurve> owned(result);
+    const auto [lo, hi] = squareRadii(*result);
+    EXPECT_NEAR(lo, k.radius, 1e-4) << k.distance;
+    EXPECT_NEAR(hi, k.radius, 1e-4) << k.distance;
+    EXPECT_TRUE(result->IsClosed(result->GetNaturalInterval(), 1e-6)) << k.distance;
+  }
+}
+
+TEST(VxNurbsCurveOffsetTest, OffsetOfASmoothArcKeepsItsDistance) {
+  const VxKitCurvePtr arc = kitOf(curveRecord({{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}}, 3, {0, 1}, {4, 4}));
+  IwBSplineCurve* result = nullptr;
+  ASSERT_TRUE(VxNurbsCurveAlgo::offset(result, arc.get(), 0.25f, 0.0001f));
+  const std::unique_ptr<IwBSplineCurve> owned(result);
+  const IwExtent1d natural = result->GetNaturalInterval();
+  for (int k = 0; k <= 20; ++k) {
+    const IwVector3d P = kitAt(*result, natural.GetMin() + natural.GetSize() * k / 20.0);
+    IwSolutionArray nearest;
+    ASSERT_EQ(arc->GlobalPointSolve(arc->GetNaturalInterval(), 3, P, 0.001, nullptr, nullptr, 1, nearest), 1000);
+    ASSERT_GT(nearest.GetSize(), 0u);
+    EXPECT_NEAR(nearest[0].distance, 0.25, 2e-4) << k;
+  }
+}
+
+TEST(VxNurbsCurveOffsetTest, OffsetRefusesCurvesWithoutLength) {
+  const VxKitCurvePtr still = kitOf(curveRecord({{1, 1, 0}, {1, 1, 0}, {1, 1, 0}}, 2, {0, 1}, {3, 3}));
+  IwBSplineCurve* result = nullptr;
+  EXPECT_FALSE(VxNurbsCurveAlgo::offset(result, still.get(), 0.1f, 0.001f));
+  EXPECT_FALSE(VxNurbsCurveAlgo::offset(result, nullptr, 0.1f, 0.001f));
+  const VxKitCurvePtr line = kitOf(segmentRecord({0, 0, 0}, {1, 0, 0}));
+  EXPECT_FALSE(VxNurbsCurveAlgo::offset(result, line.get(), 0.1f, NAN));
+  EXPECT_EQ(result, nullptr);
+}
