@@ -526,6 +526,7 @@ IwStatus IwBSplineCurve::GlobalPointSolve(const IwExtent1d& interval, int32_t op
                                           const IwVector3d* direction, int32_t,
                                           IwSolutionArray& solutions) const {
   solutions.RemoveAll();
+  if (!std::isfinite(point.x()) || !std::isfinite(point.y()) || !std::isfinite(point.z())) return IW_FAILURE;
   if (operation == 3) {
     const IwExtent1d natural = GetNaturalInterval();
     const double a = std::max(interval.GetMin(), natural.GetMin());

@@ -182,10 +182,11 @@ public:
                             const double* seed, const IwVector3d* direction, int32_t request,
                             IwSolutionArray& solutions) const;
 
-  // Solver. Operation 3: the curve points over interval nearest to point, the nearest first
-  // (every local minimum of the distance); direction is not read. Operation 13: the points over interval whose distance to the line through point
-  // along direction is a local minimum not above tol, nearest first; none is 1000 with an empty
-  // array. Other operations: 1001.
+  // Solver; 1001 for a point that is not finite. Operation 3: the curve points over interval
+  // nearest to point, the nearest first (every local minimum of the distance); direction is not
+  // read. Operation 13: the points over interval whose distance to the line through point along
+  // direction is a local minimum not above tol, nearest first; none is 1000 with an empty array.
+  // Other operations: 1001.
   IwStatus GlobalPointSolve(const IwExtent1d& interval, int32_t operation, const IwVector3d& point,
                             double tol, const double* seed, const IwVector3d* direction,
                             int32_t request, IwSolutionArray& solutions) const;

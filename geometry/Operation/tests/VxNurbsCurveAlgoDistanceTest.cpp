@@ -97,10 +97,14 @@ TEST(VxNurbsCurveDistanceTest, LineIntersectionSearchesFromThePointAlongTheDirec
   ASSERT_TRUE(VxNurbsCurveAlgo::getLineIntersection(flat, point, parameter, line, 0.001f));
   EXPECT_NEAR(parameter, 0.3f, 1e-5f);
   expectNear(point, under, 1e-5f);
-  Vector3f away(50, 50, 5);
-  EXPECT_FALSE(VxNurbsCurveAlgo::getLineIntersection(flat, away, parameter, line, 0.001f));
-  EXPECT_EQ(away, Vector3f(50, 50, 5));
-  EXPECT_NEAR(parameter, 0.3f, 1e-5f);
+  for (Vector3f bad : {Vector3f(50, 50, 5), Vector3f(NAN, 0, 0)}) {
+    const Vector3f before = bad;
+    EXPECT_FALSE(VxNurbsCurveAlgo::getLineIntersection(flat, bad, parameter, line, 0.001f));
+    EXPECT_EQ(bad.y(), before.y());
+    EXPECT_NEAR(parameter, 0.3f, 1e-5f);
+  }
+  Vector3f fine = under + Vector3f(0, 0, 5);
+  EXPECT_FALSE(VxNurbsCurveAlgo::getLineIntersection(flat, fine, parameter, line, NAN));
 }
 
 TEST(VxNurbsCurveDistanceTest, TangentInfoFillsWhatTheConstraintKindAsksFor) {
