@@ -76,6 +76,32 @@ bool prepareOrientation(const QsArray<VxNurbsCurveData>& curves, QsArray<VxNurbs
   return true;
 }
 
+// Each position from the first on takes, among the records after it, the first whose start (as
+// it is) or end (flipped) meets the chain's end within 0.001; for a loop, at the first position
+// also one whose end (both flipped) or start (the first flipped) meets the first record's start.
+// False when a position finds none.
+bool chainUp(std::vector<CurveEnds>& ends, bool loop) {
+  const size_t n = ends.size();
+  for (size_t b = 0; b + 1 < n; ++b) {
+    const Vector3f chainEnd = ends[b].end;
+    size_t found = n;
+    for (size_t j = b + 1; j < n && found == n; ++j) {
+      if (sameEnd(ends[j].start, chainEnd, kChainEnds)) {
+        found = j;
+      } else if (sameEnd(ends[j].end, chainEnd, kChainEnds)) {
+        ends[j].flip(), found = j;
+      } else if (loop && b == 0 && sameEnd(ends[j].end, ends[0].start, kChainEnds)) {
+        ends[0].flip(), ends[j].flip(), found = j;
+      } else if (loop && b == 0 && sameEnd(ends[j].start, ends[0].start, kChainEnds)) {
+        ends[0].flip(), found = j;
+      }
+    }
+    if (found == n) return false;
+    std::swap(ends[b + 1], ends[found]);
+  }
+  return true;
+}
+
 void appendOriented(const QsArray<VxNurbsCurveData>& curves, QsArray<VxNurbsCurveData>& out,
                     const QsArray<VxNurbsCurveData>* companions, QsArray<VxNurbsCurveData>* companionsOut,
                     const std::vector<CurveEnds>& ends) {
@@ -113,9 +139,8 @@ int VxNurbsCurveAlgo::constraintBasedCurveModif(IwBSplineCurve* curve, const QsA
     if (c.m_type == 2) input.add(c.m_param, {0, 1}, {point, tangent});
   }
   // The kit works on a copy, so that a failure leaves the curve as it was.
-  IwCurve* copy = nullptr;
-  if (curve->Copy(VxSolidaneGlobals::getIwContext(), copy) != IW_SUCCESS || !copy) return IW_FAILURE;
-  const VxKitCurvePtr work(static_cast<IwBSplineCurve*>(copy));
+  const VxKitCurvePtr work = vxKitCopyOf(*curve);
+  if (!work) return IW_FAILURE;
   auto* record = work->GetGwNurbPointer();
   std::vector<int> movable(size_t(record->pol->n) + 1, 1);
   std::vector<double*> values;
@@ -164,24 +189,7 @@ bool VxNurbsCurveAlgo::orientCurvesToMakeLoop(QsArray<VxNurbsCurveData> curves, 
   bool done = false;
   if (!prepareOrientation(curves, out, companions, companionsOut, ends, done)) return false;
   if (done) return true;
-  const size_t n = ends.size();
-  for (size_t b = 0; b + 1 < n; ++b) {
-    const Vector3f chainEnd = ends[b].end;
-    size_t found = n;
-    for (size_t j = b + 1; j < n && found == n; ++j) {
-      if (sameEnd(ends[j].start, chainEnd, kChainEnds)) {
-        found = j;
-      } else if (sameEnd(ends[j].end, chainEnd, kChainEnds)) {
-        ends[j].flip(), found = j;
-      } else if (b == 0 && sameEnd(ends[j].end, ends[0].start, kChainEnds)) {
-        ends[0].flip(), ends[j].flip(), found = j;
-      } else if (b == 0 && sameEnd(ends[j].start, ends[0].start, kChainEnds)) {
-        ends[0].flip(), found = j;
-      }
-    }
-    if (found == n) return false;
-    std::swap(ends[b + 1], ends[found]);
-  }
+  if (!chainUp(ends, true)) return false;
   appendOriented(curves, out, companions, companionsOut, ends);
   return true;
 }
@@ -208,18 +216,7 @@ bool VxNurbsCurveAlgo::orientOpenCurves(QsArray<VxNurbsCurveData> curves, QsArra
   }
   if (first == n) return orientCurvesToMakeLoop(curves, out, companions, companionsOut);
   std::swap(ends[0], ends[first]);
-  for (size_t b = 0; b + 1 < n; ++b) {
-    size_t found = n;
-    for (size_t j = b + 1; j < n && found == n; ++j) {
-      if (sameEnd(ends[j].start, ends[b].end, kChainEnds)) {
-        found = j;
-      } else if (sameEnd(ends[j].end, ends[b].end, kChainEnds)) {
-        ends[j].flip(), found = j;
-      }
-    }
-    if (found == n) return false;
-    std::swap(ends[b + 1], ends[found]);
-  }
+  if (!chainUp(ends, false)) return false;
   appendOriented(curves, out, companions, companionsOut, ends);
   return true;
 }

@@ -46,14 +46,6 @@ IwVector3d lastControlPoint(const IwBSplineCurve& c) {
   return P;
 }
 
-struct JoinCanonical {
-  int32_t dimension = 3, form = 5, knotType = 1;
-  uint32_t degree = 0;
-  IwTA<IwVector3d> points;
-  IwTA<uint32_t> mults;
-  IwTA<double> knots, weights;
-};
-
 // The first derivative of a record at u, Cartesian.
 IwVector3d derivativeAt(const curve& c, double u) {
   cpoint CK[2];
@@ -102,10 +94,8 @@ void treatJoint(curve& P, curve& N, bool nextIsFirst, int options, float angleTo
 
 // Drops the control point at every joint knot and lowers that knot's multiplicity by one.
 bool dropJointPoints(IwBSplineCurve& result, const std::vector<IwVector3d>& joints) {
-  JoinCanonical c;
-  if (result.GetCanonical(c.dimension, c.degree, c.points, c.form, c.mults, c.knots, c.knotType, c.weights) !=
-      IW_SUCCESS)
-    return false;
+  VxKitCanonical c;
+  if (!c.read(result)) return false;
   std::vector<bool> dropPoint(c.points.GetSize(), false);
   std::vector<uint32_t> lower(c.knots.GetSize(), 0);
   bool any = false;
@@ -123,7 +113,7 @@ bool dropJointPoints(IwBSplineCurve& result, const std::vector<IwVector3d>& join
     }
   }
   if (!any) return true;
-  JoinCanonical kept;
+  VxKitCanonical kept;
   for (uint32_t i = 0; i < c.points.GetSize(); ++i) {
     if (dropPoint[i]) continue;
     kept.points.Add(c.points[i]);
@@ -397,11 +387,10 @@ bool VxNurbsCurveAlgo::adjustCurves(const IwBSplineCurve* reference, IwBSplineCu
 int VxNurbsCurveAlgo::IwBSpline2IwCompositeCurve(const IwBSplineCurve* curve, IwCompositeCurve*& composite) {
   if (!curve || curve->GetNumberControlPoints() == 0) return IW_FAILURE;
   IwContext& context = VxSolidaneGlobals::getIwContext();
-  IwCurve* copy = nullptr;
-  if (curve->Copy(context, copy) != IW_SUCCESS || !copy) return IW_FAILURE;
-  const std::unique_ptr<IwCurve> whole(copy);
+  const VxKitCurvePtr whole = vxKitCopyOf(*curve);
+  if (!whole) return IW_FAILURE;
   IwTA<IwBSplineCurve*> pieces;
-  IwStatus status = static_cast<IwBSplineCurve*>(copy)->SubdivideAtDiscontinuity(context, 3, pieces);
+  IwStatus status = whole->SubdivideAtDiscontinuity(context, 3, pieces);
   IwTA<IwCurve*> loose;
   for (IwBSplineCurve* p : pieces) loose.Add(p);
   IwTA<IwCompositeCurve*> composites;

@@ -16,29 +16,12 @@ namespace {
 // Copies of both curves made compatible (one degree, one knot vector), or false.
 bool compatibleCopies(const IwBSplineCurve* first, const IwBSplineCurve* second, VxKitCurvePtr& a, VxKitCurvePtr& b) {
   if (!first || !second) return false;
-  IwContext& context = VxSolidaneGlobals::getIwContext();
-  IwCurve* ca = nullptr;
-  IwCurve* cb = nullptr;
-  if (first->Copy(context, ca) != IW_SUCCESS || !ca) return false;
-  a.reset(static_cast<IwBSplineCurve*>(ca));
-  if (second->Copy(context, cb) != IW_SUCCESS || !cb) return false;
-  b.reset(static_cast<IwBSplineCurve*>(cb));
+  a = vxKitCopyOf(*first), b = vxKitCopyOf(*second);
+  if (!a || !b) return false;
   IwTA<IwBSplineCurve*> both;
   both.Add(a.get()), both.Add(b.get());
   return IwBSplineCurve::MakeCurvesCompatible(both, 1e-8) == IW_SUCCESS;
 }
-
-struct BlendCanonical {
-  int32_t dimension = 3, form = 5, knotType = 1;
-  uint32_t degree = 0;
-  IwTA<IwVector3d> points;
-  IwTA<uint32_t> mults;
-  IwTA<double> knots, weights;
-
-  bool read(const IwBSplineCurve& c) {
-    return c.GetCanonical(dimension, degree, points, form, mults, knots, knotType, weights) == IW_SUCCESS;
-  }
-};
 
 // The surface's rung at u: S(u, 1) − S(u, 0) at the given length; zero without a surface.
 IwVector3d rungAt(const IwBSplineSurface* surface, double u, float length) {
@@ -59,7 +42,7 @@ bool VxNurbsCurveAlgo::intermediateCurves(QsArray<IwBSplineCurve*>& curves, cons
                                           const IwBSplineCurve* second, int count) {
   if (count <= 0) return false;
   VxKitCurvePtr a, b;
-  BlendCanonical A, B;
+  VxKitCanonical A, B;
   if (!compatibleCopies(first, second, a, b) || !A.read(*a) || !B.read(*b) || A.points.GetSize() != B.points.GetSize())
     return false;
   const bool rational = A.weights.GetSize() > 0 || B.weights.GetSize() > 0;
@@ -90,7 +73,7 @@ bool VxNurbsCurveAlgo::middleCurve(IwBSplineCurve*& result, const IwBSplineCurve
                                    const IwBSplineSurface* firstSurface, const IwBSplineSurface* secondSurface,
                                    float firstLength, float secondLength) {
   VxKitCurvePtr a, b;
-  BlendCanonical A, B;
+  VxKitCanonical A, B;
   if (!compatibleCopies(first, second, a, b) || !A.read(*a) || !B.read(*b)) return false;
   const bool closed = a->IsClosed(a->GetNaturalInterval(), 0.001);
   IwContext& context = VxSolidaneGlobals::getIwContext();
