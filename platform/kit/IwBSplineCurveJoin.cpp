@@ -67,9 +67,16 @@ IwStatus IwBSplineCurve::InterpolatePoints(IwContext& context, const IwTA<IwPoin
     const IwVector3d across = (points[1] - points[last - 1]) * (0.5 * last);
     tangents.Add(across), tangents.Add(across);
   } else if (startTangent || endTangent) {
-    // Over [0, 1]: an end without a tangent leaves along its last chord at the chord's speed.
-    tangents.Add(startTangent ? *startTangent : (points[1] - points[0]) * double(last));
-    tangents.Add(endTangent ? *endTangent : (points[last] - points[last - 1]) * double(last));
+    // Over [0, 1]. Between two points the end without a tangent is that of the parabola through
+    // them with the given one; otherwise it leaves along its last chord at the chord's speed.
+    const IwVector3d chord = points[last] - points[0];
+    if (last == 1) {
+      tangents.Add(startTangent ? *startTangent : chord * 2.0 - *endTangent);
+      tangents.Add(endTangent ? *endTangent : chord * 2.0 - *startTangent);
+    } else {
+      tangents.Add(startTangent ? *startTangent : (points[1] - points[0]) * double(last));
+      tangents.Add(endTangent ? *endTangent : (points[last] - points[last - 1]) * double(last));
+    }
   }
   return CreateInterpolatingCurve(context, type, 3, degree, points, tangents.GetSize() ? &tangents : nullptr,
                                   parameters, 0, out);

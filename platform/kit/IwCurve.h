@@ -152,8 +152,8 @@ public:
   static IwStatus CreateLineSegment(IwContext& context, int32_t dimension, const IwPoint3d& start,
                                     const IwPoint3d& end, IwBSplineCurve*& out);
   // The curve through points (CreateInterpolatingCurve with parameterization type), with the
-  // given end derivatives; when only one is given the other end leaves along the chord between
-  // its two last points. closed, when the first and last points coincide and no tangent is given,
+  // given end derivatives; when only one is given, the other is that of the parabola through two
+  // points with the given one, or for more points along the chord between the two last ones. closed, when the first and last points coincide and no tangent is given,
   // gives both ends one tangent (the chord across the joint) so that the curve closes smoothly;
   // otherwise it is not read.
   static IwStatus InterpolatePoints(IwContext& context, const IwTA<IwPoint3d>& points,

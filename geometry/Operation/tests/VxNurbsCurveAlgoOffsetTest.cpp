@@ -1,6 +1,8 @@
 #include "geometry/Data/Geometry/VxNurbsCurveData.h"
+#include "geometry/Data/Geometry/VxSolidaneGlobals.h"
 #include "geometry/Operation/Curves/VxNurbsCurveAlgo.h"
 #include "geometry/Operation/Curves/VxNurbsCurveKit.h"
+#include "platform/kit/IwSurface.h"
 
 #include "NurbsCurveRecords.h"
 #include "geometry/Operation/tests/TestHelpers.h"
@@ -74,6 +76,39 @@ TEST(VxNurbsCurveOffsetTest, MiddleCurveOfParallelSegmentsIsTheSegmentBetween) {
   }
   IwBSplineCurve* none = nullptr;
   EXPECT_FALSE(VxNurbsCurveAlgo::middleCurve(none, first.get(), nullptr, nullptr, nullptr, 1.0f, 1.0f));
+  EXPECT_EQ(none, nullptr);
+}
+
+TEST(VxNurbsCurveOffsetTest, MiddleCurveBendsItsLinksAlongTheSurface) {
+  // The first surface rises in z along v: every link leaves the first segment upwards at speed 2
+  // and is the parabola to the second segment, whose point at 0.5 is (3 A + B) / 4 + (0, 0, 2) / 4.
+  const VxKitCurvePtr first = kitOf(segmentRecord({0, 0, 0}, {4, 0, 0}));
+  const VxKitCurvePtr second = kitOf(segmentRecord({0, 2, 0}, {4, 2, 0}));
+  IwTA<IwVector3d> corners;
+  for (const IwVector3d& P : {IwVector3d(0, 0, 0), IwVector3d(0, 0, 1), IwVector3d(4, 0, 0), IwVector3d(4, 0, 1)})
+    corners.Add(P);
+  IwTA<double> knots;
+  IwTA<uint32_t> mults;
+  knots.Add(0), knots.Add(1), mults.Add(2), mults.Add(2);
+  IwBSplineSurface* wall = nullptr;
+  ASSERT_EQ(IwBSplineSurface::CreateCanonical(VxSolidaneGlobals::getIwContext(), 1, 1, corners, 9, mults, mults, knots,
+                                              knots, 1, nullptr, wall),
+            1000);
+  const std::unique_ptr<IwBSplineSurface> ownedWall(wall);
+  IwBSplineCurve* result = nullptr;
+  ASSERT_TRUE(VxNurbsCurveAlgo::middleCurve(result, first.get(), second.get(), wall, nullptr, 2.0f, 1.0f));
+  const std::unique_ptr<IwBSplineCurve> owned(result);
+  const IwExtent1d natural = result->GetNaturalInterval();
+  for (double f : {0.0, 0.5, 1.0}) {
+    const IwVector3d P = kitAt(*result, natural.GetMin() + f * natural.GetSize());
+    EXPECT_NEAR(P.x(), 4 * f, 1e-9);
+    EXPECT_NEAR(P.y(), 0.5, 1e-9);
+    EXPECT_NEAR(P.z(), 0.5, 1e-9);
+  }
+  // A tangent length that is not a number makes no link.
+  const QuietKit quiet;
+  IwBSplineCurve* none = nullptr;
+  EXPECT_FALSE(VxNurbsCurveAlgo::middleCurve(none, first.get(), second.get(), wall, nullptr, NAN, 1.0f));
   EXPECT_EQ(none, nullptr);
 }
 

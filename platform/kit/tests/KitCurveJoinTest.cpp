@@ -256,6 +256,8 @@ TEST(KitCurveJoinTest, InterpolationWithOneEndTangent) {
   out->Evaluate(0.0, 1, 1, d);
   EXPECT_LT(d[1].DistanceBetween(up), 1e-9);
   EXPECT_LT(pointOn(*out, 1.0).DistanceBetween({1, 0, 0}), 1e-12);
+  // The parabola with that start tangent: its point at 0.5 is (3 P0 + P1) / 4 + T0 / 4.
+  EXPECT_LT(pointOn(*out, 0.5).DistanceBetween({0.25, 0.75, 0}), 1e-9);
   IwTA<IwVector3d> one;
   one.Add(IwVector3d());
   EXPECT_EQ(IwBSplineCurve::InterpolatePoints(context, one, nullptr, 3, nullptr, nullptr, false, 1, out), IW_FAILURE);
