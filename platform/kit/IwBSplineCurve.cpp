@@ -2,7 +2,6 @@
 
 #include "platform/kit/IwOs.h"
 #include "platform/kit/KitCanonical.h"
-#include "platform/kit/KitCurveSolve.h"
 #include "platform/kit/NLibEval.h"
 #include "platform/kit/NLibRecords.h"
 #include "platform/kit/occ_geom.h"
@@ -532,7 +531,7 @@ IwStatus IwBSplineCurve::GlobalPointSolve(const IwExtent1d& interval, int32_t op
     const double a = std::max(interval.GetMin(), natural.GetMin());
     const double b = std::min(interval.GetMax(), natural.GetMax());
     if (!m_record || !validTolerance(tol) || !(a <= b)) return IW_FAILURE;
-    return kit_nearestPoints(*this, a, b, point, solutions);
+    return NearestPoints(a, b, point, solutions);
   }
   if (!m_record || operation != 13 || !direction || !validTolerance(tol)) return IW_FAILURE;
   IwVector3d axis = *direction;

@@ -195,6 +195,9 @@ protected:
   void BreakParameters(const IwExtent1d& interval, IwTA<double>& breaks) const override;
 
 private:
+  // GlobalPointSolve's operation 3 over [a, b]: every local minimum of the distance from point to
+  // the curve, nearest first.
+  IwStatus NearestPoints(double a, double b, const IwVector3d& point, IwSolutionArray& solutions) const;
   // Replaces the record (taking the block over), the interval becomes the natural one.
   void adopt(curve* record);
   const OccCurve* occ() const;

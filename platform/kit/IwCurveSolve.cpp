@@ -1,7 +1,6 @@
 // Closest approach of a point or of a second curve to a B-spline curve: samples span by span,
 // the sampled local minima, each refined by a safeguarded Newton iteration.
 #include "platform/kit/IwCurve.h"
-#include "platform/kit/KitCurveSolve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,8 +115,9 @@ void refinePair(const IwBSplineCurve& A, const IwBSplineCurve& B, double& s, dou
 
 }  // namespace
 
-IwStatus kit_nearestPoints(const IwBSplineCurve& curve, double a, double b, const IwVector3d& point,
-                           IwSolutionArray& solutions) {
+IwStatus IwBSplineCurve::NearestPoints(double a, double b, const IwVector3d& point,
+                                       IwSolutionArray& solutions) const {
+  const IwBSplineCurve& curve = *this;
   const std::vector<double> ts = sampleParameters(curve, a, b);
   std::vector<double> ds(ts.size());
   for (size_t i = 0; i < ts.size(); ++i) ds[i] = (jetAt(curve, ts[i]).P - point).Length();

@@ -195,7 +195,7 @@ public:
   // forms); 128 / 256 corner conversion of the result without / with blending (kit form, 256
   // wins); 512 no knot reduction. A chain whose ends meet within 0.00001 is a loop too.
   // degenerateJoint (may be null) becomes 1 when options 8 or 16 meet a derivative shorter than
-  // 1e-6 at a joint, else 0. Null pieces and pieces the kit refuses are skipped; without any
+  // 1e-6 at a joint, else 0 (written on success only). Null pieces and pieces the kit refuses are skipped; without any
   // usable piece, or when the kit fails, the result is false and out is untouched.
   static bool concatNurbs(VxNurbsCurveData& out, const QsArray<VxNurbsCurveData*>& pieces, int options,
                           float angleTolerance, float joinTolerance, int* degenerateJoint);

@@ -64,7 +64,7 @@ void setCartesian(cpoint& P, const IwVector3d& v) {
 }
 
 // The joint handling of options 32, 16, 8 and 4 between the previous record P and the next N.
-void treatJoint(curve& P, curve& N, bool nextIsFirst, int options, float angleTolerance, int* degenerateJoint,
+void treatJoint(curve& P, curve& N, bool nextIsFirst, int options, float angleTolerance, int& degenerateJoint,
                 std::vector<IwVector3d>& joints) {
   cpoint& end = P.pol->Pw[P.pol->n];
   cpoint& start = N.pol->Pw[0];
@@ -86,7 +86,7 @@ void treatJoint(curve& P, curve& N, bool nextIsFirst, int options, float angleTo
         setCartesian(N.pol->Pw[1], Q0 + (Pn - Pn1) * ((Q1 - Q0).Length() / arrival));
     }
     const double lengthP = dP.Length(), lengthN = dN.Length();
-    if ((lengthP < 1e-6 || lengthN < 1e-6) && degenerateJoint) *degenerateJoint = 1;
+    if (lengthP < 1e-6 || lengthN < 1e-6) degenerateJoint = 1;
     if ((options & 8) && lengthP > 1e-6 && lengthN > 1e-6) N_gprcrr(&N, lengthN / lengthP);
   }
   if ((options & 4) && !nextIsFirst) joints.push_back(cartesian(N.pol->Pw[0]));
@@ -129,7 +129,7 @@ bool dropJointPoints(IwBSplineCurve& result, const std::vector<IwVector3d>& join
 // records, their joints are treated, the records are joined and reduced, and joint points are
 // dropped. Null when the kit fails.
 VxKitCurvePtr joinPieces(const std::vector<const IwBSplineCurve*>& pieces, bool loop, int options,
-                         float angleTolerance, double joinTolerance, int* degenerateJoint) {
+                         float angleTolerance, double joinTolerance, int& degenerateJoint) {
   VxNLibStack stack;
   std::vector<curve> copies(pieces.size());
   std::vector<curve*> records;
@@ -168,7 +168,6 @@ VxNurbsCurveAlgo::_SEG::_SEG(curve& record) : m_first(record.pol->Pw[0]), m_last
 
 bool VxNurbsCurveAlgo::concatNurbs(VxNurbsCurveData& out, const QsArray<VxNurbsCurveData*>& pieces, int options,
                                    float angleTolerance, float joinTolerance, int* degenerateJoint) {
-  if (degenerateJoint) *degenerateJoint = 0;
   std::vector<VxKitCurvePtr> converted;
   for (const VxNurbsCurveData* piece : pieces) {
     if (!piece) continue;
@@ -200,7 +199,8 @@ bool VxNurbsCurveAlgo::concatNurbs(VxNurbsCurveData& out, const QsArray<VxNurbsC
     list.push_back(closing.get());
     owned.push_back(std::move(closing));
   }
-  const VxKitCurvePtr result = joinPieces(list, loop, options, angleTolerance, joinTolerance, degenerateJoint);
+  int degenerate = 0;
+  const VxKitCurvePtr result = joinPieces(list, loop, options, angleTolerance, joinTolerance, degenerate);
   if (!result) return false;
   VxNurbsCurveData joined;
   if (!vxWriteBack(joined, *result)) return false;
@@ -217,6 +217,7 @@ bool VxNurbsCurveAlgo::concatNurbs(VxNurbsCurveData& out, const QsArray<VxNurbsC
     }
   }
   out.copyData(joined);
+  if (degenerateJoint) *degenerateJoint = degenerate;
   return true;
 }
 
@@ -237,8 +238,11 @@ bool VxNurbsCurveAlgo::concatNurbs(IwBSplineCurve* out, const IwBSplineCurve** p
   if (!out || !pieces || count <= 0) return false;
   for (int i = 0; i < count; ++i)
     if (!pieces[i] || !pieces[i]->GetGwNurbPointer()) return false;
-  if (count == 1) return out->SetFromGwNurb(3, pieces[0]->GetGwNurbPointer()) == IW_SUCCESS;
-  if (degenerateJoint) *degenerateJoint = 0;
+  if (count == 1) {
+    if (out->SetFromGwNurb(3, pieces[0]->GetGwNurbPointer()) != IW_SUCCESS) return false;
+    if (degenerateJoint) *degenerateJoint = 0;
+    return true;
+  }
   const curve& first = *pieces[0]->GetGwNurbPointer();
   const curve& last = *pieces[count - 1]->GetGwNurbPointer();
   const bool loop = U_arecpe(&first.pol->Pw[0], &last.pol->Pw[last.pol->n]) == 1 || (options & 32);
@@ -258,14 +262,17 @@ bool VxNurbsCurveAlgo::concatNurbs(IwBSplineCurve* out, const IwBSplineCurve** p
     }
     list.push_back(pieces[i]);
   }
-  VxKitCurvePtr result = joinPieces(list, loop, options, angleTolerance, joinTolerance, degenerateJoint);
+  int degenerate = 0;
+  VxKitCurvePtr result = joinPieces(list, loop, options, angleTolerance, joinTolerance, degenerate);
   if (!result) return false;
   if (options & 256) {
     transformCVsBreakToNodalBreak(result.get(), 1.0);
   } else if (options & 128) {
     transformCVsBreakToNodalBreak(result.get(), 0.0);
   }
-  return out->SetFromGwNurb(3, result->GetGwNurbPointer()) == IW_SUCCESS;
+  if (out->SetFromGwNurb(3, result->GetGwNurbPointer()) != IW_SUCCESS) return false;
+  if (degenerateJoint) *degenerateJoint = degenerate;
+  return true;
 }
 
 int VxNurbsCurveAlgo::orientCurvesToMakeLoop(IwTA<IwBSplineCurve*>& curves, IwTA<IwBSplineCurve*>& companions,

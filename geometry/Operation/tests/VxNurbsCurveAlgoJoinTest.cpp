@@ -167,6 +167,7 @@ TEST(VxNurbsCurveJoinTest, RecordFormsSkipUnusablePiecesAndRefuseEmptyLists) {
     int degenerate = 5;
     EXPECT_FALSE(VxNurbsCurveAlgo::concatNurbs(out, bad, 2, 0.0f, 0.0001f, &degenerate));
     EXPECT_EQ(out.getCVs()->getPoint(0), sentinel.getCVs()->getPoint(0));
+    EXPECT_EQ(degenerate, 5);
   }
   out = sentinel;
   EXPECT_FALSE(VxNurbsCurveAlgo::concatNurbs(out, QsArray<VxNurbsCurveData>{}, 0, 0.0f, 0.0001f, nullptr));
