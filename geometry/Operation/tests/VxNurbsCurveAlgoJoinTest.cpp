@@ -119,6 +119,19 @@ TEST(VxNurbsCurveJoinTest, OptionEightMatchesSpeedsAndReportsADegenerateJoint) {
   // b now runs at a's speed: over [1, 3].
   expectNear(at(out, 2.0f), {2, 0, 0}, 1e-5f);
   expectNear(endOf(out, true), {3, 0, 0}, 1e-5f);
+  // A closed chain (a 3-4-5 triangle, each side over [0, 1]) handles its closing joint first:
+  // every side then runs at the last side's speed 4, over 3 in all; open, at the first's speed 3.
+  const VxNurbsCurveData A = segmentRecord({0, 0, 0}, {3, 0, 0}), B = segmentRecord({3, 0, 0}, {0, 4, 0});
+  const VxNurbsCurveData C_ = segmentRecord({0, 4, 0}, {0, 0, 0}), D = segmentRecord({0, 4, 0}, {0, 1, 0});
+  ASSERT_TRUE(VxNurbsCurveAlgo::concatNurbs(out, QsArray<VxNurbsCurveData>{A, B, C_}, 8 | 512, 0.0f, 0.0001f, nullptr));
+  EXPECT_FLOAT_EQ(endOf(out, true).y(), 0.0f);
+  float s = 0, e = 0;
+  out.getStartEnd(s, e);
+  EXPECT_NEAR(e - s, 3.0f, 1e-5f);
+  expectNear(at(out, 0.75f), {3, 0, 0}, 1e-5f);
+  ASSERT_TRUE(VxNurbsCurveAlgo::concatNurbs(out, QsArray<VxNurbsCurveData>{A, B, D}, 8 | 512, 0.0f, 0.0001f, nullptr));
+  out.getStartEnd(s, e);
+  EXPECT_NEAR(e - s, 1.0f + 5.0f / 3.0f + 1.0f, 1e-5f);
   const VxNurbsCurveData still = curveRecord({{1, 0, 0}, {1, 0, 0}}, 1, {0, 1}, {2, 2});
   ASSERT_TRUE(VxNurbsCurveAlgo::concatNurbs(out, QsArray<VxNurbsCurveData>{a, still}, 8, 0.0f, 0.0001f, &degenerate));
   EXPECT_EQ(degenerate, 1);
@@ -191,6 +204,18 @@ TEST(VxNurbsCurveJoinTest, KitFormJoinsAndRefusesBadInput) {
   expectKitNear(kitPoint(out, true), {1, 1, 0});
   ASSERT_TRUE(VxNurbsCurveAlgo::concatNurbs(&out, pieces + 1, 1, 0, 0.0f, 0.0001, nullptr));
   expectKitNear(kitPoint(out, false), {1, 0, 0});
+  // Corner conversion after joining (256 wins over 128) keeps the curve's ends and its corner.
+  const VxKitCurvePtr c1 = kit(cubic({0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}));
+  const VxKitCurvePtr c2 = kit(cubic({3, 0, 0}, {3, 1, 0}, {3, 2, 0}, {3, 3, 0}));
+  const IwBSplineCurve* corner[] = {c1.get(), c2.get()};
+  for (int options : {128, 256, 128 | 256}) {
+    ASSERT_TRUE(VxNurbsCurveAlgo::concatNurbs(&out, corner, 2, options, 0.0f, 0.0001, nullptr)) << options;
+    expectKitNear(kitPoint(out, false), {0, 0, 0});
+    expectKitNear(kitPoint(out, true), {3, 3, 0});
+    IwVector3d P;
+    out.EvaluatePoint(1.0, P);
+    expectKitNear(P, {3, 0, 0}, 1e-6);
+  }
   IwBSplineCurve empty(3);
   const IwBSplineCurve* withNull[] = {a.get(), nullptr};
   const IwBSplineCurve* withEmpty[] = {a.get(), &empty};
