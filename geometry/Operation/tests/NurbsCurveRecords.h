@@ -30,6 +30,13 @@ inline VxNurbsCurveData curveRecord(std::initializer_list<Vector3f> points, int 
 }
 
 // The straight degree-1 record from a to b over [0, 1].
+// The curve's tangent at t, which must evaluate.
+inline Vector3f tangentAt(const VxNurbsCurveData& c, float t) {
+  Vector3f T;
+  EXPECT_TRUE(VxNurbsCurveAlgo::getTangent(T, t, c));
+  return T;
+}
+
 inline VxNurbsCurveData segmentRecord(const Vector3f& a, const Vector3f& b) {
   return curveRecord({a, b}, 1, {0, 1}, {2, 2});
 }

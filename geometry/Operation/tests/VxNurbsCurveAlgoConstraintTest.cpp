@@ -20,12 +20,6 @@ std::vector<Vector3f> pointsOf(const VxNurbsCurveData& c) {
   return std::vector<Vector3f>(c.getCVs()->m_points.vbegin(), c.getCVs()->m_points.vend());
 }
 
-Vector3f tangentAt(const VxNurbsCurveData& c, float t) {
-  Vector3f T;
-  EXPECT_TRUE(VxNurbsCurveAlgo::getTangent(T, t, c));
-  return T;
-}
-
 // Start and end points of the records, in order.
 std::vector<Vector3f> chain(const QsArray<VxNurbsCurveData>& curves) {
   std::vector<Vector3f> ends;

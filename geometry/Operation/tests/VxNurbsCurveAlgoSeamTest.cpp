@@ -14,12 +14,6 @@ using OperationTests::list;
 
 namespace {
 
-Vector3f tangentAt(const VxNurbsCurveData& c, float t) {
-  Vector3f T;
-  EXPECT_TRUE(VxNurbsCurveAlgo::getTangent(T, t, c));
-  return T;
-}
-
 // A closed clamped cubic over [0, 1] (first and last control points equal).
 VxNurbsCurveData closedCubic() {
   VxNurbsCurveData c = curveRecord({{0, 0, 0}, {1, -1, 0}, {3, -1, 0}, {4, 1, 0}, {2, 3, 0}, {-1, 2, 0}, {0, 0, 0}}, 3,
