@@ -448,20 +448,3 @@ IwStatus IwBrep::Mirror(const IwAxis2Placement& placement) {
   mapGeometry(f, true);
   return IW_SUCCESS;
 }
-
-IwStatus IwBrep::CalculateBoundingBox(IwExtent3d& box, int32_t) const {
-  for (const IwVertex* vertex : m_vertices) box.AddPoint(vertex->GetPoint());
-  for (const IwFace* face : m_faces) {
-    const IwSurface* kitSurface = face->GetSurface();
-    if (!kitSurface || !kitSurface->IsKindOf(IW_KIND_BSPLINE_SURFACE)) continue;
-    const surface* record = static_cast<const IwBSplineSurface*>(kitSurface)->GetGwNurbPointer();
-    if (!record) continue;
-    for (int32_t i = 0; i <= record->net->n; ++i)
-      for (int32_t j = 0; j <= record->net->m; ++j) {
-        const cpoint& P = record->net->Pw[i][j];
-        const double w = P.w == NLIB_NONRATIONAL ? 1.0 : P.w;
-        box.AddPoint(IwVector3d(P.x / w, P.y / w, P.z / w));
-      }
-  }
-  return IW_SUCCESS;
-}

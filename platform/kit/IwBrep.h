@@ -5,6 +5,7 @@
 #include "platform/kit/IwCurve.h"
 #include "platform/kit/IwExtent.h"
 #include "platform/kit/IwObject.h"
+#include "platform/kit/IwSolutionArray.h"
 #include "platform/kit/IwStatus.h"
 #include "platform/kit/IwSurface.h"
 #include "platform/kit/IwTA.h"
@@ -59,8 +60,13 @@ public:
   // The option is accepted as passed.
   void SetTolerance(double tolerance, int32_t = 0) { m_tolerance = tolerance; }
   IwBrep* GetBrep() const { return m_brep; }
+  // The edges that start or end here and the faces that use them, each once, in the b-rep's
+  // list order.
+  void GetEdges(IwTA<IwEdge*>& edges) const;
+  void GetFaces(IwTA<IwFace*>& faces) const;
 
 private:
+  friend class IwBrep;
   IwBrep* m_brep;
   IwPoint3d m_point;
   double m_tolerance;
@@ -89,6 +95,11 @@ public:
   const IwTA<IwEdgeuse*>& GetEdgeuses() const { return m_uses; }
   // The faces using the edge, each once.
   void GetFaces(IwTA<IwFace*>& faces) const;
+  // The edge's use on the orientation-1 side of face (the first one along a seam); null when
+  // face does not use the edge.
+  IwEdgeuse* GetEdgeuseOfFace(const IwFace* face) const;
+  // The first use of the edge, null for an unused edge.
+  IwEdgeuse* GetEdgeuse() const { return m_uses.GetSize() ? m_uses[0] : nullptr; }
   // Used by exactly two faces, or twice by one face along a seam.
   bool IsManifold() const;
   // Used by exactly one face, once.
@@ -125,6 +136,14 @@ public:
   IwBSplineCurve* GetOwnUVTrimCurve() const { return m_uv; }
   // Takes curve over (null removes it), freeing the former one.
   void SetUVTrimCurve(IwBSplineCurve* curve);
+  // The face whose loop holds this use.
+  IwFace* GetFace() const;
+  // At edge parameter t: the edge point, the unit binormal (the direction into the face across
+  // the edge: the face normal of this use's side crossed with the edge's tangent in the use's
+  // sense) and the unit face normal of this use's side. The flag is accepted as passed. 1001
+  // without a curve, a UV curve or a surface, or where the normal or tangent vanishes.
+  IwStatus EvaluateBinormal(double t, int32_t flag, IwPoint3d& point, IwVector3d& binormal,
+                            IwVector3d* normal = nullptr) const;
 
 private:
   friend class IwBrep;
@@ -220,6 +239,9 @@ public:
   const IwExtent2d& GetDomain() const { return m_domain; }
   // The face use of orientation 1.
   IwFaceuse* GetUpwardFaceuse() const { return m_uses[0]->m_orientation == 1 ? m_uses[0] : m_uses[1]; }
+  // Grows domain by the parameter boxes of the face's UV trimming curves over their edges'
+  // intervals; 1001 when the face has no loop or a loop use lacks a UV curve.
+  IwStatus CalculateUVDomainFromTrimCurves(IwExtent2d& domain) const;
 
 private:
   friend class IwBrep;
@@ -268,6 +290,7 @@ struct IwMassPropertyBehaviour {
 
 class IwBrep : public IwObject {
 public:
+  using FaceType = IwFace;
   // The kit's default tolerance for a b-rep made without one.
   static constexpr double kDefaultTolerance = 1e-6;
 
@@ -310,11 +333,42 @@ public:
   IwStatus Transform(const IwAxis2Placement& placement, const IwVector3d* scale);
   // Reflection across the plane through the placement's origin spanned by its x and y axes.
   IwStatus Mirror(const IwAxis2Placement& placement);
-  // All geometry is NURBS already: nothing to do.
-  IwStatus TurnToNURBS() { return IW_SUCCESS; }
-  // Grows box by the control hulls of the faces' surfaces and the vertices (option accepted as
-  // passed).
+  // Every face surface and edge curve of the kit is a B-spline already: 1000 when all are, 1001
+  // (nothing changed) when a face or edge lacks its geometry or holds another kind.
+  IwStatus TurnToNURBS();
+  // Grows box by the b-rep's tight box: the faces as trimmed (OpenCASCADE's optimal box of the
+  // b-rep's shape) and the vertices; the control hulls of the surfaces when the shape cannot be
+  // built (option accepted as passed).
   IwStatus CalculateBoundingBox(IwExtent3d& box, int32_t option = 0) const;
+
+  // The faces that the ray origin + t·direction meets for limit1 <= t <= limit2 (a limit that is
+  // not finite leaves that side open), in increasing t. Each solution: point the hit, distance
+  // the ray parameter t, start[0] and start[1] the face's (u, v), normal the unit normal of the
+  // face's orientation-1 side, face the IwFace*. 1001 for a zero or non-finite direction or when
+  // OpenCASCADE fails; no faces is 1000 with no solutions.
+  IwStatus RayIntersection(const IwPoint3d& origin, const IwVector3d* direction, double limit1,
+                           double limit2, IwSolutionArray& solutions) const;
+
+  // Assembly, for the kit's own builders (shape conversion, merges, sewing). The b-rep owns what
+  // these make; nothing checks that the pieces fit.
+  IwVertex* AddVertex(const IwPoint3d& point, double tolerance);
+  // curve is taken over (it may be null for a degenerate edge).
+  IwEdge* AddEdge(IwCurve* curve, const IwExtent1d& interval, IwVertex* start, IwVertex* end, double tolerance,
+                  bool degenerate);
+  // A face without loops over surface (taken over) and domain; reversed exchanges the codes of
+  // its two uses.
+  IwFace* AddFace(IwSurface* surface, const IwExtent2d& domain, double tolerance, bool reversed);
+  // One loop on face: face use 0 runs the edges in the given order with the given codes (1 with
+  // the edge, 2 against) and UV curves (taken over, null allowed); its mate runs them backwards.
+  // 1001, nothing added, when the lists differ in length or are empty (the curves are freed).
+  IwStatus AddLoop(IwFace* face, const IwTA<IwEdge*>& edges, const IwTA<int32_t>& orientations,
+                   const IwTA<IwBSplineCurve*>& uvCurves);
+  // Pairs every edge's uses with their radials: around an edge the uses that bound one wedge run
+  // the edge in opposite senses; with two faces (or a seam) a use pairs with the neighbour's use
+  // of the other sense, with more the uses are ordered by angle around the edge.
+  void LinkRadials();
+  // Moves every face, edge and vertex of other into this b-rep (other is left empty), in order.
+  void TakeOver(IwBrep& other);
 
   // Through OpenCASCADE. results[0] the area, counting an open face on both of its sides (an
   // open sheet reports twice its area); results[1] the volume of the closed shells (0 without).

@@ -158,3 +158,42 @@ public:
 private:
   std::unique_ptr<IwBSplineSurface> m_inner;
 };
+
+// The bilinear patch with corners p00 (u = 0, v = 0), p01, p10 and p11 over [0, 1]².
+inline IwBSplineSurface* bilinear(IwContext& context, const IwVector3d& p00, const IwVector3d& p01,
+                                  const IwVector3d& p10, const IwVector3d& p11) {
+  IwTA<IwVector3d> points;
+  points.Add(p00);
+  points.Add(p01);
+  points.Add(p10);
+  points.Add(p11);
+  IwTA<double> knots;
+  IwTA<uint32_t> mults;
+  linearSpan(knots, mults);
+  IwBSplineSurface* s = nullptr;
+  IwBSplineSurface::CreateCanonical(context, 1, 1, points, 9, mults, mults, knots, knots, 1, nullptr, s);
+  return s;
+}
+
+// The six bilinear faces of the box from corner to corner + size, each with Su × Sv pointing
+// out, appended to brep as separate natural faces (they share no edges).
+template <class Brep>
+inline void addBoxFaces(IwContext& context, Brep& brep, const IwVector3d& corner, const IwVector3d& size) {
+  const auto P = [&](int i, int j, int k) {
+    return IwVector3d(corner.x() + i * size.x(), corner.y() + j * size.y(), corner.z() + k * size.z());
+  };
+  // (p00, p01, p10, p11) with (p10 − p00) × (p01 − p00) outward.
+  const IwVector3d quads[6][4] = {
+      {P(0, 0, 0), P(1, 0, 0), P(0, 1, 0), P(1, 1, 0)},  // z = 0, normal −z
+      {P(0, 0, 1), P(0, 1, 1), P(1, 0, 1), P(1, 1, 1)},  // z = 1, +z
+      {P(0, 0, 0), P(0, 0, 1), P(1, 0, 0), P(1, 0, 1)},  // y = 0, −y
+      {P(0, 1, 0), P(1, 1, 0), P(0, 1, 1), P(1, 1, 1)},  // y = 1, +y
+      {P(0, 0, 0), P(0, 1, 0), P(0, 0, 1), P(0, 1, 1)},  // x = 0, −x
+      {P(1, 0, 0), P(1, 0, 1), P(1, 1, 0), P(1, 1, 1)},  // x = 1, +x
+  };
+  for (const auto& q : quads) {
+    IwSurface* s = bilinear(context, q[0], q[1], q[2], q[3]);
+    typename Brep::FaceType* face = nullptr;
+    brep.CreateFaceFromSurface(s, s->GetNaturalUVDomain(), face);
+  }
+}

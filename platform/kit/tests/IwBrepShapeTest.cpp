@@ -1,0 +1,191 @@
+#include "platform/kit/IwBrep.h"
+#include "platform/kit/IwMerge.h"
+#include "platform/kit/IwOs.h"
+
+#include "KitTestShapes.h"
+
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <GProp_GProps.hxx>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+class IwBrepShapeTest : public ::testing::Test {
+protected:
+  // The box as one closed solid whose faces share their edges: six separate faces sewn by a
+  // one-operand boolean tree.
+  IwBrep* sewnBox(const IwVector3d& corner, const IwVector3d& size) {
+    auto* brep = new (m_context) IwBrep(m_context);
+    addBoxFaces(m_context, *brep, corner, size);
+    IwTA<IwBrep*> list;
+    list.Add(brep);
+    IwTA<int32_t> program;
+    program.Add(0);
+    EXPECT_EQ(IwMerge::BooleanTrees(list, program), IW_SUCCESS);
+    EXPECT_EQ(list.GetSize(), 1u);
+    return list.GetSize() == 1 ? list[0] : nullptr;
+  }
+
+  static double volumeOf(const IwBrep& brep) {
+    IwMassPropertyBehaviour behaviour;
+    double results[2] = {};
+    IwTA<IwVector3d> moments;
+    EXPECT_EQ(brep.ComputePreciseProperties(1e-6, IwPoint3d(), behaviour, results, moments), IW_SUCCESS);
+    return results[1];
+  }
+
+  IwContext m_context;
+};
+
+}  // namespace
+
+TEST_F(IwBrepShapeTest, SewnBoxSharesOneEdgePerPairOfFacesWithPairedRadials) {
+  std::unique_ptr<IwBrep> box(sewnBox(IwVector3d(0, 0, 0), IwVector3d(1, 2, 3)));
+  ASSERT_TRUE(box);
+  IwTA<IwFace*> faces;
+  IwTA<IwEdge*> edges;
+  IwTA<IwVertex*> vertices;
+  box->GetFaces(faces);
+  box->GetEdges(edges);
+  box->GetVertices(vertices);
+  EXPECT_EQ(faces.GetSize(), 6u);
+  EXPECT_EQ(edges.GetSize(), 12u);
+  EXPECT_EQ(vertices.GetSize(), 8u);
+  EXPECT_EQ(box->IsManifoldSolid(), 1);
+  EXPECT_EQ(box->TurnToNURBS(), IW_SUCCESS);
+  EXPECT_NEAR(volumeOf(*box), 6.0, 1e-9);
+  for (IwEdge* edge : edges) {
+    IwTA<IwFace*> at;
+    edge->GetFaces(at);
+    ASSERT_EQ(at.GetSize(), 2u);
+    EXPECT_TRUE(edge->IsManifold());
+    // The use on each face's outside pairs with the neighbour's outside use, which runs the
+    // edge the other way.
+    for (IwEdgeuse* use : edge->GetEdgeuses()) {
+      IwEdgeuse* radial = use->GetRadial();
+      ASSERT_NE(radial, nullptr);
+      EXPECT_EQ(radial->GetRadial(), use);
+      EXPECT_NE(radial->GetFace(), use->GetFace());
+      EXPECT_NE(radial->GetOrientation(), use->GetOrientation());
+      EXPECT_EQ(radial->GetOwningLoopuse()->GetFaceuse()->GetOrientation(),
+                use->GetOwningLoopuse()->GetFaceuse()->GetOrientation());
+    }
+    EXPECT_EQ(edge->GetEdgeuseOfFace(at[0])->GetFace(), at[0]);
+  }
+  for (IwVertex* vertex : vertices) {
+    IwTA<IwFace*> around;
+    vertex->GetFaces(around);
+    EXPECT_EQ(around.GetSize(), 3u);
+  }
+}
+
+TEST_F(IwBrepShapeTest, BinormalPointsIntoTheFace) {
+  std::unique_ptr<IwBrep> box(sewnBox(IwVector3d(0, 0, 0), IwVector3d(1, 1, 1)));
+  ASSERT_TRUE(box);
+  IwTA<IwEdge*> edges;
+  box->GetEdges(edges);
+  for (IwEdge* edge : edges)
+    for (IwEdgeuse* use : edge->GetEdgeuses()) {
+      IwPoint3d p;
+      IwVector3d b, n;
+      ASSERT_EQ(use->EvaluateBinormal(edge->GetInterval().GetMid(), 0, p, b, &n), IW_SUCCESS);
+      // A point a little way along the binormal stays on the face: on the box, inside its box.
+      const IwVector3d q = p + b * 0.1;
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_GT(q[k], -1e-9);
+        EXPECT_LT(q[k], 1 + 1e-9);
+      }
+      EXPECT_NEAR(b.Dot(n), 0.0, 1e-12);
+    }
+}
+
+TEST_F(IwBrepShapeTest, BoundingBoxIsTight) {
+  // A quadratic bump whose control hull rises to 1 while the surface reaches 0.5.
+  CanonicalSurface s;
+  s.uDegree = s.vDegree = 2;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) s.points.Add(IwVector3d(i, j, i == 1 && j == 1 ? 4.0 : 0.0));
+  for (double k : {0.0, 1.0}) s.uKnots.Add(k), s.vKnots.Add(k), s.uMults.Add(3), s.vMults.Add(3);
+  IwBrep brep(m_context);
+  IwFace* face = nullptr;
+  IwSurface* surface = makeSurface(m_context, s);
+  ASSERT_EQ(brep.CreateFaceFromSurface(surface, surface->GetNaturalUVDomain(), face), IW_SUCCESS);
+  IwExtent3d box;
+  ASSERT_EQ(brep.CalculateBoundingBox(box), IW_SUCCESS);
+  EXPECT_NEAR(box.GetMax().z(), 1.0, 1e-6);
+  EXPECT_NEAR(box.GetMin().z(), 0.0, 1e-6);
+  EXPECT_NEAR(box.GetMax().x(), 2.0, 1e-6);
+}
+
+TEST_F(IwBrepShapeTest, UnionMatchesOpenCascadesFuse) {
+  IwTA<IwBrep*> list;
+  list.Add(sewnBox(IwVector3d(0, 0, 0), IwVector3d(2, 2, 2)));
+  list.Add(sewnBox(IwVector3d(1, 1, 1), IwVector3d(2, 2, 2)));
+  IwTA<int32_t> program;
+  program.Add(0), program.Add(1), program.Add(-1);
+  ASSERT_EQ(IwMerge::BooleanTrees(list, program), IW_SUCCESS);
+  ASSERT_EQ(list.GetSize(), 1u);
+  std::unique_ptr<IwBrep> result(list[0]);
+  const TopoDS_Shape peer =
+      BRepAlgoAPI_Fuse(BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 2, 2, 2).Shape(),
+                       BRepPrimAPI_MakeBox(gp_Pnt(1, 1, 1), 2, 2, 2).Shape())
+          .Shape();
+  GProp_GProps props;
+  BRepGProp::VolumeProperties(peer, props);
+  EXPECT_NEAR(volumeOf(*result), props.Mass(), 1e-7);
+  EXPECT_NEAR(volumeOf(*result), 15.0, 1e-7);
+  EXPECT_EQ(result->IsManifoldSolid(), 1);
+}
+
+TEST_F(IwBrepShapeTest, RayMeetsTheFacesInOrder) {
+  std::unique_ptr<IwBrep> box(sewnBox(IwVector3d(0, 0, 0), IwVector3d(1, 1, 1)));
+  ASSERT_TRUE(box);
+  IwSolutionArray hits;
+  const IwVector3d direction(2, 0, 0);
+  ASSERT_EQ(box->RayIntersection(IwPoint3d(-1, 0.5, 0.25), &direction, -1e30, 1e30, hits), IW_SUCCESS);
+  ASSERT_EQ(hits.GetSize(), 2u);
+  EXPECT_NEAR(hits[0].distance, 0.5, 1e-9);
+  EXPECT_NEAR(hits[1].distance, 1.0, 1e-9);
+  EXPECT_NEAR(hits[0].point.x(), 0.0, 1e-9);
+  EXPECT_NEAR(std::fabs(hits[0].normal.x()), 1.0, 1e-9);
+  IwVector3d onFace;
+  auto* face = static_cast<IwFace*>(hits[0].face);
+  face->GetSurface()->EvaluatePoint(IwVector2d(hits[0].start[0], hits[0].start[1]), onFace);
+  EXPECT_NEAR(onFace.DistanceBetween(hits[0].point), 0.0, 1e-9);
+  // Limits cut the ray; a miss is no solution.
+  ASSERT_EQ(box->RayIntersection(IwPoint3d(-1, 0.5, 0.25), &direction, 0.0, 0.75, hits), IW_SUCCESS);
+  EXPECT_EQ(hits.GetSize(), 1u);
+  ASSERT_EQ(box->RayIntersection(IwPoint3d(-1, 5, 0.25), &direction, -1e30, 1e30, hits), IW_SUCCESS);
+  EXPECT_EQ(hits.GetSize(), 0u);
+}
+
+TEST_F(IwBrepShapeTest, BadInputIsRefused) {
+  std::unique_ptr<IwBrep> box(sewnBox(IwVector3d(0, 0, 0), IwVector3d(1, 1, 1)));
+  ASSERT_TRUE(box);
+  IwSolutionArray hits;
+  const IwVector3d zero(0, 0, 0), nan(NAN, 0, 0);
+  EXPECT_EQ(box->RayIntersection(IwPoint3d(), &zero, 0, 1, hits), IW_FAILURE);
+  EXPECT_EQ(box->RayIntersection(IwPoint3d(), &nan, 0, 1, hits), IW_FAILURE);
+  EXPECT_EQ(box->RayIntersection(IwPoint3d(), nullptr, 0, 1, hits), IW_FAILURE);
+
+  IwTA<IwBrep*> list;
+  list.Add(box.get());
+  for (const std::initializer_list<int32_t>& bad :
+       {std::initializer_list<int32_t>{}, {1}, {0, -1}, {0, 0, -9}, {-1}}) {
+    IwTA<int32_t> program;
+    for (int32_t code : bad) program.Add(code);
+    EXPECT_EQ(IwMerge::BooleanTrees(list, program), IW_FAILURE);
+    ASSERT_EQ(list.GetSize(), 1u);
+    EXPECT_EQ(list[0], box.get());
+  }
+  IwTA<IwBrep*> withNull;
+  withNull.Add(nullptr);
+  IwTA<int32_t> program;
+  program.Add(0);
+  EXPECT_EQ(IwMerge::BooleanTrees(withNull, program), IW_FAILURE);
+}
