@@ -4,6 +4,7 @@
 #include "platform/kit/IwCurve.h"
 #include "platform/kit/IwExtent.h"
 #include "platform/kit/IwObject.h"
+#include "platform/kit/IwSolutionArray.h"
 #include "platform/kit/IwStatus.h"
 #include "platform/kit/IwTA.h"
 #include "platform/kit/IwVector.h"
@@ -94,6 +95,14 @@ public:
                                     double tol, const IwExtent2d* domain,
                                     IwBSplineCurve*& out) const override;
   IwStatus Copy(IwContext& context, IwSurface*& copy) const override;
+
+  // The points where the line origin + t·direction meets the surface inside domain (clipped to
+  // the natural one), in increasing t: start[0], start[1] the (u, v), point the surface point,
+  // distance t. interval, when given, limits t; option and tol are accepted as passed. 1001 for
+  // a zero or non-finite direction or when OpenCASCADE fails; no hit is 1000 with none.
+  IwStatus GlobalLineIntersect(const IwExtent2d& domain, const IwPoint3d& origin, const IwVector3d& direction,
+                               const IwExtent1d* interval, int32_t option, double tol,
+                               IwSolutionArray& solutions) const;
 
 private:
   IwStatus setCanonical(uint32_t uDegree, uint32_t vDegree, const IwTA<IwVector3d>& points,
