@@ -100,6 +100,12 @@ public:
   // the natural one), in increasing t: start[0], start[1] the (u, v), point the surface point,
   // distance t. interval, when given, limits t; option and tol are accepted as passed. 1001 for
   // a zero or non-finite direction or when OpenCASCADE fails; no hit is 1000 with none.
+  // The derivative across a side of the natural rectangle as a curve along the side: type
+  // IW_SP_U the derivative in u at u = umin (atMinimum) or umax, IW_SP_V in v at vmin or vmax.
+  // Exact for a polynomial surface; a rational one's is fitted by a cubic on a finer knot vector.
+  IwStatus CalculateCrossBoundaryDerivative(IwContext& context, IwSurfParamType type, bool atMinimum,
+                                            IwBSplineCurve*& out) const;
+
   IwStatus GlobalLineIntersect(const IwExtent2d& domain, const IwPoint3d& origin, const IwVector3d& direction,
                                const IwExtent1d* interval, int32_t option, double tol,
                                IwSolutionArray& solutions) const;
