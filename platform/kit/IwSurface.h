@@ -106,6 +106,16 @@ public:
   IwStatus CalculateCrossBoundaryDerivative(IwContext& context, IwSurfParamType type, bool atMinimum,
                                             IwBSplineCurve*& out) const;
 
+  // The surface through the sections (non-rational B-spline curves, made compatible on [0, 1]):
+  // type IW_SP_U lays them along u (v runs across them), IW_SP_V along v. Across, a spline of
+  // degree min(degree, sections − 1) interpolates them at parameters (increasing, one per
+  // section; uniform over [0, 1] when null). tol, the two curves and the options are accepted as
+  // passed. 1001 for fewer than two sections, a rational or invalid one, or bad parameters.
+  static IwStatus CreateSkinnedSurface(IwContext& context, const IwTA<IwBSplineCurve*>& sections, int32_t option,
+                                       IwSurfParamType type, double tol, const IwCurve* curve1,
+                                       const IwCurve* curve2, int32_t option2, const IwTA<double>* parameters,
+                                       uint32_t degree, IwBSplineSurface*& out);
+
   IwStatus GlobalLineIntersect(const IwExtent2d& domain, const IwPoint3d& origin, const IwVector3d& direction,
                                const IwExtent1d* interval, int32_t option, double tol,
                                IwSolutionArray& solutions) const;

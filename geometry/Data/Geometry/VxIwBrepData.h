@@ -245,6 +245,35 @@ class VxIwBrepData : public VxData {
   bool buildNurbsClosures(QsArray<VxNurbsCurveSetData>* side0, QsArray<VxNurbsCurveSetData>* side1,
                           QsArray<VxNurbsCurveSetData>* side2, QsArray<VxNurbsCurveSetData>* side3) const;
 
+  // ---- Binormal curves, offset curves and strips (VxIwBrepDataBinormal.cpp) ----
+  // An edge covering a whole side of its face takes the side's cross-boundary derivative or side
+  // strip; away from a side the debug configuration's binormal method chooses (0 or 3: the edge
+  // use's binormal field approximated, 1: sampled offsets interpolated, 2: constraint-based
+  // modification, not available here; others: nothing). New kit objects belong to the caller.
+
+  // The curve of the edge use's binormals over its edge (methods 0 and 3), scaled unless the
+  // scale is 1.
+  bool getBinormalCurve(const IwEdgeuse* edgeuse, IwBSplineCurve*& curve, float scale) const;
+  // The cross-boundary derivative of a side; with orient, sides 2 and 3 point the other way.
+  static bool getBinormalCurve(int side, const IwBSplineSurface* surface, IwBSplineCurve*& curve, bool orient);
+  // Either of the above as a library curve; side -1 when the edge is not on a side.
+  bool getBinormalCurve(int edge, int face, int& side, VxNurbsCurveData& curve) const;
+  // The edge curve moved along its binormals by width.
+  bool getBinormalOffsetCurve(const IwEdgeuse* edgeuse, IwBSplineCurve*& curve, float width, Vector3f* start,
+                              Vector3f* binormal) const;
+  // A side curve moved along the side's cross-boundary derivative by width.
+  static bool getBinormalOffsetCurve(int side, const IwBSplineCurve* curve, const IwBSplineSurface* surface,
+                                     IwBSplineCurve*& result, float width, Vector3f* start, Vector3f* binormal,
+                                     bool orient);
+  bool getBinormalOffsetCurve(int edge, int face, int& side, VxNurbsCurveData& curve, float width, Vector3f* start,
+                              Vector3f* binormal) const;
+  // The strip beside the edge (caller owns it); flip offsets against the binormals.
+  bool getBinormalStrip(int edge, int face, int& side, IwBSplineSurface*& strip, bool flip, float width,
+                        int sideCode) const;
+  // The curve kit's side strip of a side, turned by orient to run as side code 1 or 3 expects.
+  static bool getBinormalStrip(int side, const IwBSplineSurface* surface, IwBSplineSurface*& strip, float width,
+                               bool orient, int sideCode);
+
 private:
   IwBrep* m_brep = nullptr;
   static double m_creationTolerance;
