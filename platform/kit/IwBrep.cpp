@@ -366,7 +366,9 @@ int32_t IwBrep::IsManifoldSolid() const {
     IwTA<IwEdgeuse*> uses;
     edge->GetPrimaryEdgeuses(uses);
     if (uses.GetSize() != 2) return 0;
-    if (uses[0]->GetOrientation() + uses[1]->GetOrientation() != 3) return 0;
+    // As seen along each face's outward normal: a face whose use 0 lies against Su × Sv runs
+    // its loops the other way round.
+    if (uses[0]->GetSenseAlongNormal() + uses[1]->GetSenseAlongNormal() != 3) return 0;
   }
   return 1;
 }

@@ -138,6 +138,10 @@ public:
   void SetUVTrimCurve(IwBSplineCurve* curve);
   // The face whose loop holds this use.
   IwFace* GetFace() const;
+  // The sense (1 with the edge, 2 against) in which the use runs its edge as seen along its face
+  // use's normal: the orientation, turned when the face use lies against Su × Sv. Around an edge
+  // of a consistently oriented solid the two uses of face uses 0 have opposite senses.
+  int32_t GetSenseAlongNormal() const;
   // At edge parameter t: the edge point, the unit binormal (the direction into the face across
   // the edge: the face normal of this use's side crossed with the edge's tangent in the use's
   // sense) and the unit face normal of this use's side. The flag is accepted as passed. 1001
@@ -324,7 +328,7 @@ public:
   IwStatus CreateFaceFromSurface(IwSurface* surface, const IwExtent2d& domain, IwFace*& face);
 
   // 1 when there are faces and every edge that is not degenerate is used exactly twice, with
-  // opposite senses (two faces, or one face along a seam); else 0.
+  // opposite senses along the faces' normals (two faces, or one face along a seam); else 0.
   int32_t IsManifoldSolid() const;
 
   // p' = O + R·diag(scale)·p on every control point, edge curve and vertex (R's columns the
@@ -348,6 +352,23 @@ public:
   // OpenCASCADE fails; no faces is 1000 with no solutions.
   IwStatus RayIntersection(const IwPoint3d& origin, const IwVector3d* direction, double limit1,
                            double limit2, IwSolutionArray& solutions) const;
+
+  // Removes the listed faces (each once, in any order) with the edges and vertices no face uses
+  // any more, and relinks the radials. 1001, nothing removed, when a face is not this b-rep's.
+  IwStatus RemoveFaces(const IwTA<IwFace*>& faces);
+  // Appends a deep copy of other's faces, edges and vertices (other may be this b-rep); they
+  // share nothing with the faces already here. The merge type is accepted as passed.
+  IwStatus MergeBrep(const IwBrep& other, int32_t mergeType);
+  // Makes the faces' normals agree across their shared manifold edges (flood fill from the
+  // first face of each connected set, exchanging the codes of a disagreeing neighbour's uses) and
+  // turns the faces of a closed solid outwards (positive volume). flipped counts the faces
+  // turned. The flag and option are accepted as passed.
+  IwStatus OrientTrimmedSurfaces(int32_t flag, int32_t& flipped, int32_t option);
+  // A planar face bounded by the curves (planar, in loop order, each ending where the next
+  // begins within tol): a bilinear rectangle over their box in the plane, one edge per curve, the
+  // normal along the loop's right-hand normal. The region is accepted as passed. 1001 for fewer
+  // than two curves, curves of another kind, a gap above tol or no plane.
+  IwStatus CreatePlanarFaceWith3DCurves(IwRegion* region, const IwTA<IwCurve*>& curves, double tol, IwFace*& face);
 
   // Assembly, for the kit's own builders (shape conversion, merges, sewing). The b-rep owns what
   // these make; nothing checks that the pieces fit.

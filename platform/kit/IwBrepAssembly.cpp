@@ -48,6 +48,10 @@ IwEdgeuse* IwEdge::GetEdgeuseOfFace(const IwFace* face) const {
 
 IwFace* IwEdgeuse::GetFace() const { return m_loopuse->GetFaceuse()->GetFace(); }
 
+int32_t IwEdgeuse::GetSenseAlongNormal() const {
+  return m_loopuse->GetFaceuse()->GetOrientation() == 1 ? m_orientation : 3 - m_orientation;
+}
+
 IwStatus IwEdgeuse::EvaluateBinormal(double t, int32_t, IwPoint3d& point, IwVector3d& binormal,
                                      IwVector3d* normal) const {
   const IwCurve* curve3d = m_edge->GetCurve();

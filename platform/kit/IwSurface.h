@@ -116,6 +116,15 @@ public:
                                        const IwCurve* curve2, int32_t option2, const IwTA<double>* parameters,
                                        uint32_t degree, IwBSplineSurface*& out);
 
+  // The surface grown by distance beyond each of its four sides (OpenCASCADE's extension by
+  // length; continuity 1 to 3 of the joins, other values clamped into that range), in context.
+  // 1001 for a distance that is not positive and finite or when OpenCASCADE fails.
+  IwStatus CreateExtendedSurface(IwContext& context, double distance, int32_t continuity,
+                                 IwBSplineSurface*& out) const;
+  // A B-spline within tol of the surface offset by distance along Su × Sv, in context. 1001 when
+  // no approximation within tol is found.
+  IwStatus ApproximateOffsetSurface(IwContext& context, double distance, double tol, IwBSplineSurface*& out) const;
+
   IwStatus GlobalLineIntersect(const IwExtent2d& domain, const IwPoint3d& origin, const IwVector3d& direction,
                                const IwExtent1d* interval, int32_t option, double tol,
                                IwSolutionArray& solutions) const;

@@ -58,6 +58,7 @@
 
 // occ_geom.cpp and occ_topo.cpp
 curve* occ_fromGeomCurve(const Handle(Geom_BSplineCurve)& g, bool rational, const IwMemPool* pool);
+IwBSplineSurface* occ_kitSurface(IwContext& context, const Handle(Geom_BSplineSurface)& g);
 
 namespace {
 
@@ -90,32 +91,6 @@ IwBSplineCurve* kitCurve2d(IwContext& context, const Handle(Geom2d_BSplineCurve)
                                          ? new Geom_BSplineCurve(poles, weights, knots, mults, g->Degree())
                                          : new Geom_BSplineCurve(poles, knots, mults, g->Degree());
   return kitCurve(context, lifted);
-}
-
-IwBSplineSurface* kitSurface(IwContext& context, const Handle(Geom_BSplineSurface)& g) {
-  const int nu = g->NbUPoles(), nv = g->NbVPoles(), p = g->UDegree(), q = g->VDegree();
-  TColStd_Array1OfReal us(1, nu + p + 1), vs(1, nv + q + 1);
-  g->UKnotSequence(us);
-  g->VKnotSequence(vs);
-  surface* s = nlib_newSurface(nu - 1, nv - 1, short(p), short(q), nu + p, nv + q, context.GetMemPoolPointer());
-  if (!s) return nullptr;
-  for (int i = 0; i <= nu + p; ++i) s->knu->U[i] = us(i + 1);
-  for (int j = 0; j <= nv + q; ++j) s->knv->U[j] = vs(j + 1);
-  const bool rational = g->IsURational() || g->IsVRational();
-  for (int i = 0; i < nu; ++i)
-    for (int j = 0; j < nv; ++j) {
-      const gp_Pnt& P = g->Pole(i + 1, j + 1);
-      if (rational) {
-        const double w = g->Weight(i + 1, j + 1);
-        s->net->Pw[i][j] = {P.X() * w, P.Y() * w, P.Z() * w, w};
-      } else {
-        s->net->Pw[i][j] = {P.X(), P.Y(), P.Z(), NLIB_NONRATIONAL};
-      }
-    }
-  IwBSplineSurface* result = nullptr;
-  if (nlib_isValidSurface(s)) result = new (context) IwBSplineSurface(static_cast<const void*>(s));
-  iwos_Free(s);
-  return result;
 }
 
 // The B-spline of an edge's curve (on a face) over its range: its own when it is one, else the
@@ -204,7 +179,7 @@ private:
     const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
     BRepAdaptor_Surface adaptor(forward, Standard_False);
     if (adaptor.GetType() != GeomAbs_BSplineSurface) return false;
-    IwBSplineSurface* s = kitSurface(m_context, adaptor.BSpline());
+    IwBSplineSurface* s = occ_kitSurface(m_context, adaptor.BSpline());
     if (!s) return false;
     double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
     BRepTools::UVBounds(forward, u0, u1, v0, v1);
@@ -277,6 +252,34 @@ TopoDS_Shape solidOf(const IwBrep& brep, const char* operation) {
 }
 
 }  // namespace
+
+// A kit surface in context from an OpenCASCADE one (also used by occ_surfaceOps.cpp); null when
+// the record cannot be made.
+IwBSplineSurface* occ_kitSurface(IwContext& context, const Handle(Geom_BSplineSurface)& g) {
+  const int nu = g->NbUPoles(), nv = g->NbVPoles(), p = g->UDegree(), q = g->VDegree();
+  TColStd_Array1OfReal us(1, nu + p + 1), vs(1, nv + q + 1);
+  g->UKnotSequence(us);
+  g->VKnotSequence(vs);
+  surface* s = nlib_newSurface(nu - 1, nv - 1, short(p), short(q), nu + p, nv + q, context.GetMemPoolPointer());
+  if (!s) return nullptr;
+  for (int i = 0; i <= nu + p; ++i) s->knu->U[i] = us(i + 1);
+  for (int j = 0; j <= nv + q; ++j) s->knv->U[j] = vs(j + 1);
+  const bool rational = g->IsURational() || g->IsVRational();
+  for (int i = 0; i < nu; ++i)
+    for (int j = 0; j < nv; ++j) {
+      const gp_Pnt& P = g->Pole(i + 1, j + 1);
+      if (rational) {
+        const double w = g->Weight(i + 1, j + 1);
+        s->net->Pw[i][j] = {P.X() * w, P.Y() * w, P.Z() * w, w};
+      } else {
+        s->net->Pw[i][j] = {P.X(), P.Y(), P.Z(), NLIB_NONRATIONAL};
+      }
+    }
+  IwBSplineSurface* result = nullptr;
+  if (nlib_isValidSurface(s)) result = new (context) IwBSplineSurface(static_cast<const void*>(s));
+  iwos_Free(s);
+  return result;
+}
 
 bool occ_fromShape(const TopoDS_Shape& shape, IwBrep& brep, const char* operation) {
   try {

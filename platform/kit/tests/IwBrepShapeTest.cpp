@@ -1,17 +1,22 @@
 #include "platform/kit/IwBrep.h"
 #include "platform/kit/IwMerge.h"
 #include "platform/kit/IwOs.h"
+#include "platform/kit/occ_topo.h"
 
 #include "KitTestShapes.h"
 
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRep_Builder.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS_Shell.hxx>
 #include <GProp_GProps.hxx>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -188,4 +193,119 @@ TEST_F(IwBrepShapeTest, BadInputIsRefused) {
   IwTA<int32_t> program;
   program.Add(0);
   EXPECT_EQ(IwMerge::BooleanTrees(withNull, program), IW_FAILURE);
+}
+
+TEST_F(IwBrepShapeTest, RemovingFacesTakesTheirUnusedEdgesAndVertices) {
+  std::unique_ptr<IwBrep> box(sewnBox(IwVector3d(0, 0, 0), IwVector3d(1, 1, 1)));
+  ASSERT_TRUE(box);
+  IwTA<IwFace*> faces;
+  box->GetFaces(faces);
+  // Two neighbouring faces: the faces of their shared edge.
+  IwTA<IwEdge*> edges;
+  faces[0]->GetEdges(edges);
+  IwTA<IwFace*> pair;
+  edges[0]->GetFaces(pair);
+  ASSERT_EQ(pair.GetSize(), 2u);
+  IwBrep stranger(m_context);
+  addBoxFaces(m_context, stranger, IwVector3d(0, 0, 0), IwVector3d(1, 1, 1));
+  IwTA<IwFace*> foreign;
+  stranger.GetFaces(foreign);
+  IwTA<IwFace*> mixed = pair;
+  mixed.Add(foreign[0]);
+  EXPECT_EQ(box->RemoveFaces(mixed), IW_FAILURE);
+  box->GetFaces(faces);
+  EXPECT_EQ(faces.GetSize(), 6u);
+  ASSERT_EQ(box->RemoveFaces(pair), IW_SUCCESS);
+  box->GetFaces(faces);
+  box->GetEdges(edges);
+  IwTA<IwVertex*> vertices;
+  box->GetVertices(vertices);
+  EXPECT_EQ(faces.GetSize(), 4u);
+  EXPECT_EQ(edges.GetSize(), 11u);
+  EXPECT_EQ(vertices.GetSize(), 8u);
+  int lamina = 0;
+  for (IwEdge* edge : edges) lamina += edge->IsLamina() ? 1 : 0;
+  EXPECT_EQ(lamina, 6);
+
+  ASSERT_EQ(box->MergeBrep(*box, 0), IW_SUCCESS);
+  box->GetFaces(faces);
+  EXPECT_EQ(faces.GetSize(), 8u);
+}
+
+TEST_F(IwBrepShapeTest, OrientingTurnsADisagreeingFaceAndTheSolidOutwards) {
+  // The box's shell with one face turned, read back into a b-rep.
+  const TopoDS_Shape made = BRepPrimAPI_MakeBox(1, 2, 3).Shape();
+  TopoDS_Shell shell;
+  BRep_Builder builder;
+  builder.MakeShell(shell);
+  int k = 0;
+  for (TopExp_Explorer it(made, TopAbs_FACE); it.More(); it.Next(), ++k)
+    builder.Add(shell, k == 2 ? it.Current().Reversed() : it.Current());
+  IwBrep brep(m_context);
+  ASSERT_TRUE(occ_fromShape(shell, brep, "test"));
+  int32_t flipped = -1;
+  ASSERT_EQ(brep.OrientTrimmedSurfaces(1, flipped, 1), IW_SUCCESS);
+  EXPECT_EQ(flipped, 1);
+  EXPECT_NEAR(volumeOf(brep), 6.0, 1e-9);
+  // Already agreeing: nothing to do.
+  ASSERT_EQ(brep.OrientTrimmedSurfaces(1, flipped, 1), IW_SUCCESS);
+  EXPECT_EQ(flipped, 0);
+}
+
+TEST_F(IwBrepShapeTest, PlanarFaceFromCurves) {
+  const IwVector3d corners[4] = {{0, 0, 1}, {2, 0, 1}, {2, 1, 1}, {0, 1, 1}};
+  IwTA<IwCurve*> segments;
+  std::vector<std::unique_ptr<IwBSplineCurve>> owned;
+  for (int k = 0; k < 4; ++k) {
+    IwTA<IwVector3d> points;
+    points.Add(corners[k]);
+    points.Add(corners[(k + 1) % 4]);
+    IwTA<double> knots;
+    IwTA<uint32_t> mults;
+    linearSpan(knots, mults);
+    IwBSplineCurve* c = nullptr;
+    ASSERT_EQ(IwBSplineCurve::CreateCanonical(m_context, 3, 1, points, 5, mults, knots, 1, nullptr, nullptr, c),
+              IW_SUCCESS);
+    owned.emplace_back(c);
+    segments.Add(c);
+  }
+  IwBrep brep(m_context);
+  IwFace* face = nullptr;
+  ASSERT_EQ(brep.CreatePlanarFaceWith3DCurves(brep.GetInfiniteRegion(), segments, 1e-6, face), IW_SUCCESS);
+  IwVector3d normal;
+  ASSERT_EQ(face->GetSurface()->EvaluateNormal(face->GetSurface()->GetNaturalUVDomain().Evaluate(0.5, 0.5), 1, 1,
+                                               normal),
+            IW_SUCCESS);
+  EXPECT_NEAR(normal.DistanceBetween(IwVector3d(0, 0, 1)), 0.0, 1e-12);
+  IwMassPropertyBehaviour behaviour;
+  double results[2] = {};
+  IwTA<IwVector3d> moments;
+  ASSERT_EQ(brep.ComputePreciseProperties(1e-6, IwPoint3d(), behaviour, results, moments), IW_SUCCESS);
+  EXPECT_NEAR(results[0], 4.0, 1e-9);  // both sides of the 2 × 1 face
+  // A gap: refused.
+  segments.RemoveAt(1);
+  IwBrep other(m_context);
+  EXPECT_EQ(other.CreatePlanarFaceWith3DCurves(other.GetInfiniteRegion(), segments, 1e-6, face), IW_FAILURE);
+}
+
+TEST_F(IwBrepShapeTest, ExtendedAndOffsetSurfaces) {
+  std::unique_ptr<IwBSplineSurface> square(rectangle(m_context, 1, 1));
+  IwBSplineSurface* grown = nullptr;
+  ASSERT_EQ(square->CreateExtendedSurface(m_context, 0.5, 3, grown), IW_SUCCESS);
+  std::unique_ptr<IwBSplineSurface> ownedGrown(grown);
+  IwVector3d low, high;
+  const IwExtent2d r = grown->GetNaturalUVDomain();
+  grown->EvaluatePoint(r.GetMin(), low);
+  grown->EvaluatePoint(r.GetMax(), high);
+  EXPECT_NEAR(low.DistanceBetween(IwVector3d(-0.5, -0.5, 0)), 0.0, 1e-9);
+  EXPECT_NEAR(high.DistanceBetween(IwVector3d(1.5, 1.5, 0)), 0.0, 1e-9);
+  EXPECT_EQ(square->CreateExtendedSurface(m_context, -1.0, 3, grown), IW_FAILURE);
+
+  IwBSplineSurface* offset = nullptr;
+  ASSERT_EQ(square->ApproximateOffsetSurface(m_context, 2.0, 0.001, offset), IW_SUCCESS);
+  std::unique_ptr<IwBSplineSurface> ownedOffset(offset);
+  IwVector3d p;
+  offset->EvaluatePoint(offset->GetNaturalUVDomain().Evaluate(0.3, 0.6), p);
+  EXPECT_NEAR(std::fabs(p.z()), 2.0, 1e-9);
+  EXPECT_EQ(square->ApproximateOffsetSurface(m_context, NAN, 0.001, offset), IW_FAILURE);
 }
