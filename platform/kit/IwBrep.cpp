@@ -1,6 +1,7 @@
 #include "platform/kit/IwBrep.h"
 
 #include "platform/kit/NLib.h"
+#include "platform/kit/occ_topo.h"
 
 #include <cmath>
 #include <memory>
@@ -122,6 +123,7 @@ IwBrep::IwBrep(IwContext& context, double tolerance) : m_context(&context), m_to
 }
 
 IwBrep::~IwBrep() {
+  occ_freeShapeCache(m_shapeCache);
   for (IwFace* face : m_faces) delete face;
   for (IwEdge* edge : m_edges) delete edge;
   for (IwVertex* vertex : m_vertices) delete vertex;

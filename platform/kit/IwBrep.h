@@ -422,4 +422,9 @@ private:
   IwTA<IwFace*> m_faces;
   IwTA<IwEdge*> m_edges;
   IwTA<IwVertex*> m_vertices;
+  // The OpenCASCADE shape of the b-rep with its loaded ray intersector, kept between queries and
+  // rebuilt when the b-rep's fingerprint (topology, geometry records, tolerances) changed; the
+  // copy constructor does not copy it.
+  mutable struct OccShapeCache* m_shapeCache = nullptr;
+  friend struct OccShapeCache;
 };

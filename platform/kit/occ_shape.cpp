@@ -294,6 +294,104 @@ bool occ_fromShape(const TopoDS_Shape& shape, IwBrep& brep, const char* operatio
   return false;
 }
 
+// ---- The cached shape ----
+
+struct OccShapeCache {
+  uint64_t fingerprint = 0;
+  TopoDS_Shape shape;
+  TopTools_IndexedMapOfShape faceIndex;
+  double intersectorTolerance = -1.0;
+  std::unique_ptr<IntCurvesFace_ShapeIntersector> intersector;
+
+  // The b-rep's shape, rebuilt when its fingerprint changed; null when it cannot be built.
+  static OccShapeCache* of(const IwBrep& brep, const char* operation);
+};
+
+void occ_freeShapeCache(OccShapeCache* cache) { delete cache; }
+
+namespace {
+
+// FNV-1a over the bytes of values.
+struct Fingerprint {
+  uint64_t h = 1469598103934665603ull;
+  template <class T>
+  void add(const T& value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    for (size_t i = 0; i < sizeof(T); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+  }
+  void add(const curve* c) {
+    add(c ? c->pol->n : -1);
+    if (!c) return;
+    for (int32_t i = 0; i <= c->knt->m; ++i) add(c->knt->U[i]);
+    for (int32_t i = 0; i <= c->pol->n; ++i) add(c->pol->Pw[i]);
+  }
+};
+
+uint64_t fingerprintOf(const IwBrep& brep) {
+  Fingerprint f;
+  IwTA<IwFace*> faces;
+  IwTA<IwEdge*> edges;
+  IwTA<IwVertex*> vertices;
+  brep.GetFaces(faces);
+  brep.GetEdges(edges);
+  brep.GetVertices(vertices);
+  f.add(brep.GetTolerance());
+  for (const IwVertex* v : vertices) {
+    f.add(v);
+    f.add(v->GetPoint());
+    f.add(v->GetTolerance());
+  }
+  for (const IwEdge* e : edges) {
+    f.add(e);
+    f.add(e->GetInterval());
+    f.add(e->GetTolerance());
+    f.add(e->GetStartVertex());
+    f.add(e->GetEndVertex());
+    const IwCurve* c = e->GetCurve();
+    f.add(c && c->IsKindOf(IW_KIND_BSPLINE_CURVE) ? static_cast<const IwBSplineCurve*>(c)->GetGwNurbPointer()
+                                                  : nullptr);
+  }
+  for (const IwFace* face : faces) {
+    f.add(face);
+    f.add(face->GetFaceuse(0)->GetOrientation());
+    f.add(face->GetTolerance());
+    const IwSurface* s = face->GetSurface();
+    const surface* record =
+        s && s->IsKindOf(IW_KIND_BSPLINE_SURFACE) ? static_cast<const IwBSplineSurface*>(s)->GetGwNurbPointer() : nullptr;
+    f.add(record);
+    if (record) {
+      for (int32_t i = 0; i <= record->knu->m; ++i) f.add(record->knu->U[i]);
+      for (int32_t i = 0; i <= record->knv->m; ++i) f.add(record->knv->U[i]);
+      for (int32_t i = 0; i <= record->net->n; ++i)
+        for (int32_t j = 0; j <= record->net->m; ++j) f.add(record->net->Pw[i][j]);
+    }
+    IwTA<IwEdgeuse*> uses;
+    face->GetFaceuse(0)->GetEdgeuses(uses);
+    for (const IwEdgeuse* use : uses) {
+      f.add(use->GetEdge());
+      f.add(use->GetOrientation());
+      const IwBSplineCurve* uv = use->GetUVTrimCurve();
+      f.add(uv ? uv->GetGwNurbPointer() : nullptr);
+    }
+  }
+  return f.h;
+}
+
+}  // namespace
+
+OccShapeCache* OccShapeCache::of(const IwBrep& brep, const char* operation) {
+  const uint64_t fingerprint = fingerprintOf(brep);
+  OccShapeCache*& cache = brep.m_shapeCache;
+  if (cache && cache->fingerprint == fingerprint && !cache->shape.IsNull()) return cache;
+  delete cache;
+  cache = new OccShapeCache;
+  std::vector<TopoDS_Face> faces;
+  cache->shape = occ_toShape(brep, operation, &faces);
+  cache->fingerprint = fingerprint;
+  for (const TopoDS_Face& face : faces) cache->faceIndex.Add(face);
+  return cache->shape.IsNull() ? nullptr : cache;
+}
+
 // ---- Operations on the b-rep's shape ----
 
 IwStatus IwBrep::CalculateBoundingBox(IwExtent3d& box, int32_t) const {
@@ -350,13 +448,16 @@ IwStatus IwBrep::RayIntersection(const IwPoint3d& origin, const IwVector3d* dire
     return IW_FAILURE;
   if (m_faces.GetSize() == 0) return IW_SUCCESS;
   try {
-    std::vector<TopoDS_Face> faces;
-    const TopoDS_Shape shape = occ_toShape(*this, "IwBrep::RayIntersection", &faces);
-    if (shape.IsNull()) return IW_FAILURE;
-    TopTools_IndexedMapOfShape faceIndex;
-    for (const TopoDS_Face& face : faces) faceIndex.Add(face);
-    IntCurvesFace_ShapeIntersector intersector;
-    intersector.Load(shape, std::max(m_tolerance, Precision::Confusion()));
+    OccShapeCache* cache = OccShapeCache::of(*this, "IwBrep::RayIntersection");
+    if (!cache) return IW_FAILURE;
+    const double tolerance = std::max(m_tolerance, Precision::Confusion());
+    if (!cache->intersector || cache->intersectorTolerance != tolerance) {
+      cache->intersector = std::make_unique<IntCurvesFace_ShapeIntersector>();
+      cache->intersector->Load(cache->shape, tolerance);
+      cache->intersectorTolerance = tolerance;
+    }
+    IntCurvesFace_ShapeIntersector& intersector = *cache->intersector;
+    const TopTools_IndexedMapOfShape& faceIndex = cache->faceIndex;
     // OpenCASCADE's line runs along the unit direction: its parameters are lengths.
     const auto bound = [length](double t, double infinite) { return std::isfinite(t) ? t * length : infinite; };
     const gp_Lin line(gp_Pnt(origin.x(), origin.y(), origin.z()),

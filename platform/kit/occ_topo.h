@@ -20,3 +20,7 @@ TopoDS_Shape occ_toShape(const IwBrep& brep, const char* operation, std::vector<
 // curve and surface turned into a B-spline (exactly where OpenCASCADE can), the radials linked.
 // False, brep unchanged, when a face cannot be converted.
 bool occ_fromShape(const TopoDS_Shape& shape, IwBrep& brep, const char* operation);
+
+struct OccShapeCache;
+// Frees a b-rep's cached shape (null is fine).
+void occ_freeShapeCache(OccShapeCache* cache);

@@ -167,6 +167,13 @@ TEST_F(IwBrepShapeTest, RayMeetsTheFacesInOrder) {
   EXPECT_EQ(hits.GetSize(), 1u);
   ASSERT_EQ(box->RayIntersection(IwPoint3d(-1, 5, 0.25), &direction, -1e30, 1e30, hits), IW_SUCCESS);
   EXPECT_EQ(hits.GetSize(), 0u);
+  // The shape kept between queries follows edits of the b-rep.
+  IwAxis2Placement moved;
+  ASSERT_EQ(moved.SetCanonical(IwVector3d(1, 0, 0), IwVector3d(1, 0, 0), IwVector3d(0, 1, 0)), IW_SUCCESS);
+  ASSERT_EQ(box->Transform(moved, nullptr), IW_SUCCESS);
+  ASSERT_EQ(box->RayIntersection(IwPoint3d(-1, 0.5, 0.25), &direction, -1e30, 1e30, hits), IW_SUCCESS);
+  ASSERT_EQ(hits.GetSize(), 2u);
+  EXPECT_NEAR(hits[0].distance, 1.0, 1e-9);
 }
 
 TEST_F(IwBrepShapeTest, BadInputIsRefused) {
