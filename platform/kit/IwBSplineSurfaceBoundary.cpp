@@ -63,14 +63,7 @@ IwStatus IwBSplineSurface::CalculateCrossBoundaryDerivative(IwContext& context, 
   }
   IwTA<double> distinct;
   IwTA<uint32_t> mults;
-  for (double k : U) {
-    if (distinct.GetSize() > 0 && distinct[distinct.GetSize() - 1] == k) {
-      ++mults[mults.GetSize() - 1];
-    } else {
-      distinct.Add(k);
-      mults.Add(1);
-    }
-  }
+  nlib_canonicalKnots(U, distinct, mults);
   return IwBSplineCurve::CreateCanonical(context, 3, uint32_t(fitDegree), points, 5, mults, distinct, 1, nullptr,
                                          nullptr, out);
 }

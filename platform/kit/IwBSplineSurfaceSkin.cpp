@@ -39,19 +39,7 @@ IwStatus IwBSplineSurface::CreateSkinnedSurface(IwContext& context, const IwTA<I
   // The common knot vector along the sections.
   std::vector<std::pair<double, int>> all;
   for (const IwBSplineCurve* c : sections) skinKnots(*c->GetGwNurbPointer(), P, all);
-  std::sort(all.begin(), all.end());
-  std::vector<double> values;
-  std::vector<int> mults;
-  for (const auto& [value, mult] : all) {
-    if (!values.empty() && std::fabs(value - values.back()) <= 1e-12) {
-      mults.back() = std::max(mults.back(), mult);
-      continue;
-    }
-    values.push_back(value);
-    mults.push_back(mult);
-  }
-  for (int& k : mults) k = std::min(k, P);
-  const std::vector<double> U = nlib_clampedKnots(values, mults, P);
+  const std::vector<double> U = nlib_mergedKnots(all, P, 1e-12);
   const std::vector<double> params = nlib_spanSamples(U, P, 2 * P + 2);
   // Each section in the common space (exact: its own space lies inside it).
   std::vector<std::vector<double>> rows;
@@ -97,20 +85,10 @@ IwStatus IwBSplineSurface::CreateSkinnedSurface(IwContext& context, const IwTA<I
       const double* p = &net[k * columns * 3 + c * 3];
       points.Add(IwVector3d(p[0], p[1], p[2]));
     }
-  const auto distinct = [](const std::vector<double>& K, IwTA<double>& v, IwTA<uint32_t>& m) {
-    for (double k : K) {
-      if (v.GetSize() > 0 && v[v.GetSize() - 1] == k) {
-        ++m[m.GetSize() - 1];
-      } else {
-        v.Add(k);
-        m.Add(1);
-      }
-    }
-  };
   IwTA<double> uk, vk;
   IwTA<uint32_t> um, vm;
-  distinct(alongU ? U : V, uk, um);
-  distinct(alongU ? V : U, vk, vm);
+  nlib_canonicalKnots(alongU ? U : V, uk, um);
+  nlib_canonicalKnots(alongU ? V : U, vk, vm);
   return CreateCanonical(context, uint32_t(alongU ? P : q), uint32_t(alongU ? q : P), points, 9, um, vm, uk, vk, 1,
                          nullptr, out);
 }

@@ -198,12 +198,7 @@ IwBrep::IwBrep(const IwBrep& other)
       newLoop->m_uses[1]->m_mate = newLoop->m_uses[0];
     }
     m_faces.Add(copy);
-    IwTA<IwShell*> shells;
-    GetInfiniteRegion()->GetShells(shells);
-    if (shells.GetSize() == 0) GetInfiniteRegion()->m_shells.Add(new IwShell(GetInfiniteRegion()));
-    IwShell* shell = GetInfiniteRegion()->m_shells[0];
-    shell->m_faceuses.Add(copy->m_uses[0]);
-    copy->m_uses[0]->m_shell = shell;
+    addToShell(copy);
   }
   // Mates, radials and the edges' use lists, in the original order.
   for (const auto& [from, to] : uses) {
@@ -312,53 +307,25 @@ IwStatus IwBrep::CreateFaceFromSurface(IwSurface* surface, const IwExtent2d& dom
     if (!corners[k]) corners[k] = newVertex(p);
   }
 
-  face = new IwFace(this, owned.release(), m_tolerance);
-  face->m_domain = domain;
-  m_faces.Add(face);
-  auto* loop = new IwLoop(face);
-  face->m_loops.Add(loop);
-  auto* upward = new IwLoopuse(face->m_uses[0], loop);
-  auto* downward = new IwLoopuse(face->m_uses[1], loop);
-  loop->m_uses[0] = upward;
-  loop->m_uses[1] = downward;
-  upward->m_mate = downward;
-  downward->m_mate = upward;
-  face->m_uses[0]->m_loopuses.Add(upward);
-  face->m_uses[1]->m_loopuses.Add(downward);
-
-  IwEdge* edges[4] = {};
+  face = AddFace(owned.release(), domain, m_tolerance, false);
+  IwTA<IwEdge*> edges;
+  IwTA<int32_t> orientations;
+  IwTA<IwBSplineCurve*> uvCurves;
   for (int k = 0; k < 4; ++k) {
     Side& side = sides[k];
     if ((k == 3 && seamU) || (k == 2 && seamV)) {
-      edges[k] = edges[k == 3 ? 1 : 0];
-      continue;
+      edges.Add(edges[k == 3 ? 1u : 0u]);
+    } else {
+      IwVertex* start = corners[side.corners[0]];
+      IwVertex* end = side.degenerate ? start : corners[side.corners[1]];
+      edges.Add(newEdge(side.curve.release(), side.interval, start, end));
+      edges[uint32_t(k)]->m_degenerate = side.degenerate;
     }
-    IwVertex* start = corners[side.corners[0]];
-    IwVertex* end = side.degenerate ? start : corners[side.corners[1]];
-    edges[k] = newEdge(side.curve.release(), side.interval, start, end);
-    edges[k]->m_degenerate = side.degenerate;
+    orientations.Add(side.orientation);
+    uvCurves.Add(uvLine(*m_context, side.from, side.to, side.interval));
   }
-  for (int k = 0; k < 4; ++k) {
-    auto* use = new IwEdgeuse(edges[k], upward, sides[k].orientation);
-    use->m_uv = uvLine(*m_context, sides[k].from, sides[k].to, sides[k].interval);
-    upward->m_uses.Add(use);
-    edges[k]->m_uses.Add(use);
-  }
-  // The other side runs the loop backwards.
-  for (int k = 3; k >= 0; --k) {
-    IwEdgeuse* mate = upward->m_uses[uint32_t(k)];
-    auto* use = new IwEdgeuse(edges[k], downward, 3 - mate->m_orientation);
-    use->m_mate = mate;
-    mate->m_mate = use;
-    downward->m_uses.Add(use);
-    edges[k]->m_uses.Add(use);
-  }
-
-  if (GetInfiniteRegion()->m_shells.GetSize() == 0) GetInfiniteRegion()->m_shells.Add(new IwShell(GetInfiniteRegion()));
-  IwShell* shell = GetInfiniteRegion()->m_shells[0];
-  shell->m_faceuses.Add(face->m_uses[0]);
-  face->m_uses[0]->m_shell = shell;
-  return IW_SUCCESS;
+  // The loop of face use 0; its mate runs it backwards.
+  return AddLoop(face, edges, orientations, uvCurves);
 }
 
 int32_t IwBrep::IsManifoldSolid() const {

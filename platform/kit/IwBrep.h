@@ -409,6 +409,8 @@ private:
   // Creates an edge over curve (taken over) between start and end.
   IwEdge* newEdge(IwCurve* curve, const IwExtent1d& interval, IwVertex* start, IwVertex* end);
   IwVertex* newVertex(const IwPoint3d& point);
+  // Puts face use 0 of face into the infinite region's shell (made when missing).
+  void addToShell(IwFace* face);
   // Maps every geometric object by f (affine on Cartesian points), swapping face-use codes when
   // flip.
   template <class Map>

@@ -126,6 +126,13 @@ IwStatus IwBrep::TurnToNURBS() {
 
 // ---- Assembly ----
 
+void IwBrep::addToShell(IwFace* face) {
+  if (GetInfiniteRegion()->m_shells.GetSize() == 0) GetInfiniteRegion()->m_shells.Add(new IwShell(GetInfiniteRegion()));
+  IwShell* shell = GetInfiniteRegion()->m_shells[0];
+  shell->m_faceuses.Add(face->m_uses[0]);
+  face->m_uses[0]->m_shell = shell;
+}
+
 IwVertex* IwBrep::AddVertex(const IwPoint3d& point, double tolerance) {
   IwVertex* vertex = newVertex(point);
   vertex->SetTolerance(tolerance);
@@ -145,10 +152,7 @@ IwFace* IwBrep::AddFace(IwSurface* surface, const IwExtent2d& domain, double tol
   face->m_domain = domain;
   if (reversed) face->swapOrientations();
   m_faces.Add(face);
-  if (GetInfiniteRegion()->m_shells.GetSize() == 0) GetInfiniteRegion()->m_shells.Add(new IwShell(GetInfiniteRegion()));
-  IwShell* shell = GetInfiniteRegion()->m_shells[0];
-  shell->m_faceuses.Add(face->m_uses[0]);
-  face->m_uses[0]->m_shell = shell;
+  addToShell(face);
   return face;
 }
 
@@ -257,13 +261,10 @@ void IwBrep::TakeOver(IwBrep& other) {
     edge->m_brep = this;
     m_edges.Add(edge);
   }
-  if (GetInfiniteRegion()->m_shells.GetSize() == 0) GetInfiniteRegion()->m_shells.Add(new IwShell(GetInfiniteRegion()));
-  IwShell* shell = GetInfiniteRegion()->m_shells[0];
   for (IwFace* face : other.m_faces) {
     face->m_brep = this;
     m_faces.Add(face);
-    shell->m_faceuses.Add(face->m_uses[0]);
-    face->m_uses[0]->m_shell = shell;
+    addToShell(face);
   }
   other.m_vertices.RemoveAll();
   other.m_edges.RemoveAll();

@@ -34,12 +34,7 @@ curve* nlib_reduceDegreeHomogeneous(const curve& c, const IwMemPool* pool) {
   if (U[0] != U[p] || U[m] != U[m - p]) return nullptr;
   std::vector<double> values;
   std::vector<int> mults;
-  for (int32_t i = 0; i <= m; ++i) {
-    if (!values.empty() && U[i] == values.back())
-      ++mults.back();
-    else
-      values.push_back(U[i]), mults.push_back(1);
-  }
+  nlib_distinctKnots(U, m, values, mults);
   for (int& k : mults) k = std::min(k, q);
   const std::vector<double> knots = nlib_clampedKnots(values, mults, q);
   const std::vector<double> params = nlib_spanSamples(knots, q, 12);

@@ -5,6 +5,9 @@
 
 #include <Eigen/Dense>
 
+#include <algorithm>
+#include <cmath>
+
 bool nlib_fitSpline(const std::vector<double>& U, int p, int dim, const std::vector<double>& params,
                     const std::vector<double>& values, bool keepEnds, std::vector<double>& control) {
   const int32_t m = int32_t(U.size()) - 1;
@@ -77,4 +80,43 @@ std::vector<double> nlib_clampedKnots(const std::vector<double>& values, const s
     U.insert(U.end(), size_t(count), values[i]);
   }
   return U;
+}
+
+void nlib_distinctKnots(const double* U, int32_t m, std::vector<double>& values, std::vector<int>& mults) {
+  values.clear();
+  mults.clear();
+  for (int32_t i = 0; i <= m; ++i) {
+    if (!values.empty() && U[i] == values.back())
+      ++mults.back();
+    else
+      values.push_back(U[i]), mults.push_back(1);
+  }
+}
+
+void nlib_canonicalKnots(const std::vector<double>& U, IwTA<double>& values, IwTA<uint32_t>& mults) {
+  std::vector<double> v;
+  std::vector<int> k;
+  nlib_distinctKnots(U.data(), int32_t(U.size()) - 1, v, k);
+  values.RemoveAll();
+  mults.RemoveAll();
+  for (size_t i = 0; i < v.size(); ++i) {
+    values.Add(v[i]);
+    mults.Add(uint32_t(k[i]));
+  }
+}
+
+std::vector<double> nlib_mergedKnots(std::vector<std::pair<double, int>> knots, int p, double close) {
+  std::sort(knots.begin(), knots.end());
+  std::vector<double> values;
+  std::vector<int> mults;
+  for (const auto& [value, mult] : knots) {
+    if (!values.empty() && std::fabs(value - values.back()) <= close) {
+      mults.back() = std::max(mults.back(), mult);
+      continue;
+    }
+    values.push_back(value);
+    mults.push_back(mult);
+  }
+  for (int& k : mults) k = std::min(k, p);
+  return nlib_clampedKnots(values, mults, p);
 }

@@ -41,18 +41,6 @@ int N_ascdfs(const surface* S, int code, surface* strip, stacks* stack) {
 
 namespace {
 
-// Distinct values and multiplicities of a record's full knot vector.
-void stripDistinct(const knotvector& K, std::vector<double>& values, std::vector<int>& mults) {
-  values.clear();
-  mults.clear();
-  for (int32_t i = 0; i <= K.m; ++i) {
-    if (!values.empty() && K.U[i] == values.back())
-      ++mults.back();
-    else
-      values.push_back(K.U[i]), mults.push_back(1);
-  }
-}
-
 void stripPointAt(const curve& c, double u, double out[3]) {
   double D[1][3];
   nlib_curveDerivs(c, u, 0, 1, D);
@@ -83,29 +71,19 @@ int N_symscc(const curve* a, const curve* b, int, curve* out, stacks* stack) {
   const auto toB = [&](double t) { return b0 + (t - a0) / (a1 - a0) * (b1 - b0); };
   std::vector<double> av, bv;
   std::vector<int> am, bm;
-  stripDistinct(*a->knt, av, am);
-  stripDistinct(*b->knt, bv, bm);
+  nlib_distinctKnots(a->knt->U, a->knt->m, av, am);
+  nlib_distinctKnots(b->knt->U, b->knt->m, bv, bm);
   // b's knots on a's domain; a knot of multiplicity k at degree d keeps its continuity at degree
   // P with multiplicity k + P − d.
   std::vector<std::pair<double, int>> merged;
   for (size_t i = 0; i < av.size(); ++i) merged.emplace_back(av[i], am[i] + P - a->p);
   for (size_t i = 0; i < bv.size(); ++i)
     merged.emplace_back(a0 + (bv[i] - b0) / (b1 - b0) * (a1 - a0), bm[i] + P - b->p);
-  std::sort(merged.begin(), merged.end());
-  std::vector<double> values;
-  std::vector<int> mults;
   const double close = 1e-12 * (1.0 + std::fabs(a1 - a0));
-  for (const auto& [value, mult] : merged) {
-    if (value < a0 - close || value > a1 + close) continue;
-    if (!values.empty() && std::fabs(value - values.back()) <= close) {
-      mults.back() = std::max(mults.back(), mult);
-      continue;
-    }
-    values.push_back(value);
-    mults.push_back(mult);
-  }
-  for (int& k : mults) k = std::min(k, P);
-  const std::vector<double> U = nlib_clampedKnots(values, mults, P);
+  merged.erase(std::remove_if(merged.begin(), merged.end(),
+                              [&](const std::pair<double, int>& k) { return k.first < a0 - close || k.first > a1 + close; }),
+               merged.end());
+  const std::vector<double> U = nlib_mergedKnots(merged, P, close);
   const std::vector<double> params = nlib_spanSamples(U, P, 2 * P + 2);
   std::vector<double> samples(params.size() * 3);
   for (size_t r = 0; r < params.size(); ++r) {

@@ -52,6 +52,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -305,19 +306,27 @@ struct OccShapeCache {
 
   // The b-rep's shape, rebuilt when its fingerprint changed; null when it cannot be built.
   static OccShapeCache* of(const IwBrep& brep, const char* operation);
+  static uint64_t fingerprintOf(const IwBrep& brep);
 };
 
 void occ_freeShapeCache(OccShapeCache* cache) { delete cache; }
 
 namespace {
 
-// FNV-1a over the bytes of values.
+// FNV-1a over 8-byte words of the values (a byte at a time made the hash cost more than the
+// ray it guards).
 struct Fingerprint {
   uint64_t h = 1469598103934665603ull;
   template <class T>
   void add(const T& value) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-    for (size_t i = 0; i < sizeof(T); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    size_t i = 0;
+    for (; i + 8 <= sizeof(T); i += 8) {
+      uint64_t word = 0;
+      std::memcpy(&word, bytes + i, 8);
+      h = (h ^ word) * 1099511628211ull;
+    }
+    for (; i < sizeof(T); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
   }
   void add(const curve* c) {
     add(c ? c->pol->n : -1);
@@ -327,21 +336,30 @@ struct Fingerprint {
   }
 };
 
-uint64_t fingerprintOf(const IwBrep& brep) {
+void addSurface(Fingerprint& f, const IwSurface* s) {
+  const surface* record =
+      s && s->IsKindOf(IW_KIND_BSPLINE_SURFACE) ? static_cast<const IwBSplineSurface*>(s)->GetGwNurbPointer() : nullptr;
+  f.add(record);
+  if (!record) return;
+  for (int32_t i = 0; i <= record->knu->m; ++i) f.add(record->knu->U[i]);
+  for (int32_t i = 0; i <= record->knv->m; ++i) f.add(record->knv->U[i]);
+  for (int32_t i = 0; i <= record->net->n; ++i)
+    for (int32_t j = 0; j <= record->net->m; ++j) f.add(record->net->Pw[i][j]);
+}
+
+}  // namespace
+
+// Everything the shape is built from: the lists (read in place, without copies: the hash runs
+// before every query), tolerances, the geometry records and the uses.
+uint64_t OccShapeCache::fingerprintOf(const IwBrep& brep) {
   Fingerprint f;
-  IwTA<IwFace*> faces;
-  IwTA<IwEdge*> edges;
-  IwTA<IwVertex*> vertices;
-  brep.GetFaces(faces);
-  brep.GetEdges(edges);
-  brep.GetVertices(vertices);
-  f.add(brep.GetTolerance());
-  for (const IwVertex* v : vertices) {
+  f.add(brep.m_tolerance);
+  for (const IwVertex* v : brep.m_vertices) {
     f.add(v);
     f.add(v->GetPoint());
     f.add(v->GetTolerance());
   }
-  for (const IwEdge* e : edges) {
+  for (const IwEdge* e : brep.m_edges) {
     f.add(e);
     f.add(e->GetInterval());
     f.add(e->GetTolerance());
@@ -350,34 +368,21 @@ uint64_t fingerprintOf(const IwBrep& brep) {
     const IwCurve* c = e->GetCurve();
     f.add(c && c->IsKindOf(IW_KIND_BSPLINE_CURVE) ? static_cast<const IwBSplineCurve*>(c)->GetGwNurbPointer()
                                                   : nullptr);
-  }
-  for (const IwFace* face : faces) {
-    f.add(face);
-    f.add(face->GetFaceuse(0)->GetOrientation());
-    f.add(face->GetTolerance());
-    const IwSurface* s = face->GetSurface();
-    const surface* record =
-        s && s->IsKindOf(IW_KIND_BSPLINE_SURFACE) ? static_cast<const IwBSplineSurface*>(s)->GetGwNurbPointer() : nullptr;
-    f.add(record);
-    if (record) {
-      for (int32_t i = 0; i <= record->knu->m; ++i) f.add(record->knu->U[i]);
-      for (int32_t i = 0; i <= record->knv->m; ++i) f.add(record->knv->U[i]);
-      for (int32_t i = 0; i <= record->net->n; ++i)
-        for (int32_t j = 0; j <= record->net->m; ++j) f.add(record->net->Pw[i][j]);
-    }
-    IwTA<IwEdgeuse*> uses;
-    face->GetFaceuse(0)->GetEdgeuses(uses);
-    for (const IwEdgeuse* use : uses) {
-      f.add(use->GetEdge());
+    for (const IwEdgeuse* use : e->GetEdgeuses()) {
+      f.add(use->GetOwningLoopuse());
       f.add(use->GetOrientation());
-      const IwBSplineCurve* uv = use->GetUVTrimCurve();
+      const IwBSplineCurve* uv = use->GetOwnUVTrimCurve();
       f.add(uv ? uv->GetGwNurbPointer() : nullptr);
     }
   }
+  for (const IwFace* face : brep.m_faces) {
+    f.add(face);
+    f.add(face->GetFaceuse(0)->GetOrientation());
+    f.add(face->GetTolerance());
+    addSurface(f, face->GetSurface());
+  }
   return f.h;
 }
-
-}  // namespace
 
 OccShapeCache* OccShapeCache::of(const IwBrep& brep, const char* operation) {
   const uint64_t fingerprint = fingerprintOf(brep);
