@@ -65,45 +65,50 @@ void binormalHandOut(IwBSplineCurve* made, VxNurbsCurveData& curve) {
   delete made;
 }
 
-// The surface rebuilt with u and v exchanged, or reversed in one direction, through its
-// canonical form.
-bool binormalSwapUV(IwBSplineSurface& s) {
-  uint32_t ud = 0, vd = 0;
+// A surface's canonical form, to rebuild it with u and v exchanged or reversed in one direction.
+struct BinormalCanonical {
+  uint32_t ud = 0, vd = 0, nU = 0, nV = 0;
+  bool swapUV = false;
   IwTA<IwVector3d> points;
   int32_t form = 0, type = 0;
   IwTA<uint32_t> um, vm;
   IwTA<double> uk, vk, w;
-  if (s.GetCanonical(ud, vd, points, form, um, vm, uk, vk, type, w) != IW_SUCCESS) return false;
-  const uint32_t nU = s.GetNumberControlPoints(IW_SP_U), nV = s.GetNumberControlPoints(IW_SP_V);
-  IwTA<IwVector3d> swapped;
-  IwTA<double> swappedWeights;
-  for (uint32_t j = 0; j < nV; ++j)
-    for (uint32_t i = 0; i < nU; ++i) {
-      swapped.Add(points[i * nV + j]);
-      if (w.GetSize()) swappedWeights.Add(w[i * nV + j]);
-    }
-  return s.SetCanonical(vd, ud, swapped, form, vm, um, vk, uk, type, w.GetSize() ? &swappedWeights : nullptr) ==
-         IW_SUCCESS;
+
+  bool read(const IwBSplineSurface& s) {
+    nU = s.GetNumberControlPoints(IW_SP_U);
+    nV = s.GetNumberControlPoints(IW_SP_V);
+    return s.GetCanonical(ud, vd, points, form, um, vm, uk, vk, type, w) == IW_SUCCESS;
+  }
+  // The point (i, j) of the new net, v fastest, from the old position from(i, j).
+  template <class From>
+  bool write(IwBSplineSurface& s, uint32_t newU, uint32_t newV, const From& from) const {
+    IwTA<IwVector3d> moved;
+    IwTA<double> movedWeights;
+    for (uint32_t i = 0; i < newU; ++i)
+      for (uint32_t j = 0; j < newV; ++j) {
+        moved.Add(points[from(i, j)]);
+        if (w.GetSize()) movedWeights.Add(w[from(i, j)]);
+      }
+    const bool swapped = swapUV;
+    return s.SetCanonical(swapped ? vd : ud, swapped ? ud : vd, moved, form, swapped ? vm : um, swapped ? um : vm,
+                          swapped ? vk : uk, swapped ? uk : vk, type, w.GetSize() ? &movedWeights : nullptr) ==
+           IW_SUCCESS;
+  }
+};
+
+bool binormalSwapUV(IwBSplineSurface& s) {
+  BinormalCanonical c;
+  if (!c.read(s)) return false;
+  c.swapUV = true;
+  const uint32_t nV = c.nV;
+  return c.write(s, c.nV, c.nU, [nV](uint32_t i, uint32_t j) { return j * nV + i; });
 }
 
 bool binormalReverse(IwBSplineSurface& s, IwSurfParamType direction) {
-  uint32_t ud = 0, vd = 0;
-  IwTA<IwVector3d> points;
-  int32_t form = 0, type = 0;
-  IwTA<uint32_t> um, vm;
-  IwTA<double> uk, vk, w;
-  if (s.GetCanonical(ud, vd, points, form, um, vm, uk, vk, type, w) != IW_SUCCESS) return false;
-  const uint32_t nU = s.GetNumberControlPoints(IW_SP_U), nV = s.GetNumberControlPoints(IW_SP_V);
-  IwTA<IwVector3d> reversed;
-  IwTA<double> reversedWeights;
-  for (uint32_t i = 0; i < nU; ++i)
-    for (uint32_t j = 0; j < nV; ++j) {
-      const uint32_t from = direction == IW_SP_U ? (nU - 1 - i) * nV + j : i * nV + (nV - 1 - j);
-      reversed.Add(points[from]);
-      if (w.GetSize()) reversedWeights.Add(w[from]);
-    }
-  IwTA<double>& knots = direction == IW_SP_U ? uk : vk;
-  IwTA<uint32_t>& mults = direction == IW_SP_U ? um : vm;
+  BinormalCanonical c;
+  if (!c.read(s)) return false;
+  IwTA<double>& knots = direction == IW_SP_U ? c.uk : c.vk;
+  IwTA<uint32_t>& mults = direction == IW_SP_U ? c.um : c.vm;
   const uint32_t n = knots.GetSize();
   const double a = knots[0], b = knots[n - 1];
   IwTA<double> k2;
@@ -114,8 +119,10 @@ bool binormalReverse(IwBSplineSurface& s, IwSurfParamType direction) {
   }
   knots = k2;
   mults = m2;
-  return s.SetCanonical(ud, vd, reversed, form, um, vm, uk, vk, type, w.GetSize() ? &reversedWeights : nullptr) ==
-         IW_SUCCESS;
+  const uint32_t nU = c.nU, nV = c.nV;
+  return c.write(s, nU, nV, [=](uint32_t i, uint32_t j) {
+    return direction == IW_SP_U ? (nU - 1 - i) * nV + j : i * nV + (nV - 1 - j);
+  });
 }
 
 }  // namespace

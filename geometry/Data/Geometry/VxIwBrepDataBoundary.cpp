@@ -68,25 +68,36 @@ bool sideSameInterval(const SideEdgeOnFace& on) {
 
 }  // namespace
 
-bool VxIwBrepData::getBoundary(int edge, int face, int& side) const {
-  side = -1;
+namespace {
+
+// The box of the edge's UV curve on the face and the face's rectangle, each as (umin, umax, vmin,
+// vmax): 0, -1 when a piece is missing (side -1), 255 when the UV curve does not run over the
+// edge's interval. interval receives the edge's interval once the pieces were found.
+int sideBoxes(const VxIwBrepData& record, int edge, int face, double box[4], double rect[4], IwExtent1d& interval) {
   SideEdgeOnFace on;
-  if (!sidePrepare(*this, edge, face, on)) return false;
-  double box[4];
-  if (!sideSameInterval(on) || !sideUvBox(on, box)) {
-    side = kSideNone;
-    return false;
-  }
-  const double u0 = on.rectangle.GetMin().x(), u1 = on.rectangle.GetMax().x();
-  const double v0 = on.rectangle.GetMin().y(), v1 = on.rectangle.GetMax().y();
+  if (!sidePrepare(record, edge, face, on)) return -1;
+  interval = on.interval;
+  if (!sideSameInterval(on) || !sideUvBox(on, box)) return kSideNone;
+  rect[0] = on.rectangle.GetMin().x(), rect[1] = on.rectangle.GetMax().x();
+  rect[2] = on.rectangle.GetMin().y(), rect[3] = on.rectangle.GetMax().y();
+  return 0;
+}
+
+}  // namespace
+
+bool VxIwBrepData::getBoundary(int edge, int face, int& side) const {
+  double box[4], r[4];
+  IwExtent1d interval;
+  side = sideBoxes(*this, edge, face, box, r, interval);
+  if (side != 0) return false;
   // Sides 0, 2, 1, 3 in this order; the first that fits wins.
-  if (sideNear(box[1], u0) && sideNear(box[2], v0) && sideNear(box[3], v1))
+  if (sideNear(box[1], r[0]) && sideNear(box[2], r[2]) && sideNear(box[3], r[3]))
     side = 0;
-  else if (sideNear(box[0], u1) && sideNear(box[2], v0) && sideNear(box[3], v1))
+  else if (sideNear(box[0], r[1]) && sideNear(box[2], r[2]) && sideNear(box[3], r[3]))
     side = 2;
-  else if (sideNear(box[3], v0) && sideNear(box[0], u0) && sideNear(box[1], u1))
+  else if (sideNear(box[3], r[2]) && sideNear(box[0], r[0]) && sideNear(box[1], r[1]))
     side = 1;
-  else if (sideNear(box[2], v1) && sideNear(box[0], u0) && sideNear(box[1], u1))
+  else if (sideNear(box[2], r[3]) && sideNear(box[0], r[0]) && sideNear(box[1], r[1]))
     side = 3;
   else {
     side = kSideNone;
@@ -96,33 +107,27 @@ bool VxIwBrepData::getBoundary(int edge, int face, int& side) const {
 }
 
 bool VxIwBrepData::getBoundaryPart(int edge, int face, int& side, bool& whole, double* start, double* end) const {
-  side = -1;
-  SideEdgeOnFace on;
-  if (!sidePrepare(*this, edge, face, on)) return false;
-  if (start && end) {
-    *start = on.interval.GetMin();
-    *end = on.interval.GetMax();
+  double box[4], r[4];
+  IwExtent1d interval;
+  side = sideBoxes(*this, edge, face, box, r, interval);
+  if (side != -1 && start && end) {
+    *start = interval.GetMin();
+    *end = interval.GetMax();
   }
-  double box[4];
-  if (!sideSameInterval(on) || !sideUvBox(on, box)) {
-    side = kSideNone;
-    return false;
-  }
-  const double u0 = on.rectangle.GetMin().x(), u1 = on.rectangle.GetMax().x();
-  const double v0 = on.rectangle.GetMin().y(), v1 = on.rectangle.GetMax().y();
+  if (side != 0) return false;
   whole = false;
-  if (sideNear(box[1], u0)) {
+  if (sideNear(box[1], r[0])) {
     side = 0;
-    whole = sideNear(box[2], v0) && sideNear(box[3], v1);
-  } else if (sideNear(box[0], u1)) {
+    whole = sideNear(box[2], r[2]) && sideNear(box[3], r[3]);
+  } else if (sideNear(box[0], r[1])) {
     side = 2;
-    whole = sideNear(box[2], v0) && sideNear(box[3], v1);
-  } else if (sideNear(box[3], v0)) {
+    whole = sideNear(box[2], r[2]) && sideNear(box[3], r[3]);
+  } else if (sideNear(box[3], r[2])) {
     side = 1;
-    whole = sideNear(box[0], u0) && sideNear(box[1], u1);
-  } else if (sideNear(box[2], v1)) {
+    whole = sideNear(box[0], r[0]) && sideNear(box[1], r[1]);
+  } else if (sideNear(box[2], r[3])) {
     side = 3;
-    whole = sideNear(box[0], u0) && sideNear(box[1], u1);
+    whole = sideNear(box[0], r[0]) && sideNear(box[1], r[1]);
   } else {
     side = kSideNone;
     return false;

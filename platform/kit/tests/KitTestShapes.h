@@ -125,19 +125,25 @@ inline void linearSpan(IwTA<double>& knots, IwTA<uint32_t>& mults) {
   mults.Add(2);
 }
 
-// A flat bilinear square [0, a] × [0, b] in z = 0.
-inline IwBSplineSurface* rectangle(IwContext& context, double a, double b) {
+// The bilinear patch with corners p00 (u = 0, v = 0), p01, p10 and p11 over [0, 1]².
+inline IwBSplineSurface* bilinear(IwContext& context, const IwVector3d& p00, const IwVector3d& p01,
+                                  const IwVector3d& p10, const IwVector3d& p11) {
   IwTA<IwVector3d> points;
-  points.Add(IwVector3d(0, 0, 0));
-  points.Add(IwVector3d(0, b, 0));
-  points.Add(IwVector3d(a, 0, 0));
-  points.Add(IwVector3d(a, b, 0));
+  points.Add(p00);
+  points.Add(p01);
+  points.Add(p10);
+  points.Add(p11);
   IwTA<double> knots;
   IwTA<uint32_t> mults;
   linearSpan(knots, mults);
   IwBSplineSurface* s = nullptr;
   IwBSplineSurface::CreateCanonical(context, 1, 1, points, 9, mults, mults, knots, knots, 1, nullptr, s);
   return s;
+}
+
+// A flat bilinear square [0, a] × [0, b] in z = 0.
+inline IwBSplineSurface* rectangle(IwContext& context, double a, double b) {
+  return bilinear(context, IwVector3d(0, 0, 0), IwVector3d(0, b, 0), IwVector3d(a, 0, 0), IwVector3d(a, b, 0));
 }
 
 // A surface of another kind: it answers like the B-spline surface it wraps.
@@ -158,22 +164,6 @@ public:
 private:
   std::unique_ptr<IwBSplineSurface> m_inner;
 };
-
-// The bilinear patch with corners p00 (u = 0, v = 0), p01, p10 and p11 over [0, 1]².
-inline IwBSplineSurface* bilinear(IwContext& context, const IwVector3d& p00, const IwVector3d& p01,
-                                  const IwVector3d& p10, const IwVector3d& p11) {
-  IwTA<IwVector3d> points;
-  points.Add(p00);
-  points.Add(p01);
-  points.Add(p10);
-  points.Add(p11);
-  IwTA<double> knots;
-  IwTA<uint32_t> mults;
-  linearSpan(knots, mults);
-  IwBSplineSurface* s = nullptr;
-  IwBSplineSurface::CreateCanonical(context, 1, 1, points, 9, mults, mults, knots, knots, 1, nullptr, s);
-  return s;
-}
 
 // The six bilinear faces of the box from corner to corner + size, each with Su × Sv pointing
 // out, appended to brep as separate natural faces (they share no edges).

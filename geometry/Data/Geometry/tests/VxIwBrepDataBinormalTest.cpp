@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -199,4 +200,33 @@ TEST(VxIwBrepDataBinormalTest, WidthZeroOffsetsStayOnTheEdge) {
   IwBSplineSurface* strip = nullptr;
   EXPECT_FALSE(patch.getBinormalStrip(-1, 0, side, strip, false, 1.0f, 1));
   EXPECT_EQ(strip, nullptr);
+}
+
+TEST(VxIwBrepDataBinormalTest, SideStripsTurnedForTheirSideCodeKeepTheSide) {
+  // A full unit square: every edge covers a side. Whatever turning the side code asks for, the
+  // strip's corners include the side's two ends.
+  auto* brep = new (binormalTestContext()) IwBrep(binormalTestContext());
+  IwSurface* s = bilinear(binormalTestContext(), IwVector3d(0, 0, 0), IwVector3d(0, 1, 0), IwVector3d(1, 0, 0),
+                          IwVector3d(1, 1, 0));
+  IwFace* face = nullptr;
+  ASSERT_EQ(brep->CreateFaceFromSurface(s, s->GetNaturalUVDomain(), face), IW_SUCCESS);
+  VxIwBrepData patch(brep, Vx_SWAP);
+  IwTA<IwEdge*> edges;
+  patch.getIwBrep()->GetEdges(edges);
+  for (int e = 0; e < 4; ++e)
+    for (int code : {1, 3}) {
+      int side = -1;
+      IwBSplineSurface* strip = nullptr;
+      ASSERT_TRUE(patch.getBinormalStrip(e, 0, side, strip, false, 1.0f, code));
+      ASSERT_NE(strip, nullptr);
+      std::unique_ptr<IwBSplineSurface> owned(strip);
+      const IwExtent2d r = strip->GetNaturalUVDomain();
+      std::vector<IwVector3d> corners(4);
+      for (int k = 0; k < 4; ++k) strip->EvaluatePoint(r.Evaluate(k & 1, k >> 1), corners[size_t(k)]);
+      for (const IwVertex* end : {edges[uint32_t(e)]->GetStartVertex(), edges[uint32_t(e)]->GetEndVertex()}) {
+        bool found = false;
+        for (const IwVector3d& c : corners) found = found || c.DistanceBetween(end->GetPoint()) < 1e-12;
+        EXPECT_TRUE(found) << "edge " << e << " code " << code;
+      }
+    }
 }
