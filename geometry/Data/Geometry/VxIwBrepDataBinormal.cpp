@@ -125,6 +125,20 @@ bool binormalReverse(IwBSplineSurface& s, IwSurfParamType direction) {
   });
 }
 
+// Where the edge sits on the face: its use there, and the side it covers with the face's surface
+// (side -1 when it covers none). False for indices outside the lists and for a side of a face
+// without a B-spline surface.
+bool binormalPlace(const VxIwBrepData& record, int edge, int face, int& side, const IwEdgeuse*& use,
+                   const IwBSplineSurface*& surface) {
+  side = -1;
+  use = record.getEdgeuse(edge, face);
+  if (!use) return false;
+  int found = -1;
+  if (!record.getBoundary(edge, face, found)) return true;
+  side = found;
+  return record.getSurface(face, surface);
+}
+
 }  // namespace
 
 bool VxIwBrepData::getBinormalCurve(const IwEdgeuse* edgeuse, IwBSplineCurve*& curve, float scale) const {
@@ -174,15 +188,11 @@ bool VxIwBrepData::getBinormalCurve(int side, const IwBSplineSurface* surface, I
 }
 
 bool VxIwBrepData::getBinormalCurve(int edge, int face, int& side, VxNurbsCurveData& curve) const {
-  side = -1;
-  const IwEdgeuse* use = getEdgeuse(edge, face);
-  if (!use) return false;
+  const IwEdgeuse* use = nullptr;
+  const IwBSplineSurface* surface = nullptr;
+  if (!binormalPlace(*this, edge, face, side, use, surface)) return false;
   IwBSplineCurve* made = nullptr;
-  int found = -1;
-  if (getBoundary(edge, face, found)) {
-    side = found;
-    const IwBSplineSurface* surface = nullptr;
-    if (!getSurface(face, surface)) return false;
+  if (side >= 0) {
     getBinormalCurve(side, surface, made, true);
   } else {
     getBinormalCurve(use, made, 1.0f);
@@ -274,15 +284,11 @@ bool VxIwBrepData::getBinormalOffsetCurve(const IwEdgeuse* edgeuse, IwBSplineCur
 
 bool VxIwBrepData::getBinormalOffsetCurve(int edge, int face, int& side, VxNurbsCurveData& curve, float width,
                                           Vector3f* start, Vector3f* binormal) const {
-  side = -1;
-  const IwEdgeuse* use = getEdgeuse(edge, face);
-  if (!use) return false;
+  const IwEdgeuse* use = nullptr;
+  const IwBSplineSurface* surface = nullptr;
+  if (!binormalPlace(*this, edge, face, side, use, surface)) return false;
   IwBSplineCurve* made = nullptr;
-  int found = -1;
-  if (getBoundary(edge, face, found)) {
-    side = found;
-    const IwBSplineSurface* surface = nullptr;
-    if (!getSurface(face, surface)) return false;
+  if (side >= 0) {
     IwBSplineCurve* sideCurve = nullptr;
     getBoundaryCurve(face, side, sideCurve, nullptr, nullptr);
     const std::unique_ptr<IwBSplineCurve> owned(sideCurve);
@@ -321,14 +327,10 @@ bool VxIwBrepData::getBinormalStrip(int side, const IwBSplineSurface* kitSurface
 
 bool VxIwBrepData::getBinormalStrip(int edge, int face, int& side, IwBSplineSurface*& strip, bool flip, float width,
                                     int sideCode) const {
-  side = -1;
-  const IwEdgeuse* use = getEdgeuse(edge, face);
-  if (!use) return false;
-  int found = -1;
-  if (getBoundary(edge, face, found)) {
-    side = found;
-    const IwBSplineSurface* surface = nullptr;
-    if (!getSurface(face, surface)) return false;
+  const IwEdgeuse* use = nullptr;
+  const IwBSplineSurface* surface = nullptr;
+  if (!binormalPlace(*this, edge, face, side, use, surface)) return false;
+  if (side >= 0) {
     getBinormalStrip(side, surface, strip, 1.0f, true, sideCode);
     return true;
   }
