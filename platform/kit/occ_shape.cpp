@@ -437,6 +437,8 @@ IwStatus IwBrep::CalculateBoundingBox(IwExtent3d& box, int32_t) const {
     }
   } catch (const Standard_Failure& failure) {
     reportFailure("IwBrep::CalculateBoundingBox", failure);
+  } catch (const std::exception&) {
+    // The control hulls stand.
   }
   box.AddPoint(IwVector3d(lo[0], lo[1], lo[2]));
   box.AddPoint(IwVector3d(hi[0], hi[1], hi[2]));
@@ -489,6 +491,9 @@ IwStatus IwBrep::RayIntersection(const IwPoint3d& origin, const IwVector3d* dire
     for (const IwSolution& hit : hits) solutions.Add(hit);
   } catch (const Standard_Failure& failure) {
     reportFailure("IwBrep::RayIntersection", failure);
+    solutions.RemoveAll();
+    return IW_FAILURE;
+  } catch (const std::exception&) {
     solutions.RemoveAll();
     return IW_FAILURE;
   }
@@ -554,6 +559,8 @@ IwStatus IwMerge::BooleanTrees(IwTA<IwBrep*>& breps, const IwTA<int32_t>& operat
     }
   } catch (const Standard_Failure& failure) {
     reportFailure("IwMerge::BooleanTrees", failure);
+    ok = false;
+  } catch (const std::exception&) {
     ok = false;
   }
   if (!ok || stack.empty()) return IW_FAILURE;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <vector>
 
 // occ_topo.cpp
@@ -52,6 +53,8 @@ IwStatus IwBSplineSurface::GlobalLineIntersect(const IwExtent2d& domain, const I
     }
   } catch (const Standard_Failure& failure) {
     iwos_ErrorMessage(IW_FAILURE, "IwBSplineSurface::GlobalLineIntersect", 0, failure.GetMessageString());
+    return IW_FAILURE;
+  } catch (const std::exception&) {
     return IW_FAILURE;
   }
   std::stable_sort(hits.begin(), hits.end(),

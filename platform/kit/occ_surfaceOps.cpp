@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 // occ_topo.cpp, occ_shape.cpp
 Handle(Geom_BSplineSurface) occ_toGeomSurface(const surface& s);
@@ -32,6 +33,7 @@ IwStatus IwBSplineSurface::CreateExtendedSurface(IwContext& context, double dist
     return IW_SUCCESS;
   } catch (const Standard_Failure& failure) {
     iwos_ErrorMessage(IW_FAILURE, "IwBSplineSurface::CreateExtendedSurface", 0, failure.GetMessageString());
+  } catch (const std::exception&) {
   }
   return IW_FAILURE;
 }
@@ -49,6 +51,7 @@ IwStatus IwBSplineSurface::ApproximateOffsetSurface(IwContext& context, double d
     return IW_SUCCESS;
   } catch (const Standard_Failure& failure) {
     iwos_ErrorMessage(IW_FAILURE, "IwBSplineSurface::ApproximateOffsetSurface", 0, failure.GetMessageString());
+  } catch (const std::exception&) {
   }
   return IW_FAILURE;
 }

@@ -316,3 +316,38 @@ TEST_F(IwBrepShapeTest, ExtendedAndOffsetSurfaces) {
   EXPECT_NEAR(std::fabs(p.z()), 2.0, 1e-9);
   EXPECT_EQ(square->ApproximateOffsetSurface(m_context, NAN, 0.001, offset), IW_FAILURE);
 }
+
+TEST_F(IwBrepShapeTest, DegenerateAndEmptyBrepsAnswerWithoutThrowing) {
+  // A face whose surface is one point, a b-rep without faces, and a box: every combination
+  // answers 1000 or 1001 and leaves a consistent list.
+  const auto point = [this] {
+    auto* brep = new (m_context) IwBrep(m_context);
+    IwSurface* s = bilinear(m_context, IwVector3d(1, 1, 1), IwVector3d(1, 1, 1), IwVector3d(1, 1, 1), IwVector3d(1, 1, 1));
+    IwFace* face = nullptr;
+    brep->CreateFaceFromSurface(s, s->GetNaturalUVDomain(), face);
+    return brep;
+  };
+  const IwVector3d direction(1, 0, 0);
+  std::unique_ptr<IwBrep> dot(point());
+  IwSolutionArray hits;
+  const IwStatus ray = dot->RayIntersection(IwPoint3d(0, 1, 1), &direction, -1e30, 1e30, hits);
+  EXPECT_TRUE(ray == IW_SUCCESS || ray == IW_FAILURE);
+  IwExtent3d box;
+  EXPECT_EQ(dot->CalculateBoundingBox(box), IW_SUCCESS);
+  for (const std::initializer_list<int32_t>& program : {std::initializer_list<int32_t>{0}, {0, 1, -1}, {0, 1, -2},
+                                                         {0, 1, -3}, {0, 1, -4}}) {
+    for (int pairing = 0; pairing < 3; ++pairing) {
+      IwTA<IwBrep*> list;
+      list.Add(pairing == 0 ? point() : new (m_context) IwBrep(m_context));
+      list.Add(pairing == 2 ? point() : sewnBox(IwVector3d(0, 0, 0), IwVector3d(2, 2, 2)));
+      IwTA<int32_t> codes;
+      for (int32_t c : program) codes.Add(c);
+      const IwStatus status = IwMerge::BooleanTrees(list, codes);
+      EXPECT_TRUE(status == IW_SUCCESS || status == IW_FAILURE);
+      for (IwBrep* brep : list) {
+        ASSERT_NE(brep, nullptr);
+        delete brep;
+      }
+    }
+  }
+}
