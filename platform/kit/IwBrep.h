@@ -370,6 +370,19 @@ public:
   // than two curves, curves of another kind, a gap above tol or no plane.
   IwStatus CreatePlanarFaceWith3DCurves(IwRegion* region, const IwTA<IwCurve*>& curves, double tol, IwFace*& face);
 
+  // A face on surface (taken over, also on failure) over domain bounded by loops of curves:
+  // loopSizes[i] curves each, in order, from xyzCurves (model space) or uvCurves (parameter
+  // space, z = 0), one of the two given; the other form of each curve is made by lifting the UV
+  // curve onto the surface or projecting the model curve onto it (fitted cubics). orientations
+  // give each curve's use (1 along it, 2 against); consecutive uses meet at shared vertices. The
+  // first loop is the outer one, counter-clockwise in UV. faceOrientation 2 puts face use 0
+  // against Su × Sv. The region and vectors are accepted as passed. 1001, nothing added, for
+  // sizes that do not add up, missing curves or a failed fit.
+  IwStatus MakeFaceWithCurves(IwRegion* region, const IwTA<uint32_t>& loopSizes, const IwTA<IwCurve*>* xyzCurves,
+                              const IwTA<IwCurve*>* uvCurves, const IwTA<int32_t>& orientations,
+                              const IwTA<IwVector3d>& vectors, IwSurface* surface, const IwExtent2d& domain,
+                              int32_t faceOrientation, IwFace*& face);
+
   // Assembly, for the kit's own builders (shape conversion, merges, sewing). The b-rep owns what
   // these make; nothing checks that the pieces fit.
   IwVertex* AddVertex(const IwPoint3d& point, double tolerance);

@@ -1,9 +1,11 @@
-// Line queries on B-spline surfaces through OpenCASCADE's curve-surface intersection.
+// Line queries on B-spline surfaces through OpenCASCADE's curve-surface intersection, and the
+// projection of points onto them.
 
 #include "platform/kit/IwOs.h"
 #include "platform/kit/IwSurface.h"
 
 #include <GeomAPI_IntCS.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_Line.hxx>
 #include <Standard_Failure.hxx>
@@ -61,4 +63,26 @@ IwStatus IwBSplineSurface::GlobalLineIntersect(const IwExtent2d& domain, const I
                    [](const IwSolution& a, const IwSolution& b) { return a.distance < b.distance; });
   for (const IwSolution& hit : hits) solutions.Add(hit);
   return IW_SUCCESS;
+}
+
+
+// The parameters of the points' nearest points on the surface; false when one has none.
+bool occ_projectOntoSurface(const surface& s, const std::vector<IwVector3d>& points, std::vector<IwVector2d>& uv) {
+  uv.clear();
+  try {
+    const Handle(Geom_BSplineSurface) g = occ_toGeomSurface(s);
+    GeomAPI_ProjectPointOnSurf projector;
+    for (const IwVector3d& p : points) {
+      projector.Init(gp_Pnt(p.x(), p.y(), p.z()), g);
+      if (projector.NbPoints() == 0) return false;
+      double u = 0, v = 0;
+      projector.LowerDistanceParameters(u, v);
+      uv.emplace_back(u, v);
+    }
+    return true;
+  } catch (const Standard_Failure& failure) {
+    iwos_ErrorMessage(IW_FAILURE, "occ_projectOntoSurface", 0, failure.GetMessageString());
+  } catch (const std::exception&) {
+  }
+  return false;
 }

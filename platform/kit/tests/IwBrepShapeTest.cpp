@@ -351,3 +351,69 @@ TEST_F(IwBrepShapeTest, DegenerateAndEmptyBrepsAnswerWithoutThrowing) {
     }
   }
 }
+
+TEST_F(IwBrepShapeTest, FaceWithCurvesFromEitherForm) {
+  // The square [0.25, 0.75]² of the parameters of a 2 × 1 rectangle, counter-clockwise.
+  const IwVector2d uvCorners[4] = {{0.25, 0.25}, {0.75, 0.25}, {0.75, 0.75}, {0.25, 0.75}};
+  for (bool model : {false, true}) {
+    std::vector<std::unique_ptr<IwBSplineCurve>> owned;
+    IwTA<IwCurve*> curves;
+    IwTA<int32_t> orientations;
+    for (int k = 0; k < 4; ++k) {
+      const IwVector2d a = uvCorners[k], b = uvCorners[(k + 1) % 4];
+      // Model-space corners: x = 2u, y = v. The second side runs against its curve.
+      const bool against = k == 1;
+      IwVector3d p = model ? IwVector3d(2 * a.x(), a.y(), 0) : IwVector3d(a.x(), a.y(), 0);
+      IwVector3d q = model ? IwVector3d(2 * b.x(), b.y(), 0) : IwVector3d(b.x(), b.y(), 0);
+      if (against) std::swap(p, q);
+      IwTA<IwVector3d> points;
+      points.Add(p), points.Add(q);
+      IwTA<double> knots;
+      IwTA<uint32_t> mults;
+      linearSpan(knots, mults);
+      IwBSplineCurve* c = nullptr;
+      ASSERT_EQ(IwBSplineCurve::CreateCanonical(m_context, 3, 1, points, 5, mults, knots, 1, nullptr, nullptr, c),
+                IW_SUCCESS);
+      owned.emplace_back(c);
+      curves.Add(c);
+      orientations.Add(against ? 2 : 1);
+    }
+    IwTA<uint32_t> sizes;
+    sizes.Add(4);
+    IwBrep brep(m_context);
+    IwFace* face = nullptr;
+    IwSurface* surface = rectangle(m_context, 2, 1);
+    ASSERT_EQ(brep.MakeFaceWithCurves(brep.GetInfiniteRegion(), sizes, model ? &curves : nullptr,
+                                      model ? nullptr : &curves, orientations, IwTA<IwVector3d>(), surface,
+                                      surface->GetNaturalUVDomain(), 1, face),
+              IW_SUCCESS)
+        << model;
+    IwTA<IwVertex*> vertices;
+    IwTA<IwEdge*> edges;
+    brep.GetVertices(vertices);
+    brep.GetEdges(edges);
+    EXPECT_EQ(vertices.GetSize(), 4u);
+    EXPECT_EQ(edges.GetSize(), 4u);
+    EXPECT_NEAR(vertices[0]->GetPoint().DistanceBetween(IwVector3d(0.5, 0.25, 0)), 0.0, 1e-9) << model;
+    IwMassPropertyBehaviour behaviour;
+    double results[2] = {};
+    IwTA<IwVector3d> moments;
+    ASSERT_EQ(brep.ComputePreciseProperties(1e-6, IwPoint3d(), behaviour, results, moments), IW_SUCCESS);
+    EXPECT_NEAR(results[0], 1.0, 1e-6) << model;  // both sides of 1 × 0.5
+    IwExtent2d box;
+    ASSERT_EQ(face->CalculateUVDomainFromTrimCurves(box), IW_SUCCESS);
+    EXPECT_NEAR(box.GetMin().x(), 0.25, 1e-9);
+    EXPECT_NEAR(box.GetMax().y(), 0.75, 1e-9);
+
+    // Sizes that do not add up: nothing added.
+    sizes[0] = 3;
+    IwBrep other(m_context);
+    EXPECT_EQ(other.MakeFaceWithCurves(other.GetInfiniteRegion(), sizes, nullptr, &curves, orientations,
+                                       IwTA<IwVector3d>(), rectangle(m_context, 2, 1),
+                                       IwExtent2d(IwVector2d(0, 0), IwVector2d(1, 1)), 1, face),
+              IW_FAILURE);
+    IwTA<IwFace*> none;
+    other.GetFaces(none);
+    EXPECT_EQ(none.GetSize(), 0u);
+  }
+}
