@@ -231,9 +231,11 @@ private:
   std::vector<IwEdge*> m_edges;
 };
 
+}  // namespace
+
 // The shape a boolean can take: a b-rep whose faces share no edges is sewn first, and a closed
-// shell becomes a solid with its faces turned outwards.
-TopoDS_Shape solidOf(const IwBrep& brep, const char* operation) {
+// shell becomes a solid with its faces turned outwards (also used by occ_offset.cpp).
+TopoDS_Shape occ_solidOf(const IwBrep& brep, const char* operation) {
   TopoDS_Shape shape = occ_toShape(brep, operation, nullptr);
   if (shape.IsNull() || shape.ShapeType() == TopAbs_SOLID) return shape;
   BRepBuilderAPI_Sewing sewing(std::max(brep.GetTolerance(), 1e-6));
@@ -251,6 +253,8 @@ TopoDS_Shape solidOf(const IwBrep& brep, const char* operation) {
   BRepLib::OrientClosedSolid(solid);
   return solid;
 }
+
+namespace {
 
 }  // namespace
 
@@ -537,7 +541,7 @@ IwStatus IwMerge::BooleanTrees(IwTA<IwBrep*>& breps, const IwTA<int32_t>& operat
   try {
     std::vector<TopoDS_Shape> operands(count);
     for (uint32_t i = 0; i < count && ok; ++i) {
-      operands[i] = solidOf(*breps[i], "IwMerge::BooleanTrees");
+      operands[i] = occ_solidOf(*breps[i], "IwMerge::BooleanTrees");
       ok = !operands[i].IsNull();
     }
     for (uint32_t k = 0; k < operations.GetSize() && ok; ++k) {

@@ -1,5 +1,6 @@
 #include "platform/kit/IwBrep.h"
 #include "platform/kit/IwMerge.h"
+#include "platform/kit/IwOffsetExecutive.h"
 #include "platform/kit/IwOs.h"
 #include "platform/kit/occ_topo.h"
 
@@ -7,6 +8,7 @@
 
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepGProp.hxx>
+#include <BRepOffsetAPI_MakeOffsetShape.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRep_Builder.hxx>
 #include <TopExp_Explorer.hxx>
@@ -416,4 +418,44 @@ TEST_F(IwBrepShapeTest, FaceWithCurvesFromEitherForm) {
     other.GetFaces(none);
     EXPECT_EQ(none.GetSize(), 0u);
   }
+}
+
+TEST_F(IwBrepShapeTest, OffsetsAndShellsMatchOpenCascade) {
+  std::unique_ptr<IwBrep> box(sewnBox(IwVector3d(0, 0, 0), IwVector3d(1, 1, 1)));
+  ASSERT_TRUE(box);
+  const TopoDS_Shape peerBox = BRepPrimAPI_MakeBox(1, 1, 1).Shape();
+  const auto peerVolume = [](const TopoDS_Shape& shape) {
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape, props);
+    return props.Mass();
+  };
+  IwBrep* offset = nullptr;
+  ASSERT_EQ(IwOffsetExecutive::OffsetBrep(m_context, box.get(), 0.25, 1, 0, offset), IW_SUCCESS);
+  std::unique_ptr<IwBrep> ownedOffset(offset);
+  BRepOffsetAPI_MakeOffsetShape peerOffset;
+  peerOffset.PerformByJoin(peerBox, 0.25, 1e-6);
+  EXPECT_NEAR(volumeOf(*offset), peerVolume(peerOffset.Shape()), 1e-4);
+  EXPECT_GT(volumeOf(*offset), 1.0);
+  EXPECT_EQ(IwOffsetExecutive::ReplaceImplicitOffsets(offset, 1e-5), IW_SUCCESS);
+
+  // A box opened at one face, walls 0.1 thick inwards.
+  IwTA<IwFace*> faces;
+  box->GetFaces(faces);
+  IwTA<IwFace*> open;
+  open.Add(faces[0]);
+  IwBrep* shell = nullptr;
+  ASSERT_EQ(IwOffsetExecutive::ShellBrep(m_context, box.get(), 0.1, 0, 1, 0, open, shell), IW_SUCCESS);
+  std::unique_ptr<IwBrep> ownedShell(shell);
+  EXPECT_NEAR(volumeOf(*shell), 1.0 - 0.8 * 0.8 * 0.9, 1e-6);
+
+  // Refusals: no b-rep, a zero or non-finite distance, a face of another b-rep.
+  EXPECT_EQ(IwOffsetExecutive::OffsetBrep(m_context, nullptr, 0.25, 1, 0, offset), IW_FAILURE);
+  EXPECT_EQ(IwOffsetExecutive::OffsetBrep(m_context, box.get(), 0.0, 1, 0, offset), IW_FAILURE);
+  EXPECT_EQ(IwOffsetExecutive::OffsetBrep(m_context, box.get(), NAN, 1, 0, offset), IW_FAILURE);
+  IwBrep stranger(m_context);
+  addBoxFaces(m_context, stranger, IwVector3d(0, 0, 0), IwVector3d(1, 1, 1));
+  IwTA<IwFace*> foreign;
+  stranger.GetFaces(foreign);
+  EXPECT_EQ(IwOffsetExecutive::ShellBrep(m_context, box.get(), 0.1, 0, 1, 0, foreign, shell), IW_FAILURE);
+  EXPECT_EQ(IwOffsetExecutive::ReplaceImplicitOffsets(nullptr, 1e-5), IW_FAILURE);
 }
