@@ -119,7 +119,7 @@ IwRegion::~IwRegion() {
 // ---- The b-rep ----
 
 IwBrep::IwBrep(IwContext& context, double tolerance) : m_context(&context), m_tolerance(tolerance) {
-  m_regions.Add(new IwRegion(true));
+  m_regions.Add(new IwRegion(this, true));
 }
 
 IwBrep::~IwBrep() {
@@ -144,7 +144,7 @@ void copySlots(const T& from, T& to) {
 IwBrep::IwBrep(const IwBrep& other)
     : IwObject(other), m_context(other.m_context), m_tolerance(other.m_tolerance),
       m_editSwitch(other.m_editSwitch), m_mark2(other.m_mark2) {
-  m_regions.Add(new IwRegion(true));
+  m_regions.Add(new IwRegion(this, true));
   std::unordered_map<const IwVertex*, IwVertex*> vertices;
   std::unordered_map<const IwEdge*, IwEdge*> edges;
   std::unordered_map<const IwEdgeuse*, IwEdgeuse*> uses;

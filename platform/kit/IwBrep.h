@@ -278,10 +278,12 @@ public:
   ~IwRegion() override;
   bool IsInfinite() const { return m_infinite; }
   void GetShells(IwTA<IwShell*>& shells) const { shells = m_shells; }
+  IwBrep* GetBrep() const { return m_brep; }
 
 private:
   friend class IwBrep;
-  explicit IwRegion(bool infinite) : m_infinite(infinite) {}
+  IwRegion(IwBrep* brep, bool infinite) : m_brep(brep), m_infinite(infinite) {}
+  IwBrep* m_brep;
   bool m_infinite;
   IwTA<IwShell*> m_shells;
 };

@@ -69,7 +69,23 @@ void reportFailure(const char* operation, const Standard_Failure& failure) {
 
 // ---- Shape to b-rep ----
 
-IwBSplineCurve* kitCurve(IwContext& context, const Handle(Geom_BSplineCurve)& g) {
+// The kit's records are clamped: periodic B-splines are unrolled first.
+Handle(Geom_BSplineCurve) clamped(const Handle(Geom_BSplineCurve)& g) {
+  if (!g->IsPeriodic()) return g;
+  Handle(Geom_BSplineCurve) copy = Handle(Geom_BSplineCurve)::DownCast(g->Copy());
+  copy->SetNotPeriodic();
+  return copy;
+}
+
+Handle(Geom2d_BSplineCurve) clamped(const Handle(Geom2d_BSplineCurve)& g) {
+  if (!g->IsPeriodic()) return g;
+  Handle(Geom2d_BSplineCurve) copy = Handle(Geom2d_BSplineCurve)::DownCast(g->Copy());
+  copy->SetNotPeriodic();
+  return copy;
+}
+
+IwBSplineCurve* kitCurve(IwContext& context, const Handle(Geom_BSplineCurve)& periodic) {
+  const Handle(Geom_BSplineCurve) g = clamped(periodic);
   curve* record = occ_fromGeomCurve(g, g->IsRational(), context.GetMemPoolPointer());
   if (!record) return nullptr;
   auto* result = new (context) IwBSplineCurve(3, record);
@@ -77,7 +93,8 @@ IwBSplineCurve* kitCurve(IwContext& context, const Handle(Geom_BSplineCurve)& g)
   return result;
 }
 
-IwBSplineCurve* kitCurve2d(IwContext& context, const Handle(Geom2d_BSplineCurve)& g) {
+IwBSplineCurve* kitCurve2d(IwContext& context, const Handle(Geom2d_BSplineCurve)& periodic) {
+  const Handle(Geom2d_BSplineCurve) g = clamped(periodic);
   TColgp_Array1OfPnt poles(1, g->NbPoles());
   TColStd_Array1OfReal weights(1, g->NbPoles());
   for (int i = 1; i <= g->NbPoles(); ++i) {
@@ -260,7 +277,14 @@ namespace {
 
 // A kit surface in context from an OpenCASCADE one (also used by occ_surfaceOps.cpp); null when
 // the record cannot be made.
-IwBSplineSurface* occ_kitSurface(IwContext& context, const Handle(Geom_BSplineSurface)& g) {
+IwBSplineSurface* occ_kitSurface(IwContext& context, const Handle(Geom_BSplineSurface)& periodic) {
+  // The kit's records are clamped: periodic directions are unrolled first.
+  Handle(Geom_BSplineSurface) g = periodic;
+  if (g->IsUPeriodic() || g->IsVPeriodic()) {
+    g = Handle(Geom_BSplineSurface)::DownCast(periodic->Copy());
+    if (g->IsUPeriodic()) g->SetUNotPeriodic();
+    if (g->IsVPeriodic()) g->SetVNotPeriodic();
+  }
   const int nu = g->NbUPoles(), nv = g->NbVPoles(), p = g->UDegree(), q = g->VDegree();
   TColStd_Array1OfReal us(1, nu + p + 1), vs(1, nv + q + 1);
   g->UKnotSequence(us);

@@ -1,6 +1,7 @@
 #include "platform/kit/IwBrep.h"
 #include "platform/kit/IwMerge.h"
 #include "platform/kit/IwOffsetExecutive.h"
+#include "platform/kit/IwPrimitiveCreation.h"
 #include "platform/kit/IwOs.h"
 #include "platform/kit/occ_topo.h"
 
@@ -10,6 +11,7 @@
 #include <BRepGProp.hxx>
 #include <BRepOffsetAPI_MakeOffsetShape.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRep_Builder.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Shell.hxx>
@@ -21,6 +23,8 @@
 #include <vector>
 
 namespace {
+
+constexpr double kShapePi = 3.14159265358979323846;
 
 class IwBrepShapeTest : public ::testing::Test {
 protected:
@@ -458,4 +462,54 @@ TEST_F(IwBrepShapeTest, OffsetsAndShellsMatchOpenCascade) {
   stranger.GetFaces(foreign);
   EXPECT_EQ(IwOffsetExecutive::ShellBrep(m_context, box.get(), 0.1, 0, 1, 0, foreign, shell), IW_FAILURE);
   EXPECT_EQ(IwOffsetExecutive::ReplaceImplicitOffsets(nullptr, 1e-5), IW_FAILURE);
+}
+
+TEST_F(IwBrepShapeTest, PipeAroundACurve) {
+  IwTA<IwVector3d> points;
+  points.Add(IwVector3d(0, 0, 0));
+  points.Add(IwVector3d(0, 0, 1));
+  points.Add(IwVector3d(0, 0, 2));
+  IwTA<double> knots;
+  knots.Add(0), knots.Add(1);
+  IwTA<uint32_t> mults;
+  mults.Add(3), mults.Add(3);
+  IwBSplineCurve* axis = nullptr;
+  ASSERT_EQ(IwBSplineCurve::CreateCanonical(m_context, 3, 2, points, 5, mults, knots, 1, nullptr, nullptr, axis),
+            IW_SUCCESS);
+  std::unique_ptr<IwBSplineCurve> owned(axis);
+  IwBrep brep(m_context);
+  IwPrimitiveCreation maker(brep.GetInfiniteRegion());
+  IwTA<IwFace*> sides, starts, ends;
+  ASSERT_EQ(maker.CreatePipeSweep(0.5, *axis, 1e-6, 0, 0, &sides, &starts, &ends), IW_SUCCESS);
+  ASSERT_EQ(sides.GetSize(), 1u);
+  EXPECT_EQ(starts.GetSize(), 0u);
+  IwMassPropertyBehaviour behaviour;
+  double results[2] = {};
+  IwTA<IwVector3d> moments;
+  ASSERT_EQ(brep.ComputePreciseProperties(1e-6, IwPoint3d(), behaviour, results, moments), IW_SUCCESS);
+  EXPECT_NEAR(results[0], 2 * (2 * kShapePi * 0.5 * 2), 1e-4);  // the tube's side, counted on both sides
+  // Every point of the face lies at the radius from the axis.
+  const IwExtent2d r = sides[0]->GetSurface()->GetNaturalUVDomain();
+  for (int k = 0; k <= 8; ++k) {
+    IwVector3d p;
+    sides[0]->GetSurface()->EvaluatePoint(r.Evaluate(k / 8.0, (8 - k) / 8.0), p);
+    EXPECT_NEAR(std::hypot(p.x(), p.y()), 0.5, 1e-5);
+  }
+  EXPECT_EQ(maker.CreatePipeSweep(-1.0, *axis, 1e-6, 0, 0, &sides, &starts, &ends), IW_FAILURE);
+  IwPrimitiveCreation nowhere(nullptr);
+  EXPECT_EQ(nowhere.CreatePipeSweep(0.5, *axis, 1e-6, 0, 0, &sides, &starts, &ends), IW_FAILURE);
+  EXPECT_EQ(sides.GetSize(), 1u);
+}
+
+TEST_F(IwBrepShapeTest, ShapesWithSeamsAndPeriodicGeometryReadBack) {
+  // A cylinder: a seam edge, circles and a periodic side surface once converted.
+  IwBrep brep(m_context);
+  ASSERT_TRUE(occ_fromShape(BRepPrimAPI_MakeCylinder(0.5, 2.0).Shape(), brep, "test"));
+  EXPECT_EQ(brep.IsManifoldSolid(), 1);
+  EXPECT_NEAR(volumeOf(brep), kShapePi * 0.25 * 2.0, 1e-6);
+  IwSolutionArray hits;
+  const IwVector3d down(0, 0, -1);
+  ASSERT_EQ(brep.RayIntersection(IwPoint3d(0.1, 0.1, 5), &down, -1e30, 1e30, hits), IW_SUCCESS);
+  ASSERT_EQ(hits.GetSize(), 2u);
+  EXPECT_NEAR(hits[0].point.z(), 2.0, 1e-9);
 }
