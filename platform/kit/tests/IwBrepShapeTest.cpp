@@ -270,15 +270,8 @@ TEST_F(IwBrepShapeTest, PlanarFaceFromCurves) {
   IwTA<IwCurve*> segments;
   std::vector<std::unique_ptr<IwBSplineCurve>> owned;
   for (int k = 0; k < 4; ++k) {
-    IwTA<IwVector3d> points;
-    points.Add(corners[k]);
-    points.Add(corners[(k + 1) % 4]);
-    IwTA<double> knots;
-    IwTA<uint32_t> mults;
-    linearSpan(knots, mults);
-    IwBSplineCurve* c = nullptr;
-    ASSERT_EQ(IwBSplineCurve::CreateCanonical(m_context, 3, 1, points, 5, mults, knots, 1, nullptr, nullptr, c),
-              IW_SUCCESS);
+    IwBSplineCurve* c = lineSegment(m_context, corners[k], corners[(k + 1) % 4]);
+    ASSERT_NE(c, nullptr);
     owned.emplace_back(c);
     segments.Add(c);
   }
@@ -372,14 +365,8 @@ TEST_F(IwBrepShapeTest, FaceWithCurvesFromEitherForm) {
       IwVector3d p = model ? IwVector3d(2 * a.x(), a.y(), 0) : IwVector3d(a.x(), a.y(), 0);
       IwVector3d q = model ? IwVector3d(2 * b.x(), b.y(), 0) : IwVector3d(b.x(), b.y(), 0);
       if (against) std::swap(p, q);
-      IwTA<IwVector3d> points;
-      points.Add(p), points.Add(q);
-      IwTA<double> knots;
-      IwTA<uint32_t> mults;
-      linearSpan(knots, mults);
-      IwBSplineCurve* c = nullptr;
-      ASSERT_EQ(IwBSplineCurve::CreateCanonical(m_context, 3, 1, points, 5, mults, knots, 1, nullptr, nullptr, c),
-                IW_SUCCESS);
+      IwBSplineCurve* c = lineSegment(m_context, p, q);
+      ASSERT_NE(c, nullptr);
       owned.emplace_back(c);
       curves.Add(c);
       orientations.Add(against ? 2 : 1);

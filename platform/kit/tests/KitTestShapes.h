@@ -125,6 +125,23 @@ inline void linearSpan(IwTA<double>& knots, IwTA<uint32_t>& mults) {
   mults.Add(2);
 }
 
+// The straight curve from a to b over [t0, t1] (degree 1), null when the kit refuses it.
+inline IwBSplineCurve* lineSegment(IwContext& context, const IwVector3d& a, const IwVector3d& b, double t0 = 0.0,
+                                   double t1 = 1.0) {
+  IwTA<IwVector3d> points;
+  points.Add(a);
+  points.Add(b);
+  IwTA<double> knots;
+  knots.Add(t0);
+  knots.Add(t1);
+  IwTA<uint32_t> mults;
+  mults.Add(2);
+  mults.Add(2);
+  IwBSplineCurve* c = nullptr;
+  IwBSplineCurve::CreateCanonical(context, 3, 1, points, 5, mults, knots, 1, nullptr, nullptr, c);
+  return c;
+}
+
 // The bilinear patch with corners p00 (u = 0, v = 0), p01, p10 and p11 over [0, 1]².
 inline IwBSplineSurface* bilinear(IwContext& context, const IwVector3d& p00, const IwVector3d& p01,
                                   const IwVector3d& p10, const IwVector3d& p11) {

@@ -245,16 +245,8 @@ TEST(VxIwBrepDataQueriesTest, BoundarySidesOfAPatch) {
   // A UV curve whose interval is off by 0.002: 255.
   IwTA<IwEdge*> edges;
   patch.getIwBrep()->GetEdges(edges);
-  IwTA<IwVector3d> points;
-  points.Add(IwVector3d(0, 0, 0));
-  points.Add(IwVector3d(1, 0, 0));
-  IwTA<uint32_t> mults;
-  mults.Add(2), mults.Add(2);
-  IwTA<double> knots;
-  knots.Add(0.0), knots.Add(1.002);
-  IwBSplineCurve* off = nullptr;
-  ASSERT_EQ(IwBSplineCurve::CreateCanonical(queryContext(), 3, 1, points, 5, mults, knots, 1, nullptr, nullptr, off),
-            IW_SUCCESS);
+  IwBSplineCurve* off = lineSegment(queryContext(), IwVector3d(0, 0, 0), IwVector3d(1, 0, 0), 0.0, 1.002);
+  ASSERT_NE(off, nullptr);
   edges[0]->GetEdgeuses()[0]->SetUVTrimCurve(off);
   EXPECT_FALSE(patch.getBoundary(0, 0, side));
   EXPECT_EQ(side, 255);
