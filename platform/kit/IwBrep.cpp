@@ -324,8 +324,11 @@ IwStatus IwBrep::CreateFaceFromSurface(IwSurface* surface, const IwExtent2d& dom
     orientations.Add(side.orientation);
     uvCurves.Add(uvLine(*m_context, side.from, side.to, side.interval));
   }
-  // The loop of face use 0; its mate runs it backwards.
-  return AddLoop(face, edges, orientations, uvCurves);
+  // The loop of face use 0; its mate runs it backwards. A seam's two uses are each other's
+  // radials.
+  const IwStatus status = AddLoop(face, edges, orientations, uvCurves);
+  for (IwEdge* edge : edges) linkRadials(edge);
+  return status;
 }
 
 int32_t IwBrep::IsManifoldSolid() const {

@@ -426,6 +426,8 @@ private:
   IwVertex* newVertex(const IwPoint3d& point);
   // Puts face use 0 of face into the infinite region's shell (made when missing).
   void addToShell(IwFace* face);
+  // The radials of one edge's uses (see LinkRadials).
+  void linkRadials(IwEdge* edge);
   // Maps every geometric object by f (affine on Cartesian points), swapping face-use codes when
   // flip.
   template <class Map>

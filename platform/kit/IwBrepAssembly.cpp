@@ -191,63 +191,65 @@ IwStatus IwBrep::AddLoop(IwFace* face, const IwTA<IwEdge*>& edges, const IwTA<in
 }
 
 void IwBrep::LinkRadials() {
+  for (IwEdge* edge : m_edges) linkRadials(edge);
+}
+
+void IwBrep::linkRadials(IwEdge* edge) {
   const auto pair = [](IwEdgeuse* a, IwEdgeuse* b) {
     a->m_radial = b;
     b->m_radial = a;
   };
-  for (IwEdge* edge : m_edges) {
-    for (IwEdgeuse* use : edge->m_uses) use->m_radial = nullptr;
-    IwTA<IwEdgeuse*> primary;
-    edge->GetPrimaryEdgeuses(primary);
-    const uint32_t count = primary.GetSize();
-    if (count < 2) continue;
-    if (count == 2) {
-      IwEdgeuse* a = primary[0];
-      IwEdgeuse* b = primary[1];
-      // The uses bounding one wedge run the edge in opposite senses.
-      IwEdgeuse* partner = a->m_orientation != b->m_orientation ? b : b->m_mate;
-      pair(a, partner);
-      pair(a->m_mate, partner->m_mate);
-      continue;
+  for (IwEdgeuse* use : edge->m_uses) use->m_radial = nullptr;
+  IwTA<IwEdgeuse*> primary;
+  edge->GetPrimaryEdgeuses(primary);
+  const uint32_t count = primary.GetSize();
+  if (count < 2) return;
+  if (count == 2) {
+    IwEdgeuse* a = primary[0];
+    IwEdgeuse* b = primary[1];
+    // The uses bounding one wedge run the edge in opposite senses.
+    IwEdgeuse* partner = a->m_orientation != b->m_orientation ? b : b->m_mate;
+    pair(a, partner);
+    pair(a->m_mate, partner->m_mate);
+    return;
+  }
+  // Three or more sheets: order them by the angle of their binormals around the edge tangent.
+  const IwExtent1d& interval = edge->GetInterval();
+  const double t = interval.GetMid();
+  IwVector3d c[2];
+  if (!edge->GetCurve() || edge->GetCurve()->Evaluate(t, 1, 1, c) != IW_SUCCESS) return;
+  IwVector3d axis = c[1];
+  if (axis.Unitize() != IW_SUCCESS) return;
+  struct Sheet {
+    IwEdgeuse* use;
+    double angle;
+    bool primaryFacesNext;
+  };
+  std::vector<Sheet> sheets;
+  IwVector3d reference;
+  bool ok = true;
+  for (IwEdgeuse* use : primary) {
+    IwPoint3d p;
+    IwVector3d b, n;
+    if (use->EvaluateBinormal(t, 0, p, b, &n) != IW_SUCCESS) {
+      ok = false;
+      break;
     }
-    // Three or more sheets: order them by the angle of their binormals around the edge tangent.
-    const IwExtent1d& interval = edge->GetInterval();
-    const double t = interval.GetMid();
-    IwVector3d c[2];
-    if (!edge->GetCurve() || edge->GetCurve()->Evaluate(t, 1, 1, c) != IW_SUCCESS) continue;
-    IwVector3d axis = c[1];
-    if (axis.Unitize() != IW_SUCCESS) continue;
-    struct Sheet {
-      IwEdgeuse* use;
-      double angle;
-      bool primaryFacesNext;
-    };
-    std::vector<Sheet> sheets;
-    IwVector3d reference;
-    bool ok = true;
-    for (IwEdgeuse* use : primary) {
-      IwPoint3d p;
-      IwVector3d b, n;
-      if (use->EvaluateBinormal(t, 0, p, b, &n) != IW_SUCCESS) {
-        ok = false;
-        break;
-      }
-      if (sheets.empty()) reference = b;
-      double angle = 0.0;
-      if (!sheets.empty() && reference.CCWAngleBetween(b, axis, angle) != IW_SUCCESS) angle = 0.0;
-      // Rising angle at b runs along axis × b; the use whose normal points that way faces the
-      // next sheet.
-      sheets.push_back({use, angle, n.Dot(axis.Cross(b)) > 0.0});
-    }
-    if (!ok) continue;
-    std::stable_sort(sheets.begin(), sheets.end(), [](const Sheet& x, const Sheet& y) { return x.angle < y.angle; });
-    for (size_t i = 0; i < sheets.size(); ++i) {
-      const Sheet& here = sheets[i];
-      const Sheet& next = sheets[(i + 1) % sheets.size()];
-      IwEdgeuse* from = here.primaryFacesNext ? here.use : here.use->m_mate;
-      IwEdgeuse* to = next.primaryFacesNext ? next.use->m_mate : next.use;
-      pair(from, to);
-    }
+    if (sheets.empty()) reference = b;
+    double angle = 0.0;
+    if (!sheets.empty() && reference.CCWAngleBetween(b, axis, angle) != IW_SUCCESS) angle = 0.0;
+    // Rising angle at b runs along axis × b; the use whose normal points that way faces the
+    // next sheet.
+    sheets.push_back({use, angle, n.Dot(axis.Cross(b)) > 0.0});
+  }
+  if (!ok) return;
+  std::stable_sort(sheets.begin(), sheets.end(), [](const Sheet& x, const Sheet& y) { return x.angle < y.angle; });
+  for (size_t i = 0; i < sheets.size(); ++i) {
+    const Sheet& here = sheets[i];
+    const Sheet& next = sheets[(i + 1) % sheets.size()];
+    IwEdgeuse* from = here.primaryFacesNext ? here.use : here.use->m_mate;
+    IwEdgeuse* to = next.primaryFacesNext ? next.use->m_mate : next.use;
+    pair(from, to);
   }
 }
 

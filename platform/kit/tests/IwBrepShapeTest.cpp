@@ -500,3 +500,22 @@ TEST_F(IwBrepShapeTest, ShapesWithSeamsAndPeriodicGeometryReadBack) {
   ASSERT_EQ(hits.GetSize(), 2u);
   EXPECT_NEAR(hits[0].point.z(), 2.0, 1e-9);
 }
+
+TEST_F(IwBrepShapeTest, SeamUsesAreEachOthersRadials) {
+  IwBrep brep(m_context);
+  IwSurface* sphere = unitSphere(m_context);
+  IwFace* face = nullptr;
+  ASSERT_EQ(brep.CreateFaceFromSurface(sphere, sphere->GetNaturalUVDomain(), face), IW_SUCCESS);
+  IwTA<IwEdge*> edges;
+  brep.GetEdges(edges);
+  int seams = 0;
+  for (IwEdge* edge : edges) {
+    IwTA<IwEdgeuse*> primary;
+    edge->GetPrimaryEdgeuses(primary);
+    if (primary.GetSize() != 2) continue;
+    ++seams;
+    EXPECT_EQ(primary[0]->GetRadial(), primary[1]);
+    EXPECT_EQ(primary[0]->GetMate()->GetRadial(), primary[1]->GetMate());
+  }
+  EXPECT_EQ(seams, 1);
+}
