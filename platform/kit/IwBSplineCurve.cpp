@@ -2,6 +2,7 @@
 
 #include "platform/kit/IwOs.h"
 #include "platform/kit/KitCanonical.h"
+#include "platform/kit/NLibDegree.h"
 #include "platform/kit/NLibEval.h"
 #include "platform/kit/NLibRecords.h"
 #include "platform/kit/occ_geom.h"
@@ -428,8 +429,10 @@ IwStatus IwBSplineCurve::DegreeElevate(uint32_t newDegree) {
 
 IwStatus IwBSplineCurve::DegreeReduction(double tol, int32_t) {
   if (!m_record || m_record->p < 2 || !validTolerance(tol)) return IW_FAILURE;
-  // As many spans as the curve has: a reduction that needs more is not one within tol.
-  curve* c = occ_curveApproximate(occ(), m_record->p - 1, nlib_spanCount(*m_record), tol, m_pool);
+  // As many spans as the curve has: a reduction that needs more is not one within tol. A
+  // rational curve is reduced in homogeneous space and stays rational.
+  curve* c = IsRational() ? nlib_reduceDegreeHomogeneous(*m_record, m_pool)
+                          : occ_curveApproximate(occ(), m_record->p - 1, nlib_spanCount(*m_record), tol, m_pool);
   if (!c) return IW_FAILURE;
   if (c->p != m_record->p - 1 || !nlib_curvesWithin(*m_record, *c, tol)) {
     iwos_Free(c);

@@ -1,6 +1,7 @@
 #include "platform/kit/IwBrep.h"
 
 #include "platform/kit/NLib.h"
+#include "platform/kit/occ_topo.h"
 
 #include <cmath>
 #include <memory>
@@ -118,10 +119,11 @@ IwRegion::~IwRegion() {
 // ---- The b-rep ----
 
 IwBrep::IwBrep(IwContext& context, double tolerance) : m_context(&context), m_tolerance(tolerance) {
-  m_regions.Add(new IwRegion(true));
+  m_regions.Add(new IwRegion(this, true));
 }
 
 IwBrep::~IwBrep() {
+  occ_freeShapeCache(m_shapeCache);
   for (IwFace* face : m_faces) delete face;
   for (IwEdge* edge : m_edges) delete edge;
   for (IwVertex* vertex : m_vertices) delete vertex;
@@ -142,7 +144,7 @@ void copySlots(const T& from, T& to) {
 IwBrep::IwBrep(const IwBrep& other)
     : IwObject(other), m_context(other.m_context), m_tolerance(other.m_tolerance),
       m_editSwitch(other.m_editSwitch), m_mark2(other.m_mark2) {
-  m_regions.Add(new IwRegion(true));
+  m_regions.Add(new IwRegion(this, true));
   std::unordered_map<const IwVertex*, IwVertex*> vertices;
   std::unordered_map<const IwEdge*, IwEdge*> edges;
   std::unordered_map<const IwEdgeuse*, IwEdgeuse*> uses;
@@ -196,12 +198,7 @@ IwBrep::IwBrep(const IwBrep& other)
       newLoop->m_uses[1]->m_mate = newLoop->m_uses[0];
     }
     m_faces.Add(copy);
-    IwTA<IwShell*> shells;
-    GetInfiniteRegion()->GetShells(shells);
-    if (shells.GetSize() == 0) GetInfiniteRegion()->m_shells.Add(new IwShell(GetInfiniteRegion()));
-    IwShell* shell = GetInfiniteRegion()->m_shells[0];
-    shell->m_faceuses.Add(copy->m_uses[0]);
-    copy->m_uses[0]->m_shell = shell;
+    addToShell(copy);
   }
   // Mates, radials and the edges' use lists, in the original order.
   for (const auto& [from, to] : uses) {
@@ -310,53 +307,28 @@ IwStatus IwBrep::CreateFaceFromSurface(IwSurface* surface, const IwExtent2d& dom
     if (!corners[k]) corners[k] = newVertex(p);
   }
 
-  face = new IwFace(this, owned.release(), m_tolerance);
-  face->m_domain = domain;
-  m_faces.Add(face);
-  auto* loop = new IwLoop(face);
-  face->m_loops.Add(loop);
-  auto* upward = new IwLoopuse(face->m_uses[0], loop);
-  auto* downward = new IwLoopuse(face->m_uses[1], loop);
-  loop->m_uses[0] = upward;
-  loop->m_uses[1] = downward;
-  upward->m_mate = downward;
-  downward->m_mate = upward;
-  face->m_uses[0]->m_loopuses.Add(upward);
-  face->m_uses[1]->m_loopuses.Add(downward);
-
-  IwEdge* edges[4] = {};
+  face = AddFace(owned.release(), domain, m_tolerance, false);
+  IwTA<IwEdge*> edges;
+  IwTA<int32_t> orientations;
+  IwTA<IwBSplineCurve*> uvCurves;
   for (int k = 0; k < 4; ++k) {
     Side& side = sides[k];
     if ((k == 3 && seamU) || (k == 2 && seamV)) {
-      edges[k] = edges[k == 3 ? 1 : 0];
-      continue;
+      edges.Add(edges[k == 3 ? 1u : 0u]);
+    } else {
+      IwVertex* start = corners[side.corners[0]];
+      IwVertex* end = side.degenerate ? start : corners[side.corners[1]];
+      edges.Add(newEdge(side.curve.release(), side.interval, start, end));
+      edges[uint32_t(k)]->m_degenerate = side.degenerate;
     }
-    IwVertex* start = corners[side.corners[0]];
-    IwVertex* end = side.degenerate ? start : corners[side.corners[1]];
-    edges[k] = newEdge(side.curve.release(), side.interval, start, end);
-    edges[k]->m_degenerate = side.degenerate;
+    orientations.Add(side.orientation);
+    uvCurves.Add(uvLine(*m_context, side.from, side.to, side.interval));
   }
-  for (int k = 0; k < 4; ++k) {
-    auto* use = new IwEdgeuse(edges[k], upward, sides[k].orientation);
-    use->m_uv = uvLine(*m_context, sides[k].from, sides[k].to, sides[k].interval);
-    upward->m_uses.Add(use);
-    edges[k]->m_uses.Add(use);
-  }
-  // The other side runs the loop backwards.
-  for (int k = 3; k >= 0; --k) {
-    IwEdgeuse* mate = upward->m_uses[uint32_t(k)];
-    auto* use = new IwEdgeuse(edges[k], downward, 3 - mate->m_orientation);
-    use->m_mate = mate;
-    mate->m_mate = use;
-    downward->m_uses.Add(use);
-    edges[k]->m_uses.Add(use);
-  }
-
-  if (GetInfiniteRegion()->m_shells.GetSize() == 0) GetInfiniteRegion()->m_shells.Add(new IwShell(GetInfiniteRegion()));
-  IwShell* shell = GetInfiniteRegion()->m_shells[0];
-  shell->m_faceuses.Add(face->m_uses[0]);
-  face->m_uses[0]->m_shell = shell;
-  return IW_SUCCESS;
+  // The loop of face use 0; its mate runs it backwards. A seam's two uses are each other's
+  // radials.
+  const IwStatus status = AddLoop(face, edges, orientations, uvCurves);
+  for (IwEdge* edge : edges) linkRadials(edge);
+  return status;
 }
 
 int32_t IwBrep::IsManifoldSolid() const {
@@ -366,7 +338,9 @@ int32_t IwBrep::IsManifoldSolid() const {
     IwTA<IwEdgeuse*> uses;
     edge->GetPrimaryEdgeuses(uses);
     if (uses.GetSize() != 2) return 0;
-    if (uses[0]->GetOrientation() + uses[1]->GetOrientation() != 3) return 0;
+    // As seen along each face's outward normal: a face whose use 0 lies against Su × Sv runs
+    // its loops the other way round.
+    if (uses[0]->GetSenseAlongNormal() + uses[1]->GetSenseAlongNormal() != 3) return 0;
   }
   return 1;
 }
@@ -446,22 +420,5 @@ IwStatus IwBrep::Mirror(const IwAxis2Placement& placement) {
   f.b = z * (2.0 * placement.GetOrigin().Dot(z));
   if (!f.finite()) return IW_FAILURE;
   mapGeometry(f, true);
-  return IW_SUCCESS;
-}
-
-IwStatus IwBrep::CalculateBoundingBox(IwExtent3d& box, int32_t) const {
-  for (const IwVertex* vertex : m_vertices) box.AddPoint(vertex->GetPoint());
-  for (const IwFace* face : m_faces) {
-    const IwSurface* kitSurface = face->GetSurface();
-    if (!kitSurface || !kitSurface->IsKindOf(IW_KIND_BSPLINE_SURFACE)) continue;
-    const surface* record = static_cast<const IwBSplineSurface*>(kitSurface)->GetGwNurbPointer();
-    if (!record) continue;
-    for (int32_t i = 0; i <= record->net->n; ++i)
-      for (int32_t j = 0; j <= record->net->m; ++j) {
-        const cpoint& P = record->net->Pw[i][j];
-        const double w = P.w == NLIB_NONRATIONAL ? 1.0 : P.w;
-        box.AddPoint(IwVector3d(P.x / w, P.y / w, P.z / w));
-      }
-  }
   return IW_SUCCESS;
 }

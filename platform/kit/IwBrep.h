@@ -5,6 +5,7 @@
 #include "platform/kit/IwCurve.h"
 #include "platform/kit/IwExtent.h"
 #include "platform/kit/IwObject.h"
+#include "platform/kit/IwSolutionArray.h"
 #include "platform/kit/IwStatus.h"
 #include "platform/kit/IwSurface.h"
 #include "platform/kit/IwTA.h"
@@ -59,8 +60,13 @@ public:
   // The option is accepted as passed.
   void SetTolerance(double tolerance, int32_t = 0) { m_tolerance = tolerance; }
   IwBrep* GetBrep() const { return m_brep; }
+  // The edges that start or end here and the faces that use them, each once, in the b-rep's
+  // list order.
+  void GetEdges(IwTA<IwEdge*>& edges) const;
+  void GetFaces(IwTA<IwFace*>& faces) const;
 
 private:
+  friend class IwBrep;
   IwBrep* m_brep;
   IwPoint3d m_point;
   double m_tolerance;
@@ -89,6 +95,11 @@ public:
   const IwTA<IwEdgeuse*>& GetEdgeuses() const { return m_uses; }
   // The faces using the edge, each once.
   void GetFaces(IwTA<IwFace*>& faces) const;
+  // The edge's use on the orientation-1 side of face (the first one along a seam); null when
+  // face does not use the edge.
+  IwEdgeuse* GetEdgeuseOfFace(const IwFace* face) const;
+  // The first use of the edge, null for an unused edge.
+  IwEdgeuse* GetEdgeuse() const { return m_uses.GetSize() ? m_uses[0] : nullptr; }
   // Used by exactly two faces, or twice by one face along a seam.
   bool IsManifold() const;
   // Used by exactly one face, once.
@@ -125,6 +136,18 @@ public:
   IwBSplineCurve* GetOwnUVTrimCurve() const { return m_uv; }
   // Takes curve over (null removes it), freeing the former one.
   void SetUVTrimCurve(IwBSplineCurve* curve);
+  // The face whose loop holds this use.
+  IwFace* GetFace() const;
+  // The sense (1 with the edge, 2 against) in which the use runs its edge as seen along its face
+  // use's normal: the orientation, turned when the face use lies against Su × Sv. Around an edge
+  // of a consistently oriented solid the two uses of face uses 0 have opposite senses.
+  int32_t GetSenseAlongNormal() const;
+  // At edge parameter t: the edge point, the unit binormal (the direction into the face across
+  // the edge: the face normal of this use's side crossed with the edge's tangent in the use's
+  // sense) and the unit face normal of this use's side. The flag is accepted as passed. 1001
+  // without a curve, a UV curve or a surface, or where the normal or tangent vanishes.
+  IwStatus EvaluateBinormal(double t, int32_t flag, IwPoint3d& point, IwVector3d& binormal,
+                            IwVector3d* normal = nullptr) const;
 
 private:
   friend class IwBrep;
@@ -220,6 +243,9 @@ public:
   const IwExtent2d& GetDomain() const { return m_domain; }
   // The face use of orientation 1.
   IwFaceuse* GetUpwardFaceuse() const { return m_uses[0]->m_orientation == 1 ? m_uses[0] : m_uses[1]; }
+  // Grows domain by the parameter boxes of the face's UV trimming curves over their edges'
+  // intervals; 1001 when the face has no loop or a loop use lacks a UV curve.
+  IwStatus CalculateUVDomainFromTrimCurves(IwExtent2d& domain) const;
 
 private:
   friend class IwBrep;
@@ -252,10 +278,12 @@ public:
   ~IwRegion() override;
   bool IsInfinite() const { return m_infinite; }
   void GetShells(IwTA<IwShell*>& shells) const { shells = m_shells; }
+  IwBrep* GetBrep() const { return m_brep; }
 
 private:
   friend class IwBrep;
-  explicit IwRegion(bool infinite) : m_infinite(infinite) {}
+  IwRegion(IwBrep* brep, bool infinite) : m_brep(brep), m_infinite(infinite) {}
+  IwBrep* m_brep;
   bool m_infinite;
   IwTA<IwShell*> m_shells;
 };
@@ -268,6 +296,7 @@ struct IwMassPropertyBehaviour {
 
 class IwBrep : public IwObject {
 public:
+  using FaceType = IwFace;
   // The kit's default tolerance for a b-rep made without one.
   static constexpr double kDefaultTolerance = 1e-6;
 
@@ -301,7 +330,7 @@ public:
   IwStatus CreateFaceFromSurface(IwSurface* surface, const IwExtent2d& domain, IwFace*& face);
 
   // 1 when there are faces and every edge that is not degenerate is used exactly twice, with
-  // opposite senses (two faces, or one face along a seam); else 0.
+  // opposite senses along the faces' normals (two faces, or one face along a seam); else 0.
   int32_t IsManifoldSolid() const;
 
   // p' = O + R·diag(scale)·p on every control point, edge curve and vertex (R's columns the
@@ -310,11 +339,72 @@ public:
   IwStatus Transform(const IwAxis2Placement& placement, const IwVector3d* scale);
   // Reflection across the plane through the placement's origin spanned by its x and y axes.
   IwStatus Mirror(const IwAxis2Placement& placement);
-  // All geometry is NURBS already: nothing to do.
-  IwStatus TurnToNURBS() { return IW_SUCCESS; }
-  // Grows box by the control hulls of the faces' surfaces and the vertices (option accepted as
-  // passed).
+  // Every face surface and edge curve of the kit is a B-spline already: 1000 when all are, 1001
+  // (nothing changed) when a face or edge lacks its geometry or holds another kind.
+  IwStatus TurnToNURBS();
+  // Grows box by the b-rep's tight box: the faces as trimmed (OpenCASCADE's optimal box of the
+  // b-rep's shape) and the vertices; the control hulls of the surfaces when the shape cannot be
+  // built (option accepted as passed).
   IwStatus CalculateBoundingBox(IwExtent3d& box, int32_t option = 0) const;
+
+  // The faces that the ray origin + t·direction meets for limit1 <= t <= limit2 (a limit that is
+  // not finite leaves that side open), in increasing t. Each solution: point the hit, distance
+  // the ray parameter t, start[0] and start[1] the face's (u, v), normal the unit normal of the
+  // face's orientation-1 side, face the IwFace*. 1001 for a zero or non-finite direction or when
+  // OpenCASCADE fails; no faces is 1000 with no solutions.
+  IwStatus RayIntersection(const IwPoint3d& origin, const IwVector3d* direction, double limit1,
+                           double limit2, IwSolutionArray& solutions) const;
+
+  // Removes the listed faces (each once, in any order) with the edges and vertices no face uses
+  // any more, and relinks the radials. 1001, nothing removed, when a face is not this b-rep's.
+  IwStatus RemoveFaces(const IwTA<IwFace*>& faces);
+  // Appends a deep copy of other's faces, edges and vertices (other may be this b-rep); they
+  // share nothing with the faces already here. The merge type is accepted as passed.
+  IwStatus MergeBrep(const IwBrep& other, int32_t mergeType);
+  // Makes the faces' normals agree across their shared manifold edges (flood fill from the
+  // first face of each connected set, exchanging the codes of a disagreeing neighbour's uses) and
+  // turns the faces of a closed solid outwards (positive volume). flipped counts the faces
+  // turned. The flag and option are accepted as passed.
+  IwStatus OrientTrimmedSurfaces(int32_t flag, int32_t& flipped, int32_t option);
+  // A planar face bounded by the curves (planar, in loop order, each ending where the next
+  // begins within tol): a bilinear rectangle over their box in the plane, one edge per curve, the
+  // normal along the loop's right-hand normal. The region is accepted as passed. 1001 for fewer
+  // than two curves, curves of another kind, a gap above tol or no plane.
+  IwStatus CreatePlanarFaceWith3DCurves(IwRegion* region, const IwTA<IwCurve*>& curves, double tol, IwFace*& face);
+
+  // A face on surface (taken over, also on failure) over domain bounded by loops of curves:
+  // loopSizes[i] curves each, in order, from xyzCurves (model space) or uvCurves (parameter
+  // space, z = 0), one of the two given; the other form of each curve is made by lifting the UV
+  // curve onto the surface or projecting the model curve onto it (fitted cubics). orientations
+  // give each curve's use (1 along it, 2 against); consecutive uses meet at shared vertices. The
+  // first loop is the outer one, counter-clockwise in UV. faceOrientation 2 puts face use 0
+  // against Su × Sv. The region and vectors are accepted as passed. 1001, nothing added, for
+  // sizes that do not add up, missing curves or a failed fit.
+  IwStatus MakeFaceWithCurves(IwRegion* region, const IwTA<uint32_t>& loopSizes, const IwTA<IwCurve*>* xyzCurves,
+                              const IwTA<IwCurve*>* uvCurves, const IwTA<int32_t>& orientations,
+                              const IwTA<IwVector3d>& vectors, IwSurface* surface, const IwExtent2d& domain,
+                              int32_t faceOrientation, IwFace*& face);
+
+  // Assembly, for the kit's own builders (shape conversion, merges, sewing). The b-rep owns what
+  // these make; nothing checks that the pieces fit.
+  IwVertex* AddVertex(const IwPoint3d& point, double tolerance);
+  // curve is taken over (it may be null for a degenerate edge).
+  IwEdge* AddEdge(IwCurve* curve, const IwExtent1d& interval, IwVertex* start, IwVertex* end, double tolerance,
+                  bool degenerate);
+  // A face without loops over surface (taken over) and domain; reversed exchanges the codes of
+  // its two uses.
+  IwFace* AddFace(IwSurface* surface, const IwExtent2d& domain, double tolerance, bool reversed);
+  // One loop on face: face use 0 runs the edges in the given order with the given codes (1 with
+  // the edge, 2 against) and UV curves (taken over, null allowed); its mate runs them backwards.
+  // 1001, nothing added, when the lists differ in length or are empty (the curves are freed).
+  IwStatus AddLoop(IwFace* face, const IwTA<IwEdge*>& edges, const IwTA<int32_t>& orientations,
+                   const IwTA<IwBSplineCurve*>& uvCurves);
+  // Pairs every edge's uses with their radials: around an edge the uses that bound one wedge run
+  // the edge in opposite senses; with two faces (or a seam) a use pairs with the neighbour's use
+  // of the other sense, with more the uses are ordered by angle around the edge.
+  void LinkRadials();
+  // Moves every face, edge and vertex of other into this b-rep (other is left empty), in order.
+  void TakeOver(IwBrep& other);
 
   // Through OpenCASCADE. results[0] the area, counting an open face on both of its sides (an
   // open sheet reports twice its area); results[1] the volume of the closed shells (0 without).
@@ -334,6 +424,10 @@ private:
   // Creates an edge over curve (taken over) between start and end.
   IwEdge* newEdge(IwCurve* curve, const IwExtent1d& interval, IwVertex* start, IwVertex* end);
   IwVertex* newVertex(const IwPoint3d& point);
+  // Puts face use 0 of face into the infinite region's shell (made when missing).
+  void addToShell(IwFace* face);
+  // The radials of one edge's uses (see LinkRadials).
+  void linkRadials(IwEdge* edge);
   // Maps every geometric object by f (affine on Cartesian points), swapping face-use codes when
   // flip.
   template <class Map>
@@ -347,4 +441,9 @@ private:
   IwTA<IwFace*> m_faces;
   IwTA<IwEdge*> m_edges;
   IwTA<IwVertex*> m_vertices;
+  // The OpenCASCADE shape of the b-rep with its loaded ray intersector, kept between queries and
+  // rebuilt when the b-rep's fingerprint (topology, geometry records, tolerances) changed; the
+  // copy constructor does not copy it.
+  mutable struct OccShapeCache* m_shapeCache = nullptr;
+  friend struct OccShapeCache;
 };

@@ -119,6 +119,8 @@ public:
   // Control point i; form 0 Cartesian, any other form the homogeneous (w·x, w·y, w·z).
   IwStatus GetControlPoint(uint32_t i, int form, IwVector3d& point) const;
   bool IsRational() const { return nlib_isRational(m_record); }
+  // Grows box by the control hull of the piece over interval (clipped to the natural one).
+  IwStatus CalculateBoundingBox(const IwExtent1d& interval, IwExtent3d& box) const;
   // One code per distinct knot: 0 the pieces do not meet (and at the two ends), 2 position
   // only, 3 tangent directions agree, 4 first derivatives equal, 4 + k derivatives equal up to
   // order 1 + k.

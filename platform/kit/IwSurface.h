@@ -4,6 +4,7 @@
 #include "platform/kit/IwCurve.h"
 #include "platform/kit/IwExtent.h"
 #include "platform/kit/IwObject.h"
+#include "platform/kit/IwSolutionArray.h"
 #include "platform/kit/IwStatus.h"
 #include "platform/kit/IwTA.h"
 #include "platform/kit/IwVector.h"
@@ -94,6 +95,39 @@ public:
                                     double tol, const IwExtent2d* domain,
                                     IwBSplineCurve*& out) const override;
   IwStatus Copy(IwContext& context, IwSurface*& copy) const override;
+
+  // The points where the line origin + t·direction meets the surface inside domain (clipped to
+  // the natural one), in increasing t: start[0], start[1] the (u, v), point the surface point,
+  // distance t. interval, when given, limits t; option and tol are accepted as passed. 1001 for
+  // a zero or non-finite direction or when OpenCASCADE fails; no hit is 1000 with none.
+  // The derivative across a side of the natural rectangle as a curve along the side: type
+  // IW_SP_U the derivative in u at u = umin (atMinimum) or umax, IW_SP_V in v at vmin or vmax.
+  // Exact for a polynomial surface; a rational one's is fitted by a cubic on a finer knot vector.
+  IwStatus CalculateCrossBoundaryDerivative(IwContext& context, IwSurfParamType type, bool atMinimum,
+                                            IwBSplineCurve*& out) const;
+
+  // The surface through the sections (non-rational B-spline curves, made compatible on [0, 1]):
+  // type IW_SP_U lays them along u (v runs across them), IW_SP_V along v. Across, a spline of
+  // degree min(degree, sections − 1) interpolates them at parameters (increasing, one per
+  // section; uniform over [0, 1] when null). tol, the two curves and the options are accepted as
+  // passed. 1001 for fewer than two sections, a rational or invalid one, or bad parameters.
+  static IwStatus CreateSkinnedSurface(IwContext& context, const IwTA<IwBSplineCurve*>& sections, int32_t option,
+                                       IwSurfParamType type, double tol, const IwCurve* curve1,
+                                       const IwCurve* curve2, int32_t option2, const IwTA<double>* parameters,
+                                       uint32_t degree, IwBSplineSurface*& out);
+
+  // The surface grown by distance beyond each of its four sides (OpenCASCADE's extension by
+  // length; continuity 1 to 3 of the joins, other values clamped into that range), in context.
+  // 1001 for a distance that is not positive and finite or when OpenCASCADE fails.
+  IwStatus CreateExtendedSurface(IwContext& context, double distance, int32_t continuity,
+                                 IwBSplineSurface*& out) const;
+  // A B-spline within tol of the surface offset by distance along Su × Sv, in context. 1001 when
+  // no approximation within tol is found.
+  IwStatus ApproximateOffsetSurface(IwContext& context, double distance, double tol, IwBSplineSurface*& out) const;
+
+  IwStatus GlobalLineIntersect(const IwExtent2d& domain, const IwPoint3d& origin, const IwVector3d& direction,
+                               const IwExtent1d* interval, int32_t option, double tol,
+                               IwSolutionArray& solutions) const;
 
 private:
   IwStatus setCanonical(uint32_t uDegree, uint32_t vDegree, const IwTA<IwVector3d>& points,

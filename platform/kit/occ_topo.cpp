@@ -5,9 +5,13 @@
 #include "platform/kit/IwBrep.h"
 #include "platform/kit/IwOs.h"
 #include "platform/kit/NLib.h"
+#include "platform/kit/occ_topo.h"
 
 #include <BRepAlgoAPI_Section.hxx>
-#include <BRepBuilderAPI_MakeFace.hxx>
+#include <Geom2d_BSplineCurve.hxx>
+#include <TColgp_Array1OfPnt2d.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <TopoDS_Wire.hxx>
 #include <BRepGProp.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
@@ -31,12 +35,14 @@
 #include <TopoDS_Solid.hxx>
 
 #include <algorithm>
+#include <map>
 #include <exception>
 #include <memory>
 #include <vector>
 
 // occ_geom.cpp
 curve* occ_fromGeomCurve(const Handle(Geom_BSplineCurve)& g, bool rational, const IwMemPool* pool);
+Handle(Geom_BSplineCurve) occ_toGeomCurve(const curve& c);
 
 namespace {
 
@@ -58,7 +64,9 @@ void distinctKnots(const knotvector& k, TColStd_Array1OfReal*& values, TColStd_A
   }
 }
 
-Handle(Geom_BSplineSurface) toGeomSurface(const surface& s) {
+}  // namespace
+
+Handle(Geom_BSplineSurface) occ_toGeomSurface(const surface& s) {
   const cnet& net = *s.net;
   TColgp_Array2OfPnt poles(1, net.n + 1, 1, net.m + 1);
   TColStd_Array2OfReal weights(1, net.n + 1, 1, net.m + 1);
@@ -80,26 +88,51 @@ Handle(Geom_BSplineSurface) toGeomSurface(const surface& s) {
   return new Geom_BSplineSurface(poles, *uKnots, *vKnots, *uMults, *vMults, s.p, s.q);
 }
 
-// Builds the shape of a b-rep whose faces are natural faces of B-spline surfaces. Each face is
-// made from its surface over its domain, OpenCASCADE finding the same seams and poles as the
-// kit; faces are joined in one shell, a solid when the b-rep is a closed solid. (Faces share no
-// edges until the kit sews, so no edge is shared in the shape either.)
+namespace {
+
+Handle(Geom2d_BSplineCurve) toGeom2dCurve(const curve& c) {
+  const Handle(Geom_BSplineCurve) g = occ_toGeomCurve(c);
+  TColgp_Array1OfPnt2d poles(1, g->NbPoles());
+  TColStd_Array1OfReal weights(1, g->NbPoles());
+  for (int i = 1; i <= g->NbPoles(); ++i) {
+    poles(i).SetCoord(g->Pole(i).X(), g->Pole(i).Y());
+    weights(i) = g->Weight(i);
+  }
+  TColStd_Array1OfReal knots(1, g->NbKnots());
+  TColStd_Array1OfInteger mults(1, g->NbKnots());
+  g->Knots(knots);
+  g->Multiplicities(mults);
+  if (g->IsRational()) return new Geom2d_BSplineCurve(poles, weights, knots, mults, g->Degree());
+  return new Geom2d_BSplineCurve(poles, knots, mults, g->Degree());
+}
+
+// Builds the shape of a b-rep: one vertex per kit vertex and one edge per kit edge, so that faces
+// sharing a kit edge share its OpenCASCADE edge (its pcurve on each face from that face's use, a
+// seam carrying both of its pcurves, a degenerate edge flagged so); one face per kit face, its
+// wires from the loops of face use 0 (counter-clockwise in UV), in one shell, a solid when the
+// b-rep is a closed solid.
 class ShapeBuilder {
 public:
   explicit ShapeBuilder(const IwBrep& brep) : m_brep(brep) {}
 
-  // Null shape when a face cannot be built.
-  TopoDS_Shape build() {
-    IwTA<IwFace*> faces;
-    m_brep.GetFaces(faces);
+  // Null shape when a face cannot be built. faces receives the built faces in kit order.
+  TopoDS_Shape build(std::vector<TopoDS_Face>* faces = nullptr) {
+    IwTA<IwFace*> kitFaces;
+    m_brep.GetFaces(kitFaces);
     TopoDS_Shell shell;
     m_builder.MakeShell(shell);
-    for (const IwFace* face : faces) {
+    for (const IwFace* face : kitFaces) {
       TopoDS_Face built;
       if (!makeFace(*face, built)) return TopoDS_Shape();
+      if (faces) faces->push_back(built);
       // The shell holds face use 0; it lies along Su × Sv when its code is 1.
       const bool forward = face->GetFaceuse(0)->GetOrientation() == 1;
       m_builder.Add(shell, built.Oriented(forward ? TopAbs_FORWARD : TopAbs_REVERSED));
+    }
+    for (auto& [kitEdge, edge] : m_edges) {
+      m_builder.Range(edge, kitEdge->GetInterval().GetMin(), kitEdge->GetInterval().GetMax());
+      m_builder.SameRange(edge, Standard_True);
+      m_builder.SameParameter(edge, Standard_True);
     }
     if (m_brep.IsManifoldSolid() != 1) return shell;
     shell.Closed(true);
@@ -110,34 +143,107 @@ public:
   }
 
 private:
+  double tolerance(double value) const { return std::max(value, 1e-7); }
+
+  TopoDS_Vertex vertexOf(const IwVertex* vertex) {
+    auto found = m_vertices.find(vertex);
+    if (found != m_vertices.end()) return found->second;
+    TopoDS_Vertex made;
+    const IwPoint3d& p = vertex->GetPoint();
+    m_builder.MakeVertex(made, gp_Pnt(p.x(), p.y(), p.z()), tolerance(vertex->GetTolerance()));
+    m_vertices.emplace(vertex, made);
+    return made;
+  }
+
+  bool edgeOf(const IwEdge* kitEdge, TopoDS_Edge& out) {
+    auto found = m_edges.find(kitEdge);
+    if (found != m_edges.end()) {
+      out = found->second;
+      return true;
+    }
+    TopoDS_Edge edge;
+    const double tol = tolerance(kitEdge->GetTolerance());
+    const IwCurve* kitCurve = kitEdge->GetCurve();
+    if (kitEdge->IsDegenerate()) {
+      m_builder.MakeEdge(edge);
+      m_builder.Degenerated(edge, Standard_True);
+    } else {
+      if (!kitCurve || !kitCurve->IsKindOf(IW_KIND_BSPLINE_CURVE)) return false;
+      const curve* record = static_cast<const IwBSplineCurve*>(kitCurve)->GetGwNurbPointer();
+      if (!record) return false;
+      m_builder.MakeEdge(edge, occ_toGeomCurve(*record), tol);
+    }
+    m_builder.Add(edge, vertexOf(kitEdge->GetStartVertex()).Oriented(TopAbs_FORWARD));
+    m_builder.Add(edge, vertexOf(kitEdge->GetEndVertex()).Oriented(TopAbs_REVERSED));
+    m_edges.emplace(kitEdge, edge);
+    out = edge;
+    return true;
+  }
+
   bool makeFace(const IwFace& face, TopoDS_Face& out) {
     const IwSurface* kitSurface = face.GetSurface();
     if (!kitSurface || !kitSurface->IsKindOf(IW_KIND_BSPLINE_SURFACE)) return false;
     const surface* record = static_cast<const IwBSplineSurface*>(kitSurface)->GetGwNurbPointer();
     if (!record) return false;
-    const IwExtent2d& domain = face.GetDomain();
-    BRepBuilderAPI_MakeFace maker(toGeomSurface(*record), domain.GetMin().x(), domain.GetMax().x(),
-                                  domain.GetMin().y(), domain.GetMax().y(),
-                                  std::max(face.GetTolerance(), 1e-7));
-    if (!maker.IsDone()) return false;
-    out = maker.Face();
+    const double tol = tolerance(face.GetTolerance());
+    TopoDS_Face built;
+    m_builder.MakeFace(built, occ_toGeomSurface(*record), tol);
+    IwTA<IwLoopuse*> loopuses;
+    face.GetFaceuse(0)->GetLoopuses(loopuses);
+    for (const IwLoopuse* loopuse : loopuses) {
+      IwTA<IwEdgeuse*> uses;
+      loopuse->GetEdgeuses(uses);
+      TopoDS_Wire wire;
+      m_builder.MakeWire(wire);
+      for (const IwEdgeuse* use : uses) {
+        TopoDS_Edge edge;
+        if (!edgeOf(use->GetEdge(), edge)) return false;
+        const IwBSplineCurve* uv = use->GetUVTrimCurve();
+        if (!uv || !uv->GetGwNurbPointer()) return false;
+        const Handle(Geom2d_BSplineCurve) pcurve = toGeom2dCurve(*uv->GetGwNurbPointer());
+        const bool reversed = use->GetOrientation() == 2;
+        // A seam: the same edge used the other way in this loop use gives the second pcurve.
+        const IwEdgeuse* other = nullptr;
+        for (const IwEdgeuse* candidate : uses)
+          if (candidate != use && candidate->GetEdge() == use->GetEdge()) other = candidate;
+        if (other && other->GetUVTrimCurve() && other->GetUVTrimCurve()->GetGwNurbPointer()) {
+          if (!reversed) {
+            const Handle(Geom2d_BSplineCurve) second = toGeom2dCurve(*other->GetUVTrimCurve()->GetGwNurbPointer());
+            m_builder.UpdateEdge(edge, pcurve, second, built, tol);
+          }
+        } else {
+          m_builder.UpdateEdge(edge, pcurve, built, tol);
+        }
+        m_builder.Add(wire, edge.Oriented(reversed ? TopAbs_REVERSED : TopAbs_FORWARD));
+      }
+      wire.Closed(true);
+      m_builder.Add(built, wire);
+    }
+    out = built;
     return true;
   }
 
   const IwBrep& m_brep;
   BRep_Builder m_builder;
+  std::map<const IwVertex*, TopoDS_Vertex> m_vertices;
+  std::map<const IwEdge*, TopoDS_Edge> m_edges;
 };
 
-// The shape of brep, or a null shape (reported) when OpenCASCADE refuses it.
-TopoDS_Shape toShape(const IwBrep& brep, const char* operation) {
+}  // namespace
+
+TopoDS_Shape occ_toShape(const IwBrep& brep, const char* operation, std::vector<TopoDS_Face>* faces) {
   try {
-    return ShapeBuilder(brep).build();
+    return ShapeBuilder(brep).build(faces);
   } catch (const Standard_Failure& failure) {
     iwos_ErrorMessage(IW_FAILURE, operation, 0, failure.GetMessageString());
   } catch (const std::exception&) {
   }
   return TopoDS_Shape();
 }
+
+namespace {
+
+TopoDS_Shape toShape(const IwBrep& brep, const char* operation) { return occ_toShape(brep, operation, nullptr); }
 
 }  // namespace
 

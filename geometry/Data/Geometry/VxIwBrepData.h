@@ -1,13 +1,26 @@
 #pragma once
 
+#include "core/QsArray.h"
 #include "geometry/Data/Geometry/VxData.h"
 
 #include <cstdint>
 
 class BoundingBox;
 class IwBrep;
+class IwBSplineCurve;
+class IwBSplineSurface;
+class IwEdge;
+class IwEdgeuse;
+class IwFace;
+class IwVertex;
 class MatAff4f;
+class QsLine;
+class Vector2f;
 class Vector3f;
+class VxEdgeData;
+class VxNurbsCurveData;
+class VxNurbsCurveSetData;
+class VxNurbsSurfaceData;
 
 // How a record receives a kit object: Vx_SWAP takes it over (the caller's pointer becomes null),
 // any other value copies it.
@@ -92,6 +105,174 @@ class VxIwBrepData : public VxData {
   int brepIntersect(const VxIwBrepData& other, double firstTolerance, double secondTolerance);
   // Writes the b-rep to the named file in the kit's format.
   void debugSave(const char* fileName) const;
+
+  // ---- Topology queries and marks (VxIwBrepDataTopology.cpp) ----
+  // Faces, edges and vertices are positions in the kit's lists, fetched afresh by every call.
+  // Index forms answer false (or nothing) for an index outside its list, negatives included.
+
+  // The edge's use on face (the upward one), else the use the edge itself refers to.
+  const IwEdgeuse* getEdgeuse(const IwEdge* edge, const IwFace* face) const;
+  const IwEdgeuse* getEdgeuse(int edge, int face) const;
+  // The faces at the edge, in the kit's order (the list is emptied first).
+  bool getEdgeFaces(int edge, QsArray<int>& faces) const;
+  // Per edge: its start vertex, then its other one (in that order, not sorted).
+  void getEdges2Vertices(QsArray<VxEdgeData>& edges) const;
+  void getPoints(QsArray<Vector3f>& points) const;
+  // Per vertex: the unit mean of the normals of its faces (zero without faces).
+  void getVertexNormals(QsArray<Vector3f>& normals) const;
+  // The normal (and point) at the centre of the face's parameter box from its trimming curves.
+  bool getNormal(const IwFace& face, Vector3f& normal, Vector3f* point) const;
+  bool getNormal(int face, Vector3f& normal, Vector3f* point) const;
+  // The face's B-spline surface, borrowed (null and false for another kind), or a copy.
+  bool getSurface(int face, const IwBSplineSurface*& surface) const;
+  bool getSurface(int face, VxNurbsSurfaceData& surface) const;
+  // The surface point and (u, v, 0) at the centre of the face's trimmed parameter box.
+  bool findPointOnFace(int face, Vector3f& point, Vector3f& uv);
+  // The edge's curve over the edge's interval; a tolerance above 0.0001 removes knots within it
+  // (on a copy), trim cuts the copy to the interval.
+  bool getEdgeCurve(const IwEdge* edge, VxNurbsCurveData& curve, float tolerance, bool trim) const;
+  bool getEdgeCurve(int edge, VxNurbsCurveData& curve, float tolerance, bool trim) const;
+  // One entry per edge; failures keep a default curve.
+  void getEdgeCurves(QsArray<VxNurbsCurveData>& curves, float tolerance, bool trim) const;
+  // Appends the whole curves of the face's edges, loop by loop.
+  void extractEdges(QsArray<VxNurbsCurveData>& curves, int face);
+  // The curve kit's side strips of the first face's surface: v-min, v-max, u-min, u-max (new kit
+  // surfaces the caller owns).
+  void getTangents(QsArray<IwBSplineSurface*>& surfaces) const;
+
+  // Mark slots 1 and 2 (the kit's user indices). The kit allocates its objects one by one, so
+  // a count above 1 writes the given object only; a count of 0 or below writes nothing.
+  static void markVertices1(IwVertex* vertex, int count, uint32_t value);
+  static void markVertices2(IwVertex* vertex, int count, uint32_t value);
+  static void markEdges1(IwEdge* edge, int count, uint32_t value);
+  static void markEdges2(IwEdge* edge, int count, uint32_t value);
+  static void markFaces1(IwFace* face, int count, uint32_t value);
+  static void markFaces2(IwFace* face, int count, uint32_t value);
+  // Bit marks over the same slots (or-ing and clearing bits), with the same count rule.
+  static void markVerticesBit1(IwVertex* vertex, int count, uint32_t bit);
+  static void markVerticesBit2(IwVertex* vertex, int count, uint32_t bit);
+  static void unmarkVerticesBit1(IwVertex* vertex, int count, uint32_t bit);
+  static void unmarkVerticesBit2(IwVertex* vertex, int count, uint32_t bit);
+  static void markEdgesBit1(IwEdge* edge, int count, uint32_t bit);
+  static void markEdgesBit2(IwEdge* edge, int count, uint32_t bit);
+  static void unmarkEdgesBit1(IwEdge* edge, int count, uint32_t bit);
+  static void unmarkEdgesBit2(IwEdge* edge, int count, uint32_t bit);
+  static void markFacesBit1(IwFace* face, int count, uint32_t bit);
+  static void markFacesBit2(IwFace* face, int count, uint32_t bit);
+  static void unmarkFacesBit1(IwFace* face, int count, uint32_t bit);
+  static void unmarkFacesBit2(IwFace* face, int count, uint32_t bit);
+  // The slot's value; 0 for a null object.
+  static uint32_t getVertexMark1(const IwVertex* vertex);
+  static uint32_t getVertexMark2(const IwVertex* vertex);
+  static uint32_t getEdgeMark1(const IwEdge* edge);
+  static uint32_t getEdgeMark2(const IwEdge* edge);
+  static uint32_t getFaceMark1(const IwFace* face);
+  static uint32_t getFaceMark2(const IwFace* face);
+  // The b-rep's objects whose slot equals value (With), holds every bit of value (WithBit),
+  // differs from value (Without) or lacks every bit of it (WithoutBit), in kit order; the list
+  // is replaced.
+  void getVerticesWithMark1(QsArray<IwVertex*>& out, uint32_t value) const;
+  void getVerticesWithMark2(QsArray<IwVertex*>& out, uint32_t value) const;
+  void getEdgesWithMark1(QsArray<IwEdge*>& out, uint32_t value) const;
+  void getEdgesWithMark2(QsArray<IwEdge*>& out, uint32_t value) const;
+  void getFacesWithMark1(QsArray<IwFace*>& out, uint32_t value) const;
+  void getFacesWithMark2(QsArray<IwFace*>& out, uint32_t value) const;
+  void getVerticesWithBitMark1(QsArray<IwVertex*>& out, uint32_t bit) const;
+  void getVerticesWithBitMark2(QsArray<IwVertex*>& out, uint32_t bit) const;
+  void getEdgesWithBitMark1(QsArray<IwEdge*>& out, uint32_t bit) const;
+  void getEdgesWithBitMark2(QsArray<IwEdge*>& out, uint32_t bit) const;
+  void getFacesWithBitMark1(QsArray<IwFace*>& out, uint32_t bit) const;
+  void getFacesWithBitMark2(QsArray<IwFace*>& out, uint32_t bit) const;
+  void getVerticesWithoutMark1(QsArray<IwVertex*>& out, uint32_t value) const;
+  void getVerticesWithoutMark2(QsArray<IwVertex*>& out, uint32_t value) const;
+  void getEdgesWithoutMark1(QsArray<IwEdge*>& out, uint32_t value) const;
+  void getEdgesWithoutMark2(QsArray<IwEdge*>& out, uint32_t value) const;
+  void getFacesWithoutMark1(QsArray<IwFace*>& out, uint32_t value) const;
+  void getFacesWithoutMark2(QsArray<IwFace*>& out, uint32_t value) const;
+  void getVerticesWithoutBitMark1(QsArray<IwVertex*>& out, uint32_t bit) const;
+  void getVerticesWithoutBitMark2(QsArray<IwVertex*>& out, uint32_t bit) const;
+  void getEdgesWithoutBitMark1(QsArray<IwEdge*>& out, uint32_t bit) const;
+  void getEdgesWithoutBitMark2(QsArray<IwEdge*>& out, uint32_t bit) const;
+  void getFacesWithoutBitMark1(QsArray<IwFace*>& out, uint32_t bit) const;
+  void getFacesWithoutBitMark2(QsArray<IwFace*>& out, uint32_t bit) const;
+  // Adjacency: the edges that are degenerate (type 1), lamina (2), manifold (3) or any (other
+  // types); the edges of a face; the edges at a vertex; the faces at an edge. Lists replaced.
+  void getEdgesFromType(QsArray<IwEdge*>& out, int type) const;
+  static void getEdgesAdjacentToFace(QsArray<IwEdge*>& out, const IwFace* face);
+  static void getEdgesAdjacentToVertex(QsArray<IwEdge*>& out, const IwVertex* vertex);
+  static void getFaceAdjacentToEdge(QsArray<IwFace*>& out, const IwEdge* edge);
+
+  // ---- Boundary sides (VxIwBrepDataBoundary.cpp) ----
+  // Sides of a surface's natural rectangle: 0 u = umin, 1 v = vmin, 2 u = umax, 3 v = vmax; -1
+  // none, 255 when the edge use's UV curve was found but no side fits.
+
+  // The side the edge covers whole on the face.
+  bool getBoundary(int edge, int face, int& side) const;
+  // The side the edge lies on, whether it covers it whole, and the edge's interval (both start
+  // and end, when start is given).
+  bool getBoundaryPart(int edge, int face, int& side, bool& whole, double* start, double* end) const;
+  // The iso curve of the side (caller owns it), trimmed to [start, end] when both are given.
+  bool getBoundaryCurve(int face, int side, IwBSplineCurve*& curve, double* start, double* end) const;
+  // For every face at the edge, its surface and the side whose curve's ends are the edge curve's.
+  bool getBoundaries(int edge, QsArray<int>& sides, QsArray<IwBSplineSurface*>& surfaces) const;
+  // The closest pair of sides of two patches and their orientations: the join direction 1 or 2,
+  // -1 when every side of one patch is collapsed.
+  static int findClosestBoundary(const IwBSplineSurface* a, const IwBSplineSurface* b, int& orientationA,
+                                 int& orientationB, bool& swap);
+  // The orientation codes (4 swap U and V, 1 reverse U, 2 reverse V) that make side boundaryA of
+  // one surface meet side boundaryB of the other; against when they run against each other.
+  // Returns the join direction 1 (in U) or 2 (in V); swap when the second comes first. The
+  // surfaces are not read; sides outside 0…3 give -1 and codes 0.
+  static int findPatchOrientations(const IwBSplineSurface* a, const IwBSplineSurface* b, int boundaryA,
+                                   int boundaryB, bool against, int& codeA, int& codeB, bool& swap);
+
+  // ---- Lines, rays and closures (VxIwBrepDataRays.cpp) ----
+  // The first face (in face order) whose surface the line meets, its point and (u, v, 0); -1
+  // when none. Faces without a B-spline surface are passed over.
+  int getLineIntersection(Vector3f& point, Vector3f& uv, const QsLine& line, float tolerance) const;
+  // Every hit of the ray on the b-rep within the kit's limits; the lists are emptied in any
+  // case. 1000, or 1001 for a zero or non-finite direction or a failing kit query.
+  int rayIntersections(QsArray<Vector3f>& points, QsArray<float>& parameters, QsArray<Vector3f>& normals,
+                       QsArray<int>& faces, QsArray<Vector2f>& uvs, const QsLine& ray, float firstLimit,
+                       float secondLimit);
+  // The hit of smallest parameter (the first of equal ones); face -1 when there is none.
+  int rayIntersection(Vector3f& point, float& parameter, Vector3f& normal, int& face, Vector2f& uv,
+                      const QsLine& ray, float firstLimit, float secondLimit) const;
+  // The lamina edges covering a whole side of their face, per side; note the order u-min, u-max,
+  // v-min, v-max. Null lists are not wanted.
+  bool getNurbsClosures(QsArray<int>* side0, QsArray<int>* side2, QsArray<int>* side1, QsArray<int>* side3) const;
+  // Those edges chained into curve sets, per side (order 0, 1, 2, 3).
+  bool buildNurbsClosures(QsArray<VxNurbsCurveSetData>* side0, QsArray<VxNurbsCurveSetData>* side1,
+                          QsArray<VxNurbsCurveSetData>* side2, QsArray<VxNurbsCurveSetData>* side3) const;
+
+  // ---- Binormal curves, offset curves and strips (VxIwBrepDataBinormal.cpp) ----
+  // An edge covering a whole side of its face takes the side's cross-boundary derivative or side
+  // strip; away from a side the debug configuration's binormal method chooses (0 or 3: the edge
+  // use's binormal field approximated, 1: sampled offsets interpolated, 2: constraint-based
+  // modification, not available here; others: nothing). New kit objects belong to the caller.
+
+  // The curve of the edge use's binormals over its edge (methods 0 and 3), scaled unless the
+  // scale is 1.
+  bool getBinormalCurve(const IwEdgeuse* edgeuse, IwBSplineCurve*& curve, float scale) const;
+  // The cross-boundary derivative of a side; with orient, sides 2 and 3 point the other way.
+  static bool getBinormalCurve(int side, const IwBSplineSurface* surface, IwBSplineCurve*& curve, bool orient);
+  // Either of the above as a library curve; side -1 when the edge is not on a side.
+  bool getBinormalCurve(int edge, int face, int& side, VxNurbsCurveData& curve) const;
+  // The edge curve moved along its binormals by width.
+  bool getBinormalOffsetCurve(const IwEdgeuse* edgeuse, IwBSplineCurve*& curve, float width, Vector3f* start,
+                              Vector3f* binormal) const;
+  // A side curve moved along the side's cross-boundary derivative by width.
+  static bool getBinormalOffsetCurve(int side, const IwBSplineCurve* curve, const IwBSplineSurface* surface,
+                                     IwBSplineCurve*& result, float width, Vector3f* start, Vector3f* binormal,
+                                     bool orient);
+  bool getBinormalOffsetCurve(int edge, int face, int& side, VxNurbsCurveData& curve, float width, Vector3f* start,
+                              Vector3f* binormal) const;
+  // The strip beside the edge (caller owns it); flip offsets against the binormals.
+  bool getBinormalStrip(int edge, int face, int& side, IwBSplineSurface*& strip, bool flip, float width,
+                        int sideCode) const;
+  // The curve kit's side strip of a side, turned by orient to run as side code 1 or 3 expects.
+  static bool getBinormalStrip(int side, const IwBSplineSurface* surface, IwBSplineSurface*& strip, float width,
+                               bool orient, int sideCode);
 
 private:
   IwBrep* m_brep = nullptr;

@@ -6,6 +6,12 @@
 #include "geometry/Data/Geometry/KTGroup.h"
 #include "geometry/Data/Geometry/VxEdgeData.h"
 #include "kernel/DirIndex.h"
+#include "platform/kit/IwTA.h"
+
+class IwEdge;
+class IwVertex;
+class VxIwBrepData;
+class VxNurbsCurveSetData;
 
 class VxEdge2FacesCacheData;
 class VxFaceAsEdgesCacheData;
@@ -170,4 +176,26 @@ public:
   // Turns the path [first, last) so that the entry of edgeIndex runs forward and, for a closed
   // path, comes first. False when the range is empty or does not hold the edge.
   static bool permuteAndReverseFromFirst(DirIndex* first, DirIndex* last, bool closed, int edgeIndex);
+
+  // Paths of kit b-rep edges (VxGroupConnectedAlgoKit.cpp), chained as findEdgePaths chains
+  // points, with the vertices' positions in vertices as point numbers. An entry's index is a
+  // position in kitEdges (null edges are skipped), its bit 0 when the path runs the edge from its
+  // start vertex. The vertices' user index 1 is borrowed during a call and restored. False,
+  // outputs untouched, when a vertex has more than two edges or an edge end is not in vertices.
+  static bool groupConnectedEdges(const IwTA<IwVertex*>& vertices, const IwTA<IwEdge*>& kitEdges,
+                                  QsArray<DirIndex>& pathEdges, QsArray<int>& pathStarts);
+  // The same for the edges at the listed positions of kitEdges (entries name those positions);
+  // false for a position outside kitEdges.
+  static bool groupConnectedEdges(const IwTA<IwVertex*>& vertices, const IwTA<IwEdge*>& kitEdges,
+                                  const QsArray<int>& edgeIndices, QsArray<DirIndex>& pathEdges,
+                                  QsArray<int>& pathStarts);
+  // One curve set per path: each edge's curve (knots removed within 0.001, trimmed to the edge)
+  // running in path order. emptied, when given, is emptied.
+  static bool groupConnectedEdges(const VxIwBrepData& brep, const IwTA<IwVertex*>& vertices,
+                                  const IwTA<IwEdge*>& kitEdges, QsArray<VxNurbsCurveSetData>& curveSets,
+                                  QsArray<VxNurbsCurveSetData>* emptied);
+  // The same for the listed positions; a position outside kitEdges is skipped.
+  static bool groupConnectedEdges(const VxIwBrepData& brep, const IwTA<IwVertex*>& vertices,
+                                  const IwTA<IwEdge*>& kitEdges, const QsArray<int>& edgeIndices,
+                                  QsArray<VxNurbsCurveSetData>& curveSets, QsArray<VxNurbsCurveSetData>* emptied);
 };

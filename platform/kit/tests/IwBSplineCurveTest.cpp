@@ -312,6 +312,35 @@ TEST(IwBSplineCurveTest, DegreeElevationThenReductionGivesTheDegreeBack) {
   EXPECT_EQ(deviation(*wave, *same), 0.0);
 }
 
+TEST(IwBSplineCurveTest, DegreeReductionKeepsRationalCurvesRational) {
+  // A rational quadratic quarter circle raised to degree 3 comes back as the same rational
+  // quadratic: exactly on the circle, weights and all.
+  IwContext context;
+  CanonicalCurve arc;
+  arc.degree = 2;
+  arc.points.Add(IwVector3d(1, 0, 0));
+  arc.points.Add(IwVector3d(1, 1, 0));
+  arc.points.Add(IwVector3d(0, 1, 0));
+  arc.weights.Add(1), arc.weights.Add(std::sqrt(0.5)), arc.weights.Add(1);
+  arc.rational = true;
+  arc.knots.Add(0), arc.knots.Add(1), arc.mults.Add(3), arc.mults.Add(3);
+  CurvePtr c(makeCurve(context, arc));
+  ASSERT_EQ(c->DegreeElevate(3), IW_SUCCESS);
+  ASSERT_EQ(c->DegreeReduction(0.001, 0), IW_SUCCESS);
+  EXPECT_EQ(c->GetDegree(), 2u);
+  EXPECT_TRUE(c->IsRational());
+  for (int i = 0; i <= 16; ++i) {
+    IwVector3d p;
+    c->EvaluatePoint(i / 16.0, p);
+    EXPECT_NEAR(p.Length(), 1.0, 1e-9) << i;
+  }
+  // A rational cubic that is no quadratic stays as it was.
+  CurvePtr wavy(makeCurve(context, wavyCubic(true)));
+  CurvePtr same(makeCurve(context, wavyCubic(true)));
+  EXPECT_EQ(wavy->DegreeReduction(0.001, 0), IW_FAILURE);
+  EXPECT_EQ(deviation(*wavy, *same), 0.0);
+}
+
 TEST(IwBSplineCurveTest, KnotRemovalFixupAndRationalApproximation) {
   IwContext context;
   CurvePtr original(makeCurve(context, wavyCubic(false)));

@@ -125,19 +125,42 @@ inline void linearSpan(IwTA<double>& knots, IwTA<uint32_t>& mults) {
   mults.Add(2);
 }
 
-// A flat bilinear square [0, a] × [0, b] in z = 0.
-inline IwBSplineSurface* rectangle(IwContext& context, double a, double b) {
+// The straight curve from a to b over [t0, t1] (degree 1), null when the kit refuses it.
+inline IwBSplineCurve* lineSegment(IwContext& context, const IwVector3d& a, const IwVector3d& b, double t0 = 0.0,
+                                   double t1 = 1.0) {
   IwTA<IwVector3d> points;
-  points.Add(IwVector3d(0, 0, 0));
-  points.Add(IwVector3d(0, b, 0));
-  points.Add(IwVector3d(a, 0, 0));
-  points.Add(IwVector3d(a, b, 0));
+  points.Add(a);
+  points.Add(b);
+  IwTA<double> knots;
+  knots.Add(t0);
+  knots.Add(t1);
+  IwTA<uint32_t> mults;
+  mults.Add(2);
+  mults.Add(2);
+  IwBSplineCurve* c = nullptr;
+  IwBSplineCurve::CreateCanonical(context, 3, 1, points, 5, mults, knots, 1, nullptr, nullptr, c);
+  return c;
+}
+
+// The bilinear patch with corners p00 (u = 0, v = 0), p01, p10 and p11 over [0, 1]².
+inline IwBSplineSurface* bilinear(IwContext& context, const IwVector3d& p00, const IwVector3d& p01,
+                                  const IwVector3d& p10, const IwVector3d& p11) {
+  IwTA<IwVector3d> points;
+  points.Add(p00);
+  points.Add(p01);
+  points.Add(p10);
+  points.Add(p11);
   IwTA<double> knots;
   IwTA<uint32_t> mults;
   linearSpan(knots, mults);
   IwBSplineSurface* s = nullptr;
   IwBSplineSurface::CreateCanonical(context, 1, 1, points, 9, mults, mults, knots, knots, 1, nullptr, s);
   return s;
+}
+
+// A flat bilinear square [0, a] × [0, b] in z = 0.
+inline IwBSplineSurface* rectangle(IwContext& context, double a, double b) {
+  return bilinear(context, IwVector3d(0, 0, 0), IwVector3d(0, b, 0), IwVector3d(a, 0, 0), IwVector3d(a, b, 0));
 }
 
 // A surface of another kind: it answers like the B-spline surface it wraps.
@@ -158,3 +181,26 @@ public:
 private:
   std::unique_ptr<IwBSplineSurface> m_inner;
 };
+
+// The six bilinear faces of the box from corner to corner + size, each with Su × Sv pointing
+// out, appended to brep as separate natural faces (they share no edges).
+template <class Brep>
+inline void addBoxFaces(IwContext& context, Brep& brep, const IwVector3d& corner, const IwVector3d& size) {
+  const auto P = [&](int i, int j, int k) {
+    return IwVector3d(corner.x() + i * size.x(), corner.y() + j * size.y(), corner.z() + k * size.z());
+  };
+  // (p00, p01, p10, p11) with (p10 − p00) × (p01 − p00) outward.
+  const IwVector3d quads[6][4] = {
+      {P(0, 0, 0), P(1, 0, 0), P(0, 1, 0), P(1, 1, 0)},  // z = 0, normal −z
+      {P(0, 0, 1), P(0, 1, 1), P(1, 0, 1), P(1, 1, 1)},  // z = 1, +z
+      {P(0, 0, 0), P(0, 0, 1), P(1, 0, 0), P(1, 0, 1)},  // y = 0, −y
+      {P(0, 1, 0), P(1, 1, 0), P(0, 1, 1), P(1, 1, 1)},  // y = 1, +y
+      {P(0, 0, 0), P(0, 1, 0), P(0, 0, 1), P(0, 1, 1)},  // x = 0, −x
+      {P(1, 0, 0), P(1, 0, 1), P(1, 1, 0), P(1, 1, 1)},  // x = 1, +x
+  };
+  for (const auto& q : quads) {
+    IwSurface* s = bilinear(context, q[0], q[1], q[2], q[3]);
+    typename Brep::FaceType* face = nullptr;
+    brep.CreateFaceFromSurface(s, s->GetNaturalUVDomain(), face);
+  }
+}

@@ -1,0 +1,94 @@
+// Offsets and shells of b-reps through OpenCASCADE's offset algorithms.
+
+#include "platform/kit/IwBrep.h"
+#include "platform/kit/IwOffsetExecutive.h"
+#include "platform/kit/IwOs.h"
+#include "platform/kit/occ_topo.h"
+
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepLib.hxx>
+#include <BRepOffsetAPI_MakeOffsetShape.hxx>
+#include <BRepOffsetAPI_MakeThickSolid.hxx>
+#include <BRep_Tool.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <vector>
+
+// occ_shape.cpp
+TopoDS_Shape occ_solidOf(const IwBrep& brep, const char* operation);
+
+namespace {
+
+IwStatus offsetRead(IwContext& context, const IwBrep& brep, const TopoDS_Shape& shape, IwBrep*& out,
+                    const char* operation) {
+  if (shape.IsNull()) return IW_FAILURE;
+  auto* result = new (context) IwBrep(context, brep.GetTolerance());
+  if (!occ_fromShape(shape, *result, operation)) {
+    delete result;
+    return IW_FAILURE;
+  }
+  out = result;
+  return IW_SUCCESS;
+}
+
+double offsetTolerance(const IwBrep& brep) { return std::max(brep.GetTolerance(), 1e-6); }
+
+}  // namespace
+
+IwStatus IwOffsetExecutive::OffsetBrep(IwContext& context, const IwBrep* brep, double distance, int32_t side,
+                                       int32_t, IwBrep*& offset) {
+  if (!brep || !std::isfinite(distance) || distance == 0.0) return IW_FAILURE;
+  try {
+    const TopoDS_Shape shape = occ_solidOf(*brep, "IwOffsetExecutive::OffsetBrep");
+    if (shape.IsNull()) return IW_FAILURE;
+    BRepOffsetAPI_MakeOffsetShape maker;
+    maker.PerformByJoin(shape, side == 1 ? distance : -distance, offsetTolerance(*brep));
+    if (!maker.IsDone()) return IW_FAILURE;
+    return offsetRead(context, *brep, maker.Shape(), offset, "IwOffsetExecutive::OffsetBrep");
+  } catch (const Standard_Failure& failure) {
+    iwos_ErrorMessage(IW_FAILURE, "IwOffsetExecutive::OffsetBrep", 0, failure.GetMessageString());
+  } catch (const std::exception&) {
+  }
+  return IW_FAILURE;
+}
+
+IwStatus IwOffsetExecutive::ShellBrep(IwContext& context, const IwBrep* brep, double distance, int32_t side, int32_t,
+                                      int32_t, const IwTA<IwFace*>& openFaces, IwBrep*& shell) {
+  if (!brep || !std::isfinite(distance) || distance == 0.0) return IW_FAILURE;
+  try {
+    std::vector<TopoDS_Face> faces;
+    // The faces to open are named in the b-rep's own shape; a sewn copy would rename them.
+    const TopoDS_Shape shape = occ_toShape(*brep, "IwOffsetExecutive::ShellBrep", &faces);
+    if (shape.IsNull() || shape.ShapeType() != TopAbs_SOLID) return IW_FAILURE;
+    IwTA<IwFace*> all;
+    brep->GetFaces(all);
+    TopTools_ListOfShape removed;
+    for (IwFace* face : openFaces) {
+      uint32_t at = 0;
+      if (!all.FindElement(face, at)) return IW_FAILURE;
+      removed.Append(faces[at]);
+    }
+    BRepOffsetAPI_MakeThickSolid maker;
+    maker.MakeThickSolidByJoin(shape, removed, side == 1 ? distance : -distance, offsetTolerance(*brep));
+    if (!maker.IsDone()) return IW_FAILURE;
+    return offsetRead(context, *brep, maker.Shape(), shell, "IwOffsetExecutive::ShellBrep");
+  } catch (const Standard_Failure& failure) {
+    iwos_ErrorMessage(IW_FAILURE, "IwOffsetExecutive::ShellBrep", 0, failure.GetMessageString());
+  } catch (const std::exception&) {
+  }
+  return IW_FAILURE;
+}
+
+IwStatus IwOffsetExecutive::ReplaceImplicitOffsets(IwBrep* brep, double) {
+  return brep ? brep->TurnToNURBS() : IW_FAILURE;
+}

@@ -1,0 +1,610 @@
+// Shapes back into b-reps, and the b-rep operations OpenCASCADE computes on the b-rep's shape:
+// ray casting, the tight bounding box and the boolean trees of IwMerge. Every OpenCASCADE
+// exception is caught here; the kit answers 1001.
+
+#include "platform/kit/IwBrep.h"
+#include "platform/kit/IwMerge.h"
+#include "platform/kit/IwOs.h"
+#include "platform/kit/NLib.h"
+#include "platform/kit/occ_topo.h"
+
+#include <BOPAlgo_Builder.hxx>
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Curve2d.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepAlgoAPI_Common.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_NurbsConvert.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepLib.hxx>
+#include <BRepTools.hxx>
+#include <BRepTools_WireExplorer.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <Geom2dConvert.hxx>
+#include <Geom2d_BSplineCurve.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
+#include <GeomConvert.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <IntCurvesFace_ShapeIntersector.hxx>
+#include <Precision.hxx>
+#include <Standard_Failure.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Lin.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <vector>
+
+// occ_geom.cpp and occ_topo.cpp
+curve* occ_fromGeomCurve(const Handle(Geom_BSplineCurve)& g, bool rational, const IwMemPool* pool);
+IwBSplineSurface* occ_kitSurface(IwContext& context, const Handle(Geom_BSplineSurface)& g);
+
+namespace {
+
+void reportFailure(const char* operation, const Standard_Failure& failure) {
+  iwos_ErrorMessage(IW_FAILURE, operation, 0, failure.GetMessageString());
+}
+
+// ---- Shape to b-rep ----
+
+// The kit's records are clamped: periodic B-splines are unrolled first.
+Handle(Geom_BSplineCurve) clamped(const Handle(Geom_BSplineCurve)& g) {
+  if (!g->IsPeriodic()) return g;
+  Handle(Geom_BSplineCurve) copy = Handle(Geom_BSplineCurve)::DownCast(g->Copy());
+  copy->SetNotPeriodic();
+  return copy;
+}
+
+Handle(Geom2d_BSplineCurve) clamped(const Handle(Geom2d_BSplineCurve)& g) {
+  if (!g->IsPeriodic()) return g;
+  Handle(Geom2d_BSplineCurve) copy = Handle(Geom2d_BSplineCurve)::DownCast(g->Copy());
+  copy->SetNotPeriodic();
+  return copy;
+}
+
+IwBSplineCurve* kitCurve(IwContext& context, const Handle(Geom_BSplineCurve)& periodic) {
+  const Handle(Geom_BSplineCurve) g = clamped(periodic);
+  curve* record = occ_fromGeomCurve(g, g->IsRational(), context.GetMemPoolPointer());
+  if (!record) return nullptr;
+  auto* result = new (context) IwBSplineCurve(3, record);
+  iwos_Free(record);
+  return result;
+}
+
+IwBSplineCurve* kitCurve2d(IwContext& context, const Handle(Geom2d_BSplineCurve)& periodic) {
+  const Handle(Geom2d_BSplineCurve) g = clamped(periodic);
+  TColgp_Array1OfPnt poles(1, g->NbPoles());
+  TColStd_Array1OfReal weights(1, g->NbPoles());
+  for (int i = 1; i <= g->NbPoles(); ++i) {
+    poles(i).SetCoord(g->Pole(i).X(), g->Pole(i).Y(), 0.0);
+    weights(i) = g->Weight(i);
+  }
+  TColStd_Array1OfReal knots(1, g->NbKnots());
+  TColStd_Array1OfInteger mults(1, g->NbKnots());
+  g->Knots(knots);
+  g->Multiplicities(mults);
+  Handle(Geom_BSplineCurve) lifted = g->IsRational()
+                                         ? new Geom_BSplineCurve(poles, weights, knots, mults, g->Degree())
+                                         : new Geom_BSplineCurve(poles, knots, mults, g->Degree());
+  return kitCurve(context, lifted);
+}
+
+// The B-spline of an edge's curve (on a face) over its range: its own when it is one, else the
+// trimmed curve converted.
+Handle(Geom_BSplineCurve) bsplineOf(const BRepAdaptor_Curve& adaptor) {
+  if (adaptor.GetType() == GeomAbs_BSplineCurve) return adaptor.BSpline();
+  return GeomConvert::CurveToBSplineCurve(
+      new Geom_TrimmedCurve(adaptor.Curve().Curve(), adaptor.FirstParameter(), adaptor.LastParameter()));
+}
+
+Handle(Geom2d_BSplineCurve) bsplineOf(const BRepAdaptor_Curve2d& adaptor) {
+  if (adaptor.GetType() == GeomAbs_BSplineCurve) return adaptor.BSpline();
+  return Geom2dConvert::CurveToBSplineCurve(
+      new Geom2d_TrimmedCurve(adaptor.Curve(), adaptor.FirstParameter(), adaptor.LastParameter()));
+}
+
+class ShapeReader {
+public:
+  explicit ShapeReader(IwBrep& brep) : m_brep(brep), m_context(brep.GetContext()) {}
+
+  bool read(const TopoDS_Shape& input) {
+    // Every curve and surface as a B-spline; planes, cylinders and lines convert exactly.
+    BRepBuilderAPI_NurbsConvert convert(input, Standard_True);
+    const TopoDS_Shape shape = convert.Shape();
+    TopExp::MapShapes(shape, TopAbs_VERTEX, m_vertexMap);
+    TopExp::MapShapes(shape, TopAbs_EDGE, m_edgeMap);
+    TopTools_IndexedMapOfShape faceMap;
+    TopExp::MapShapes(shape, TopAbs_FACE, faceMap);
+    for (int i = 1; i <= m_vertexMap.Extent(); ++i) {
+      const TopoDS_Vertex& vertex = TopoDS::Vertex(m_vertexMap(i));
+      const gp_Pnt p = BRep_Tool::Pnt(vertex);
+      m_vertices.push_back(m_staging.AddVertex(IwPoint3d(p.X(), p.Y(), p.Z()), BRep_Tool::Tolerance(vertex)));
+    }
+    for (int i = 1; i <= m_edgeMap.Extent(); ++i)
+      if (!readEdge(TopoDS::Edge(m_edgeMap(i).Oriented(TopAbs_FORWARD)))) return false;
+    for (int i = 1; i <= faceMap.Extent(); ++i)
+      if (!readFace(TopoDS::Face(faceMap(i)))) return false;
+    m_staging.LinkRadials();
+    return true;
+  }
+
+  // The read b-rep's pieces, moved into the target once everything converted.
+  void commit() {
+    m_brep.TakeOver(m_staging);
+    m_brep.LinkRadials();
+  }
+
+private:
+  bool readEdge(const TopoDS_Edge& edge) {
+    TopoDS_Vertex first, last;
+    TopExp::Vertices(edge, first, last);
+    if (first.IsNull() || last.IsNull()) return false;
+    IwVertex* start = m_vertices[size_t(m_vertexMap.FindIndex(first) - 1)];
+    IwVertex* end = m_vertices[size_t(m_vertexMap.FindIndex(last) - 1)];
+    const double tol = BRep_Tool::Tolerance(edge);
+    if (BRep_Tool::Degenerated(edge)) {
+      double t0 = 0.0, t1 = 1.0;
+      BRep_Tool::Range(edge, t0, t1);
+      IwTA<IwVector3d> points;
+      points.Add(start->GetPoint());
+      points.Add(start->GetPoint());
+      IwTA<uint32_t> mults;
+      mults.Add(2), mults.Add(2);
+      IwTA<double> knots;
+      knots.Add(t0), knots.Add(t1);
+      IwBSplineCurve* point = nullptr;
+      if (!(t0 < t1) ||
+          IwBSplineCurve::CreateCanonical(m_context, 3, 1, points, 5, mults, knots, 1, nullptr, nullptr, point) !=
+              IW_SUCCESS)
+        return false;
+      m_edges.push_back(m_staging.AddEdge(point, IwExtent1d(t0, t1), start, start, tol, true));
+      return true;
+    }
+    BRepAdaptor_Curve adaptor(edge);
+    const Handle(Geom_BSplineCurve) g = bsplineOf(adaptor);
+    IwBSplineCurve* c = g.IsNull() ? nullptr : kitCurve(m_context, g);
+    if (!c) return false;
+    const IwExtent1d natural = c->GetNaturalInterval();
+    const IwExtent1d interval(std::max(adaptor.FirstParameter(), natural.GetMin()),
+                              std::min(adaptor.LastParameter(), natural.GetMax()));
+    m_edges.push_back(m_staging.AddEdge(c, interval, start, end, tol, false));
+    return true;
+  }
+
+  bool readFace(const TopoDS_Face& face) {
+    const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
+    BRepAdaptor_Surface adaptor(forward, Standard_False);
+    if (adaptor.GetType() != GeomAbs_BSplineSurface) return false;
+    IwBSplineSurface* s = occ_kitSurface(m_context, adaptor.BSpline());
+    if (!s) return false;
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    BRepTools::UVBounds(forward, u0, u1, v0, v1);
+    IwFace* kitFace = m_staging.AddFace(s, IwExtent2d(IwVector2d(u0, v0), IwVector2d(u1, v1)),
+                                        BRep_Tool::Tolerance(forward), face.Orientation() == TopAbs_REVERSED);
+    // The outer wire first, then the others in the face's order.
+    const TopoDS_Wire outer = BRepTools::OuterWire(forward);
+    std::vector<TopoDS_Wire> wires;
+    if (!outer.IsNull()) wires.push_back(outer);
+    for (TopoDS_Iterator it(forward); it.More(); it.Next())
+      if (it.Value().ShapeType() == TopAbs_WIRE && !it.Value().IsSame(outer)) wires.push_back(TopoDS::Wire(it.Value()));
+    for (const TopoDS_Wire& wire : wires) {
+      IwTA<IwEdge*> edges;
+      IwTA<int32_t> orientations;
+      IwTA<IwBSplineCurve*> uvCurves;
+      bool ok = true;
+      for (BRepTools_WireExplorer it(wire, forward); it.More() && ok; it.Next()) {
+        const TopoDS_Edge& edge = it.Current();
+        const TopAbs_Orientation o = edge.Orientation();
+        if (o != TopAbs_FORWARD && o != TopAbs_REVERSED) continue;
+        const int index = m_edgeMap.FindIndex(edge);
+        BRepAdaptor_Curve2d adaptor2d(edge, forward);
+        const Handle(Geom2d_BSplineCurve) g = bsplineOf(adaptor2d);
+        IwBSplineCurve* uv = g.IsNull() ? nullptr : kitCurve2d(m_context, g);
+        ok = index > 0 && uv;
+        if (!ok) {
+          delete uv;
+          break;
+        }
+        edges.Add(m_edges[size_t(index - 1)]);
+        orientations.Add(o == TopAbs_FORWARD ? 1 : 2);
+        uvCurves.Add(uv);
+      }
+      if (!ok || m_staging.AddLoop(kitFace, edges, orientations, uvCurves) != IW_SUCCESS) {
+        if (!ok)
+          for (IwBSplineCurve* uv : uvCurves) delete uv;
+        return false;
+      }
+    }
+    return true;
+  }
+
+  IwBrep& m_brep;
+  IwContext& m_context;
+  IwBrep m_staging{m_context, m_brep.GetTolerance()};
+  TopTools_IndexedMapOfShape m_vertexMap, m_edgeMap;
+  std::vector<IwVertex*> m_vertices;
+  std::vector<IwEdge*> m_edges;
+};
+
+}  // namespace
+
+// The shape a boolean can take: a b-rep whose faces share no edges is sewn first, and a closed
+// shell becomes a solid with its faces turned outwards (also used by occ_offset.cpp).
+TopoDS_Shape occ_solidOf(const IwBrep& brep, const char* operation) {
+  TopoDS_Shape shape = occ_toShape(brep, operation, nullptr);
+  if (shape.IsNull() || shape.ShapeType() == TopAbs_SOLID) return shape;
+  BRepBuilderAPI_Sewing sewing(std::max(brep.GetTolerance(), 1e-6));
+  sewing.Add(shape);
+  sewing.Perform();
+  const TopoDS_Shape sewn = sewing.SewedShape();
+  if (sewn.IsNull()) return shape;
+  TopExp_Explorer shells(sewn, TopAbs_SHELL);
+  if (!shells.More()) return sewn;
+  const TopoDS_Shell shell = TopoDS::Shell(shells.Current());
+  if (!BRep_Tool::IsClosed(shell)) return sewn;
+  BRepBuilderAPI_MakeSolid maker(shell);
+  if (!maker.IsDone()) return sewn;
+  TopoDS_Solid solid = maker.Solid();
+  BRepLib::OrientClosedSolid(solid);
+  return solid;
+}
+
+namespace {
+
+}  // namespace
+
+// A kit surface in context from an OpenCASCADE one (also used by occ_surfaceOps.cpp); null when
+// the record cannot be made.
+IwBSplineSurface* occ_kitSurface(IwContext& context, const Handle(Geom_BSplineSurface)& periodic) {
+  // The kit's records are clamped: periodic directions are unrolled first.
+  Handle(Geom_BSplineSurface) g = periodic;
+  if (g->IsUPeriodic() || g->IsVPeriodic()) {
+    g = Handle(Geom_BSplineSurface)::DownCast(periodic->Copy());
+    if (g->IsUPeriodic()) g->SetUNotPeriodic();
+    if (g->IsVPeriodic()) g->SetVNotPeriodic();
+  }
+  const int nu = g->NbUPoles(), nv = g->NbVPoles(), p = g->UDegree(), q = g->VDegree();
+  TColStd_Array1OfReal us(1, nu + p + 1), vs(1, nv + q + 1);
+  g->UKnotSequence(us);
+  g->VKnotSequence(vs);
+  surface* s = nlib_newSurface(nu - 1, nv - 1, short(p), short(q), nu + p, nv + q, context.GetMemPoolPointer());
+  if (!s) return nullptr;
+  for (int i = 0; i <= nu + p; ++i) s->knu->U[i] = us(i + 1);
+  for (int j = 0; j <= nv + q; ++j) s->knv->U[j] = vs(j + 1);
+  const bool rational = g->IsURational() || g->IsVRational();
+  for (int i = 0; i < nu; ++i)
+    for (int j = 0; j < nv; ++j) {
+      const gp_Pnt& P = g->Pole(i + 1, j + 1);
+      if (rational) {
+        const double w = g->Weight(i + 1, j + 1);
+        s->net->Pw[i][j] = {P.X() * w, P.Y() * w, P.Z() * w, w};
+      } else {
+        s->net->Pw[i][j] = {P.X(), P.Y(), P.Z(), NLIB_NONRATIONAL};
+      }
+    }
+  IwBSplineSurface* result = nullptr;
+  if (nlib_isValidSurface(s)) result = new (context) IwBSplineSurface(static_cast<const void*>(s));
+  iwos_Free(s);
+  return result;
+}
+
+bool occ_fromShape(const TopoDS_Shape& shape, IwBrep& brep, const char* operation) {
+  try {
+    ShapeReader reader(brep);
+    if (!reader.read(shape)) return false;
+    reader.commit();
+    return true;
+  } catch (const Standard_Failure& failure) {
+    reportFailure(operation, failure);
+  } catch (const std::exception&) {
+  }
+  return false;
+}
+
+// ---- The cached shape ----
+
+struct OccShapeCache {
+  uint64_t fingerprint = 0;
+  TopoDS_Shape shape;
+  TopTools_IndexedMapOfShape faceIndex;
+  double intersectorTolerance = -1.0;
+  std::unique_ptr<IntCurvesFace_ShapeIntersector> intersector;
+
+  // The b-rep's shape, rebuilt when its fingerprint changed; null when it cannot be built.
+  static OccShapeCache* of(const IwBrep& brep, const char* operation);
+  static uint64_t fingerprintOf(const IwBrep& brep);
+};
+
+void occ_freeShapeCache(OccShapeCache* cache) { delete cache; }
+
+namespace {
+
+// FNV-1a over 8-byte words of the values (a byte at a time made the hash cost more than the
+// ray it guards).
+struct Fingerprint {
+  uint64_t h = 1469598103934665603ull;
+  template <class T>
+  void add(const T& value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    size_t i = 0;
+    for (; i + 8 <= sizeof(T); i += 8) {
+      uint64_t word = 0;
+      std::memcpy(&word, bytes + i, 8);
+      h = (h ^ word) * 1099511628211ull;
+    }
+    for (; i < sizeof(T); ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+  }
+  void add(const curve* c) {
+    add(c ? c->pol->n : -1);
+    if (!c) return;
+    for (int32_t i = 0; i <= c->knt->m; ++i) add(c->knt->U[i]);
+    for (int32_t i = 0; i <= c->pol->n; ++i) add(c->pol->Pw[i]);
+  }
+};
+
+void addSurface(Fingerprint& f, const IwSurface* s) {
+  const surface* record =
+      s && s->IsKindOf(IW_KIND_BSPLINE_SURFACE) ? static_cast<const IwBSplineSurface*>(s)->GetGwNurbPointer() : nullptr;
+  f.add(record);
+  if (!record) return;
+  for (int32_t i = 0; i <= record->knu->m; ++i) f.add(record->knu->U[i]);
+  for (int32_t i = 0; i <= record->knv->m; ++i) f.add(record->knv->U[i]);
+  for (int32_t i = 0; i <= record->net->n; ++i)
+    for (int32_t j = 0; j <= record->net->m; ++j) f.add(record->net->Pw[i][j]);
+}
+
+}  // namespace
+
+// Everything the shape is built from: the lists (read in place, without copies: the hash runs
+// before every query), tolerances, the geometry records and the uses.
+uint64_t OccShapeCache::fingerprintOf(const IwBrep& brep) {
+  Fingerprint f;
+  f.add(brep.m_tolerance);
+  for (const IwVertex* v : brep.m_vertices) {
+    f.add(v);
+    f.add(v->GetPoint());
+    f.add(v->GetTolerance());
+  }
+  for (const IwEdge* e : brep.m_edges) {
+    f.add(e);
+    f.add(e->GetInterval());
+    f.add(e->GetTolerance());
+    f.add(e->GetStartVertex());
+    f.add(e->GetEndVertex());
+    const IwCurve* c = e->GetCurve();
+    f.add(c && c->IsKindOf(IW_KIND_BSPLINE_CURVE) ? static_cast<const IwBSplineCurve*>(c)->GetGwNurbPointer()
+                                                  : nullptr);
+    for (const IwEdgeuse* use : e->GetEdgeuses()) {
+      f.add(use->GetOwningLoopuse());
+      f.add(use->GetOrientation());
+      const IwBSplineCurve* uv = use->GetOwnUVTrimCurve();
+      f.add(uv ? uv->GetGwNurbPointer() : nullptr);
+    }
+  }
+  for (const IwFace* face : brep.m_faces) {
+    f.add(face);
+    f.add(face->GetFaceuse(0)->GetOrientation());
+    f.add(face->GetTolerance());
+    addSurface(f, face->GetSurface());
+  }
+  return f.h;
+}
+
+OccShapeCache* OccShapeCache::of(const IwBrep& brep, const char* operation) {
+  const uint64_t fingerprint = fingerprintOf(brep);
+  OccShapeCache*& cache = brep.m_shapeCache;
+  if (cache && cache->fingerprint == fingerprint && !cache->shape.IsNull()) return cache;
+  delete cache;
+  cache = new OccShapeCache;
+  std::vector<TopoDS_Face> faces;
+  cache->shape = occ_toShape(brep, operation, &faces);
+  cache->fingerprint = fingerprint;
+  for (const TopoDS_Face& face : faces) cache->faceIndex.Add(face);
+  return cache->shape.IsNull() ? nullptr : cache;
+}
+
+// ---- Operations on the b-rep's shape ----
+
+IwStatus IwBrep::CalculateBoundingBox(IwExtent3d& box, int32_t) const {
+  for (const IwVertex* vertex : m_vertices) box.AddPoint(vertex->GetPoint());
+  if (m_faces.GetSize() == 0) return IW_SUCCESS;
+  // The control hulls contain the faces; so does OpenCASCADE's optimal box, which is tight to
+  // within its numerical tolerance. Their intersection is the tighter of the two on each side.
+  IwExtent3d hull;
+  for (const IwFace* face : m_faces) {
+    const IwSurface* kitSurface = face->GetSurface();
+    if (!kitSurface || !kitSurface->IsKindOf(IW_KIND_BSPLINE_SURFACE)) continue;
+    const surface* record = static_cast<const IwBSplineSurface*>(kitSurface)->GetGwNurbPointer();
+    if (!record) continue;
+    for (int32_t i = 0; i <= record->net->n; ++i)
+      for (int32_t j = 0; j <= record->net->m; ++j) {
+        const cpoint& P = record->net->Pw[i][j];
+        const double w = P.w == NLIB_NONRATIONAL ? 1.0 : P.w;
+        hull.AddPoint(IwVector3d(P.x / w, P.y / w, P.z / w));
+      }
+  }
+  if (hull.IsEmpty()) return IW_SUCCESS;
+  double lo[3] = {hull.GetMin().x(), hull.GetMin().y(), hull.GetMin().z()};
+  double hi[3] = {hull.GetMax().x(), hull.GetMax().y(), hull.GetMax().z()};
+  try {
+    const TopoDS_Shape shape = occ_toShape(*this, "IwBrep::CalculateBoundingBox", nullptr);
+    if (!shape.IsNull()) {
+      Bnd_Box tight;
+      BRepBndLib::AddOptimal(shape, tight, Standard_False, Standard_False);
+      tight.SetGap(0.0);
+      if (!tight.IsVoid()) {
+        double o[6];
+        tight.Get(o[0], o[1], o[2], o[3], o[4], o[5]);
+        for (int k = 0; k < 3; ++k) {
+          lo[k] = std::min(std::max(lo[k], o[k]), hi[k]);
+          hi[k] = std::max(std::min(hi[k], o[k + 3]), lo[k]);
+        }
+      }
+    }
+  } catch (const Standard_Failure& failure) {
+    reportFailure("IwBrep::CalculateBoundingBox", failure);
+  } catch (const std::exception&) {
+    // The control hulls stand.
+  }
+  box.AddPoint(IwVector3d(lo[0], lo[1], lo[2]));
+  box.AddPoint(IwVector3d(hi[0], hi[1], hi[2]));
+  return IW_SUCCESS;
+}
+
+IwStatus IwBrep::RayIntersection(const IwPoint3d& origin, const IwVector3d* direction, double limit1, double limit2,
+                                 IwSolutionArray& solutions) const {
+  solutions.RemoveAll();
+  if (!direction) return IW_FAILURE;
+  const double length = direction->Length();
+  if (!(length > 0.0) || !std::isfinite(length) || !std::isfinite(origin.x()) || !std::isfinite(origin.y()) ||
+      !std::isfinite(origin.z()) || std::isnan(limit1) || std::isnan(limit2))
+    return IW_FAILURE;
+  if (m_faces.GetSize() == 0) return IW_SUCCESS;
+  try {
+    OccShapeCache* cache = OccShapeCache::of(*this, "IwBrep::RayIntersection");
+    if (!cache) return IW_FAILURE;
+    const double tolerance = std::max(m_tolerance, Precision::Confusion());
+    if (!cache->intersector || cache->intersectorTolerance != tolerance) {
+      cache->intersector = std::make_unique<IntCurvesFace_ShapeIntersector>();
+      cache->intersector->Load(cache->shape, tolerance);
+      cache->intersectorTolerance = tolerance;
+    }
+    IntCurvesFace_ShapeIntersector& intersector = *cache->intersector;
+    const TopTools_IndexedMapOfShape& faceIndex = cache->faceIndex;
+    // OpenCASCADE's line runs along the unit direction: its parameters are lengths.
+    const auto bound = [length](double t, double infinite) { return std::isfinite(t) ? t * length : infinite; };
+    const gp_Lin line(gp_Pnt(origin.x(), origin.y(), origin.z()),
+                      gp_Dir(direction->x(), direction->y(), direction->z()));
+    intersector.Perform(line, bound(limit1, -Precision::Infinite()), bound(limit2, Precision::Infinite()));
+    if (!intersector.IsDone()) return IW_FAILURE;
+    std::vector<IwSolution> hits;
+    for (int i = 1; i <= intersector.NbPnt(); ++i) {
+      const int at = faceIndex.FindIndex(intersector.Face(i));
+      if (at < 1) continue;
+      IwFace* face = m_faces[uint32_t(at - 1)];
+      IwSolution hit;
+      hit.start[0] = intersector.UParameter(i);
+      hit.start[1] = intersector.VParameter(i);
+      hit.distance = intersector.WParameter(i) / length;
+      const gp_Pnt& p = intersector.Pnt(i);
+      hit.point = IwVector3d(p.X(), p.Y(), p.Z());
+      face->GetSurface()->EvaluateNormal(IwVector2d(hit.start[0], hit.start[1]), 1, 1, hit.normal);
+      hit.face = face;
+      hits.push_back(hit);
+    }
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const IwSolution& a, const IwSolution& b) { return a.distance < b.distance; });
+    for (const IwSolution& hit : hits) solutions.Add(hit);
+  } catch (const Standard_Failure& failure) {
+    reportFailure("IwBrep::RayIntersection", failure);
+    solutions.RemoveAll();
+    return IW_FAILURE;
+  } catch (const std::exception&) {
+    solutions.RemoveAll();
+    return IW_FAILURE;
+  }
+  return IW_SUCCESS;
+}
+
+// ---- Boolean trees ----
+
+namespace {
+
+// The result of operation code (−1 union, −2 common, −3 cut, −4 general fuse) on a and b.
+TopoDS_Shape combine(const TopoDS_Shape& a, const TopoDS_Shape& b, int32_t code) {
+  if (code == -4) {
+    BOPAlgo_Builder builder;
+    builder.AddArgument(a);
+    builder.AddArgument(b);
+    builder.Perform();
+    if (builder.HasErrors()) return TopoDS_Shape();
+    return builder.Shape();
+  }
+  std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
+  if (code == -1) op = std::make_unique<BRepAlgoAPI_Fuse>(a, b);
+  else if (code == -2) op = std::make_unique<BRepAlgoAPI_Common>(a, b);
+  else if (code == -3) op = std::make_unique<BRepAlgoAPI_Cut>(a, b);
+  else return TopoDS_Shape();
+  if (!op->IsDone() || op->HasErrors()) return TopoDS_Shape();
+  return op->Shape();
+}
+
+}  // namespace
+
+IwStatus IwMerge::BooleanTrees(IwTA<IwBrep*>& breps, const IwTA<int32_t>& operations) {
+  const uint32_t count = breps.GetSize();
+  if (count == 0) return IW_FAILURE;
+  for (IwBrep* brep : breps)
+    if (!brep) return IW_FAILURE;
+  IwContext& context = breps[0]->GetContext();
+  const double tolerance = breps[0]->GetTolerance();
+  std::vector<TopoDS_Shape> stack;
+  bool ok = true;
+  try {
+    std::vector<TopoDS_Shape> operands(count);
+    for (uint32_t i = 0; i < count && ok; ++i) {
+      operands[i] = occ_solidOf(*breps[i], "IwMerge::BooleanTrees");
+      ok = !operands[i].IsNull();
+    }
+    for (uint32_t k = 0; k < operations.GetSize() && ok; ++k) {
+      const int32_t code = operations[k];
+      if (code >= 0) {
+        ok = uint32_t(code) < count;
+        if (ok) stack.push_back(operands[uint32_t(code)]);
+        continue;
+      }
+      ok = stack.size() >= 2;
+      if (!ok) break;
+      const TopoDS_Shape b = stack.back();
+      stack.pop_back();
+      const TopoDS_Shape a = stack.back();
+      stack.pop_back();
+      const TopoDS_Shape result = combine(a, b, code);
+      ok = !result.IsNull();
+      stack.push_back(result);
+    }
+  } catch (const Standard_Failure& failure) {
+    reportFailure("IwMerge::BooleanTrees", failure);
+    ok = false;
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  if (!ok || stack.empty()) return IW_FAILURE;
+  // The inputs are used up; the list holds the results.
+  std::vector<IwBrep*> results;
+  for (const TopoDS_Shape& shape : stack) {
+    auto* result = new (context) IwBrep(context, tolerance);
+    if (!occ_fromShape(shape, *result, "IwMerge::BooleanTrees")) {
+      delete result;
+      for (IwBrep* made : results) delete made;
+      return IW_FAILURE;
+    }
+    results.push_back(result);
+  }
+  for (IwBrep* brep : breps) delete brep;
+  breps.RemoveAll();
+  for (IwBrep* result : results) breps.Add(result);
+  return IW_SUCCESS;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+// The b-rep's bridge to OpenCASCADE shapes, for the kit's own .cpp files that use OpenCASCADE
+// (they include its headers themselves). Both directions catch OpenCASCADE's exceptions and
+// report them through iwos_ErrorMessage under the operation's name.
+
+#include <vector>
+
+class IwBrep;
+class TopoDS_Face;
+class TopoDS_Shape;
+struct surface;
+
+// The shape of brep: shared kit edges are shared shape edges; a solid when the b-rep is a closed
+// solid, else a shell. A null shape when a face cannot be built. faces, when given, receives
+// the shape's faces in the b-rep's face order.
+TopoDS_Shape occ_toShape(const IwBrep& brep, const char* operation, std::vector<TopoDS_Face>* faces);
+
+// Appends the faces of shape to brep, their edges and vertices shared as in the shape, every
+// curve and surface turned into a B-spline (exactly where OpenCASCADE can), the radials linked.
+// False, brep unchanged, when a face cannot be converted.
+bool occ_fromShape(const TopoDS_Shape& shape, IwBrep& brep, const char* operation);
+
+struct OccShapeCache;
+// Frees a b-rep's cached shape (null is fine).
+void occ_freeShapeCache(OccShapeCache* cache);

@@ -1,0 +1,521 @@
+#include "platform/kit/IwBrep.h"
+#include "platform/kit/IwMerge.h"
+#include "platform/kit/IwOffsetExecutive.h"
+#include "platform/kit/IwPrimitiveCreation.h"
+#include "platform/kit/IwOs.h"
+#include "platform/kit/occ_topo.h"
+
+#include "KitTestShapes.h"
+
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepGProp.hxx>
+#include <BRepOffsetAPI_MakeOffsetShape.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRep_Builder.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS_Shell.hxx>
+#include <GProp_GProps.hxx>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double kShapePi = 3.14159265358979323846;
+
+class IwBrepShapeTest : public ::testing::Test {
+protected:
+  // The box as one closed solid whose faces share their edges: six separate faces sewn by a
+  // one-operand boolean tree.
+  IwBrep* sewnBox(const IwVector3d& corner, const IwVector3d& size) {
+    auto* brep = new (m_context) IwBrep(m_context);
+    addBoxFaces(m_context, *brep, corner, size);
+    IwTA<IwBrep*> list;
+    list.Add(brep);
+    IwTA<int32_t> program;
+    program.Add(0);
+    EXPECT_EQ(IwMerge::BooleanTrees(list, program), IW_SUCCESS);
+    EXPECT_EQ(list.GetSize(), 1u);
+    return list.GetSize() == 1 ? list[0] : nullptr;
+  }
+
+  static double volumeOf(const IwBrep& brep) {
+    IwMassPropertyBehaviour behaviour;
+    double results[2] = {};
+    IwTA<IwVector3d> moments;
+    EXPECT_EQ(brep.ComputePreciseProperties(1e-6, IwPoint3d(), behaviour, results, moments), IW_SUCCESS);
+    return results[1];
+  }
+
+  IwContext m_context;
+};
+
+}  // namespace
+
+TEST_F(IwBrepShapeTest, SewnBoxSharesOneEdgePerPairOfFacesWithPairedRadials) {
+  std::unique_ptr<IwBrep> box(sewnBox(IwVector3d(0, 0, 0), IwVector3d(1, 2, 3)));
+  ASSERT_TRUE(box);
+  IwTA<IwFace*> faces;
+  IwTA<IwEdge*> edges;
+  IwTA<IwVertex*> vertices;
+  box->GetFaces(faces);
+  box->GetEdges(edges);
+  box->GetVertices(vertices);
+  EXPECT_EQ(faces.GetSize(), 6u);
+  EXPECT_EQ(edges.GetSize(), 12u);
+  EXPECT_EQ(vertices.GetSize(), 8u);
+  EXPECT_EQ(box->IsManifoldSolid(), 1);
+  EXPECT_EQ(box->TurnToNURBS(), IW_SUCCESS);
+  EXPECT_NEAR(volumeOf(*box), 6.0, 1e-9);
+  for (IwEdge* edge : edges) {
+    IwTA<IwFace*> at;
+    edge->GetFaces(at);
+    ASSERT_EQ(at.GetSize(), 2u);
+    EXPECT_TRUE(edge->IsManifold());
+    // The use on each face's outside pairs with the neighbour's outside use, which runs the
+    // edge the other way.
+    for (IwEdgeuse* use : edge->GetEdgeuses()) {
+      IwEdgeuse* radial = use->GetRadial();
+      ASSERT_NE(radial, nullptr);
+      EXPECT_EQ(radial->GetRadial(), use);
+      EXPECT_NE(radial->GetFace(), use->GetFace());
+      EXPECT_NE(radial->GetOrientation(), use->GetOrientation());
+      EXPECT_EQ(radial->GetOwningLoopuse()->GetFaceuse()->GetOrientation(),
+                use->GetOwningLoopuse()->GetFaceuse()->GetOrientation());
+    }
+    EXPECT_EQ(edge->GetEdgeuseOfFace(at[0])->GetFace(), at[0]);
+  }
+  for (IwVertex* vertex : vertices) {
+    IwTA<IwFace*> around;
+    vertex->GetFaces(around);
+    EXPECT_EQ(around.GetSize(), 3u);
+  }
+}
+
+TEST_F(IwBrepShapeTest, BinormalPointsIntoTheFace) {
+  std::unique_ptr<IwBrep> box(sewnBox(IwVector3d(0, 0, 0), IwVector3d(1, 1, 1)));
+  ASSERT_TRUE(box);
+  IwTA<IwEdge*> edges;
+  box->GetEdges(edges);
+  for (IwEdge* edge : edges)
+    for (IwEdgeuse* use : edge->GetEdgeuses()) {
+      IwPoint3d p;
+      IwVector3d b, n;
+      ASSERT_EQ(use->EvaluateBinormal(edge->GetInterval().GetMid(), 0, p, b, &n), IW_SUCCESS);
+      // A point a little way along the binormal stays on the face: on the box, inside its box.
+      const IwVector3d q = p + b * 0.1;
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_GT(q[k], -1e-9);
+        EXPECT_LT(q[k], 1 + 1e-9);
+      }
+      EXPECT_NEAR(b.Dot(n), 0.0, 1e-12);
+    }
+}
+
+TEST_F(IwBrepShapeTest, BoundingBoxIsTight) {
+  // A quadratic bump whose control hull rises to 1 while the surface reaches 0.5.
+  CanonicalSurface s;
+  s.uDegree = s.vDegree = 2;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) s.points.Add(IwVector3d(i, j, i == 1 && j == 1 ? 4.0 : 0.0));
+  for (double k : {0.0, 1.0}) s.uKnots.Add(k), s.vKnots.Add(k), s.uMults.Add(3), s.vMults.Add(3);
+  IwBrep brep(m_context);
+  IwFace* face = nullptr;
+  IwSurface* surface = makeSurface(m_context, s);
+  ASSERT_EQ(brep.CreateFaceFromSurface(surface, surface->GetNaturalUVDomain(), face), IW_SUCCESS);
+  IwExtent3d box;
+  ASSERT_EQ(brep.CalculateBoundingBox(box), IW_SUCCESS);
+  EXPECT_NEAR(box.GetMax().z(), 1.0, 1e-6);
+  EXPECT_NEAR(box.GetMin().z(), 0.0, 1e-6);
+  EXPECT_NEAR(box.GetMax().x(), 2.0, 1e-6);
+}
+
+TEST_F(IwBrepShapeTest, UnionMatchesOpenCascadesFuse) {
+  IwTA<IwBrep*> list;
+  list.Add(sewnBox(IwVector3d(0, 0, 0), IwVector3d(2, 2, 2)));
+  list.Add(sewnBox(IwVector3d(1, 1, 1), IwVector3d(2, 2, 2)));
+  IwTA<int32_t> program;
+  program.Add(0), program.Add(1), program.Add(-1);
+  ASSERT_EQ(IwMerge::BooleanTrees(list, program), IW_SUCCESS);
+  ASSERT_EQ(list.GetSize(), 1u);
+  std::unique_ptr<IwBrep> result(list[0]);
+  const TopoDS_Shape peer =
+      BRepAlgoAPI_Fuse(BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), 2, 2, 2).Shape(),
+                       BRepPrimAPI_MakeBox(gp_Pnt(1, 1, 1), 2, 2, 2).Shape())
+          .Shape();
+  GProp_GProps props;
+  BRepGProp::VolumeProperties(peer, props);
+  EXPECT_NEAR(volumeOf(*result), props.Mass(), 1e-7);
+  EXPECT_NEAR(volumeOf(*result), 15.0, 1e-7);
+  EXPECT_EQ(result->IsManifoldSolid(), 1);
+}
+
+TEST_F(IwBrepShapeTest, RayMeetsTheFacesInOrder) {
+  std::unique_ptr<IwBrep> box(sewnBox(IwVector3d(0, 0, 0), IwVector3d(1, 1, 1)));
+  ASSERT_TRUE(box);
+  IwSolutionArray hits;
+  const IwVector3d direction(2, 0, 0);
+  ASSERT_EQ(box->RayIntersection(IwPoint3d(-1, 0.5, 0.25), &direction, -1e30, 1e30, hits), IW_SUCCESS);
+  ASSERT_EQ(hits.GetSize(), 2u);
+  EXPECT_NEAR(hits[0].distance, 0.5, 1e-9);
+  EXPECT_NEAR(hits[1].distance, 1.0, 1e-9);
+  EXPECT_NEAR(hits[0].point.x(), 0.0, 1e-9);
+  EXPECT_NEAR(std::fabs(hits[0].normal.x()), 1.0, 1e-9);
+  IwVector3d onFace;
+  auto* face = static_cast<IwFace*>(hits[0].face);
+  face->GetSurface()->EvaluatePoint(IwVector2d(hits[0].start[0], hits[0].start[1]), onFace);
+  EXPECT_NEAR(onFace.DistanceBetween(hits[0].point), 0.0, 1e-9);
+  // Limits cut the ray; a miss is no solution.
+  ASSERT_EQ(box->RayIntersection(IwPoint3d(-1, 0.5, 0.25), &direction, 0.0, 0.75, hits), IW_SUCCESS);
+  EXPECT_EQ(hits.GetSize(), 1u);
+  ASSERT_EQ(box->RayIntersection(IwPoint3d(-1, 5, 0.25), &direction, -1e30, 1e30, hits), IW_SUCCESS);
+  EXPECT_EQ(hits.GetSize(), 0u);
+  // The shape kept between queries follows edits of the b-rep.
+  IwAxis2Placement moved;
+  ASSERT_EQ(moved.SetCanonical(IwVector3d(1, 0, 0), IwVector3d(1, 0, 0), IwVector3d(0, 1, 0)), IW_SUCCESS);
+  ASSERT_EQ(box->Transform(moved, nullptr), IW_SUCCESS);
+  ASSERT_EQ(box->RayIntersection(IwPoint3d(-1, 0.5, 0.25), &direction, -1e30, 1e30, hits), IW_SUCCESS);
+  ASSERT_EQ(hits.GetSize(), 2u);
+  EXPECT_NEAR(hits[0].distance, 1.0, 1e-9);
+}
+
+TEST_F(IwBrepShapeTest, BadInputIsRefused) {
+  std::unique_ptr<IwBrep> box(sewnBox(IwVector3d(0, 0, 0), IwVector3d(1, 1, 1)));
+  ASSERT_TRUE(box);
+  IwSolutionArray hits;
+  const IwVector3d zero(0, 0, 0), nan(NAN, 0, 0);
+  EXPECT_EQ(box->RayIntersection(IwPoint3d(), &zero, 0, 1, hits), IW_FAILURE);
+  EXPECT_EQ(box->RayIntersection(IwPoint3d(), &nan, 0, 1, hits), IW_FAILURE);
+  EXPECT_EQ(box->RayIntersection(IwPoint3d(), nullptr, 0, 1, hits), IW_FAILURE);
+
+  IwTA<IwBrep*> list;
+  list.Add(box.get());
+  for (const std::initializer_list<int32_t>& bad :
+       {std::initializer_list<int32_t>{}, {1}, {0, -1}, {0, 0, -9}, {-1}}) {
+    IwTA<int32_t> program;
+    for (int32_t code : bad) program.Add(code);
+    EXPECT_EQ(IwMerge::BooleanTrees(list, program), IW_FAILURE);
+    ASSERT_EQ(list.GetSize(), 1u);
+    EXPECT_EQ(list[0], box.get());
+  }
+  IwTA<IwBrep*> withNull;
+  withNull.Add(nullptr);
+  IwTA<int32_t> program;
+  program.Add(0);
+  EXPECT_EQ(IwMerge::BooleanTrees(withNull, program), IW_FAILURE);
+}
+
+TEST_F(IwBrepShapeTest, RemovingFacesTakesTheirUnusedEdgesAndVertices) {
+  std::unique_ptr<IwBrep> box(sewnBox(IwVector3d(0, 0, 0), IwVector3d(1, 1, 1)));
+  ASSERT_TRUE(box);
+  IwTA<IwFace*> faces;
+  box->GetFaces(faces);
+  // Two neighbouring faces: the faces of their shared edge.
+  IwTA<IwEdge*> edges;
+  faces[0]->GetEdges(edges);
+  IwTA<IwFace*> pair;
+  edges[0]->GetFaces(pair);
+  ASSERT_EQ(pair.GetSize(), 2u);
+  IwBrep stranger(m_context);
+  addBoxFaces(m_context, stranger, IwVector3d(0, 0, 0), IwVector3d(1, 1, 1));
+  IwTA<IwFace*> foreign;
+  stranger.GetFaces(foreign);
+  IwTA<IwFace*> mixed = pair;
+  mixed.Add(foreign[0]);
+  EXPECT_EQ(box->RemoveFaces(mixed), IW_FAILURE);
+  box->GetFaces(faces);
+  EXPECT_EQ(faces.GetSize(), 6u);
+  ASSERT_EQ(box->RemoveFaces(pair), IW_SUCCESS);
+  box->GetFaces(faces);
+  box->GetEdges(edges);
+  IwTA<IwVertex*> vertices;
+  box->GetVertices(vertices);
+  EXPECT_EQ(faces.GetSize(), 4u);
+  EXPECT_EQ(edges.GetSize(), 11u);
+  EXPECT_EQ(vertices.GetSize(), 8u);
+  int lamina = 0;
+  for (IwEdge* edge : edges) lamina += edge->IsLamina() ? 1 : 0;
+  EXPECT_EQ(lamina, 6);
+
+  ASSERT_EQ(box->MergeBrep(*box, 0), IW_SUCCESS);
+  box->GetFaces(faces);
+  EXPECT_EQ(faces.GetSize(), 8u);
+}
+
+TEST_F(IwBrepShapeTest, OrientingTurnsADisagreeingFaceAndTheSolidOutwards) {
+  // The box's shell with one face turned, read back into a b-rep.
+  const TopoDS_Shape made = BRepPrimAPI_MakeBox(1, 2, 3).Shape();
+  TopoDS_Shell shell;
+  BRep_Builder builder;
+  builder.MakeShell(shell);
+  int k = 0;
+  for (TopExp_Explorer it(made, TopAbs_FACE); it.More(); it.Next(), ++k)
+    builder.Add(shell, k == 2 ? it.Current().Reversed() : it.Current());
+  IwBrep brep(m_context);
+  ASSERT_TRUE(occ_fromShape(shell, brep, "test"));
+  int32_t flipped = -1;
+  ASSERT_EQ(brep.OrientTrimmedSurfaces(1, flipped, 1), IW_SUCCESS);
+  EXPECT_EQ(flipped, 1);
+  EXPECT_NEAR(volumeOf(brep), 6.0, 1e-9);
+  // Already agreeing: nothing to do.
+  ASSERT_EQ(brep.OrientTrimmedSurfaces(1, flipped, 1), IW_SUCCESS);
+  EXPECT_EQ(flipped, 0);
+}
+
+TEST_F(IwBrepShapeTest, PlanarFaceFromCurves) {
+  const IwVector3d corners[4] = {{0, 0, 1}, {2, 0, 1}, {2, 1, 1}, {0, 1, 1}};
+  IwTA<IwCurve*> segments;
+  std::vector<std::unique_ptr<IwBSplineCurve>> owned;
+  for (int k = 0; k < 4; ++k) {
+    IwBSplineCurve* c = lineSegment(m_context, corners[k], corners[(k + 1) % 4]);
+    ASSERT_NE(c, nullptr);
+    owned.emplace_back(c);
+    segments.Add(c);
+  }
+  IwBrep brep(m_context);
+  IwFace* face = nullptr;
+  ASSERT_EQ(brep.CreatePlanarFaceWith3DCurves(brep.GetInfiniteRegion(), segments, 1e-6, face), IW_SUCCESS);
+  IwVector3d normal;
+  ASSERT_EQ(face->GetSurface()->EvaluateNormal(face->GetSurface()->GetNaturalUVDomain().Evaluate(0.5, 0.5), 1, 1,
+                                               normal),
+            IW_SUCCESS);
+  EXPECT_NEAR(normal.DistanceBetween(IwVector3d(0, 0, 1)), 0.0, 1e-12);
+  IwMassPropertyBehaviour behaviour;
+  double results[2] = {};
+  IwTA<IwVector3d> moments;
+  ASSERT_EQ(brep.ComputePreciseProperties(1e-6, IwPoint3d(), behaviour, results, moments), IW_SUCCESS);
+  EXPECT_NEAR(results[0], 4.0, 1e-9);  // both sides of the 2 × 1 face
+  // A gap: refused.
+  segments.RemoveAt(1);
+  IwBrep other(m_context);
+  EXPECT_EQ(other.CreatePlanarFaceWith3DCurves(other.GetInfiniteRegion(), segments, 1e-6, face), IW_FAILURE);
+}
+
+TEST_F(IwBrepShapeTest, ExtendedAndOffsetSurfaces) {
+  std::unique_ptr<IwBSplineSurface> square(rectangle(m_context, 1, 1));
+  IwBSplineSurface* grown = nullptr;
+  ASSERT_EQ(square->CreateExtendedSurface(m_context, 0.5, 3, grown), IW_SUCCESS);
+  std::unique_ptr<IwBSplineSurface> ownedGrown(grown);
+  IwVector3d low, high;
+  const IwExtent2d r = grown->GetNaturalUVDomain();
+  grown->EvaluatePoint(r.GetMin(), low);
+  grown->EvaluatePoint(r.GetMax(), high);
+  EXPECT_NEAR(low.DistanceBetween(IwVector3d(-0.5, -0.5, 0)), 0.0, 1e-9);
+  EXPECT_NEAR(high.DistanceBetween(IwVector3d(1.5, 1.5, 0)), 0.0, 1e-9);
+  EXPECT_EQ(square->CreateExtendedSurface(m_context, -1.0, 3, grown), IW_FAILURE);
+
+  IwBSplineSurface* offset = nullptr;
+  ASSERT_EQ(square->ApproximateOffsetSurface(m_context, 2.0, 0.001, offset), IW_SUCCESS);
+  std::unique_ptr<IwBSplineSurface> ownedOffset(offset);
+  IwVector3d p;
+  offset->EvaluatePoint(offset->GetNaturalUVDomain().Evaluate(0.3, 0.6), p);
+  EXPECT_NEAR(std::fabs(p.z()), 2.0, 1e-9);
+  EXPECT_EQ(square->ApproximateOffsetSurface(m_context, NAN, 0.001, offset), IW_FAILURE);
+}
+
+TEST_F(IwBrepShapeTest, DegenerateAndEmptyBrepsAnswerWithoutThrowing) {
+  // A face whose surface is one point, a b-rep without faces, and a box: every combination
+  // answers 1000 or 1001 and leaves a consistent list.
+  const auto point = [this] {
+    auto* brep = new (m_context) IwBrep(m_context);
+    IwSurface* s = bilinear(m_context, IwVector3d(1, 1, 1), IwVector3d(1, 1, 1), IwVector3d(1, 1, 1), IwVector3d(1, 1, 1));
+    IwFace* face = nullptr;
+    brep->CreateFaceFromSurface(s, s->GetNaturalUVDomain(), face);
+    return brep;
+  };
+  const IwVector3d direction(1, 0, 0);
+  std::unique_ptr<IwBrep> dot(point());
+  IwSolutionArray hits;
+  const IwStatus ray = dot->RayIntersection(IwPoint3d(0, 1, 1), &direction, -1e30, 1e30, hits);
+  EXPECT_TRUE(ray == IW_SUCCESS || ray == IW_FAILURE);
+  IwExtent3d box;
+  EXPECT_EQ(dot->CalculateBoundingBox(box), IW_SUCCESS);
+  for (const std::initializer_list<int32_t>& program : {std::initializer_list<int32_t>{0}, {0, 1, -1}, {0, 1, -2},
+                                                         {0, 1, -3}, {0, 1, -4}}) {
+    for (int pairing = 0; pairing < 3; ++pairing) {
+      IwTA<IwBrep*> list;
+      list.Add(pairing == 0 ? point() : new (m_context) IwBrep(m_context));
+      list.Add(pairing == 2 ? point() : sewnBox(IwVector3d(0, 0, 0), IwVector3d(2, 2, 2)));
+      IwTA<int32_t> codes;
+      for (int32_t c : program) codes.Add(c);
+      const IwStatus status = IwMerge::BooleanTrees(list, codes);
+      EXPECT_TRUE(status == IW_SUCCESS || status == IW_FAILURE);
+      for (IwBrep* brep : list) {
+        ASSERT_NE(brep, nullptr);
+        delete brep;
+      }
+    }
+  }
+}
+
+TEST_F(IwBrepShapeTest, FaceWithCurvesFromEitherForm) {
+  // The square [0.25, 0.75]² of the parameters of a 2 × 1 rectangle, counter-clockwise.
+  const IwVector2d uvCorners[4] = {{0.25, 0.25}, {0.75, 0.25}, {0.75, 0.75}, {0.25, 0.75}};
+  for (bool model : {false, true}) {
+    std::vector<std::unique_ptr<IwBSplineCurve>> owned;
+    IwTA<IwCurve*> curves;
+    IwTA<int32_t> orientations;
+    for (int k = 0; k < 4; ++k) {
+      const IwVector2d a = uvCorners[k], b = uvCorners[(k + 1) % 4];
+      // Model-space corners: x = 2u, y = v. The second side runs against its curve.
+      const bool against = k == 1;
+      IwVector3d p = model ? IwVector3d(2 * a.x(), a.y(), 0) : IwVector3d(a.x(), a.y(), 0);
+      IwVector3d q = model ? IwVector3d(2 * b.x(), b.y(), 0) : IwVector3d(b.x(), b.y(), 0);
+      if (against) std::swap(p, q);
+      IwBSplineCurve* c = lineSegment(m_context, p, q);
+      ASSERT_NE(c, nullptr);
+      owned.emplace_back(c);
+      curves.Add(c);
+      orientations.Add(against ? 2 : 1);
+    }
+    IwTA<uint32_t> sizes;
+    sizes.Add(4);
+    IwBrep brep(m_context);
+    IwFace* face = nullptr;
+    IwSurface* surface = rectangle(m_context, 2, 1);
+    ASSERT_EQ(brep.MakeFaceWithCurves(brep.GetInfiniteRegion(), sizes, model ? &curves : nullptr,
+                                      model ? nullptr : &curves, orientations, IwTA<IwVector3d>(), surface,
+                                      surface->GetNaturalUVDomain(), 1, face),
+              IW_SUCCESS)
+        << model;
+    IwTA<IwVertex*> vertices;
+    IwTA<IwEdge*> edges;
+    brep.GetVertices(vertices);
+    brep.GetEdges(edges);
+    EXPECT_EQ(vertices.GetSize(), 4u);
+    EXPECT_EQ(edges.GetSize(), 4u);
+    EXPECT_NEAR(vertices[0]->GetPoint().DistanceBetween(IwVector3d(0.5, 0.25, 0)), 0.0, 1e-9) << model;
+    IwMassPropertyBehaviour behaviour;
+    double results[2] = {};
+    IwTA<IwVector3d> moments;
+    ASSERT_EQ(brep.ComputePreciseProperties(1e-6, IwPoint3d(), behaviour, results, moments), IW_SUCCESS);
+    EXPECT_NEAR(results[0], 1.0, 1e-6) << model;  // both sides of 1 × 0.5
+    IwExtent2d box;
+    ASSERT_EQ(face->CalculateUVDomainFromTrimCurves(box), IW_SUCCESS);
+    EXPECT_NEAR(box.GetMin().x(), 0.25, 1e-9);
+    EXPECT_NEAR(box.GetMax().y(), 0.75, 1e-9);
+
+    // Sizes that do not add up: nothing added.
+    sizes[0] = 3;
+    IwBrep other(m_context);
+    EXPECT_EQ(other.MakeFaceWithCurves(other.GetInfiniteRegion(), sizes, nullptr, &curves, orientations,
+                                       IwTA<IwVector3d>(), rectangle(m_context, 2, 1),
+                                       IwExtent2d(IwVector2d(0, 0), IwVector2d(1, 1)), 1, face),
+              IW_FAILURE);
+    IwTA<IwFace*> none;
+    other.GetFaces(none);
+    EXPECT_EQ(none.GetSize(), 0u);
+  }
+}
+
+TEST_F(IwBrepShapeTest, OffsetsAndShellsMatchOpenCascade) {
+  std::unique_ptr<IwBrep> box(sewnBox(IwVector3d(0, 0, 0), IwVector3d(1, 1, 1)));
+  ASSERT_TRUE(box);
+  const TopoDS_Shape peerBox = BRepPrimAPI_MakeBox(1, 1, 1).Shape();
+  const auto peerVolume = [](const TopoDS_Shape& shape) {
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shape, props);
+    return props.Mass();
+  };
+  IwBrep* offset = nullptr;
+  ASSERT_EQ(IwOffsetExecutive::OffsetBrep(m_context, box.get(), 0.25, 1, 0, offset), IW_SUCCESS);
+  std::unique_ptr<IwBrep> ownedOffset(offset);
+  BRepOffsetAPI_MakeOffsetShape peerOffset;
+  peerOffset.PerformByJoin(peerBox, 0.25, 1e-6);
+  EXPECT_NEAR(volumeOf(*offset), peerVolume(peerOffset.Shape()), 1e-4);
+  EXPECT_GT(volumeOf(*offset), 1.0);
+  EXPECT_EQ(IwOffsetExecutive::ReplaceImplicitOffsets(offset, 1e-5), IW_SUCCESS);
+
+  // A box opened at one face, walls 0.1 thick inwards.
+  IwTA<IwFace*> faces;
+  box->GetFaces(faces);
+  IwTA<IwFace*> open;
+  open.Add(faces[0]);
+  IwBrep* shell = nullptr;
+  ASSERT_EQ(IwOffsetExecutive::ShellBrep(m_context, box.get(), 0.1, 0, 1, 0, open, shell), IW_SUCCESS);
+  std::unique_ptr<IwBrep> ownedShell(shell);
+  EXPECT_NEAR(volumeOf(*shell), 1.0 - 0.8 * 0.8 * 0.9, 1e-6);
+
+  // Refusals: no b-rep, a zero or non-finite distance, a face of another b-rep.
+  EXPECT_EQ(IwOffsetExecutive::OffsetBrep(m_context, nullptr, 0.25, 1, 0, offset), IW_FAILURE);
+  EXPECT_EQ(IwOffsetExecutive::OffsetBrep(m_context, box.get(), 0.0, 1, 0, offset), IW_FAILURE);
+  EXPECT_EQ(IwOffsetExecutive::OffsetBrep(m_context, box.get(), NAN, 1, 0, offset), IW_FAILURE);
+  IwBrep stranger(m_context);
+  addBoxFaces(m_context, stranger, IwVector3d(0, 0, 0), IwVector3d(1, 1, 1));
+  IwTA<IwFace*> foreign;
+  stranger.GetFaces(foreign);
+  EXPECT_EQ(IwOffsetExecutive::ShellBrep(m_context, box.get(), 0.1, 0, 1, 0, foreign, shell), IW_FAILURE);
+  EXPECT_EQ(IwOffsetExecutive::ReplaceImplicitOffsets(nullptr, 1e-5), IW_FAILURE);
+}
+
+TEST_F(IwBrepShapeTest, PipeAroundACurve) {
+  IwTA<IwVector3d> points;
+  points.Add(IwVector3d(0, 0, 0));
+  points.Add(IwVector3d(0, 0, 1));
+  points.Add(IwVector3d(0, 0, 2));
+  IwTA<double> knots;
+  knots.Add(0), knots.Add(1);
+  IwTA<uint32_t> mults;
+  mults.Add(3), mults.Add(3);
+  IwBSplineCurve* axis = nullptr;
+  ASSERT_EQ(IwBSplineCurve::CreateCanonical(m_context, 3, 2, points, 5, mults, knots, 1, nullptr, nullptr, axis),
+            IW_SUCCESS);
+  std::unique_ptr<IwBSplineCurve> owned(axis);
+  IwBrep brep(m_context);
+  IwPrimitiveCreation maker(brep.GetInfiniteRegion());
+  IwTA<IwFace*> sides, starts, ends;
+  ASSERT_EQ(maker.CreatePipeSweep(0.5, *axis, 1e-6, 0, 0, &sides, &starts, &ends), IW_SUCCESS);
+  ASSERT_EQ(sides.GetSize(), 1u);
+  EXPECT_EQ(starts.GetSize(), 0u);
+  IwMassPropertyBehaviour behaviour;
+  double results[2] = {};
+  IwTA<IwVector3d> moments;
+  ASSERT_EQ(brep.ComputePreciseProperties(1e-6, IwPoint3d(), behaviour, results, moments), IW_SUCCESS);
+  EXPECT_NEAR(results[0], 2 * (2 * kShapePi * 0.5 * 2), 1e-4);  // the tube's side, counted on both sides
+  // Every point of the face lies at the radius from the axis.
+  const IwExtent2d r = sides[0]->GetSurface()->GetNaturalUVDomain();
+  for (int k = 0; k <= 8; ++k) {
+    IwVector3d p;
+    sides[0]->GetSurface()->EvaluatePoint(r.Evaluate(k / 8.0, (8 - k) / 8.0), p);
+    EXPECT_NEAR(std::hypot(p.x(), p.y()), 0.5, 1e-5);
+  }
+  EXPECT_EQ(maker.CreatePipeSweep(-1.0, *axis, 1e-6, 0, 0, &sides, &starts, &ends), IW_FAILURE);
+  IwPrimitiveCreation nowhere(nullptr);
+  EXPECT_EQ(nowhere.CreatePipeSweep(0.5, *axis, 1e-6, 0, 0, &sides, &starts, &ends), IW_FAILURE);
+  EXPECT_EQ(sides.GetSize(), 1u);
+}
+
+TEST_F(IwBrepShapeTest, ShapesWithSeamsAndPeriodicGeometryReadBack) {
+  // A cylinder: a seam edge, circles and a periodic side surface once converted.
+  IwBrep brep(m_context);
+  ASSERT_TRUE(occ_fromShape(BRepPrimAPI_MakeCylinder(0.5, 2.0).Shape(), brep, "test"));
+  EXPECT_EQ(brep.IsManifoldSolid(), 1);
+  EXPECT_NEAR(volumeOf(brep), kShapePi * 0.25 * 2.0, 1e-6);
+  IwSolutionArray hits;
+  const IwVector3d down(0, 0, -1);
+  ASSERT_EQ(brep.RayIntersection(IwPoint3d(0.1, 0.1, 5), &down, -1e30, 1e30, hits), IW_SUCCESS);
+  ASSERT_EQ(hits.GetSize(), 2u);
+  EXPECT_NEAR(hits[0].point.z(), 2.0, 1e-9);
+}
+
+TEST_F(IwBrepShapeTest, SeamUsesAreEachOthersRadials) {
+  IwBrep brep(m_context);
+  IwSurface* sphere = unitSphere(m_context);
+  IwFace* face = nullptr;
+  ASSERT_EQ(brep.CreateFaceFromSurface(sphere, sphere->GetNaturalUVDomain(), face), IW_SUCCESS);
+  IwTA<IwEdge*> edges;
+  brep.GetEdges(edges);
+  int seams = 0;
+  for (IwEdge* edge : edges) {
+    IwTA<IwEdgeuse*> primary;
+    edge->GetPrimaryEdgeuses(primary);
+    if (primary.GetSize() != 2) continue;
+    ++seams;
+    EXPECT_EQ(primary[0]->GetRadial(), primary[1]);
+    EXPECT_EQ(primary[0]->GetMate()->GetRadial(), primary[1]->GetMate());
+  }
+  EXPECT_EQ(seams, 1);
+}
