@@ -110,7 +110,9 @@ void FCommand::setEnabled(bool enabled) {
   fireCommandEnabled();
 }
 
-void FCommand::setDefaultShortCut(FShortCut* shortCut) { replaceCommandField(m_defaultShortCut, shortCut); }
+void FCommand::setDefaultShortCut(FShortCut* shortCut) {
+  replaceCommandField(m_defaultShortCut, shortCut);
+}
 
 void FCommand::setShortCut(FShortCut* shortCut) {
   replaceCommandField(m_shortCut, shortCut);
@@ -122,9 +124,18 @@ bool FCommand::isShortCutModified() const {
   return m_shortCut != m_defaultShortCut;
 }
 
-void FCommand::setSmallButtonData(FButtonData* data) { replaceCommandField(m_smallButtonData, data); }
-void FCommand::setMediumButtonData(FButtonData* data) { replaceCommandField(m_mediumButtonData, data); }
-void FCommand::setLargeButtonData(FButtonData* data) { replaceCommandField(m_largeButtonData, data); }
+void FCommand::setSmallButtonData(FButtonData* data) {
+  replaceCommandField(m_smallButtonData, data);
+}
+
+void FCommand::setMediumButtonData(FButtonData* data) {
+  replaceCommandField(m_mediumButtonData, data);
+}
+
+void FCommand::setLargeButtonData(FButtonData* data) {
+  replaceCommandField(m_largeButtonData, data);
+}
+
 
 bool FCommand::addCommandListener(FCommandListener* listener) {
   if (!listener || findCommandListener(listener) >= 0) return false;

@@ -8,6 +8,9 @@
 #include "framework/services/FResourceServer.h"
 #include "framework/services/FShortCutFiles.h"
 
+#include <utility>
+#include <vector>
+
 QsArray<FShortCut*> FShortCutServer::m_shortCuts;
 QsArray<FTheme*> FShortCutServer::m_themes;
 FTheme* FShortCutServer::m_currentTheme = nullptr;
@@ -26,7 +29,7 @@ struct KeyName {
 };
 
 // The names of the framework's special key codes; the names beginning with "#" are the
-// numeric keypad's. The keypad digits and the function keys are added by keyNameOf.
+// numeric keypad's. The keypad digits and the function keys are added by allKeyNames.
 constexpr KeyName kKeyNames[] = {
     {"BackSpace", 8},     {"Tab", 9},          {"Return", 13},       {"Escape", 27},
     {"Space", 32},        {"Delete", 127},     {"Start", 300},       {"Cancel", 303},
@@ -42,13 +45,27 @@ constexpr KeyName kKeyNames[] = {
     {"#Insert", 388},     {"#Delete", 389},    {"#=", 390},          {"#*", 391},
     {"#+", 392},          {"#-", 394},         {"#.", 395},          {"#/", 396}};
 
+// Every special key's name: the table, the keypad digits, the function keys and the keypad's
+// function keys.
+const std::vector<std::pair<wxString, int>>& allKeyNames() {
+  static const std::vector<std::pair<wxString, int>> names = [] {
+    std::vector<std::pair<wxString, int>> out;
+    for (const KeyName& key : kKeyNames) out.emplace_back(key.name, key.code);
+    for (int code = 326; code <= 335; ++code)
+      out.emplace_back(wxString::Format("#%d", code - 326), code);
+    for (int code = 342; code <= 365; ++code)
+      out.emplace_back(wxString::Format("F%d", code - 341), code);
+    for (int code = 373; code <= 376; ++code)
+      out.emplace_back(wxString::Format("#F%d", code - 372), code);
+    return out;
+  }();
+  return names;
+}
+
 // The name of a special key code, or empty.
 wxString keyNameOf(int code) {
-  for (const KeyName& key : kKeyNames)
-    if (key.code == code) return key.name;
-  if (code >= 326 && code <= 335) return wxString::Format("#%d", code - 326);
-  if (code >= 342 && code <= 365) return wxString::Format("F%d", code - 341);
-  if (code >= 373 && code <= 376) return wxString::Format("#F%d", code - 372);
+  for (const auto& [name, named] : allKeyNames())
+    if (named == code) return name;
   return wxString();
 }
 
@@ -282,12 +299,8 @@ wxString FShortCutServer::modifiersToString(int modifiers) {
 
 int FShortCutServer::stringToKeyCode(const wxString& text) {
   if (text.empty()) return 0;
-  for (const KeyName& key : kKeyNames)
-    if (text.CmpNoCase(key.name) == 0) return key.code;
-  for (int code = 326; code <= 376; ++code) {
-    const wxString name = keyNameOf(code);
-    if (!name.empty() && text.CmpNoCase(name) == 0) return code;
-  }
+  for (const auto& [name, code] : allKeyNames())
+    if (text.CmpNoCase(name) == 0) return code;
   // Only the letters a to z are upper-cased: upper-casing any other character would turn a
   // written code into another (the character 309 would read back as 308, Control).
   const int first = static_cast<int>(text[0].GetValue());
