@@ -47,7 +47,9 @@ int32_t DriverOpenGL::lockCoreData(COREDATATYPE type, uint32_t flags, void** dat
     width = GLsizei(rect[2]);
     height = GLsizei(rect[3]);
   } else if (type == CORE_READBUFFERCOLOR) {
-    if (!*data) return 0;
+    // Without a rectangle the off-screen area is read; with no off-screen rendering there is
+    // nothing to read, and answering 1 would pass the caller's untouched memory off as pixels.
+    if (!*data || !m_offscreenActive) return 0;
     glReadPixels(0, 0, GLsizei(m_offscreenWidth), GLsizei(m_offscreenHeight), format,
                  GL_UNSIGNED_BYTE, *data);
     return 1;

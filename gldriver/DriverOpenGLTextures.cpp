@@ -192,6 +192,12 @@ int32_t DriverOpenGL::setRenderTexture(uint32_t command, void* data) {
   } else if (command & TEX_DELETE) {
     if (!packet) return -1;
     if (packet->textureName > 0) {
+      // A texture name means something only in the context it was made in: outside a 3-D
+      // bracket (a manager going away, a renderer freeing its images) ours is made current.
+      if (!m_in3D) {
+        if (!m_context || !m_context->context) return -1;
+        setCurrentContext();
+      }
       const auto name = GLuint(packet->textureName);
       glDeleteTextures(1, &name);
     }

@@ -51,7 +51,11 @@ TextureCache::~TextureCache() {
 TextureManager::TextureManager() = default;
 
 TextureManager::~TextureManager() {
-  for (TextureCache* entry : m_textureCaches) delete entry;
+  const bool driverAlive = m_driver && GraphicDriver::getGraphicDriverList().goToData(m_driver);
+  for (TextureCache* entry : m_textureCaches) {
+    if (driverAlive) deleteTexture(m_driver, entry);
+    delete entry;
+  }
 }
 
 TextureCache* TextureManager::findTextureCacheByID(int32_t id) const {
@@ -88,6 +92,7 @@ void TextureManager::fillImage(TEXTUREPACKET* packet, unsigned char* data, int w
 }
 
 void TextureManager::upload(GraphicDriver* driver, TEXTUREPACKET* packet, uint32_t command) {
+  m_driver = driver;
   driver->setRenderState(RS_TEXTURE, command, packet);
   // The closing settings of every texture: clamped, no coordinate generation, modulated.
   for (uint32_t closing : {0x20u, 0x40u, 0x100000u, 0x200000u, 0x8000u})

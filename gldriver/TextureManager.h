@@ -40,7 +40,9 @@ private:
 class TextureManager {
 public:
   TextureManager();
-  // Frees the entries still listed; their OpenGL textures stay (removeAll deletes them).
+  // Deletes the OpenGL textures still listed through the driver that uploaded last, as long as
+  // that driver is still alive (a driver that is gone took its context, and nothing is called
+  // through it), then frees the entries.
   virtual ~TextureManager();
   TextureManager(const TextureManager&) = delete;
   TextureManager& operator=(const TextureManager&) = delete;
@@ -73,11 +75,13 @@ private:
   // A new listed entry with the next identifier and a fresh packet (null when the packet cannot
   // be allocated; the entry stays listed without one).
   TextureCache* newEntry();
-  static void upload(GraphicDriver* driver, TEXTUREPACKET* packet, uint32_t command);
+  void upload(GraphicDriver* driver, TEXTUREPACKET* packet, uint32_t command);
   static void fillImage(TEXTUREPACKET* packet, unsigned char* data, int width, int height);
 
   QsArray<TextureCache*> m_textureCaches;
   int32_t m_defaultTextureID = -1;
+  // The driver of the last upload: its context (and share group) holds the textures.
+  GraphicDriver* m_driver = nullptr;
 
   static int32_t s_nextID;
 };

@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake ninja-build ccache mold pkg-config
-  # windows, events, strings, XML, images
-  libwxgtk3.2-dev
+  # windows, events, strings, XML, images; expat checks XML files before the toolkit reads them
+  libwxgtk3.2-dev libexpat1-dev
   # OpenGL, GLU, extensions, off-screen Mesa
   libgl-dev libglu1-mesa-dev libglew-dev libosmesa6-dev
   # the kit: NURBS, b-rep, booleans, meshing; dense and sparse algebra

@@ -8,6 +8,7 @@
 #include "framework/services/FCommandManager.h"
 #include "framework/services/FViewServer.h"
 #include "framework/views/FToolManager.h"
+#include "framework/views/ScriptTool.h"
 #include "applayer/corvane/VfWorkspaceManager.h"
 #include "applayer/corvane/VfWorkspaceView.h"
 #include "applayer/corvane/VpPreferences.h"
@@ -43,6 +44,8 @@ bool VfWorkspaceServer::build() {
   auto* toolManager = new FToolManager;
   setCurrentToolManager(toolManager);
   toolManager->init(database);
+  // The framework's own tool registers first, as a plug-in would.
+  ScriptTool::init();
 
   auto* components = new ComponentManager;
   setCurrentComponentManager(components);

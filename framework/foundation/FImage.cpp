@@ -1,26 +1,26 @@
 #include "framework/foundation/FImage.h"
 
-#include <wx/image.h>
+#include <wx/bitmap.h>
 
 FImage::FImage(const wxString& id) : m_id(id) {}
 
-FImage::~FImage() { delete getImage(); }
+FImage::~FImage() { delete getBitmap(); }
 
-void FImage::setImage(wxImage* image) {
-  wxImage* old = getImage();
-  if (old == image) return;
-  setWxObject(image);
+void FImage::setBitmap(wxBitmap* bitmap) {
+  wxBitmap* old = getBitmap();
+  if (old == bitmap) return;
+  setWxObject(bitmap);
   delete old;
 }
 
-wxImage* FImage::getImage() const { return static_cast<wxImage*>(getWxObject()); }
+wxBitmap* FImage::getBitmap() const { return static_cast<wxBitmap*>(getWxObject()); }
 
 int FImage::getWidth() const {
-  wxImage* image = getImage();
-  return image && image->IsOk() ? image->GetWidth() : 0;
+  wxBitmap* bitmap = getBitmap();
+  return bitmap && bitmap->IsOk() ? bitmap->GetWidth() : 0;
 }
 
 int FImage::getHeight() const {
-  wxImage* image = getImage();
-  return image && image->IsOk() ? image->GetHeight() : 0;
+  wxBitmap* bitmap = getBitmap();
+  return bitmap && bitmap->IsOk() ? bitmap->GetHeight() : 0;
 }

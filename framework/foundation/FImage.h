@@ -4,10 +4,10 @@
 
 #include <wx/string.h>
 
-class wxImage;
+class wxBitmap;
 
-// A named image of the image server. Its toolkit object is a wxImage that the image server
-// attaches (setImage) and that is deleted with the FImage.
+// A named image of the image server. Its toolkit object is the wxBitmap the image server
+// attaches (setBitmap); the bitmap is deleted with the FImage.
 class FImage : public FDelegationObject {
 public:
   explicit FImage(const wxString& id);
@@ -17,10 +17,11 @@ public:
   void build() override {}
 
   const wxString& getId() const { return m_id; }
-  // Takes ownership of image; the previous one is deleted.
-  void setImage(wxImage* image);
-  wxImage* getImage() const;
-  // The attached image's size, 0 without one.
+  // Takes ownership of bitmap; the previous one is deleted.
+  void setBitmap(wxBitmap* bitmap);
+  // Null when no image was loaded.
+  wxBitmap* getBitmap() const;
+  // The attached bitmap's size, 0 without one.
   int getWidth() const;
   int getHeight() const;
 

@@ -11,11 +11,13 @@
 #include "framework/services/DiskServer.h"
 #include "framework/services/FLocalizationServer.h"
 #include "framework/services/FResourceServer.h"
+#include "framework/services/FToolTipServer.h"
 #include "framework/services/FWorkspaceServer.h"
 #include "framework/views/CameraView.h"
 #include "framework/views/FRenderManager.h"
 #include "framework/views/FWorkspaceManager.h"
 #include "framework/views/RulerFeed.h"
+#include "framework/views/ToolDatabase.h"
 #include "kernel/KCameraServer.h"
 #include "kernel/KRenderServer.h"
 
@@ -39,6 +41,13 @@ bool Framework::m_debugMode = false;
 bool Framework::m_exitDecided = false;
 bool Framework::m_exitSaving = false;
 RulerFeed* Framework::m_currentRulerFeed = nullptr;
+DiskServer* Framework::m_diskServer = nullptr;
+TimerServer* Framework::m_timerServer = nullptr;
+FToolTipManager* Framework::m_toolTipManager = nullptr;
+ToolDatabase* Framework::m_toolDatabase = nullptr;
+ComponentManager* Framework::m_componentManager = nullptr;
+SignalManager* Framework::m_signalManager = nullptr;
+FWorkspaceManager* Framework::m_workspaceManager = nullptr;
 int32_t Framework::numRedrawAll = 0;
 int32_t Framework::numRedrawCurrent = 0;
 bool Framework::redrawAllNeeded = false;
@@ -63,6 +72,8 @@ FWorkspaceDocument* Framework::getCurrentWorkspaceDocument() {
   return FWorkspaceServer::getCurrentWorkspaceDocument();
 }
 FToolManager* Framework::getCurrentToolManager() { return FWorkspaceServer::getCurrentToolManager(); }
+Renderer* Framework::getCurrentRenderer() { return FWorkspaceServer::getCurrentRenderer(); }
+Tool* Framework::getCurrentTool(bool master) { return FWorkspaceServer::getCurrentTool(master); }
 Room* Framework::getCurrentRoom() { return ComponentManager::getCurrentRoom(); }
 wxString Framework::getCurrentRoomName() {
   const Room* room = getCurrentRoom();
@@ -253,4 +264,22 @@ void Framework::resetExit() {
   m_frameworkExiting = false;
   m_exitDecided = false;
   m_exitSaving = false;
+}
+
+// ---- Hooks of a derived framework -----------------------------------------------------------
+
+void Framework::destroyDiskServer() { delete std::exchange(m_diskServer, nullptr); }
+
+void Framework::destroyTimerServer() { delete std::exchange(m_timerServer, nullptr); }
+
+void Framework::destroyToolTipManager() {
+  if (FToolTipManager* manager = std::exchange(m_toolTipManager, nullptr)) manager->unref();
+}
+
+void Framework::destroyBeforeMainFrame() {
+  destroyToolTipManager();
+  destroyDiskServer();
+  destroyTimerServer();
+  delete std::exchange(m_toolDatabase, nullptr);
+  delete std::exchange(m_componentManager, nullptr);
 }

@@ -6,6 +6,9 @@
 
 class CameraView;
 class ComponentManager;
+class DiskServer;
+class FToolTipManager;
+class Renderer;
 class Room;
 class RulerFeed;
 class FToolManager;
@@ -15,6 +18,8 @@ class FWorkspaceManager;
 class FWorkspaceView;
 class Preferences;
 class SignalManager;
+class TimerServer;
+class Tool;
 class ToolDatabase;
 class ToolTipManager;
 class wxApp;
@@ -42,6 +47,13 @@ public:
   static FWorkspaceView* getCurrentWorkspaceView();
   static FWorkspaceDocument* getCurrentWorkspaceDocument();
   static FToolManager* getCurrentToolManager();
+  // The current view's renderer.
+  static Renderer* getCurrentRenderer();
+  // The tool manager's current master tool (master) or current tool.
+  static Tool* getCurrentTool(bool master);
+  // Server instances a derived framework holds (the services themselves are static).
+  static DiskServer* getDiskServer() { return m_diskServer; }
+  static TimerServer* getTimerServer() { return m_timerServer; }
   // The component manager's current room and its name; null and empty while no room is current.
   static Room* getCurrentRoom();
   static wxString getCurrentRoomName();
@@ -130,6 +142,37 @@ public:
   static bool exitDecidedSaving(bool& saving);
   // Forgets an exit that ran, for a new start in the same process.
   static void resetExit();
+
+protected:
+  // Hooks of a derived framework. The builds make nothing (the services build through their
+  // own static classes) and answer true; each destroy deletes what its slot holds and clears it.
+  static bool buildMainFrames() { return true; }
+  static bool buildResourceServer() { return true; }
+  static bool buildDiskServer() { return true; }
+  static bool buildTimerServer() { return true; }
+  static bool buildCommandManager() { return true; }
+  static bool buildToolTipManager() { return true; }
+  static bool buildWorkspaceManager() { return true; }
+  static void destroyResourceServer() {}
+  static void destroyCommandManager() {}
+  static void destroyWorkspaceManager() {}
+  static void destroyDiskServer();
+  static void destroyTimerServer();
+  // Releases the slot's reference.
+  static void destroyToolTipManager();
+  // The tooltip manager, the disk and timer servers, then the tool database and the component
+  // manager that the slots hold, each deleted and its slot cleared.
+  static void destroyBeforeMainFrame();
+
+  // Owned by Framework once a derived framework stores them (the tooltip manager: one
+  // reference). The workspace's current objects are FWorkspaceServer's, not these.
+  static DiskServer* m_diskServer;
+  static TimerServer* m_timerServer;
+  static FToolTipManager* m_toolTipManager;
+  static ToolDatabase* m_toolDatabase;
+  static ComponentManager* m_componentManager;
+  static SignalManager* m_signalManager;
+  static FWorkspaceManager* m_workspaceManager;
 
 private:
   static wxApp* m_app;

@@ -10,12 +10,8 @@
 #include "framework/services/DiskServer.h"
 #include "framework/services/FResourceServer.h"
 
-#include <wx/ffile.h>
 #include <wx/filename.h>
-#include <wx/log.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -59,35 +55,6 @@ wxString preferenceFolder() {
                                                        : Framework::getCurrentUserHome();
 }
 
-// Replaces the file at path with bytes in one step: a fresh file beside it takes the bytes and
-// is renamed over the old one only once they are all on disk. The old file is copied to the
-// name + ".save" first.
-bool writeReplacing(const wxString& path, const std::string& bytes) {
-  wxLogNull quiet;  // failures are the caller's answer
-  struct stat old;
-  const bool existed = ::stat(path.fn_str(), &old) == 0;
-  if (existed) DiskServer::copyFiles(path, path + ".save");
-
-  const wxString temporary = wxFileName::CreateTempFileName(path + ".");
-  if (temporary.empty()) return false;
-  bool written = false;
-  {
-    wxFFile file(temporary, "wb");
-    if (file.IsOpened()) {
-      written = file.Write(bytes.data(), bytes.size()) == bytes.size() && file.Flush() &&
-                ::fsync(fileno(file.fp())) == 0;
-      written = file.Close() && written;
-    }
-  }
-  // The replacement keeps the permissions the user gave the old file.
-  if (written && existed) ::chmod(temporary.fn_str(), old.st_mode & 07777);
-  if (!written || !DiskServer::renameFile(temporary, path)) {
-    wxRemoveFile(temporary);
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string Preferences::getPreferenceFileText() {
@@ -109,9 +76,9 @@ bool Preferences::saveIntoFile(const wxString& file) {
   const wxString name = file.empty() ? getDefaultFileName() : file;
   const wxString path = isRelative(name) ? preferenceFolder() + name : name;
   const std::string text = getPreferenceFileText();
-  if (writeReplacing(path, text)) return true;
+  if (DiskServer::writeFileReplacing(path, text, path + ".save")) return true;
   const wxString inHome = Framework::getCurrentUserHome() + wxFileName(name).GetFullName();
-  return inHome != path && !Framework::getCurrentUserHome().empty() && writeReplacing(inHome, text);
+  return inHome != path && !Framework::getCurrentUserHome().empty() && DiskServer::writeFileReplacing(inHome, text, inHome + ".save");
 }
 
 bool Preferences::readThemeFile() {

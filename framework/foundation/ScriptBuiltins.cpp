@@ -1,8 +1,8 @@
 // The built-in functions of the command language, registered by Framework::buildGlue. Each
 // receives the words after its name: a keyword (compared exactly) and its arguments. A keyword
 // it does not know, a word count outside its range or a missing argument does nothing. The
-// keywords that act on a view, its camera or driver, a tool, the ruler or the magic menu do
-// nothing while there is no such object.
+// keywords that act on a view, its camera or driver, a tool or its option, the ruler or the
+// magic menu do nothing while there is no such object.
 #include "framework/foundation/ScriptBuiltins.h"
 
 #include "framework/foundation/CommandManager.h"
@@ -17,7 +17,10 @@
 #include "framework/services/FViewServer.h"
 #include "framework/views/CameraView.h"
 #include "framework/views/FView.h"
+#include "framework/views/FToolManager.h"
 #include "framework/views/Print3D.h"
+#include "framework/views/Scheduler.h"
+#include "framework/views/Tool.h"
 #include "framework/widgets/FFrame.h"
 
 #include <wx/utils.h>
@@ -97,8 +100,44 @@ scw_object* preferenceManager(int count, scw_object** given) {
   return nullptr;
 }
 
-// Acts on the current tool manager, which the application's tools bring.
-scw_object* toolManager(int, scw_object**) { return nullptr; }
+// The option of that name (any case) of the tool's scheduler; null when either is missing.
+Param* toolOption(const Tool* tool, const wxString& name) {
+  const Scheduler* scheduler = tool ? tool->getScheduler() : nullptr;
+  return scheduler ? scheduler->getOption(name) : nullptr;
+}
+
+// Acts on the current tool manager and its tools; nothing without them. Its keywords take up
+// to four words: the evaluator does not hold a call to the registered range.
+scw_object* toolManager(int count, scw_object** given) {
+  const Words w(count, given);
+  FToolManager* manager = Framework::getCurrentToolManager();
+  if (!w.countIn(1, 4) || !manager) return nullptr;
+  if (w.is("abort")) {
+    manager->abortTool(wxString());
+  } else if (w.is("validate")) {
+    manager->validateTool(wxString());
+  } else if (w.is("next-step")) {
+    if (Tool* master = manager->getCurrentMasterTool()) master->applyParams();
+  } else if (w.is("set-option-value") && w.count() == 4) {
+    if (Param* option = toolOption(manager->findTool(w.text(1)), w.text(2)))
+      return bool2scw(scw2param(option, w[3]));
+  } else if (w.is("set-option-value-current-tool") && w.count() == 3) {
+    if (Param* option = toolOption(manager->getCurrentMasterTool(), w.text(1)))
+      return bool2scw(scw2param(option, w[2]));
+  } else if (w.is("cycle-option-current-tool") && w.count() == 2) {
+    if (Param* option = toolOption(manager->getCurrentMasterTool(), w.text(1))) {
+      if (option->getType() == Param::e_bool)
+        option->toggleBoolValue(nullptr);
+      else if (option->getType() == Param::e_string)
+        option->cycleStringValue(false);
+    }
+  } else if (w.is("accessoryCB-current-tool") && w.count() == 2) {
+    if (Tool* tool = Framework::getCurrentTool(true)) tool->accessoryCB(w.text(1));
+  } else if (w.is("set-call-mode") && w.count() == 2) {
+    manager->setCallMode(w.text(1));
+  }
+  return nullptr;
+}
 
 // Moves the camera of the selected view. Numbers that are not finite move nothing.
 scw_object* cameraManager(int count, scw_object** given) {

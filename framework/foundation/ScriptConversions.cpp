@@ -217,18 +217,6 @@ bool readInto(Value& slot, Param::Type type, const scw_object* value) {
   return false;
 }
 
-// Keys that the preference file writes as one plain word and reads back unchanged.
-bool isCarriableKey(const wxString& key) {
-  if (key.empty()) return false;
-  for (wxUniChar c : key) {
-    const wxUniChar::value_type code = c.GetValue();
-    if (code <= 0x20 || code == 0x7F || wxIsspace(c) ||
-        wxString("\"'()#;\\").Find(c) != wxNOT_FOUND)
-      return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 scw_object* param2scw(const Param* param, int selector) {
@@ -262,8 +250,20 @@ void setDefaultFromScw(Param* param, const scw_object* value) {
   if (param) readInto(param->getDefaultValue(), param->getType(), value);
 }
 
+// Keys that the preference file writes as one plain word and reads back unchanged.
+bool isCarriablePreferenceKey(const wxString& key) {
+  if (key.empty()) return false;
+  for (wxUniChar c : key) {
+    const wxUniChar::value_type code = c.GetValue();
+    if (code <= 0x20 || code == 0x7F || wxIsspace(c) ||
+        wxString("\"'()#;\\").Find(c) != wxNOT_FOUND)
+      return false;
+  }
+  return true;
+}
+
 Param* createHiddenPreference(const wxString& text, const wxString& key, bool asDefault) {
-  if (!isCarriableKey(key)) {
+  if (!isCarriablePreferenceKey(key)) {
     printError(L"%ls : %ls", key.wc_str(),
                FLocalizationServer::getText("invalid-pref-key").wc_str());
     return nullptr;

@@ -75,6 +75,8 @@ void setDefaultFromScw(Param* param, const scw_object* value);
 // for a key that the preference file could not carry back (empty, or holding a blank, a quote,
 // a parenthesis, "#", ";", a backslash or a control character), which is reported.
 Param* createHiddenPreference(const wxString& text, const wxString& key, bool asDefault);
+// Whether the preference file can write the key back so that it reads as the same key.
+bool isCarriablePreferenceKey(const wxString& key);
 
 // C-locale number texts, shared by the conversions and the preference file.
 wxString scriptIntText(int32_t value);

@@ -3,10 +3,14 @@
 #include "framework/foundation/MessageFunctions.h"
 #include "framework/services/FLocalizationServer.h"
 
+#include <wx/ffile.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <system_error>
@@ -42,6 +46,33 @@ bool DiskServer::copyFiles(const wxString& from, const wxString& to) {
 bool DiskServer::renameFile(const wxString& from, const wxString& to) {
   wxLogNull quiet;
   return wxRenameFile(from, to, true);
+}
+
+bool DiskServer::writeFileReplacing(const wxString& path, const std::string& bytes,
+                                    const wxString& backup) {
+  wxLogNull quiet;  // failures are the caller's answer
+  struct stat old;
+  const bool existed = ::stat(path.fn_str(), &old) == 0;
+  if (existed && !backup.empty()) copyFiles(path, backup);
+
+  const wxString temporary = wxFileName::CreateTempFileName(path + ".");
+  if (temporary.empty()) return false;
+  bool written = false;
+  {
+    wxFFile file(temporary, "wb");
+    if (file.IsOpened()) {
+      written = file.Write(bytes.data(), bytes.size()) == bytes.size() && file.Flush() &&
+                ::fsync(fileno(file.fp())) == 0;
+      written = file.Close() && written;
+    }
+  }
+  // The replacement keeps the permissions the user gave the old file.
+  if (written && existed) ::chmod(temporary.fn_str(), old.st_mode & 07777);
+  if (!written || !renameFile(temporary, path)) {
+    wxRemoveFile(temporary);
+    return false;
+  }
+  return true;
 }
 
 bool DiskServer::splitPath(const wxString& path, wxString* folder, wxString* name,

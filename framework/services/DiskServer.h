@@ -2,6 +2,8 @@
 
 #include <wx/string.h>
 
+#include <string>
+
 // The disk services of the framework: the application's folder, against which the program's own
 // files (resources, plug-ins, the preference file) are found, and the file operations the
 // preference files need. All static.
@@ -29,6 +31,12 @@ public:
   static bool copyFiles(const wxString& from, const wxString& to);
   // Renames or moves one file, replacing `to` in one step; false when it cannot.
   static bool renameFile(const wxString& from, const wxString& to);
+  // Replaces the file at path with bytes in one step: a fresh file beside it takes the bytes and
+  // is renamed over the old one only once they are all on disk, so a failed write leaves the old
+  // file whole. An existing file is first copied to backup (none when backup is empty). The
+  // replacement keeps the old file's permissions. False when the bytes did not all get there.
+  static bool writeFileReplacing(const wxString& path, const std::string& bytes,
+                                 const wxString& backup);
 
   // The folder, the name without extension and the extension (without the point) of path; any
   // output may be null. Always true.

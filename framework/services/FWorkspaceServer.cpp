@@ -1,6 +1,7 @@
 #include "framework/services/FWorkspaceServer.h"
 
 #include "framework/services/FViewServer.h"
+#include "framework/views/FToolManager.h"
 #include "framework/views/FView.h"
 #include "framework/views/FWorkspaceDocument.h"
 #include "framework/views/FWorkspaceManager.h"
@@ -40,4 +41,9 @@ FWorkspaceDocument* FWorkspaceServer::getCurrentWorkspaceDocument() {
 Floor* FWorkspaceServer::getCurrentFloor() {
   FWorkspaceDocument* document = getCurrentWorkspaceDocument();
   return document ? document->getFloor() : nullptr;
+}
+
+Tool* FWorkspaceServer::getCurrentTool(bool master) {
+  if (!s_toolManager) return nullptr;
+  return master ? s_toolManager->getCurrentMasterTool() : s_toolManager->getCurrentTool();
 }

@@ -14,6 +14,7 @@ class FWorkspaceManager;
 class FWorkspaceView;
 class Preferences;
 class SignalManager;
+class Tool;
 class ToolDatabase;
 class ToolTipManager;
 
@@ -49,6 +50,8 @@ public:
   static Floor* getCurrentFloor();
   // The camera of the current 3-D view.
   static CameraView* getCurrentCameraView();
+  // The tool manager's current master tool (master) or current tool; null without a manager.
+  static Tool* getCurrentTool(bool master);
 
 protected:
   static void setCurrentWorkspaceManager(FWorkspaceManager* manager) { s_workSpaceManager = manager; }

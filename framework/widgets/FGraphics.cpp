@@ -148,8 +148,9 @@ void FGraphics::scale(double sx, double sy) {
 
 void FGraphics::drawImage(FImage* image, int x, int y) {
   wxDC* dc = getDC();
-  if (!dc || !image || !image->getImage() || !image->getImage()->IsOk()) return;
-  dc->DrawBitmap(wxBitmap(*image->getImage()), x, y, true);
+  const wxBitmap* bitmap = image ? image->getBitmap() : nullptr;
+  if (!dc || !bitmap || !bitmap->IsOk()) return;
+  dc->DrawBitmap(*bitmap, x, y, true);
 }
 
 void FGraphics::drawImage(wxImage* image, eImageState state, int x, int y) {

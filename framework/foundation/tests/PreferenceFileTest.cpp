@@ -5,6 +5,7 @@
 #include "framework/foundation/SignalManager.h"
 #include "framework/services/DiskServer.h"
 #include "framework/services/FResourceServer.h"
+#include "framework/testing/FileBytes.h"
 #include "framework/testing/ScriptRegistryTest.h"
 #include "framework/testing/TemporaryAppFolder.h"
 #include "framework/testing/TestWorkspaceServer.h"
@@ -26,31 +27,6 @@
 #include <vector>
 
 namespace {
-
-std::string readBytes(const wxString& path) {
-  wxFFile file(path, "rb");
-  std::string bytes;
-  if (!file.IsOpened()) return bytes;
-  char buffer[4096];
-  size_t got;
-  while ((got = file.Read(buffer, sizeof buffer)) > 0) bytes.append(buffer, got);
-  return bytes;
-}
-
-void writeBytes(const wxString& path, const std::string& bytes) {
-  wxFFile file(path, "wb");
-  file.Write(bytes.data(), bytes.size());
-}
-
-std::vector<wxString> filesIn(const wxString& folder) {
-  std::vector<wxString> names;
-  wxDir dir(folder);
-  wxString name;
-  for (bool more = dir.GetFirst(&name, "", wxDIR_FILES | wxDIR_HIDDEN); more;
-       more = dir.GetNext(&name))
-    names.push_back(name);
-  return names;
-}
 
 const std::string kHeader = ";; Pref File\n\n(custom-set-variables \n";
 
@@ -267,17 +243,9 @@ TEST_F(PreferenceFileTest, FailedSaveLeavesTheOldFileWhole) {
   label->setStringValue(wxString('x', 4096), nullptr);
 
   // Files may grow to a few bytes only: every write of the new text fails.
-  rlimit previous;
-  getrlimit(RLIMIT_FSIZE, &previous);
-  const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = previous;
-  small.rlim_cur = 64;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool saved = Preferences::saveIntoFile("");
-  setrlimit(RLIMIT_FSIZE, &previous);
-  std::signal(SIGXFSZ, handler);
-
-  EXPECT_FALSE(saved);
+  const std::optional<bool> saved =
+      saveWithTinyFileLimit([] { return Preferences::saveIntoFile(""); });
+  EXPECT_EQ(saved, std::optional<bool>(false));
   EXPECT_EQ(readBytes(path), old);
   for (const wxString& name : filesIn(m_app.app()))
     EXPECT_TRUE(name.StartsWith("quadrel.preferences") || name == "quadrel.init") << name;

@@ -53,22 +53,8 @@ class ScriptBuiltinsTest : public ScriptRegistryTest {
     ScriptRegistryTest::TearDown();
   }
 
-  // Calls the built-in with the words; its result as text, "none" without one.
   static std::string call(const char* name, std::initializer_list<const char*> given) {
-    std::vector<std::unique_ptr<scw_object>> words;
-    std::vector<scw_object*> pointers;
-    for (const char* word : given) {
-      words.push_back(std::make_unique<scw_object>(wxString::FromUTF8(word)));
-      pointers.push_back(words.back().get());
-    }
-    pointers.push_back(nullptr);
-    FunctionHandler* function = CommandManager::findFunction(name);
-    if (!function) return "no function";
-    scw_object* result = function->callback(static_cast<int>(given.size()), pointers.data());
-    if (!result) return "none";
-    const std::string text = result->text.ToStdString();
-    if (!scw_object::isShared(result)) delete result;
-    return text;
+    return callScriptFunction(name, given);
   }
 
   static Param* addBool(const wxString& key, bool value) {

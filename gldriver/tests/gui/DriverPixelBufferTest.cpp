@@ -135,6 +135,31 @@ TEST_F(PixelBufferTest, ReadBufferColorNeedsMemory) {
   EXPECT_EQ(size, 11u);
 }
 
+// Without a rectangle the off-screen area is read: with no off-screen rendering there is none,
+// and the caller's memory must not pass for pixels.
+TEST_F(PixelBufferTest, ReadBufferColorWithoutRectangleReadsOnlyAnOffscreenArea) {
+  std::vector<uint8_t> pixels(64 * 32 * 4, 7);
+  void* p = pixels.data();
+  uint32_t size = 11;
+  EXPECT_EQ(driver->lockCoreData(CORE_READBUFFERCOLOR, 0, &p, &size, nullptr), 0);
+  EXPECT_EQ(pixels, std::vector<uint8_t>(64 * 32 * 4, 7));
+
+  RenderModeRecord record;
+  record.offscreenWidth = 64;
+  record.offscreenHeight = 32;
+  ASSERT_EQ(driver->setRenderState(RS_MODE, 0x100000, &record), 1);
+  driver->viewport(0, 0, 64, 32);
+  glClearColor(0, 0, 1, 1);
+  driver->clear(-1);
+  EXPECT_EQ(driver->lockCoreData(CORE_READBUFFERCOLOR, 0, &p, &size, nullptr), 1);
+  EXPECT_EQ(size, 11u);
+  for (size_t i = 0; i < pixels.size(); i += 4)
+    ASSERT_EQ((Rgba{pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]}),
+              (Rgba{0, 0, 255, 255}))
+        << "pixel " << i / 4;
+  driver->setRenderState(RS_MODE, 0x200000, nullptr);
+}
+
 TEST_F(PixelBufferTest, DrawBufferRestoresWhatItTurnsOff) {
   glEnable(GL_LIGHTING);
   glEnable(GL_DEPTH_TEST);

@@ -24,6 +24,11 @@ protected:
     GuiDriverTest::TearDown();
   }
 
+  static bool makeCurrent(const DriverOpenGL& owner) {
+    const SystemContext* context = owner.getSystemContext();
+    return Wgl::makeCurrent(context->drawable, context->context);
+  }
+
   // The texture commands sent since the last call.
   std::vector<uint32_t> textureCommands() {
     std::vector<uint32_t> commands = recorder->commands(RS_TEXTURE);
@@ -224,6 +229,64 @@ TEST_F(TextureManagerTest, RemoveAllLeavesNoEntryAndNoTexture) {
   EXPECT_EQ(manager.getNumOfTextureCaches(), 0u);
   EXPECT_FALSE(glIsTexture(name));
   EXPECT_EQ(manager.getDefaultTextureID(), id);
+}
+
+// A manager that goes without removeAll deletes its textures in the context that holds them,
+// whichever context is current, and leaves the rest of that context alone.
+TEST_F(TextureManagerTest, DestroyingTheManagerDeletesItsTexturesInTheDriversContext) {
+  auto owner = std::make_unique<TextureManager>();
+  owner->addTexture(recorder, u"a", image.data(), 4, 4, false, 1);
+  owner->addTexture(recorder, u"b", image.data(), 4, 4, false, 0);
+  std::vector<GLuint> names;
+  for (const char16_t* name : {u"a", u"b"})
+    names.push_back(GLuint(owner->findTextureCacheByName(name)->getTexturePacket()->textureName));
+  const GLuint list = glGenLists(1);
+  glNewList(list, GL_COMPILE);
+  glClearColor(0, 0, 1, 1);
+  glEndList();
+
+  // Another, unshared context is current when the manager goes; its texture of the same name
+  // must survive.
+  std::unique_ptr<DriverOpenGL> bystander = openDriver();
+  ASSERT_TRUE(bystander);
+  GLuint foreign = 0;
+  while (foreign < names.front()) glGenTextures(1, &foreign);
+  ASSERT_EQ(foreign, names.front());
+  glBindTexture(GL_TEXTURE_2D, foreign);
+  owner.reset();
+  ASSERT_TRUE(makeCurrent(*bystander));
+  EXPECT_TRUE(glIsTexture(foreign)) << "a texture of another context was deleted";
+
+  ASSERT_TRUE(makeCurrent(*recorder));
+  for (GLuint name : names) EXPECT_FALSE(glIsTexture(name));
+  ASSERT_TRUE(glIsList(list));
+  glClearColor(1, 0, 0, 1);
+  glCallList(list);
+  GLfloat clear[4] = {};
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+  EXPECT_EQ(clear[2], 1.0f);
+  glDeleteLists(list, 1);
+}
+
+// A driver that is gone took its context: the manager calls nothing through it and still frees
+// its entries (the leak check of the run sees any packet that stays).
+TEST_F(TextureManagerTest, AManagerOutlivingItsDriverCallsNothingThroughIt) {
+  auto owner = std::make_unique<TextureManager>();
+  owner->addTexture(recorder, u"a", image.data(), 4, 4, false, 1);
+  const GLuint name =
+      GLuint(owner->findTextureCacheByName(u"a")->getTexturePacket()->textureName);
+  driver.reset();
+  recorder = nullptr;
+
+  std::unique_ptr<DriverOpenGL> other = openDriver();
+  ASSERT_TRUE(other);
+  GLuint foreign = 0;
+  while (foreign < name) glGenTextures(1, &foreign);
+  ASSERT_EQ(foreign, name);
+  glBindTexture(GL_TEXTURE_2D, foreign);
+  owner.reset();
+  EXPECT_TRUE(glIsTexture(foreign));
+  driver = std::move(other);
 }
 
 }  // namespace
