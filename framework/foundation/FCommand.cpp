@@ -4,6 +4,7 @@
 #include "framework/foundation/FEvent.h"
 #include "framework/foundation/FEventListener.h"
 #include "framework/foundation/FShortCut.h"
+#include "framework/services/FShortCutServer.h"
 #include "framework/widgets/FExceptionGuard.h"
 #include "kernel/KActionServer.h"
 
@@ -87,6 +88,10 @@ FCommand::FCommand(const wxString& id, const wxString& script, const wxString& h
     : FObject(id, helpId), m_script(script) {}
 
 FCommand::~FCommand() {
+  // A shortcut names its command without holding it: none may name this one after it is gone.
+  for (FShortCut* shortCut : {m_defaultShortCut, m_shortCut})
+    if (shortCut && shortCut->getCommand() == this) shortCut->setCommand(nullptr);
+  FShortCutServer::unbindCommand(this);
   replaceCommandField<FShortCut>(m_defaultShortCut, nullptr);
   replaceCommandField<FShortCut>(m_shortCut, nullptr);
   replaceCommandField<FButtonData>(m_smallButtonData, nullptr);

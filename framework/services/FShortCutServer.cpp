@@ -1,13 +1,21 @@
 #include "framework/services/FShortCutServer.h"
 
+#include "framework/foundation/CheckedXml.h"
 #include "framework/foundation/FCommand.h"
 #include "framework/foundation/FFile.h"
 #include "framework/foundation/FInputEvent.h"
+#include "framework/foundation/FPreferenceServer.h"
 #include "framework/foundation/FShortCut.h"
+#include "framework/foundation/FTheme.h"
+#include "framework/services/DiskServer.h"
 #include "framework/services/FCommandManager.h"
 #include "framework/services/FResourceServer.h"
-#include "framework/services/FShortCutFiles.h"
 
+#include <wx/xml/xml.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -20,6 +28,16 @@ wxString FShortCutServer::m_applicationFilename = "application_shortCuts.xml";
 wxString FShortCutServer::m_themesFilename = "themes_shortCuts.xml";
 wxString FShortCutServer::m_userFilename = "shortCuts.xml";
 int FShortCutServer::m_ioState = FShortCutServer::e_idle;
+
+namespace {
+
+// The lists live as long as the library: when it is unloaded, the shortcuts and themes still
+// listed lose the lists' references. Defined after the lists, so it ends before them.
+struct ShortCutServerUnload {
+  ~ShortCutServerUnload() { FShortCutServer::releaseAll(); }
+} s_shortCutServerUnload;
+
+}  // namespace
 
 namespace {
 
@@ -115,15 +133,6 @@ wxString changedShortCutLines() {
   return lines;
 }
 
-// The user file's path with ".xml" replaced in the file name only, never in a folder's name.
-wxString backupPathOf(const wxString& path) {
-  const size_t slash = path.find_last_of("/\\");
-  const size_t nameStart = slash == wxString::npos ? 0 : slash + 1;
-  wxString name = path.Mid(nameStart);
-  name.Replace(".xml", "_save.xml");
-  return path.Left(nameStart) + name;
-}
-
 wxString userFilePath() {
   return FResourceServer::getUserDirectory() + FFile::PATH_SEPARATOR +
          FShortCutServer::getUserFilename();
@@ -174,19 +183,30 @@ bool FShortCutServer::load() {
 
 bool FShortCutServer::loadFile(const wxString& path) {
   if (!FFile::exists(path)) return false;
-  std::vector<ShortCutLine> lines;
-  if (!readShortCutFile(path, lines)) return false;
-  for (const ShortCutLine& line : lines) {
-    FCommand* command = FCommandServer::getCommand(line.commandId);
-    if (line.modifiers.empty() && line.key.empty()) {
+  std::ifstream in(path.fn_str(), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return false;
+  return loadText(bytes.data(), bytes.size());
+}
+
+bool FShortCutServer::loadText(const char* data, size_t size) {
+  wxXmlDocument document;
+  if (!loadCheckedXml(data, size, kMaxDepth, document)) return false;
+  for (const wxXmlNode* entry = document.GetRoot()->GetChildren(); entry;
+       entry = entry->GetNext()) {
+    if (entry->GetType() != wxXML_ELEMENT_NODE || entry->GetName() != "shortCut") continue;
+    FCommand* command = FCommandServer::getCommand(entry->GetAttribute("commandId"));
+    const wxString modifierText = entry->GetAttribute("modifiers");
+    const wxString keyText = entry->GetAttribute("key");
+    if (modifierText.empty() && keyText.empty()) {
       // A removal takes away only the default the user did not change.
       if (!command || command->getShortCut() != command->getDefaultShortCut()) continue;
       if (FShortCut* shortCut = command->getShortCut()) removeShortCut(shortCut);
       command->setShortCut(nullptr);
       continue;
     }
-    const int keyCode = stringToKeyCode(line.key);
-    const int modifiers = stringToModifiers(line.modifiers);
+    const int keyCode = stringToKeyCode(keyText);
+    const int modifiers = stringToModifiers(modifierText);
     FShortCut* shortCut = getShortCut(keyCode, modifiers);
     if (!shortCut) {
       shortCut = new FShortCut(keyCode, modifiers);
@@ -199,23 +219,34 @@ bool FShortCutServer::loadFile(const wxString& path) {
   return true;
 }
 
+bool FShortCutServer::loadDirectory(const wxString& folder) {
+  QsArray<wxString> files;
+  FFile::lists(FFilenameFilter(folder, "*.xml"), files);
+  for (const wxString& file : files) loadFile(file);
+  return true;
+}
+
+std::string FShortCutServer::getUserFileText() {
+  const wxString lines = changedShortCutLines();
+  if (lines.empty()) return std::string();
+  const wxString text = "<root>\n" + lines + "</root>";
+  return text.utf8_string();
+}
+
 bool FShortCutServer::saveUserFile() {
   if (m_ioState == e_savingOff) return false;
   const wxString path = userFilePath();
-  const wxString lines = changedShortCutLines();
-  if (lines.empty()) {
-    // Nothing changed: the user file goes aside and none takes its place.
-    if (FFile::exists(path)) moveShortCutFile(path, backupPathOf(path));
-    return true;
-  }
-  const wxString text = "<root>\n" + lines + "</root>";
-  return writeShortCutFile(path, text, backupPathOf(path));
+  const wxString backup = FPreferenceServer::getBackupPath(path);
+  const std::string text = getUserFileText();
+  // With nothing changed the user file goes aside and none takes its place.
+  if (text.empty()) return !FFile::exists(path) || FFile::rename(path, backup);
+  return DiskServer::writeFileReplacing(path, text, backup);
 }
 
 bool FShortCutServer::removeUserFile() {
   const wxString path = userFilePath();
-  removeShortCutFile(path);
-  removeShortCutFile(backupPathOf(path));
+  FFile::remove(path);
+  FFile::remove(FPreferenceServer::getBackupPath(path));
   return true;
 }
 
@@ -262,6 +293,19 @@ void FShortCutServer::removeAllShortCuts() {
   for (FShortCut* shortCut : shortCuts) shortCut->unref();
 }
 
+void FShortCutServer::releaseAll() {
+  removeAllShortCuts();
+  setCurrentTheme(static_cast<FTheme*>(nullptr));
+  QsArray<FTheme*> themes;
+  themes.swap(m_themes);
+  for (FTheme* theme : themes) theme->unref();
+}
+
+void FShortCutServer::unbindCommand(FCommand* command) {
+  for (FShortCut* shortCut : m_shortCuts)
+    if (shortCut->getCommand() == command) shortCut->setCommand(nullptr);
+}
+
 const wxString& FShortCutServer::getDirectory() {
   if (m_directory.empty())
     m_directory = FResourceServer::getDirectory() + FFile::PATH_SEPARATOR + "shortCuts";
@@ -273,6 +317,32 @@ const wxString& FShortCutServer::getThemeDirectory() {
     m_themeDirectory = FResourceServer::getDirectory() + FFile::PATH_SEPARATOR + "shortCuts" +
                        FFile::PATH_SEPARATOR + "themes";
   return m_themeDirectory;
+}
+
+void FShortCutServer::addTheme(FTheme* theme) {
+  if (!theme) return;
+  theme->ref();
+  m_themes.push_back(theme);
+}
+
+FTheme* FShortCutServer::getTheme(int index) {
+  return index >= 0 && index < m_themes.size() ? m_themes[index] : nullptr;
+}
+
+FTheme* FShortCutServer::getTheme(const wxString& id) {
+  for (FTheme* theme : m_themes)
+    if (theme->getId() == id) return theme;
+  return nullptr;
+}
+
+void FShortCutServer::setCurrentTheme(FTheme* theme) {
+  if (theme) theme->ref();
+  if (m_currentTheme) m_currentTheme->unref();
+  m_currentTheme = theme;
+  if (!theme) return;
+  m_ioState = e_readingTheme;
+  loadFile(theme->getFilename());
+  m_ioState = e_idle;
 }
 
 bool FShortCutServer::loadThemesFile() {

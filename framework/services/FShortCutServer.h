@@ -4,6 +4,10 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
+#include <string>
+
+class FCommand;
 class FKeyEvent;
 class FShortCut;
 class FTheme;
@@ -32,6 +36,8 @@ public:
     e_savingOff = 5           // saveUserFile writes nothing
   };
 
+  static constexpr int kMaxDepth = 32;
+
   FShortCutServer() = delete;
 
   // The application file, the first theme's file, the user file; a file that is missing or
@@ -59,6 +65,10 @@ public:
   // Removes the first entry holding that very object.
   static bool removeShortCut(FShortCut* shortCut);
   static void removeAllShortCuts();
+  // Releases every shortcut and theme and makes no theme current; the library's unloading does.
+  static void releaseAll();
+  // Unbinds every listed shortcut bound to the command (which is going away).
+  static void unbindCommand(FCommand* command);
 
   // Themes are added, never removed; one reference each.
   static void addTheme(FTheme* theme);
@@ -98,8 +108,13 @@ public:
   static wxString keyCodeToString(int keyCode);
 
 protected:
-  // Reads one file in the current I/O state; false when it is missing or not readable whole.
+  // Reads one file in the current I/O state; false when it is missing or not readable whole:
+  // not well-formed UTF-8 XML, a document type (no entity is ever expanded) or nested deeper
+  // than kMaxDepth. Such a file changes nothing.
   static bool loadFile(const wxString& path);
+  static bool loadText(const char* data, size_t size);
+  // The user file's bytes (UTF-8), empty when no command's shortcut differs from its default.
+  static std::string getUserFileText();
   // Reads every "*.xml" file of the folder in the current I/O state. Always true.
   static bool loadDirectory(const wxString& folder);
   // Whether the themes file exists in the shortcut folder; reads nothing.
