@@ -6,13 +6,13 @@
 #include "framework/services/FCommandManager.h"
 #include "framework/services/FResourceServer.h"
 #include "framework/services/FShortCutServer.h"
+#include "framework/testing/FileBytes.h"
 #include "framework/testing/HeldReference.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -131,16 +131,8 @@ namespace {
 
 std::string ranCommand;
 
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeAll(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
+std::string readAll(const fs::path& path) { return readBytes(path.string()); }
+void writeAll(const fs::path& path, const std::string& text) { writeBytes(path.string(), text); }
 
 // The command a key press runs, or "" when none runs.
 std::string runByKey(int keyCode, int modifiers) {
@@ -300,6 +292,15 @@ TEST_F(FShortCutFilesTest, SavingReportsAFailureAndLeavesTheOldFile) {
   EXPECT_FALSE(FShortCutServer::saveUserFile());
   EXPECT_FALSE(fs::exists(m_root / "user" / "shortCuts_save.xml"));
   FShortCutServer::setIOState(FShortCutServer::e_idle);
+  // A write that fails half-way leaves the old file as it was.
+  writeUserFile("<shortCut commandId=\"undo\" modifiers=\"Alt\" key=\"U\"/>\n");
+  const std::string old = userFile();
+  for (const char* id : {"copy", "cut", "paste"}) command(id)->setShortCut(new FShortCut('K', 8));
+  const std::optional<bool> saved = saveWithTinyFileLimit(FShortCutServer::saveUserFile);
+  if (saved) {
+    EXPECT_FALSE(*saved);
+  }
+  EXPECT_EQ(userFile(), old);
   // A folder where the file should go: it cannot be written.
   fs::remove(m_root / "user" / "shortCuts.xml");
   fs::create_directories(m_root / "user" / "shortCuts.xml" / "inside");
