@@ -14,14 +14,20 @@ packages=(
   libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
   libocct-visualization-dev
   libeigen3-dev libsuperlu-dev
+  # the BLAS that SuperLU's supernodal updates call (the unwrapping solver): the tuned one, in
+  # its single-threaded build, ahead of the reference BLAS
+  libopenblas0-serial
   # fonts
   libfontconfig-dev libfreetype-dev fonts-dejavu-core
   # bridge plug-in
   libboost-program-options-dev libtinyobjloader-dev
+  # document files: chunk checksums
+  libxxhash-dev
   # devices and network, loaded at run time
   libxi-dev libspnav-dev libcurl4-openssl-dev
   # tests, benchmarks and their peer libraries
   libgtest-dev libgmock-dev libbenchmark-dev libosd-dev libcgal-dev libmeshoptimizer-dev
+  libpolyclipping-dev
   # a display for window and OpenGL tests; real input for the program's tests (XTest)
   xvfb xauth libgl1-mesa-dri libxtst-dev
 )

@@ -1,14 +1,41 @@
 #include "applayer/corvane/VfWorkspaceManager.h"
 
+#include "framework/services/FViewServer.h"
+#include "framework/views/CameraView.h"
+#include "framework/views/FView.h"
 #include "kernel/KScene.h"
 #include "applayer/corvane/VfWorkspaceDocument.h"
+#include "applayer/corvane/VxUndoManager.h"
+#include "applayer/corvane/VxViewManager.h"
 
 #include <algorithm>
 
+namespace {
+
+// The manager whose current document the scene's changes mark modified.
+VfWorkspaceManager* s_marking = nullptr;
+
+}  // namespace
+
+VfWorkspaceManager::VfWorkspaceManager() {
+  s_marking = this;
+  VxUndoManager::setChangeHandler(&VfWorkspaceManager::sceneChanged);
+}
+
 VfWorkspaceManager::~VfWorkspaceManager() {
+  if (s_marking == this) {
+    s_marking = nullptr;
+    VxUndoManager::setChangeHandler(nullptr);
+  }
   // The documents go with the base; none of their scenes may stay the kernel's.
   if (VfWorkspaceDocument* current = getCurrentDocument(); current && current->isCurrent())
     KScene::setCurrentScene(nullptr);
+}
+
+void VfWorkspaceManager::sceneChanged() {
+  if (!s_marking) return;
+  if (VfWorkspaceDocument* current = s_marking->getCurrentDocument(); current && current->isCurrent())
+    current->setDocumentModified(true);
 }
 
 VfWorkspaceDocument* VfWorkspaceManager::getCurrentDocument() {
@@ -16,7 +43,33 @@ VfWorkspaceDocument* VfWorkspaceManager::getCurrentDocument() {
 }
 
 void VfWorkspaceManager::makeCurrentSceneFollow() {
-  if (VfWorkspaceDocument* current = getCurrentDocument()) current->makeCurrent();
+  if (VfWorkspaceDocument* current = getCurrentDocument()) {
+    current->makeCurrent();
+    VxViewManager::attachCurrentDocument();
+  }
+}
+
+void VfWorkspaceManager::readView(VfWorkspaceDocument* document) {
+  const std::vector<VxQdlCamera>& stored = document->getStoredCameras();
+  for (int k = 0; k < FViewServer::getNumberOfViews() && k < int(stored.size()); ++k) {
+    FView* view = FViewServer::getView(k);
+    CameraView* camera = document->getCameraView(k);
+    if (!view || !camera) continue;
+    stored[size_t(k)].applyTo(*camera);
+    view->setCameraView(camera);
+  }
+}
+
+int32_t VfWorkspaceManager::openWorkspaceDocument(const wxString& name, bool intoCurrent,
+                                                  const wxString& message, const wxString& folder,
+                                                  const wxString& defaultFile,
+                                                  const wxString& defaultExtension,
+                                                  const wxString& wildcard) {
+  const int32_t index = FWorkspaceManager::openWorkspaceDocument(name, intoCurrent, message, folder,
+                                                                 defaultFile, defaultExtension, wildcard);
+  if (index >= 0 && m_readView)
+    if (auto* document = static_cast<VfWorkspaceDocument*>(getWorkspaceDocument(index))) readView(document);
+  return index;
 }
 
 int32_t VfWorkspaceManager::addWorkspaceDocument() {

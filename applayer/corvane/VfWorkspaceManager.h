@@ -20,18 +20,27 @@ protected:
 // command line and asks its close listeners before the workspace closes.
 //
 // Ownership: the documents (as the base); the close listeners are not owned.
+//
+// The views follow the current document: each switch gives their renderers its scene and floor.
+// Each undo step, undo or redo (on the current scene) marks the current document modified.
 class VfWorkspaceManager : public FWorkspaceManager {
 public:
-  VfWorkspaceManager() = default;
+  VfWorkspaceManager();
   ~VfWorkspaceManager() override;
 
   int32_t addWorkspaceDocument() override;
   int32_t removeWorkspaceDocument(int32_t index) override;
   int32_t switchToWorkspaceDocument(int32_t index) override;
+  // As the base; then, reading the view, the opened document's stored cameras go to the views
+  // (view k shows camera k).
+  int32_t openWorkspaceDocument(const wxString& name, bool intoCurrent, const wxString& message,
+                                const wxString& folder, const wxString& defaultFile,
+                                const wxString& defaultExtension, const wxString& wildcard) override;
 
   VfWorkspaceDocument* getCurrentDocument();
 
-  // Whether an opened document also gives its stored view to the views.
+  // true: an opened document's stored cameras go to the views (view k, camera k); false: the
+  // views keep theirs.
   void setReadView(bool readView) { m_readView = readView; }
   bool getReadView() const { return m_readView; }
   // Opens name into a new document, or the current one with intoCurrent; with asImport the
@@ -46,6 +55,8 @@ public:
 
 private:
   void makeCurrentSceneFollow();
+  void readView(VfWorkspaceDocument* document);
+  static void sceneChanged();
 
   bool m_readView = false;
   std::vector<VfWorkspaceCloseListener*> m_closeListeners;

@@ -10,6 +10,7 @@ public:
   // The SDK has no script function of its own yet.
   static void buildGlueForSDK();
   // "undo" and "redo": the user's undo (a running tool answers first) and redo, then the views
-  // redraw.
+  // redraw. "workspace-manager": 'open (extension and name, as a file dropped on a view gives
+  // them), 'save, 'save-as and 'import of the current document.
   static void buildGlueForVellor();
 };

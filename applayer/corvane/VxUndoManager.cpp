@@ -27,6 +27,8 @@ struct History {
   bool restoring = false;
   std::vector<int64_t> brackets;  // first serial of each open startUndo bracket
   std::vector<RunningTool> tools;
+  int32_t suspended = 0;
+  VxUndoManager::ChangeHandler changed = nullptr;
 };
 
 History& history() {
@@ -87,8 +89,10 @@ bool undoLast(bool userRules) {
     if (userRules && last.toolPrivate) return false;
   }
   revert(last);
+  const bool changed = !last.records.empty();
   h.redos.push_back(std::move(h.undos.back()));
   h.undos.pop_back();
+  if (changed && h.changed) h.changed();
   return true;
 }
 
@@ -147,8 +151,10 @@ bool VxUndoManager::redo() {
   History& h = history();
   if (h.redos.empty()) return false;
   reapply(*h.redos.back());
+  const bool changed = !h.redos.back()->records.empty();
   h.undos.push_back(std::move(h.redos.back()));
   h.redos.pop_back();
+  if (changed && h.changed) h.changed();
   return true;
 }
 
@@ -185,7 +191,7 @@ int VxUndoManager::getNumRedoSteps() { return static_cast<int>(history().redos.s
 
 bool VxUndoManager::wantsRecord(const void* target, RecordKind kind) {
   History& h = history();
-  if (h.restoring || !target) return false;
+  if (h.restoring || h.suspended > 0 || !target) return false;
   Step* step = openStep();
   if (!step) {
     openNewStep();
@@ -197,9 +203,19 @@ bool VxUndoManager::wantsRecord(const void* target, RecordKind kind) {
 void VxUndoManager::addRecord(std::unique_ptr<VxUndoRecord> record) {
   Step* step = openStep();
   if (!record || !step) return;
-  history().redos.clear();
+  History& h = history();
+  h.redos.clear();
   step->records.push_back(std::move(record));
+  if (h.changed) h.changed();
 }
+
+void VxUndoManager::suspendRecording() { ++history().suspended; }
+
+void VxUndoManager::resumeRecording() {
+  if (history().suspended > 0) --history().suspended;
+}
+
+void VxUndoManager::setChangeHandler(ChangeHandler handler) { history().changed = handler; }
 
 bool VxUndoManager::isRestoring() { return history().restoring; }
 

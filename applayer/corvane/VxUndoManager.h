@@ -68,4 +68,22 @@ public:
   static void masterToolStarted(const void* tool);
   static void masterToolEnded(const void* tool);
   static bool hasRunningMasterTool();
+
+  // While suspended (the calls nest) nothing is recorded: a document read builds its scene
+  // aside, and that building is no step of the user's.
+  static void suspendRecording();
+  static void resumeRecording();
+  // Called after each record joins a step and after each undo or redo that changed something:
+  // the workspace marks the current document modified. Null: nobody.
+  using ChangeHandler = void (*)();
+  static void setChangeHandler(ChangeHandler handler);
+};
+
+// Suspends the undo recording for its scope.
+class VxUndoSuspension {
+public:
+  VxUndoSuspension() { VxUndoManager::suspendRecording(); }
+  ~VxUndoSuspension() { VxUndoManager::resumeRecording(); }
+  VxUndoSuspension(const VxUndoSuspension&) = delete;
+  VxUndoSuspension& operator=(const VxUndoSuspension&) = delete;
 };

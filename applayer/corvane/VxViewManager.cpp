@@ -34,13 +34,30 @@ Renderer* sharingRenderer() {
 // What a renderer of the current document's views shows besides the camera: its floor and its
 // scene, which is the kernel's current scene.
 void attachDocument(Renderer* renderer) {
-  if (FWorkspaceDocument* document = FWorkspaceServer::getCurrentWorkspaceDocument())
+  if (FWorkspaceDocument* document = FWorkspaceServer::getCurrentWorkspaceDocument()) {
+    if (!document->getFloor()) document->build();
     renderer->setFloor(document->getFloor());
+  }
   if (auto* realtime = dynamic_cast<VxRealtimeRenderer*>(renderer))
     realtime->setSceneGraph(VxSceneGraph::getCurrentSceneGraph());
 }
 
 }  // namespace
+
+void VxViewManager::attachCurrentDocument() {
+  FWorkspaceDocument* document = FWorkspaceServer::getCurrentWorkspaceDocument();
+  for (int i = 0; i < FViewServer::getNumberOfViews(); ++i) {
+    FView* view = FViewServer::getView(i);
+    if (!view) continue;
+    if (Renderer* renderer = view->getRenderer()) attachDocument(renderer);
+    // A view whose camera went with its document takes the current document's camera of its
+    // place.
+    if (!view->getCameraView() && document) {
+      while (document->getNumOfCameras() <= i) document->addCameraView();
+      view->setCameraView(document->getCameraView(i));
+    }
+  }
+}
 
 VxViewManager::~VxViewManager() {
   for (int i = 0; i < getNumberOfViews(); ++i)

@@ -22,6 +22,10 @@ public:
   static RendererFactory getCreateRendererCB() { return s_factory; }
   // The factory's renderer of that kind, else the fallback renderer (never null).
   static Renderer* createRenderer(bool uv);
+  // Every view's renderer takes the current document's floor (the document is built when it has
+  // none) and scene: the views show the document that is current. A view left without camera (its
+  // document was closed) takes the current document's camera of its place.
+  static void attachCurrentDocument();
 
   // A built view (uv 1: a UV view) in a new view window on parent, with its renderer, a camera
   // and the current document's floor and scene.

@@ -100,6 +100,8 @@ public:
   void viewAll(const BoundingBox& box);
   void setNearFarPlanesFrom(const BoundingBox& box);
   void setViewPoint(ViewPoint viewpoint, bool keepLatitude, bool keepLongitude);
+  // Only the name of the viewpoint, the camera staying where it is (a stored camera read back).
+  void setStoredViewpoint(ViewPoint viewpoint) { m_viewpoint = viewpoint; }
   void lockRotate(bool locked) { m_rotationLocked = locked; }
   bool getLockRotate() const { return m_rotationLocked; }
   // "rotation-speed", or 1 without it.

@@ -151,10 +151,9 @@ int32_t FWorkspaceManager::importInWorkspaceDocument(const wxString& name,
     return -1;
   FWorkspaceDocument* current = getCurrentWorkspaceDocument();
   if (!current) return -1;
-  const bool ok = current->import(file);
-  // As for opening: a failed import must not point the document's next save at that file.
-  if (ok) current->setFileName(file, false);
-  return ok ? m_current : -1;
+  // The document keeps its name either way: named after the imported file, its next save would
+  // write the merged scene over that file.
+  return current->import(file) ? m_current : -1;
 }
 
 bool FWorkspaceManager::saveAllWorkspaceDocuments() {

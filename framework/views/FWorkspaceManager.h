@@ -45,7 +45,8 @@ public:
   virtual int32_t saveWorkspaceDocument(const wxString& name, const wxString& message,
                                         const wxString& folder, const wxString& defaultExtension,
                                         const wxString& wildcard);
-  // Imports name (asked for when empty) into the current document. The current index, or -1.
+  // Imports name (asked for when empty) into the current document, which keeps its name. The
+  // current index, or -1.
   virtual int32_t importInWorkspaceDocument(const wxString& name, const wxString& message,
                                             const wxString& folder, const wxString& defaultFile,
                                             const wxString& defaultExtension,

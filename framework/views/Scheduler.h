@@ -75,8 +75,9 @@ public:
   int getNumberOfParams(int step) const;
   int getNumberOfAccessories(int step) const;
 
-  // Set once by the registering plug-in; only stored here.
-  uint32_t m_flags = 0;
+  // The flag word: set once by the registering plug-in while it fills the scheduler; only the
+  // application library reads it, the tool machinery only stores it.
+  uint32_t toolFlags = 0;
 
 private:
   Param* newOption(const wxString& name, Param::Type type, const wxString& displayName,

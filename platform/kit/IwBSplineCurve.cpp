@@ -525,6 +525,14 @@ IwStatus IwBSplineCurve::GlobalPointSolve(const IwExtent1d& interval, int32_t op
                                           const IwVector3d* direction, int32_t,
                                           IwSolutionArray& solutions) const {
   solutions.RemoveAll();
+  if (!std::isfinite(point.x()) || !std::isfinite(point.y()) || !std::isfinite(point.z())) return IW_FAILURE;
+  if (operation == 3) {
+    const IwExtent1d natural = GetNaturalInterval();
+    const double a = std::max(interval.GetMin(), natural.GetMin());
+    const double b = std::min(interval.GetMax(), natural.GetMax());
+    if (!m_record || !validTolerance(tol) || !(a <= b)) return IW_FAILURE;
+    return NearestPoints(a, b, point, solutions);
+  }
   if (!m_record || operation != 13 || !direction || !validTolerance(tol)) return IW_FAILURE;
   IwVector3d axis = *direction;
   if (axis.Unitize() != IW_SUCCESS) return IW_FAILURE;

@@ -41,6 +41,30 @@ public:
 
   void GetCurves(IwTA<IwCurve*>& curves) const { curves = m_curves; }
 
+  // Chains of the curves end to end (copies, so that curves stay the caller's): each chain
+  // starts at the first curve not yet used and grows at its end, then at its start, by a curve
+  // whose end point lies within tol (every coordinate) of the chain's free end, reversed when it
+  // meets it with its wrong end (B-spline curves only). New composites are appended to
+  // composites, the caller's. The other values are accepted as passed. 1001 for a null curve or
+  // a NaN tolerance.
+  static IwStatus BuildCompositesFromCurves(IwContext& context, const IwTA<IwCurve*>& curves,
+                                            int32_t option, double a, double tol, double b, double c,
+                                            double d, double e, IwTA<IwCompositeCurve*>& composites);
+  // Offsets of the composite's curves (B-spline curves, planar, normal the plane's normal) at
+  // distance on the side normal × tangent (direction 0) or the other (direction 1), each within
+  // tol of the true offset, appended to offsets (new curves, the caller's) in order: where two
+  // offsets overlap at a corner both are trimmed at their crossing; where they part, the corner
+  // is extended along both end tangents to where they meet (a straight segment when they do not
+  // meet ahead). corner and option are accepted as passed (every corner is extended). A closed
+  // composite has its closing corner treated too. 1001, offsets untouched, for a NaN or
+  // non-positive tol, a zero normal, a NaN or negative distance, a curve of another kind or one
+  // whose tangent vanishes.
+  IwStatus CreateTrimmedOffsets(IwContext& context, double tol, const IwVector3d& normal, int32_t corner,
+                                int32_t direction, int32_t option, double distance, IwTA<IwCurve*>& offsets) const;
+  // One B-spline curve through the composite's curves (all B-spline curves), joined end to end
+  // with their parameter lengths; 1001 otherwise.
+  IwStatus MakeCompositeNurb(IwContext& context, IwBSplineCurve*& out) const;
+
   IwStatus EvaluatePoint(double t, IwVector3d& value) const override;
   IwStatus Evaluate(double t, uint32_t derivatives, int fromRight, IwVector3d* values) const override;
   int IsDegenerate(double tol) const override;

@@ -30,6 +30,12 @@ public:
   // Arc length over interval to within tol (adaptive Gauss–Legendre on the derivative).
   virtual IwStatus Length(const IwExtent1d& interval, double tol, double& length) const;
 
+  // The points at both ends of the natural interval.
+  IwStatus GetEnds(IwPoint3d& start, IwPoint3d& end) const;
+  // True when the points at both ends of interval lie within tol of each other (every
+  // coordinate), false for a NaN interval or tolerance.
+  bool IsClosed(const IwExtent1d& interval, double tol) const;
+
 protected:
   // Parameters inside interval where the curve may bend sharply (knots); empty by default.
   virtual void BreakParameters(const IwExtent1d& interval, IwTA<double>& breaks) const;
@@ -141,9 +147,46 @@ public:
   // A polynomial curve within tol of this one (a copy when it is polynomial already).
   IwStatus ApproximateRationalCurve(IwContext& context, double tol, IwBSplineCurve*& out) const;
 
-  // Solver. Operation 13: the points over interval whose distance to the line through point
-  // along direction is a local minimum not above tol, nearest first; none is 1000 with an empty
-  // array. Other operations: 1001.
+  // The degree-1 curve from start to end over [0, length] ([0, 1] for equal points); 1001 for
+  // points that are not finite.
+  static IwStatus CreateLineSegment(IwContext& context, int32_t dimension, const IwPoint3d& start,
+                                    const IwPoint3d& end, IwBSplineCurve*& out);
+  // The curve through points (CreateInterpolatingCurve with parameterization type), with the
+  // given end derivatives; when only one is given, the other is that of the parabola through two
+  // points with the given one, or for more points along the chord between the two last ones. closed, when the first and last points coincide and no tangent is given,
+  // gives both ends one tangent (the chord across the joint) so that the curve closes smoothly;
+  // otherwise it is not read.
+  static IwStatus InterpolatePoints(IwContext& context, const IwTA<IwPoint3d>& points,
+                                    const IwTA<double>* parameters, uint32_t degree,
+                                    const IwVector3d* startTangent, const IwVector3d* endTangent,
+                                    bool closed, int32_t type, IwBSplineCurve*& out);
+  // The curves given one degree and one knot vector in place (the highest degree; every knot
+  // vector mapped onto the first curve's natural interval, then every knot of the others
+  // inserted, values within tol counting as one). 1001, curves untouched, for an empty list, a
+  // null or empty curve or a failing edit.
+  static IwStatus MakeCurvesCompatible(IwTA<IwBSplineCurve*>& curves, double tol);
+  // The control polygon of the curve restricted to interval (the whole polygon for the natural
+  // interval).
+  IwStatus GetPolygon(const IwExtent1d& interval, IwTA<IwPoint3d>& points) const;
+  // New curves (the caller's), the pieces between the inner knots whose continuity code
+  // (CalculateContinuities) is below continuity; one copy when there is none.
+  IwStatus SubdivideAtDiscontinuity(IwContext& context, int32_t continuity,
+                                    IwTA<IwBSplineCurve*>& pieces) const;
+  // Closest approach of two curves (operation 3; any other 1001): the pairs of parameters where
+  // the distance between this curve over interval and other over otherInterval has a local
+  // minimum, nearest first (start[0] on this curve, start[1] on other, point this curve's);
+  // tol sets how near two answers may lie before they count as one. 1001 for an empty curve or
+  // a NaN interval or tolerance.
+  IwStatus GlobalCurveSolve(const IwExtent1d& interval, const IwBSplineCurve& other,
+                            const IwExtent1d& otherInterval, int32_t operation, double tol,
+                            const double* seed, const IwVector3d* direction, int32_t request,
+                            IwSolutionArray& solutions) const;
+
+  // Solver; 1001 for a point that is not finite. Operation 3: the curve points over interval
+  // nearest to point, the nearest first (every local minimum of the distance); direction is not
+  // read. Operation 13: the points over interval whose distance to the line through point along
+  // direction is a local minimum not above tol, nearest first; none is 1000 with an empty array.
+  // Other operations: 1001.
   IwStatus GlobalPointSolve(const IwExtent1d& interval, int32_t operation, const IwVector3d& point,
                             double tol, const double* seed, const IwVector3d* direction,
                             int32_t request, IwSolutionArray& solutions) const;
@@ -152,6 +195,9 @@ protected:
   void BreakParameters(const IwExtent1d& interval, IwTA<double>& breaks) const override;
 
 private:
+  // GlobalPointSolve's operation 3 over [a, b]: every local minimum of the distance from point to
+  // the curve, nearest first.
+  IwStatus NearestPoints(double a, double b, const IwVector3d& point, IwSolutionArray& solutions) const;
   // Replaces the record (taking the block over), the interval becomes the natural one.
   void adopt(curve* record);
   const OccCurve* occ() const;

@@ -82,6 +82,17 @@ int countColour(const wxImage& image, unsigned char r, unsigned char g, unsigned
   return n;
 }
 
+int differingPixels(const wxImage& a, const wxImage& b) {
+  if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight()) return -1;
+  int n = 0;
+  for (int y = 0; y < a.GetHeight(); ++y)
+    for (int x = 0; x < a.GetWidth(); ++x)
+      if (a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
+          a.GetBlue(x, y) != b.GetBlue(x, y))
+        ++n;
+  return n;
+}
+
 // ---- The program -----------------------------------------------------------------------------
 
 void ProgramTest::SetUp() {
@@ -130,6 +141,9 @@ int ProgramTest::run(const std::string& script, const std::vector<std::string>& 
 
 bool ProgramTest::start(const std::string& script, const std::vector<std::string>& arguments) {
   writeAll(m_root / "script.txt", script);
+  // A run before this one left its report: gone before the new program starts, so that nothing
+  // waited for is found in the old one.
+  fs::remove(m_root / "stderr.txt");
   m_commandsSent = 0;
   const std::string command = commandLine(arguments);
   m_pid = fork();

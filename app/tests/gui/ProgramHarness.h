@@ -29,6 +29,8 @@ int count(const std::string& text, const std::string& what);
 bool loadPng(const std::filesystem::path& path, wxImage& image);
 // Pixels of an image with exactly the colour.
 int countColour(const wxImage& image, unsigned char r, unsigned char g, unsigned char b);
+// Pixels whose colour differs between two pictures; -1 when their sizes differ.
+int differingPixels(const wxImage& a, const wxImage& b);
 
 // User preferences for reading a view back: no antialiasing, fog or wall grids, auto-save on,
 // the background grey kBackground and a floor grid in kGridColour, which nothing else uses.

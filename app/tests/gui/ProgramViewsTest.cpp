@@ -68,12 +68,13 @@ TEST_F(ProgramViewsTest, SwitchesAreNeverOpenedAsDocuments) {
     SCOPED_TRACE(arguments.front());
     ASSERT_EQ(run(script, arguments), 0) << m_stderr;
     EXPECT_EQ(m_stderr.find("Sanitizer"), std::string::npos) << m_stderr;
-    EXPECT_EQ(m_stderr.find("document-format-unsupported"), std::string::npos) << m_stderr;
+    EXPECT_EQ(m_stderr.find("document-read-failed"), std::string::npos) << m_stderr;
     EXPECT_EQ(count(m_stderr, "Quadrel test: 1 documents\n"), 1) << m_stderr;
   }
 
   ASSERT_EQ(run(script, {"-kvl", "scene.qdl"}), 0) << m_stderr;
-  EXPECT_EQ(count(m_stderr, "document-format-unsupported"), 1) << m_stderr;
+  // The file does not exist: one message names it.
+  EXPECT_EQ(count(m_stderr, "document-read-failed"), 1) << m_stderr;
   EXPECT_NE(m_stderr.find((m_root / "scene.qdl").string()), std::string::npos) << m_stderr;
   EXPECT_EQ(m_stderr.find("-kvl"), std::string::npos) << m_stderr;
   EXPECT_EQ(count(m_stderr, "Quadrel test: 2 documents\n"), 1) << m_stderr;

@@ -15,17 +15,6 @@ using namespace ProgramHarness;
 
 namespace {
 
-// Pixels that differ between two pictures of the same size.
-int differingPixels(const wxImage& a, const wxImage& b) {
-  int n = 0;
-  for (int y = 0; y < a.GetHeight(); ++y)
-    for (int x = 0; x < a.GetWidth(); ++x)
-      if (a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
-          a.GetBlue(x, y) != b.GetBlue(x, y))
-        ++n;
-  return n;
-}
-
 // The typical width of a grid cell on screen: along each row, the distances between the
 // centres of successive runs of grid pixels (the lines the row crosses), their median. 0 when
 // no row crosses two lines.

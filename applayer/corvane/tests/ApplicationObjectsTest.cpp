@@ -232,6 +232,9 @@ TEST(VfWorkspaceServerTest, BuildFillsAndCleanEmptiesTheSlots) {
   EXPECT_EQ(FWorkspaceServer::getCurrentComponentManager(), nullptr);
   EXPECT_EQ(Preferences::find("floor-grid-color"), nullptr);
   VfWorkspaceServer::clean();
+  // The script functions the tools registered (the framework's script tool among them) stay
+  // with the command language until it is destroyed.
+  CommandManager::destroy();
   KMessageServer::setMessageManager(nullptr);
 }
 

@@ -207,14 +207,16 @@ TEST_F(FWorkspaceManagerTest, AFailedLoadLeavesTheDocumentsNameAsItWas) {
   EXPECT_EQ(manager.doc(0)->saved, std::vector<std::string>{"default-file-name_1.qdl"});
 }
 
-TEST_F(FWorkspaceManagerTest, AFailedImportLeavesTheDocumentsNameAsItWas) {
+// Neither a failed nor a successful import renames the document: named after the imported file,
+// its next save would write the merged scene over that file.
+TEST_F(FWorkspaceManagerTest, AnImportLeavesTheDocumentsNameAsItWas) {
   manager.addWorkspaceDocument();
   manager.doc(0)->imports = false;
   EXPECT_EQ(manager.importInWorkspaceDocument("/data/other.qdl", "", "", "", "", ""), -1);
   EXPECT_EQ(manager.doc(0)->getFileName(), "default-file-name_1.qdl");
   manager.doc(0)->imports = true;
   EXPECT_EQ(manager.importInWorkspaceDocument("/data/other.qdl", "", "", "", "", ""), 0);
-  EXPECT_EQ(manager.doc(0)->getFileName(), "/data/other.qdl");
+  EXPECT_EQ(manager.doc(0)->getFileName(), "default-file-name_1.qdl");
 }
 
 TEST_F(FWorkspaceManagerTest, WithoutANameTheFileSelectorIsAskedAndACancelChangesNothing) {

@@ -52,6 +52,10 @@ bool getNormal(Vector3f& n, const Vector3f* points, int count, bool fallback) {
   return polygonNormal(n, count, fallback, [points](int k) -> const Vector3f& { return points[k]; });
 }
 
+bool getNormal(Vector3f& n, const QsArray<Vector3f>& points, bool fallback) {
+  return getNormal(n, points.begin(), points.size(), fallback);
+}
+
 bool getNormal(Vector3f& n, const int* first, const int* last, const Vector3f* points, bool fallback) {
   return polygonNormal(n, static_cast<int>(last - first), fallback,
                        [first, points](int k) -> const Vector3f& { return points[first[k]]; });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/QsArray.h"
 #include "core/Vector3f.h"
 
 // Normals of triangles, polygons and faces, and directions of travel along point sequences.
@@ -15,6 +16,8 @@ void getNormal(Vector3f& n, const Vector3f& p0, const Vector3f& p1, const Vector
 // zero normal is taken from the first three distinct corners, and when that fails too n is
 // (0, 0, 1) and the result false.
 bool getNormal(Vector3f& n, const Vector3f* points, int count, bool fallback);
+// The same over the array's points.
+bool getNormal(Vector3f& n, const QsArray<Vector3f>& points, bool fallback);
 // The same for the corners points[first[0]] ... points[last[-1]].
 bool getNormal(Vector3f& n, const int* first, const int* last, const Vector3f* points, bool fallback);
 // Normal (with fallback) of the outer loop of a face; face points at the face's entry in the

@@ -3,6 +3,7 @@
 #include "geometry/Data/Geometry/VxNurbsCurveData.h"
 #include "geometry/Data/Geometry/VxPolylineDataPtr.h"
 #include "geometry/Data/Geometry/VxSMLibDataConvertor.h"
+#include "geometry/Data/Geometry/VxSolidaneGlobals.h"
 #include "geometry/Operation/Curves/VxNurbsCurveKit.h"
 
 namespace {
@@ -78,6 +79,12 @@ VxKitCurvePtr vxKitCurveOf(const VxNurbsCurveData& record) {
     return nullptr;
   }
   return VxKitCurvePtr(curve);
+}
+
+VxKitCurvePtr vxKitCopyOf(const IwBSplineCurve& curve) {
+  IwCurve* copy = nullptr;
+  if (curve.Copy(VxSolidaneGlobals::getIwContext(), copy) != IW_SUCCESS || !copy) return nullptr;
+  return VxKitCurvePtr(static_cast<IwBSplineCurve*>(copy));
 }
 
 bool vxWriteBack(VxNurbsCurveData& record, const IwBSplineCurve& curve) {

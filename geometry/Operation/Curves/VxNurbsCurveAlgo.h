@@ -4,12 +4,22 @@
 #include "core/Vector3f.h"
 #include "geometry/Data/Geometry/VxFillKnotsMode.h"
 
+#include <cstdint>
+
 class VxNurbsCurveData;
 class VxPolylineDataPtr;
 
 class IwBSplineCurve;
+class IwBSplineSurface;
+class IwCompositeCurve;
 class IwCurve;
 class IwExtent1d;
+class IwVector3d;
+class QsLine;
+struct cpoint;
+struct curve;
+template <class T>
+class IwTA;
 class VxNurbsCurveData;
 class VxPolylineData;
 class VxTessDriver;
@@ -28,6 +38,42 @@ class VxNurbsCurveAlgo {
   VxNurbsCurveData* m_curve = nullptr;
 
 public:
+  // One constraint of constraintBasedCurveModif at a curve parameter: type 0 the curve passes
+  // through m_point, 1 its first derivative is m_tangent, 2 both; -1 none.
+  struct ModifConstraint {
+    int32_t m_type = -1;
+    Vector3f m_point = Vector3f(0.0f, 0.0f, 0.0f);
+    Vector3f m_tangent = Vector3f(0.0f, 0.0f, 0.0f);
+    // Not set by the default constructor: callers set it before use.
+    double m_param = 0.0;
+
+    ModifConstraint() = default;
+    ModifConstraint(int32_t type, double param, const Vector3f& point) : m_type(type), m_point(point), m_param(param) {}
+    ModifConstraint(int32_t type, double param, const Vector3f& point, const Vector3f& tangent)
+        : m_type(type), m_point(point), m_tangent(tangent), m_param(param) {}
+    ModifConstraint(const ModifConstraint&) = default;
+    ModifConstraint& operator=(const ModifConstraint&) = default;
+  };
+
+  // The end points of one curve for the connectivity tests; the second int is set to 0.
+  struct _SEG_VECTOR3F {
+    Vector3f m_start = Vector3f(0.0f, 0.0f, 0.0f);
+    Vector3f m_end = Vector3f(0.0f, 0.0f, 0.0f);
+    int m_index = 0;
+    int m_flag = 0;
+
+    _SEG_VECTOR3F() = default;
+    _SEG_VECTOR3F(const _SEG_VECTOR3F&) = default;
+    _SEG_VECTOR3F& operator=(const _SEG_VECTOR3F&) = default;
+  };
+
+  // The first and the last control point of a kit C-layer curve record, for loop ordering.
+  struct _SEG {
+    cpoint& m_first;
+    cpoint& m_last;
+    explicit _SEG(curve& record);
+  };
+
   VxNurbsCurveAlgo() = default;
   ~VxNurbsCurveAlgo() = default;
 
@@ -138,4 +184,106 @@ public:
   // a + b - u; the range becomes [a, b]. The closed flag stays and normals kept beside the points
   // are reversed with them. A record the kit refuses stays as it was.
   static void reverseParametrization(VxNurbsCurveData& curve);
+
+  // ---- Joining curves, loops of curves, composite curves ----
+  // Join options (bits): 1 bridge each gap with a straight segment; 2 close an open chain with
+  // one (record forms); 4 drop the control point at each joint and lower the joint knot's
+  // multiplicity by one; 8 reparametrise each next piece so that the speeds agree at the joint;
+  // 16 make each next piece leave along the previous one's arrival direction when the angle lies
+  // below angleTolerance (radians); 32 snap each joint's two ends to their midpoint and treat the
+  // chain as a loop; 64 shift the result to start at the first piece's first knot (record
+  // forms); 128 / 256 corner conversion of the result without / with blending (kit form, 256
+  // wins); 512 no knot reduction. A chain whose ends meet within 0.00001 is a loop too.
+  // degenerateJoint (may be null) becomes 1 when options 8 or 16 meet a derivative shorter than
+  // 1e-6 at a joint, else 0 (written on success only). Null pieces and pieces the kit refuses are skipped; without any
+  // usable piece, or when the kit fails, the result is false and out is untouched.
+  static bool concatNurbs(VxNurbsCurveData& out, const QsArray<VxNurbsCurveData*>& pieces, int options,
+                          float angleTolerance, float joinTolerance, int* degenerateJoint);
+  // No pieces: false; one piece: a copy of it.
+  static bool concatNurbs(VxNurbsCurveData& out, const QsArray<VxNurbsCurveData>& pieces, int options,
+                          float angleTolerance, float joinTolerance, int* degenerateJoint);
+  // The kit form: false for count <= 0, a null or empty piece or output; one piece is copied.
+  static bool concatNurbs(IwBSplineCurve* out, const IwBSplineCurve** pieces, int count, int options,
+                          float angleTolerance, double joinTolerance, int* degenerateJoint);
+  // Reorders and reverses the kit curves into a closed loop (ends matching within 0.001 per
+  // coordinate); companions (empty, or one per curve, entries may be null) follow their curves,
+  // order receives the input index of every position. Joints are then snapped exactly. 1000;
+  // 1001 with everything untouched for an empty list, a null curve, companions of another
+  // length, a curve without successor or a chain that does not close.
+  static int orientCurvesToMakeLoop(IwTA<IwBSplineCurve*>& curves, IwTA<IwBSplineCurve*>& companions,
+                                    QsArray<int>& order);
+  // True when every curve touches another at both ends (closed true) or, at the first curve that
+  // does not, when that curve touches one at either end (closed false); ends coincide within
+  // 0.0001 per coordinate. One curve: true, closed untouched. None: false, closed false.
+  static bool areConnected(const QsArray<VxNurbsCurveData>& curves, bool& closed);
+  // Reverses curve when it runs against reference (closed curves: their polygon normals point
+  // apart; open curves: curve's end lies nearer to reference's start than curve's start does);
+  // true when it did. False, unchanged, for one closed and one open curve or a null one.
+  static bool adjustCurves(const IwBSplineCurve* reference, IwBSplineCurve* curve);
+  // composite receives a new kit composite curve (the caller's) of the curve split at its
+  // corners; 1000, or the kit's failure code with composite untouched.
+  static int IwBSpline2IwCompositeCurve(const IwBSplineCurve* curve, IwCompositeCurve*& composite);
+
+  // ---- Offsets and curves between two curves (new kit curves, the caller's) ----
+  static bool offset(IwBSplineCurve*& result, const IwBSplineCurve* curve, float distance, float tolerance);
+  // The curve midway between first and second, the links between them bent along the surfaces
+  // (either may be null) with the given tangent lengths.
+  static bool middleCurve(IwBSplineCurve*& result, const IwBSplineCurve* first, const IwBSplineCurve* second,
+                          const IwBSplineSurface* firstSurface, const IwBSplineSurface* secondSurface,
+                          float firstLength, float secondLength);
+  // curves is emptied and receives count blends a · first + (1 − a) · second, a = 1 / (i + 2).
+  // False, list untouched, for count <= 0 or curves the kit cannot make compatible.
+  static bool intermediateCurves(QsArray<IwBSplineCurve*>& curves, const IwBSplineCurve* first,
+                                 const IwBSplineCurve* second, int count);
+
+  // ---- Curve distance, line projection, constraint values ----
+  // The least distance between the curves, with the parameters (and points, when the pointers are
+  // given) of the nearest pair; -1 with every output untouched when no solution is found or a
+  // curve is null, empty or not finite.
+  static float minimalDistanceBtwCurves(IwBSplineCurve* first, IwBSplineCurve* second, double& firstParameter,
+                                        double& secondParameter, IwVector3d* firstPoint, IwVector3d* secondPoint);
+  // The same on records; -1 when either does not convert.
+  static float minimalDistanceBtwCurves(const VxNurbsCurveData& first, const VxNurbsCurveData& second,
+                                        double& firstParameter, double& secondParameter, IwVector3d* firstPoint,
+                                        IwVector3d* secondPoint);
+  // The curve point nearest to the line through point along line's direction (line's origin is not
+  // read) within tolerance: point and parameter receive it, true; false, both untouched.
+  static bool getLineIntersection(const VxNurbsCurveData& curve, Vector3f& point, float& parameter,
+                                  const QsLine& line, float tolerance);
+  // The curve's value at the constraint's parameter: type 0 the point, 1 and 2 point and first
+  // derivative, other types nothing. 1000; 1001 for a null curve (or a record that does not
+  // convert).
+  static int getTangentCurveInfo(ModifConstraint& constraint, const IwBSplineCurve* curve);
+  static int getTangentCurveInfo(ModifConstraint& constraint, const VxNurbsCurveData& curve);
+  static int getTangentCurveInfo(QsArray<ModifConstraint>& constraints, const IwBSplineCurve* curve);
+  static int getTangentCurveInfo(QsArray<ModifConstraint>& constraints, const VxNurbsCurveData& curve);
+
+  // ---- Constraint-based modification and orientation of records ----
+  // Changes the curve's control points as little as possible so that it meets the constraints:
+  // with displacements the constraint vectors are changes, otherwise targets. iterate repeats the
+  // kit's solve while it reports the constraints unmet. 1000; 1001 with the curve unchanged for a
+  // null or empty curve, no constraint, a type other than 0 to 2, a parameter outside the curve's
+  // interval, a NaN, more constrained values than control points, or constraints the kit cannot
+  // meet.
+  static int constraintBasedCurveModif(IwBSplineCurve* curve, const QsArray<ModifConstraint>& constraints,
+                                       bool displacements, bool iterate);
+  static int constraintBasedCurveModif(VxNurbsCurveData& curve, const QsArray<ModifConstraint>& constraints,
+                                       bool displacements, bool iterate);
+  static int constraintBasedCurveModif(IwBSplineCurve* curve, const ModifConstraint& constraint,
+                                       bool displacements, bool iterate);
+  static int constraintBasedCurveModif(VxNurbsCurveData& curve, const ModifConstraint& constraint,
+                                       bool displacements, bool iterate);
+  // The curves appended to out ordered into a loop (ends within 0.001 per coordinate, first and
+  // last control points), reversed where needed; companions (one per curve) follow into
+  // companionsOut. False, nothing appended, for no curves, companions of another length or
+  // without companionsOut, or a curve without successor. Whether the loop closes is not tested.
+  static bool orientCurvesToMakeLoop(QsArray<VxNurbsCurveData> curves, QsArray<VxNurbsCurveData>& out,
+                                     QsArray<VxNurbsCurveData>* companions, QsArray<VxNurbsCurveData>* companionsOut);
+  // The same for an open chain, started at a curve with a free end (none within 0.0001 of an end
+  // of another curve); with no free end, as a loop. False also for a curve touching nothing.
+  static bool orientOpenCurves(QsArray<VxNurbsCurveData> curves, QsArray<VxNurbsCurveData>& out,
+                               QsArray<VxNurbsCurveData>* companions, QsArray<VxNurbsCurveData>* companionsOut);
 };
+
+// a > b.
+bool isPositive(float a, float b);

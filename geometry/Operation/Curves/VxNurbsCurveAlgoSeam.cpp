@@ -17,41 +17,27 @@ namespace {
 
 // A kit copy of curve trimmed to [a, b], or null.
 VxKitCurvePtr trimmedCopy(const IwBSplineCurve& curve, double a, double b) {
-  IwCurve* copy = nullptr;
-  if (curve.Copy(VxSolidaneGlobals::getIwContext(), copy) != IW_SUCCESS || !copy) return nullptr;
-  VxKitCurvePtr piece(static_cast<IwBSplineCurve*>(copy));
-  if (piece->Trim(IwExtent1d(a, b)) != IW_SUCCESS) return nullptr;
+  VxKitCurvePtr piece = vxKitCopyOf(curve);
+  if (!piece || piece->Trim(IwExtent1d(a, b)) != IW_SUCCESS) return nullptr;
   return piece;
 }
-
-struct Canonical {
-  int32_t dimension = 3, form = 5, knotType = 1;
-  uint32_t degree = 0;
-  IwTA<IwVector3d> points;
-  IwTA<uint32_t> mults;
-  IwTA<double> knots, weights;
-
-  bool read(const IwBSplineCurve& curve) {
-    return curve.GetCanonical(dimension, degree, points, form, mults, knots, knotType, weights) == IW_SUCCESS;
-  }
-};
 
 // The seam change on a kit curve; false when nothing changed.
 bool moveSeam(IwBSplineCurve* curve, float newStart, QsArray<float>* parameters) {
   if (!curve) return false;
-  Canonical whole;
+  VxKitCanonical whole;
   if (!whole.read(*curve)) return false;
   const IwExtent1d natural = curve->GetNaturalInterval();
   const double s = natural.GetMin(), e = natural.GetMax(), t0 = newStart;
   if (std::isnan(newStart) || isLowerEqual(newStart, float(s), 0.0001f) || isGreaterEqual(newStart, float(e), 0.0001f))
     return false;
   const VxKitCurvePtr before = trimmedCopy(*curve, s, t0), after = trimmedCopy(*curve, t0, e);
-  Canonical A, B;
+  VxKitCanonical A, B;
   if (!before || !after || !A.read(*before) || !B.read(*after)) return false;
   const bool rational = curve->IsRational();
   // Points: the piece after the seam, then the piece before it without its first point (the
   // closed curve's start, equal to the other piece's end).
-  Canonical result;
+  VxKitCanonical result;
   for (const IwVector3d& P : B.points) result.points.Add(P);
   for (uint32_t i = 1; i < A.points.GetSize(); ++i) result.points.Add(A.points[i]);
   if (rational) {

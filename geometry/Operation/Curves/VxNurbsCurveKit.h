@@ -14,6 +14,21 @@ using VxKitCurvePtr = std::unique_ptr<IwBSplineCurve>;
 // The kit curve of the record, or null when the kit refuses it (no control points, knots or
 // weights that do not fit).
 VxKitCurvePtr vxKitCurveOf(const VxNurbsCurveData& record);
+// A copy of the kit curve in the library's kit context, or null.
+VxKitCurvePtr vxKitCopyOf(const IwBSplineCurve& curve);
 // The kit curve written back into the record, its range the curve's natural interval; false,
 // record unchanged, when the kit curve holds no data.
 bool vxWriteBack(VxNurbsCurveData& record, const IwBSplineCurve& curve);
+
+// A kit curve's canonical form, read in one call.
+struct VxKitCanonical {
+  int32_t dimension = 3, form = 5, knotType = 1;
+  uint32_t degree = 0;
+  IwTA<IwVector3d> points;
+  IwTA<uint32_t> mults;
+  IwTA<double> knots, weights;
+
+  bool read(const IwBSplineCurve& curve) {
+    return curve.GetCanonical(dimension, degree, points, form, mults, knots, knotType, weights) == IW_SUCCESS;
+  }
+};

@@ -77,6 +77,26 @@ bool VxGroupConnectedAlgo::findEdgePaths(const QsArray<Vector3f>& points, const 
   return findEdgePaths(points.size(), edges, paths);
 }
 
+bool VxGroupConnectedAlgo::findEdgePaths(const QsArray<Vector3f>& points, const QsArray<VxEdgeData>& edges,
+                                         const QsArray<int>& edgeIndices, KTGroup<DirIndex>& paths) {
+  static QsArray<VxEdgeData> listed;
+  listed.resize(edgeIndices.size());
+  for (int k = 0; k < edgeIndices.size(); ++k) {
+    const int e = edgeIndices[k];
+    if (e < 0 || e >= edges.size()) return false;
+    const int a = edges[e].getFirst();
+    const int b = edges[e].getSecond();
+    if (a < 0 || b < 0 || a >= points.size() || b >= points.size()) return false;
+    listed[k] = edges[e];
+  }
+  KTGroup<DirIndex> work;
+  if (!findEdgePaths(points.size(), listed, work)) return false;
+  paths = work;
+  QsArray<DirIndex>& entries = paths.getIndicesEdit();
+  for (DirIndex& d : entries) d.setIndex(edgeIndices[d.getIndex()]);
+  return true;
+}
+
 void VxGroupConnectedAlgo::findEdgePaths(const QsArray<VxEdgeData>& edges, int pointCount, KTGroup<int>& groups) {
   groups.setIndGroupsBuilt(false);
   groups.setBlocksBuilt(true);

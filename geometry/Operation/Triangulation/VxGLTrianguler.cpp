@@ -1,5 +1,6 @@
 #include "geometry/Operation/Triangulation/VxGLTrianguler.h"
 
+#include "geometry/Data/Geometry/VxFaceSetDesc.h"
 #include "geometry/Data/Geometry/VxFacesGeomDesc.h"
 #include "geometry/Data/Geometry/VxPolygonMeasures.h"
 #include "geometry/Data/Geometry/VxPolygonNormal.h"
@@ -67,45 +68,89 @@ bool VxGLTrianguler::triangulate(const VxFacesGeomDesc& desc, VxTrianglesData& o
   if (vertices.empty() || desc.m_points->empty() || (!quads && (faces.empty() || desc.m_loops->empty())))
     return false;
 
-  m_points = desc.m_points;
-  m_faces = desc.m_faces;
-  m_loops = desc.m_loops;
-  m_vertices = desc.m_vertices;
-  m_out = &out;
-  m_numPoints = m_points->size();
-  m_numVertices = vertices.size();
-  m_extendedPoints.clear();
-  m_extendedVertices.clear();
-  m_uvs = uvs;
-  m_uvIndices = uvIndices;
-  m_numUVs = uvs ? uvs->size() : 0;
-  m_ws = ws && uvs && ws->size() == uvs->size() ? ws : nullptr;
-
-  const QsArray<int>& loops = *m_loops;
+  beginRun(desc.m_points, desc.m_faces, desc.m_loops, desc.m_vertices, out, uvs, ws, uvIndices);
   for (int f = 0; f < numFaces; ++f) {
     out.m_faceOffsets[f] = out.m_triangles.size();
-    if (quads) {
+    if (quads)
       splitQuad(4 * f);
-      continue;
-    }
-    const int numLoops = faces[f + 1] - faces[f];
-    const int first = numLoops > 0 ? loops[faces[f]] : 0;
-    const int n = numLoops > 0 ? loops[faces[f + 1]] - first : 0;
-    if (n < 3) continue;
-    if (numLoops > 1) {
-      tessellateFace(f);
-    } else if (n == 3) {
-      emitTriangle(first, first + 1, first + 2);
-    } else if (n == 4) {
-      splitQuad(first);
-    } else if (isConvexFacet(m_points->begin(), vertices.begin() + first, n)) {
-      for (int k = first + 1; k <= first + n - 2; ++k) emitTriangle(first, k, k + 1);
-    } else {
-      tessellateFace(f);
-    }
+    else
+      triangulateFace(f, false);
   }
   out.m_faceOffsets[numFaces] = out.m_triangles.size();
   return true;
+}
+
+bool VxGLTrianguler::triangulate(const VxFaceSetDesc& desc, VxTrianglesData& out, QsArray<Vector2f>* uvs,
+                                 QsArray<float>* ws, QsArray<int>* uvIndices) {
+  const QsArray<Vector3f>* points = desc.getPoints();
+  const QsArray<int>* faces = desc.getFaces();
+  const QsArray<int>* loops = desc.getLoops();
+  const QsArray<int>* vertices = desc.getVertices();
+  if (!points || !faces || !loops || !vertices) return false;
+  if (faces->empty() || loops->empty() || vertices->empty() || points->empty()) return false;
+  out.m_faceOffsets.assign(faces->size(), 0);
+  out.m_triangles.clear();
+  beginRun(points, faces, loops, vertices, out, uvs, ws, uvIndices);
+  const int numFaces = faces->size() - 1;
+  for (int f = 0; f < numFaces; ++f) {
+    out.m_faceOffsets[f] = out.m_triangles.size();
+    triangulateFace(f, true);
+  }
+  out.m_faceOffsets[numFaces] = out.m_triangles.size();
+  return true;
+}
+
+void VxGLTrianguler::beginRun(const QsArray<Vector3f>* points, const QsArray<int>* faces, const QsArray<int>* loops,
+                              const QsArray<int>* vertices, VxTrianglesData& out, QsArray<Vector2f>* uvs,
+                              QsArray<float>* ws, QsArray<int>* uvIndices) {
+  m_points = points;
+  m_faces = faces;
+  m_loops = loops;
+  m_vertices = vertices;
+  m_out = &out;
+  m_numPoints = points->size();
+  m_numVertices = vertices->size();
+  m_extendedPoints.clear();
+  m_extendedVertices.clear();
+  m_uvs = uvs;
+  // The combine step reads the UV index of its sources: a list that does not cover the
+  // vertices is not used.
+  m_uvIndices = uvIndices && uvIndices->size() >= vertices->size() ? uvIndices : nullptr;
+  m_numUVs = uvs ? uvs->size() : 0;
+  m_ws = ws && uvs && ws->size() == uvs->size() ? ws : nullptr;
+}
+
+void VxGLTrianguler::triangulateFace(int f, bool fanRefused) {
+  const QsArray<int>& faces = *m_faces;
+  const QsArray<int>& loops = *m_loops;
+  const int numLoops = faces[f + 1] - faces[f];
+  const int first = numLoops > 0 ? loops[faces[f]] : 0;
+  const int n = numLoops > 0 ? loops[faces[f + 1]] - first : 0;
+  if (n < 3) return;
+  if (numLoops > 1) {
+    tessellateFace(f);
+  } else if (n == 3) {
+    emitTriangle(first, first + 1, first + 2);
+  } else if (n == 4) {
+    splitQuad(first);
+  } else if (isConvexFacet(m_points->begin(), m_vertices->begin() + first, n)) {
+    emitFan(first, n);
+  } else if (!fanRefused) {
+    tessellateFace(f);
+  } else {
+    // One pass with the combine refused; crossing edges give the fan of the face instead.
+    m_combineRefused = false;
+    s_combineAllowed = false;
+    const int start = m_out->m_triangles.size();
+    if (!feedLoops(f, false) || !m_combineRefused) return;
+    m_out->m_triangles.resize(start);
+    m_combineRefused = false;
+    emitFan(first, n);
+  }
+}
+
+void VxGLTrianguler::emitFan(int first, int n) {
+  for (int k = first + 1; k <= first + n - 2; ++k) emitTriangle(first, k, k + 1);
 }
 
 void VxGLTrianguler::emitTriangle(int a, int b, int c) { m_out->m_triangles.push_back(VxTriangleData(a, b, c)); }
@@ -222,7 +267,7 @@ void VxGLTrianguler::onCombine(const double coords[3], void* const data[4], cons
     const int uvIndex1 = (*m_uvIndices)[source[1]];
     m_uvIndices->resize(position + 1, 0);
     // A corner without texture coordinates (index -1) gives the made corner none either.
-    if (uvIndex0 < 0 || uvIndex1 < 0) {
+    if (uvIndex0 < 0 || uvIndex1 < 0 || uvIndex0 >= m_uvs->size() || uvIndex1 >= m_uvs->size()) {
       (*m_uvIndices)[position] = -1;
       *outData = encode(position);
       return;

@@ -5,7 +5,10 @@
 #include "core/Vector3f.h"
 #include "kernel/KGLUTessellator.h"
 
+class VxFaceSetData;
+class VxFaceSetDesc;
 class VxFacesGeomDesc;
+class VxGeomModif;
 class VxTrianglesData;
 
 // Triangulates the faces of a polygon mesh into triangles of vertex positions (indices into the
@@ -30,6 +33,27 @@ public:
   bool triangulate(const VxFacesGeomDesc& desc, VxTrianglesData& out, QsArray<Vector2f>* uvs, QsArray<float>* ws,
                    QsArray<int>* uvIndices);
 
+  // Every face of a face-set description (general layout) into out, as above but without the
+  // quad-list reading and without a second pass for one-loop faces: such a face whose edges
+  // cross gets the fan of its vertices. A face with holes whose edges cross is tessellated again
+  // in its plane with created entries, as in the display form (it has no fan to fall back on).
+  // False when a list is missing or the face, loop, vertex or point list is empty.
+  bool triangulate(const VxFaceSetDesc& desc, VxTrianglesData& out, QsArray<Vector2f>* uvs, QsArray<float>* ws,
+                   QsArray<int>* uvIndices);
+
+  // Replaces every face with holes, at its place, by its triangles (faces of one loop of three
+  // vertices, keeping their UV and normal indices). Points, vertices, UVs and W values created
+  // at crossings join the lists; a created vertex gets a new normal, its face's, when the
+  // normal list is not empty. The record, when given, receives the point renumbering (created
+  // points map to -1) and the face renumbering (a face replaced by several maps to -2); its
+  // type bits are left to the caller. True with nothing changed when no face has holes; false,
+  // nothing changed, when the lists do not fit together.
+  bool triangulateHoles(QsArray<Vector3f>& points, QsArray<Vector2f>& uvs, QsArray<float>& ws, QsArray<int>& faces,
+                        QsArray<int>& loops, QsArray<int>& vertices, QsArray<int>& uvIndices,
+                        QsArray<Vector3f>& normals, QsArray<int>& normalIndices, VxGeomModif* modif);
+  // The same on a face set's own lists (general layout; an all-quad face set has no holes).
+  bool triangulateHoles(VxFaceSetData& faceSet, VxGeomModif* modif);
+
   // The point and vertex lists the triangles of the last run refer to: the description's own,
   // extended by the created entries. Without created entries they are the description's lists
   // themselves; with created entries they are held by the triangulator until its next run.
@@ -42,7 +66,14 @@ private:
   void onTriangle(void* a, void* b, void* c) override;
   void onCombine(const double coords[3], void* const data[4], const float weights[4], void** outData) override;
 
+  void beginRun(const QsArray<Vector3f>* points, const QsArray<int>* faces, const QsArray<int>* loops,
+                const QsArray<int>* vertices, VxTrianglesData& out, QsArray<Vector2f>* uvs, QsArray<float>* ws,
+                QsArray<int>* uvIndices);
+  // One face of the general layout; fanRefused: a one-loop face whose edges cross is fanned
+  // instead of tessellated again.
+  void triangulateFace(int face, bool fanRefused);
   void emitTriangle(int a, int b, int c);
+  void emitFan(int first, int n);
   void splitQuad(int first);
   void tessellateFace(int face);
   // False when the tessellator refused the face (a coordinate that is not finite).

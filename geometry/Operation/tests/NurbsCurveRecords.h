@@ -29,6 +29,11 @@ inline VxNurbsCurveData curveRecord(std::initializer_list<Vector3f> points, int 
   return c;
 }
 
+// The straight degree-1 record from a to b over [0, 1].
+inline VxNurbsCurveData segmentRecord(const Vector3f& a, const Vector3f& b) {
+  return curveRecord({a, b}, 1, {0, 1}, {2, 2});
+}
+
 // A clamped cubic of seven points with inner knots 0.25 (once) and 0.5 (twice), over [0, 1].
 inline VxNurbsCurveData wavyCubicRecord() {
   return curveRecord({{0, 0, 0}, {1, 2, 0.5f}, {2, -1, 1}, {3, 3, -1}, {4, 0, 0}, {5, 1.5f, 2}, {6.5f, -0.5f, 0}}, 3,

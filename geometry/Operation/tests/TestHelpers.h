@@ -6,6 +6,7 @@
 
 #include "core/QsArray.h"
 #include "core/Vector3f.h"
+#include "geometry/Data/Geometry/VxPolyhedricData.h"
 
 // Checks several tests of this folder share.
 namespace OperationTests {
@@ -17,6 +18,13 @@ std::vector<T> list(const QsArray<T>& a) {
 }
 
 inline bool nearly(const Vector3f& a, const Vector3f& b, float tol = 1e-5f) { return (a - b).norm() <= tol; }
+
+// A point set of the given points.
+inline VxPolyhedricData pointSet(const std::vector<Vector3f>& points) {
+  VxPolyhedricData ps;
+  for (const Vector3f& p : points) ps.m_points.push_back(p);
+  return ps;
+}
 
 inline void expectNear(const Vector3f& a, const Vector3f& b, float tol = 1e-5f) {
   EXPECT_NEAR(a.x(), b.x(), tol);

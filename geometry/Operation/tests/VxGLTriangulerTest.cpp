@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "geometry/Data/Geometry/VxFaceSetData.h"
+#include "geometry/Data/Geometry/VxFaceSetDesc.h"
 #include "geometry/Data/Geometry/VxFacesGeomDesc.h"
+#include "geometry/Data/Geometry/VxGeomModif.h"
 #include "geometry/Data/Geometry/VxTrianglesData.h"
 #include "geometry/Operation/Triangulation/VxGLTrianguler.h"
 
@@ -214,4 +217,113 @@ TEST(VxGLTriangulerTest, FacesFarAwayHugeOrNotFinite) {
     EXPECT_EQ(out.m_faceOffsets[2], 3);
     EXPECT_EQ(tri.getNumTrianglePoints(), 11);
   }
+}
+
+namespace {
+
+VxFaceSetDesc faceSetDesc(Mesh& mesh) {
+  return VxFaceSetDesc(&mesh.points, &mesh.faces, &mesh.loops, &mesh.vertices, nullptr);
+}
+
+}  // namespace
+
+TEST(VxGLTriangulerTest, FaceSetFormFansConvexAndRefusedFaces) {
+  VxGLTrianguler tri;
+  VxTrianglesData out;
+  std::vector<Vector3f> hexagon;
+  for (int k = 0; k < 6; ++k)
+    hexagon.push_back(Vector3f(std::cos(k * 1.0471976f), std::sin(k * 1.0471976f), 0.0f));
+  Mesh convex(hexagon, {{{0, 1, 2, 3, 4, 5}}});
+  ASSERT_TRUE(tri.triangulate(faceSetDesc(convex), out, nullptr, nullptr, nullptr));
+  EXPECT_EQ(triangles(out), (std::vector<std::vector<int>>{{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 5}}));
+  EXPECT_EQ(out.m_faceOffsets.size(), 2);
+
+  // A self-crossing one-loop face: no second pass, the fan of its vertices.
+  Mesh bow({{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 1, 0}, {0, 0.5f, 0}}, {{{0, 1, 2, 3, 4}}, {{0, 1}}});
+  ASSERT_TRUE(tri.triangulate(faceSetDesc(bow), out, nullptr, nullptr, nullptr));
+  EXPECT_EQ(triangles(out), (std::vector<std::vector<int>>{{0, 1, 2}, {0, 2, 3}, {0, 3, 4}}));
+  EXPECT_EQ(std::vector<int>(out.m_faceOffsets.vbegin(), out.m_faceOffsets.vend()), (std::vector<int>{0, 3, 3}));
+  EXPECT_EQ(tri.getNumTrianglePoints(), 5);
+
+  Mesh empty({}, {});
+  EXPECT_FALSE(tri.triangulate(faceSetDesc(empty), out, nullptr, nullptr, nullptr));
+  EXPECT_FALSE(tri.triangulate(VxFaceSetDesc(), out, nullptr, nullptr, nullptr));
+}
+
+TEST(VxGLTriangulerTest, TriangulateHolesReplacesHoledFacesInPlace) {
+  std::vector<Vector3f> points = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {1, 1, 0}, {3, 1, 0},
+                                  {3, 3, 0}, {1, 3, 0}, {5, 0, 0}, {5, 4, 0}};
+  VxFaceSetData fs;
+  fs.m_points.assign(points.data(), points.data() + points.size());
+  fs.m_faces = {0, 1, 3, 4};
+  fs.m_loops = {0, 3, 7, 11, 15};
+  fs.m_vertices = {0, 1, 3, 0, 1, 2, 3, 4, 7, 6, 5, 1, 8, 9, 2};
+  fs.m_texCoords.m_hasUV = true;
+  fs.m_texCoords.m_uv.assign(15, Vector2f());
+  for (int v = 0; v < 15; ++v) fs.m_texCoords.m_indices.push_back(v);
+  const QsArray<int> oldVertices = fs.m_vertices;
+
+  VxGLTrianguler tri;
+  VxFaceSetData plain(fs);
+  plain.m_faces = {0, 1, 2};
+  plain.m_loops = {0, 3, 7};
+  plain.m_vertices.resize(7);
+  VxFaceSetData before(plain);
+  VxGeomModif modif;
+  ASSERT_TRUE(tri.triangulateHoles(plain, &modif));
+  EXPECT_EQ(plain.m_vertices.size(), before.m_vertices.size());
+  EXPECT_TRUE(modif.m_facesModif.isNone());
+
+  ASSERT_TRUE(tri.triangulateHoles(fs, &modif));
+  ASSERT_EQ(fs.getNumFaces(), 1 + 8 + 1);
+  EXPECT_EQ(std::vector<int>(fs.m_vertices.vbegin(), fs.m_vertices.vbegin() + 3), (std::vector<int>{0, 1, 3}));
+  EXPECT_EQ(std::vector<int>(fs.m_vertices.vend() - 4, fs.m_vertices.vend()), (std::vector<int>{1, 8, 9, 2}));
+  for (int f = 1; f <= 8; ++f) {
+    EXPECT_EQ(fs.getNumLoops(f), 1);
+    EXPECT_EQ(fs.getNumVertices(f, 0), 3);
+  }
+  ASSERT_EQ(fs.m_texCoords.m_indices.size(), fs.m_vertices.size());
+  // The UV index of every corner of a triangle is that of its old corner.
+  for (int v = 3; v < 3 + 24; ++v) EXPECT_EQ(fs.m_vertices[v], oldVertices[fs.m_texCoords.m_indices[v]]);
+  EXPECT_EQ(std::vector<int>(modif.m_facesModif.getToNew().vbegin(), modif.m_facesModif.getToNew().vend()),
+            (std::vector<int>{0, -2, 9}));
+  EXPECT_EQ(modif.m_facesModif.getToOld()[5], 1);
+  EXPECT_EQ(fs.m_points.size(), 10);
+}
+
+// A face with a hole whose outer edges cross: the crossing becomes a point (the face used to
+// get no triangles at all, which removed it from the mesh).
+TEST(VxGLTriangulerTest, TriangulateHolesKeepsSelfCrossingFaces) {
+  VxFaceSetData fs;
+  fs.m_points = {{0, 0, 0},      {2, 2, 0},      {2, 0, 0},      {0, 1, 0},     {0, 0.5f, 0},
+                 {1.6f, 0.9f, 0}, {1.8f, 0.9f, 0}, {1.8f, 1.1f, 0}, {1.6f, 1.1f, 0}};
+  fs.m_faces = {0, 2};
+  fs.m_loops = {0, 5, 9};
+  fs.m_vertices = {0, 1, 2, 3, 4, 5, 6, 7, 8};  // the hole winds against its lobe
+  fs.m_normals = {Vector3f(0, 0, 1)};
+  fs.m_normalIndices.assign(9, 0);
+  VxGLTrianguler tri;
+  VxGeomModif modif;
+  ASSERT_TRUE(tri.triangulateHoles(fs, &modif));
+  ASSERT_EQ(fs.m_points.size(), 10);
+  EXPECT_NEAR(fs.m_points[9].x(), 2.0f / 3.0f, 1e-5);
+  EXPECT_NEAR(fs.m_points[9].y(), 2.0f / 3.0f, 1e-5);
+  ASSERT_GE(fs.getNumFaces(), 4);
+  double sum = 0;
+  bool usesCrossing = false;
+  for (int f = 0; f < fs.getNumFaces(); ++f) {
+    ASSERT_EQ(fs.getNumVertices(f, 0), 3);
+    const int* v = fs.getPtrVertices(f, 0);
+    const Vector3f &a = fs.m_points[v[0]], &b = fs.m_points[v[1]], &c = fs.m_points[v[2]];
+    sum += std::fabs(0.5 * ((b.x() - a.x()) * (c.y() - a.y()) - (c.x() - a.x()) * (b.y() - a.y())));
+    usesCrossing |= v[0] == 9 || v[1] == 9 || v[2] == 9;
+  }
+  EXPECT_TRUE(usesCrossing);
+  EXPECT_NEAR(sum, 5.0 / 3.0 - 0.04, 1e-3);
+  // The created vertex has a normal of its own, that of its face.
+  ASSERT_EQ(fs.m_normals.size(), 2);
+  EXPECT_EQ(fs.m_normalIndices.size(), fs.m_vertices.size());
+  EXPECT_NEAR(std::fabs(fs.m_normals[1].z()), 1.0f, 1e-5);
+  EXPECT_EQ(modif.m_pointsModif.getToOld()[9], -1);
+  EXPECT_EQ(modif.m_facesModif.getToNew()[0], -2);
 }

@@ -16,19 +16,6 @@
 
 namespace {
 
-Handle(Geom_BSplineCurve) occCurve(const CanonicalCurve& c) {
-  const int n = int(c.points.GetSize()), k = int(c.knots.GetSize());
-  TColgp_Array1OfPnt poles(1, n);
-  TColStd_Array1OfReal weights(1, n), knots(1, k);
-  TColStd_Array1OfInteger mults(1, k);
-  for (int i = 0; i < n; ++i) {
-    poles(i + 1).SetCoord(c.points[i].x(), c.points[i].y(), c.points[i].z());
-    weights(i + 1) = c.rational ? c.weights[i] : 1.0;
-  }
-  for (int i = 0; i < k; ++i) knots(i + 1) = c.knots[i], mults(i + 1) = int(c.mults[i]);
-  return new Geom_BSplineCurve(poles, weights, knots, mults, int(c.degree));
-}
-
 // The largest distance between two curves over a's natural interval.
 double deviation(const IwBSplineCurve& a, const IwBSplineCurve& b) {
   const IwExtent1d domain = a.GetNaturalInterval();
@@ -471,7 +458,7 @@ TEST(IwBSplineCurveTest, LineQueryFindsTheNearestCurvePointsFirst) {
   EXPECT_EQ(c->GlobalPointSolve(c->GetNaturalInterval(), 13, IwVector3d(), 0.1, nullptr, nullptr,
                                 0, solutions),
             IW_FAILURE);
-  EXPECT_EQ(c->GlobalPointSolve(c->GetNaturalInterval(), 3, IwVector3d(), 0.1, nullptr,
+  EXPECT_EQ(c->GlobalPointSolve(c->GetNaturalInterval(), 7, IwVector3d(), 0.1, nullptr,
                                 &direction, 0, solutions),
             IW_FAILURE);
 }

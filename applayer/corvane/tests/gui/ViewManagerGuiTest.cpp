@@ -13,6 +13,8 @@
 #include "applayer/corvane/VxSceneGraph.h"
 #include "applayer/corvane/testing/TestWorkspaceWindow.h"
 
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/window.h>
 #include <gtest/gtest.h>
 
@@ -79,4 +81,38 @@ TEST_F(ViewManagerGuiTest, SplitFourMakesThreeMoreViewsEachDrawing) {
   FView* last = FViewServer::getView(3);
   last->paintImmediately();
   EXPECT_EQ(readViewPixel(last, 1, 1), (std::array<int, 3>{51, 0, 102}));
+}
+
+// The views follow the current document: an opened document's scene and floor are shown, read
+// views take its stored cameras, and when it closes the views take the remaining document's
+// cameras again (none is left without one).
+TEST_F(ViewManagerGuiTest, ViewsFollowTheOpenedDocumentAndReadItsCameras) {
+  VfWorkspaceDocument* first = documents->getCurrentDocument();
+  CameraView* firstCamera = FViewServer::getView(0)->getCameraView();
+  ASSERT_TRUE(first->isDocumentCameraView(firstCamera));
+  firstCamera->setTargetAndPosition(Vector3f(1, 2, 3), Vector3f(9, 8, 7));
+  const wxString file = wxFileName::CreateTempFileName("views") + ".qdl";
+  ASSERT_TRUE(first->save(file, true));
+  firstCamera->setTargetAndPosition(Vector3f(0, 0, 0), Vector3f(0, 5, 20));
+
+  documents->setReadView(true);
+  const int32_t opened = documents->openNamedFile(file, false, false);
+  ASSERT_EQ(opened, 1);
+  auto* second = static_cast<VfWorkspaceDocument*>(documents->getWorkspaceDocument(opened));
+  FView* view = FViewServer::getView(0);
+  auto* renderer = dynamic_cast<VxFallbackRenderer*>(view->getRenderer());
+  ASSERT_NE(renderer, nullptr);
+  EXPECT_EQ(renderer->getSceneGraph(), second->getSceneGraph());
+  EXPECT_EQ(renderer->getFloor(), second->getFloor());
+  ASSERT_TRUE(second->isDocumentCameraView(view->getCameraView()));
+  EXPECT_TRUE(view->getCameraView()->getPosition().equals(Vector3f(9, 8, 7)));
+  view->paintImmediately();
+
+  documents->removeWorkspaceDocument(opened);
+  EXPECT_EQ(renderer->getSceneGraph(), first->getSceneGraph());
+  ASSERT_NE(view->getCameraView(), nullptr);
+  EXPECT_TRUE(first->isDocumentCameraView(view->getCameraView()));
+  view->paintImmediately();
+  wxRemoveFile(file);
+  wxRemoveFile(file.BeforeLast('.'));
 }

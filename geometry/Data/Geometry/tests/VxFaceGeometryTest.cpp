@@ -37,6 +37,12 @@ TEST(VxPolygonNormalTest, PolygonNormalsAndFallbacks) {
   const int clockwise[] = {3, 2, 1, 0};
   EXPECT_TRUE(getNormal(n, clockwise, clockwise + 4, kSquare, true));
   expectVector(n, 0, 0, -1);
+
+  // The array form; no points at all fall back like collinear ones.
+  EXPECT_TRUE(getNormal(n, QsArray<Vector3f>{{0, 0, 0}, {0, 1, 0}, {0, 1, 1}}, true));
+  expectVector(n, 1, 0, 0);
+  EXPECT_FALSE(getNormal(n, QsArray<Vector3f>{}, true));
+  expectVector(n, 0, 0, 1);
 }
 
 TEST(VxPolygonNormalTest, TriangleNormalFlushesTinyCoordinates) {
