@@ -1,6 +1,7 @@
 #include "framework/foundation/FPreferenceServer.h"
 
 #include "core/Vector3f.h"
+#include "framework/foundation/CheckedXml.h"
 #include "framework/foundation/FFile.h"
 #include "framework/foundation/Param.h"
 #include "framework/foundation/Preferences.h"
@@ -9,7 +10,6 @@
 #include "framework/services/FResourceServer.h"
 #include "kernel/KMessageServer.h"
 
-#include <expat.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
@@ -18,7 +18,6 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
-#include <limits>
 
 wxString FPreferenceServer::m_directory;
 wxString FPreferenceServer::m_applicationFilename = "application.xml";
@@ -26,54 +25,6 @@ wxString FPreferenceServer::m_userFilename = "preferences.xml";
 int FPreferenceServer::m_ioState = FPreferenceServer::e_idle;
 
 namespace {
-
-// ---- Checking a file before the toolkit reads it --------------------------------------------
-
-struct XmlCheck {
-  XML_Parser parser = nullptr;
-  int depth = 0;
-  bool refused = false;
-
-  void refuse() {
-    refused = true;
-    XML_StopParser(parser, XML_FALSE);
-  }
-};
-
-void XMLCALL checkStart(void* data, const XML_Char*, const XML_Char**) {
-  auto* check = static_cast<XmlCheck*>(data);
-  if (++check->depth > FPreferenceServer::kMaxDepth) check->refuse();
-}
-
-void XMLCALL checkEnd(void* data, const XML_Char*) { --static_cast<XmlCheck*>(data)->depth; }
-
-// A document type could declare entities; the files have none.
-void XMLCALL refuseDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
-  static_cast<XmlCheck*>(data)->refuse();
-}
-
-// A declaration naming another encoding would make the toolkit read the bytes differently from
-// this check, which reads them as UTF-8.
-void XMLCALL checkDeclaration(void* data, const XML_Char*, const XML_Char* encoding, int) {
-  if (encoding && wxString::FromUTF8(encoding).CmpNoCase("UTF-8") != 0)
-    static_cast<XmlCheck*>(data)->refuse();
-}
-
-// Whether the bytes are one well-formed UTF-8 XML document without document type, nested at
-// most kMaxDepth deep.
-bool isAcceptableXml(const char* data, size_t size) {
-  if (size > size_t(std::numeric_limits<int>::max())) return false;
-  XmlCheck check;
-  check.parser = XML_ParserCreate("UTF-8");
-  if (!check.parser) return false;
-  XML_SetUserData(check.parser, &check);
-  XML_SetElementHandler(check.parser, checkStart, checkEnd);
-  XML_SetStartDoctypeDeclHandler(check.parser, refuseDoctype);
-  XML_SetXmlDeclHandler(check.parser, checkDeclaration);
-  const bool parsed = XML_Parse(check.parser, data, int(size), XML_TRUE) == XML_STATUS_OK;
-  XML_ParserFree(check.parser);
-  return parsed && !check.refused;
-}
 
 void reportFailure(const wxString& path) {
   const wxString text = "Failed to load " + path;
@@ -249,13 +200,7 @@ bool FPreferenceServer::loadFile(const wxString& path) {
 
 bool FPreferenceServer::loadText(const char* data, size_t size, const wxString& path) {
   wxXmlDocument document;
-  bool loaded = false;
-  if (isAcceptableXml(data, size)) {
-    wxLogNull quiet;  // a refusal is reported once, below
-    wxMemoryInputStream stream(data, size);
-    loaded = document.Load(stream, "UTF-8") && document.GetRoot();
-  }
-  if (!loaded) {
+  if (!loadCheckedXml(data, size, kMaxDepth, document)) {
     reportFailure(path);
     return false;
   }

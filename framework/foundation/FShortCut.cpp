@@ -24,6 +24,39 @@ constexpr NamedKey kNamedKeys[] = {
 
 }  // namespace
 
+FShortCut::FShortCut(int keyCode, int modifiers) : m_keyCode(keyCode), m_modifiers(modifiers) {
+  textChanged();
+}
+
+FShortCut::FShortCut(const s_ShortCut* record) {
+  if (!record) return;
+  m_keyCode = record->keyCode;
+  m_modifiers = record->modifiers;
+  textChanged();
+}
+
+void FShortCut::setKeyCode(int keyCode) {
+  m_keyCode = keyCode;
+  textChanged();
+}
+
+void FShortCut::setModifiers(int modifiers) {
+  m_modifiers = modifiers;
+  textChanged();
+}
+
+void FShortCut::textChanged() {
+  m_text = getKeyModifiersText(m_modifiers);
+  if (!m_text.empty()) m_text += "+";
+  m_text += getKeyText(m_keyCode);
+}
+
+bool operator==(const FShortCut& a, const FShortCut& b) {
+  return a.getKeyCode() == b.getKeyCode() && a.getModifiers() == b.getModifiers();
+}
+
+bool operator!=(const FShortCut& a, const FShortCut& b) { return !(a == b); }
+
 wxString FShortCut::getKeyText(int keyCode) {
   if (keyCode == -1) return wxString();
   for (const NamedKey& named : kNamedKeys)

@@ -13,6 +13,7 @@
 #include "framework/foundation/ScriptConversions.h"
 #include "framework/services/ComponentManager.h"
 #include "framework/services/FLocalizationServer.h"
+#include "framework/services/FMagicMenuManager.h"
 #include "framework/services/FViewServer.h"
 #include "framework/views/CameraView.h"
 #include "framework/views/FView.h"
@@ -242,8 +243,12 @@ scw_object* componentManager(int count, scw_object** given) {
   return nullptr;
 }
 
-// Shows the magic menu, which the application's menus bring.
-scw_object* magicMenuManager(int, scw_object**) { return nullptr; }
+// "popup" shows the magic menu through the installed manager, which the application brings.
+scw_object* magicMenuManager(int count, scw_object** given) {
+  const Words w(count, given);
+  if (w.is("popup")) FMagicMenuManager::showMagicMenu(wxString());
+  return nullptr;
+}
 
 scw_object* rulerFeed(int count, scw_object** given) {
   const Words w(count, given);

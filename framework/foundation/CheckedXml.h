@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstddef>
+
+class wxXmlDocument;
+
+// Reads bytes as one XML document, all or nothing: true, with the document's tree, only when
+// they are one well-formed UTF-8 document with a root element, without document type (so no
+// entity is ever expanded), nested at most maxDepth elements deep. The bytes are checked before
+// the toolkit builds its tree, which it frees recursively. The shortcut and preference files
+// are read through it.
+bool loadCheckedXml(const char* data, size_t size, int maxDepth, wxXmlDocument& document);
