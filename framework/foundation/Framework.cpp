@@ -12,6 +12,7 @@
 #include "framework/services/FLocalizationServer.h"
 #include "framework/services/FResourceServer.h"
 #include "framework/services/FWorkspaceServer.h"
+#include "framework/services/MouseManager.h"
 #include "framework/views/CameraView.h"
 #include "framework/views/FRenderManager.h"
 #include "framework/views/FWorkspaceManager.h"
@@ -93,6 +94,18 @@ bool Framework::getScreenInfos(int& x, int& y, int& width, int& height, int& dep
   else
     wxDisplaySize(&width, &height);
   return true;
+}
+
+void Framework::screenToWindow(wxWindow* window, Vector2s& point) {
+  MouseManager::screenToWindow(window, point);
+}
+
+void Framework::windowToScreen(wxWindow* window, Vector2s& point) {
+  MouseManager::windowToScreen(window, point);
+}
+
+bool Framework::screenPointIsInside(wxWindow* window, Vector2s point) {
+  return MouseManager::screenPointIsInside(window, point);
 }
 
 int Framework::getNumberOfCPU() {

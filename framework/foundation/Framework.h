@@ -17,7 +17,9 @@ class Preferences;
 class SignalManager;
 class ToolDatabase;
 class ToolTipManager;
+class Vector2s;
 class wxApp;
+class wxWindow;
 
 // The all-static facade of the framework: where every part of the system and every plug-in
 // finds the current application objects (read from FWorkspaceServer), redraws the views through
@@ -58,6 +60,10 @@ public:
   // Needs the display. All outputs start at 0; always true.
   static bool getScreenInfos(int& x, int& y, int& width, int& height, int& depth, bool workArea,
                              bool toolkitOnly);
+  // MouseManager's conversions between the screen and a toolkit window's client area.
+  static void screenToWindow(wxWindow* window, Vector2s& point);
+  static void windowToScreen(wxWindow* window, Vector2s& point);
+  static bool screenPointIsInside(wxWindow* window, Vector2s point);
   static int getNumberOfCPU();
   static wxString getCPUModel() { return "Intel compatible class"; }
   static wxString getCurrentUserID();

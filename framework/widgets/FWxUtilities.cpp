@@ -40,6 +40,16 @@ int FKeyStateReader::readModifiers() const {
   return mask;
 }
 
+bool FKeyStateReader::isKeyDown(int toolkitKeyCode) const {
+  // The toolkit asserts on the mouse buttons' codes; they are no keys.
+  if (toolkitKeyCode == WXK_LBUTTON || toolkitKeyCode == WXK_RBUTTON ||
+      toolkitKeyCode == WXK_MBUTTON || toolkitKeyCode <= 0)
+    return false;
+  return wxGetKeyState(static_cast<wxKeyCode>(toolkitKeyCode));
+}
+
+bool FKeyStateReader::isMetaDown() const { return wxGetMouseState().MetaDown(); }
+
 const FKeyStateReader& FKeyStateReader::get() { return s_reader ? *s_reader : s_defaultReader; }
 
 const FKeyStateReader* FKeyStateReader::install(const FKeyStateReader* reader) {
