@@ -13,6 +13,7 @@
 #include "framework/services/FResourceServer.h"
 #include "framework/services/FWorkspaceServer.h"
 #include "framework/services/MouseManager.h"
+#include "framework/services/PrinterServer.h"
 #include "framework/views/CameraView.h"
 #include "framework/views/FRenderManager.h"
 #include "framework/views/FWorkspaceManager.h"
@@ -40,6 +41,13 @@ bool Framework::m_debugMode = false;
 bool Framework::m_exitDecided = false;
 bool Framework::m_exitSaving = false;
 RulerFeed* Framework::m_currentRulerFeed = nullptr;
+PrinterServer* Framework::m_printerServer = nullptr;
+
+void Framework::setPrinterServer(PrinterServer* server) {
+  if (server == m_printerServer) return;
+  delete m_printerServer;
+  m_printerServer = server;
+}
 int32_t Framework::numRedrawAll = 0;
 int32_t Framework::numRedrawCurrent = 0;
 bool Framework::redrawAllNeeded = false;

@@ -14,6 +14,7 @@ class FWorkspaceDocument;
 class FWorkspaceManager;
 class FWorkspaceView;
 class Preferences;
+class PrinterServer;
 class SignalManager;
 class ToolDatabase;
 class ToolTipManager;
@@ -55,6 +56,11 @@ public:
   // The ruler of the running point-entry tool; the framework holds one reference on it.
   static RulerFeed* getCurrentRulerFeed() { return m_currentRulerFeed; }
   static void setCurrentRulerFeed(RulerFeed* ruler);
+  // The printer server a derived framework holds (owned); null while printing is unavailable.
+  static PrinterServer* getPrinterServer() { return m_printerServer; }
+  // Takes server, deleting the one held before; destroyPrinterServer deletes it and clears.
+  static void setPrinterServer(PrinterServer* server);
+  static void destroyPrinterServer() { setPrinterServer(nullptr); }
 
   // Machine and screen.
   // Needs the display. All outputs start at 0; always true.
@@ -147,6 +153,7 @@ private:
   static bool m_exitDecided;
   static bool m_exitSaving;
   static RulerFeed* m_currentRulerFeed;
+  static PrinterServer* m_printerServer;
   static int32_t numRedrawAll;
   static int32_t numRedrawCurrent;
   static bool redrawAllNeeded;
