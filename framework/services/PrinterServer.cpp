@@ -59,27 +59,27 @@ bool PrinterServer::print(PrintDocument* document) {
 }
 
 bool PrinterServer::printPS(PrintDocument* document) {
-  if (!document || !m_printData) return false;
-  document->setPostScriptMode(true);
-  document->setFileOutputMode(false);
-  wxPrintDialogData data(*m_printData);
-  PostscriptPrinter printer(&data);
-  const bool printed = printer.Print(nullptr, document, true);
-  m_lastProgressMaximum = printer.getProgressMaximum();
-  if (printed) *m_printData = printer.GetPrintDialogData().GetPrintData();
-  return reportOutcome(printed);
+  return printWithPostScriptPrinter(document, true, 0);
 }
 
 bool PrinterServer::printPSWithoutPrompt(PrintDocument* document, int copies) {
+  return printWithPostScriptPrinter(document, false, copies);
+}
+
+bool PrinterServer::printWithPostScriptPrinter(PrintDocument* document, bool prompt, int copies) {
   if (!document || !m_printData) return false;
   document->setPostScriptMode(true);
-  document->setFileOutputMode(true);
+  // Without a prompt the printer writes into the settings' file.
+  document->setFileOutputMode(!prompt);
   wxPrintDialogData data(*m_printData);
-  data.SetNoCopies(copies);
-  data.GetPrintData().SetPrintMode(wxPRINT_MODE_FILE);
+  if (!prompt) {
+    data.SetNoCopies(copies);
+    data.GetPrintData().SetPrintMode(wxPRINT_MODE_FILE);
+  }
   PostscriptPrinter printer(&data);
-  const bool printed = printer.Print(nullptr, document, false);
+  const bool printed = printer.Print(nullptr, document, prompt);
   m_lastProgressMaximum = printer.getProgressMaximum();
+  if (printed && prompt) *m_printData = printer.GetPrintDialogData().GetPrintData();
   return reportOutcome(printed);
 }
 

@@ -48,6 +48,7 @@ protected:
 
 private:
   static bool reportOutcome(bool printed);
+  static bool printWithPostScriptPrinter(PrintDocument* document, bool prompt, int copies);
   static wxPrintData* m_printData;
   static wxPageSetupDialogData* m_pageSetupData;
   static int m_lastProgressMaximum;

@@ -93,24 +93,24 @@ TEST_F(Win32TabletDriverTest, CursorTypesClassify) {
   }
 }
 
-TEST_F(Win32TabletDriverTest, SecondToolIsReadThroughTheDigitizingContext) {
-  ASSERT_TRUE(m_driver->open(false));
-  m_tablet->arrive(packetOf(1, 100, 100));  // the pen drives the pointer
-  m_tablet->arrive(packetOf(0, 200, 200));  // a puck comes near meanwhile
-  pump();
-  EXPECT_EQ(m_driver->getCursor(1), 1u);
-  EXPECT_EQ(m_driver->getCursor(0), 0u);
-  EXPECT_EQ(m_tablet->systemCursor, 1u);
-}
-
-TEST_F(Win32TabletDriverTest, PenTakesTheSystemContextOverFromAPuck) {
-  ASSERT_TRUE(m_driver->open(false));
-  m_tablet->arrive(packetOf(0, 100, 100));
-  m_tablet->arrive(packetOf(2, 200, 200));  // an eraser is dominant
-  pump();
-  EXPECT_EQ(m_driver->getCursor(1), 2u);
-  EXPECT_EQ(m_driver->getCursor(0), 0u);
-  EXPECT_EQ(m_tablet->systemCursor, 2u);
+// The first tool drives the pointer through the system context; a second one is read through
+// the digitizing context, unless it is a pen or eraser arriving while a puck drives.
+TEST_F(Win32TabletDriverTest, CursorChangesShareTheTwoContexts) {
+  const struct {
+    uint32_t first, second;
+    uint32_t digitizing, system;
+  } cases[] = {{1, 0, 0, 1}, {0, 2, 0, 2}, {0, 3, 3, 0}, {1, 2, 2, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
+    SetUp();
+    ASSERT_TRUE(m_driver->open(false));
+    m_tablet->arrive(packetOf(c.first, 100, 100));
+    m_tablet->arrive(packetOf(c.second, 200, 200));
+    pump();
+    EXPECT_EQ(m_driver->getCursor(0), c.digitizing);
+    EXPECT_EQ(m_driver->getCursor(1), c.system);
+    EXPECT_EQ(m_tablet->systemCursor, c.system);
+  }
 }
 
 TEST_F(Win32TabletDriverTest, DeactivationForgetsTheCursors) {
