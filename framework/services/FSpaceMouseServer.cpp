@@ -18,11 +18,11 @@ std::unique_ptr<spaceware::SiDevice> FSpaceMouseServer::m_device;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kSixAxisPi = 3.141592653589793;
 // The toolkit's key code of F1 is 340: device button n becomes function key F n.
 constexpr int kFirstFunctionKeyBefore = 339;
 
-bool boolPreference(const char* key) {
+bool isPreferenceOn(const char* key) {
   const Param* p = Preferences::find(key);
   return p && p->getBoolValue();
 }
@@ -81,8 +81,8 @@ bool FSpaceMouseServer::processPending(const std::function<bool(const FDeviceMes
 wxString FSpaceMouseServer::commandForMotion(const int32_t motion[6], double s, double r,
                                              double t) {
   using namespace spaceware;
-  if (const double rx = motion[kRX]) return cameraCommand("rotate-xy", 0.0, rx * s * kPi * r / 180.0);
-  if (const double ry = motion[kRY]) return cameraCommand("rotate-xy", -(s * ry * kPi * r) / 180.0, 0.0);
+  if (const double rx = motion[kRX]) return cameraCommand("rotate-xy", 0.0, rx * s * kSixAxisPi * r / 180.0);
+  if (const double ry = motion[kRY]) return cameraCommand("rotate-xy", -(s * ry * kSixAxisPi * r) / 180.0, 0.0);
   if (const double tx = motion[kTX]) return cameraCommand("pan-xy", tx * s * t, 0.0);
   if (const double ty = motion[kTY]) return cameraCommand("pan-xy", 0.0, -(s * ty * t));
   if (const double tz = motion[kTZ]) {
@@ -97,7 +97,7 @@ bool FSpaceMouseServer::handleEvent(const FDeviceMessage* message) {
   if (!m_prefSpaceMouse || !m_prefSpaceMouse->getBoolValue() || !message) return false;
   if (message->message != kEventMessage || !message->record) return false;
   const auto& event = *static_cast<const spaceware::SiEvent*>(message->record);
-  const double sign = boolPreference("invert-mouse") ? -1.0 : 1.0;
+  const double sign = isPreferenceOn("invert-mouse") ? -1.0 : 1.0;
   const double r = speedFactor("rotation-speed", 20.0, 0.05);
   const double t = speedFactor("translation-speed", 500.0, 1.0);
   switch (event.type) {

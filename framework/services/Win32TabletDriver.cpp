@@ -10,7 +10,7 @@ namespace {
 constexpr uint32_t kNoCursor = 255;
 
 // a / b, or 0 where b is 0 or the quotient is not finite: no NaN reaches a mouse event.
-float ratio(float a, float b) {
+float tabletRatio(float a, float b) {
   if (b == 0.0f) return 0.0f;
   const float q = a / b;
   return std::isfinite(q) ? q : 0.0f;
@@ -196,10 +196,10 @@ DEVICEID Win32TabletDriver::getDeviceType() {
 
 bool Win32TabletDriver::getPositionValues(float& x, float& y, float& z) {
   const ContextRecord& c = m_contexts[m_dataDevice];
-  x = ratio(c.x, c.outExtent[0] - 1.0f);
+  x = tabletRatio(c.x, c.outExtent[0] - 1.0f);
   // Without an extent y is 0 like x, not 1 − 0.
-  y = c.outExtent[1] - 1.0f == 0.0f ? 0.0f : 1.0f - ratio(c.y, c.outExtent[1] - 1.0f);
-  z = ratio(2.0f * c.z, c.outExtent[2] - 1.0f);
+  y = c.outExtent[1] - 1.0f == 0.0f ? 0.0f : 1.0f - tabletRatio(c.y, c.outExtent[1] - 1.0f);
+  z = tabletRatio(2.0f * c.z, c.outExtent[2] - 1.0f);
   return true;
 }
 
@@ -210,21 +210,21 @@ bool Win32TabletDriver::getRotationValues(float& pitch, float& roll, float& yaw)
 
 bool Win32TabletDriver::getNormalPressureValues(float& pressure) {
   const ContextRecord& c = m_contexts[m_dataDevice];
-  pressure = ratio(c.normalPressure, c.pressureMax);
+  pressure = tabletRatio(c.normalPressure, c.pressureMax);
   return true;
 }
 
 bool Win32TabletDriver::getTangentPressureValues(float& pressure) {
   const ContextRecord& c = m_contexts[m_dataDevice];
-  pressure = ratio(c.tangentPressure, c.pressureMax);
+  pressure = tabletRatio(c.tangentPressure, c.pressureMax);
   return true;
 }
 
 bool Win32TabletDriver::getOrientationValues(float& azimuth, float& altitude, float& twist) {
   const ContextRecord& c = m_contexts[m_dataDevice];
-  azimuth = ratio(c.azimuth, c.orientationMax[0]);
-  altitude = ratio(c.altitude, c.orientationMax[1]);
-  twist = ratio(c.twist, c.orientationMax[2]);
+  azimuth = tabletRatio(c.azimuth, c.orientationMax[0]);
+  altitude = tabletRatio(c.altitude, c.orientationMax[1]);
+  twist = tabletRatio(c.twist, c.orientationMax[2]);
   return true;
 }
 
