@@ -30,9 +30,10 @@ double valueOf(const std::vector<double>& valuators, int index) {
   return std::isfinite(v) ? v : std::nan("");
 }
 
-// A whole number in [lo, hi] from any double: NaN gives lo.
+// A whole number in [lo, hi] from any double: NaN counts as 0.
 int32_t clampToInt(double v, double lo, double hi) {
-  if (!(v >= lo)) v = lo;
+  if (std::isnan(v)) v = 0.0;
+  if (v < lo) v = lo;
   if (v > hi) v = hi;
   return static_cast<int32_t>(std::lround(v));
 }
@@ -60,7 +61,8 @@ Packet makePacket(uint32_t cursor, const Axes& axes, double rootX, double rootY,
   double ty = valueOf(valuators, axes.tiltY);
   tx = std::isfinite(tx) ? std::clamp(tx, -90.0, 90.0) : 0.0;
   ty = std::isfinite(ty) ? std::clamp(ty, -90.0, 90.0) : 0.0;
-  double azimuth = std::atan2(tx, -ty) * 1800.0 / kPi;
+  // An upright pen points nowhere: azimuth 0.
+  double azimuth = tx == 0.0 && ty == 0.0 ? 0.0 : std::atan2(tx, -ty) * 1800.0 / kPi;
   if (azimuth < 0) azimuth += 3600.0;
   p.azimuth = clampToInt(azimuth, 0.0, 3599.0);
   p.altitude = clampToInt((90.0 - std::min(90.0, std::hypot(tx, ty))) * 10.0, 0.0, 900.0);

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -202,6 +204,52 @@ TEST(FTabletServerTest, BuildKeepsAnOpenedDriverAndHandsItMessages) {
   EXPECT_FLOAT_EQ(FTabletServer::getCurrentAngle(), 0.0f);
   FTabletServer::destroy();
   EXPECT_EQ(FTabletServer::getTabletDriver(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WintabTest, TabletNamesBeginWithTheVendorInAnyCase) {
+  const struct {
+    const char* name;
+    bool tablet;
+  } cases[] = {{"Wacom Intuos Pro M Pen stylus", true}, {"WACOM ET-0405", true},
+               {"wacom", true}, {"Wacom", true}, {"Waco", false}, {"Virtual core XTEST pointer", false},
+               {"HID Wacom", false}, {"", false}};
+  for (const auto& c : cases) EXPECT_EQ(wintab::isTabletName(c.name), c.tablet) << c.name;
+}
+
+TEST(WintabTest, PacketsHoldWholeNumbersInRangeWhateverTheValuators) {
+  wintab::Axes axes;
+  axes.pressure = 2;
+  axes.pressureMin = 0;
+  axes.pressureMax = 2047;
+  axes.tiltX = 3;
+  axes.tiltY = 4;
+  const double nan = std::nan("");
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double rootX, rootY;
+    std::vector<double> valuators;
+    int32_t x, y;
+    uint32_t pressure;
+    int32_t azimuth, altitude;
+  } cases[] = {
+      {10.4, 20.6, {0, 0, 1024, 0, 0}, 10, 21, 1024, 0, 900},     // upright pen
+      {0, 0, {0, 0, 5000, 90, 0}, 0, 0, 2047, 900, 0},            // flat to the right
+      {0, 0, {0, 0, -5, 0, -45}, 0, 0, 0, 0, 450},                // towards the top
+      {nan, inf, {0, 0, nan, nan, inf}, 0, 1000000, 0, 0, 900},   // garbage
+      {-inf, 3, {}, -1000000, 3, 0, 0, 900},                      // no valuators at all
+  };
+  for (const auto& c : cases) {
+    const wintab::Packet p = wintab::makePacket(1, axes, c.rootX, c.rootY, c.valuators);
+    EXPECT_EQ(p.x, c.x);
+    EXPECT_EQ(p.y, c.y);
+    EXPECT_EQ(p.normalPressure, c.pressure);
+    EXPECT_EQ(p.azimuth, c.azimuth);
+    EXPECT_EQ(p.altitude, c.altitude);
+  }
 }
 
 }  // namespace

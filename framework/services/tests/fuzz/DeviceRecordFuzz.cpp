@@ -1,7 +1,9 @@
 // Fuzz target of the device streams: the bytes are a tablet's description, the six-axis
 // preferences, then records, each a kind byte followed by its fields: 'S' a libspnav record
 // (type, six motion values, press, button: 32-bit each), 'T' a tablet message (code selector
-// byte, then a packet's thirteen 32-bit fields). Every six-axis record is offered to the
+// byte, then a packet's thirteen 32-bit fields), 'X' an XInput2 device event (pointer position,
+// pressure range, a count byte and that many valuator values, all doubles), whose packet must
+// hold values in range. Every six-axis record is offered to the
 // six-axis server, every tablet message to the tablet driver, whose values are read after each.
 // Findings: more than one command for one motion, a command whose numbers are not finite floats,
 // a tablet value that is not finite, any crash or sanitizer report. Input that holds the
@@ -21,6 +23,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -136,6 +139,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FSpaceMouseServer::handleEvent(&message);
       check(s_commands <= 1);
       check(event.type == spaceware::kMotionEvent || s_commands == 0);
+    } else if (kind == 'X') {
+      double rootX = 0, rootY = 0;
+      wintab::Axes axes;
+      axes.pressure = 2;
+      axes.tiltX = 3;
+      axes.tiltY = 4;
+      axes.wheel = 5;
+      uint8_t count = 0;
+      if (!take(data, size, rootX) || !take(data, size, rootY) ||
+          !take(data, size, axes.pressureMin) || !take(data, size, axes.pressureMax) ||
+          !take(data, size, count))
+        break;
+      axes.wheelMin = axes.pressureMin;
+      axes.wheelMax = axes.pressureMax;
+      std::vector<double> valuators(count % 9);
+      for (double& v : valuators)
+        if (!take(data, size, v)) return 0;
+      wintab::Message m;
+      m.message = wintab::kPacket;
+      m.packet = wintab::makePacket(1, axes, rootX, rootY, valuators);
+      const wintab::Packet& p = m.packet;
+      check(p.x >= -1000000 && p.x <= 1000000 && p.y >= -1000000 && p.y <= 1000000);
+      check(p.azimuth >= 0 && p.azimuth < 3600 && p.altitude >= 0 && p.altitude <= 900);
+      check(p.normalPressure <= 2000000000u && p.tangentPressure <= 2000000000u);
+      raw->queue.push_back(m);
+      driver.processPending([&](const FDeviceMessage& message) { return driver.update(message) != 0; });
+      checkTablet(driver);
     } else if (kind == 'T') {
       uint8_t selector = 0;
       wintab::Message m;
