@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/QsPtrDList.h"
+
 #include <wx/string.h>
 
 #include <vector>
@@ -28,9 +30,12 @@ public:
 
   bool hasFocus() const { return m_hasFocus; }
   const wxString& getHandlerName() const { return m_handlerName; }
+  // A list for the application's handler classes; the handler itself never fills it.
+  QsPtrDList& getHandlerList() { return m_handlerList; }
 
 private:
   friend class KeyboardManager;
+  QsPtrDList m_handlerList;
   bool m_hasFocus = false;
   wxString m_handlerName;
 };
