@@ -9,8 +9,18 @@
 
 #include <wx/event.h>
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -215,6 +225,90 @@ TEST(FSpaceMouseServerBuildTest, NoPreferenceOrNoDaemonMeansNoDevice) {
   EXPECT_FALSE(FSpaceMouseServer::build(static_cast<void*>(nullptr)));
   EXPECT_EQ(FSpaceMouseServer::getDescriptor(), -1);
   FSpaceMouseServer::destroy();
+}
+
+
+// A daemon of our own on a socket that libspnav is pointed at (SPNAV_SOCKET): it answers no
+// protocol request (libspnav waits 300 ms for an answer, then speaks the first protocol, eight
+// 32-bit values an event), sends the records it is given 1.5 s after the client's request, well
+// after libspnav stopped waiting, then closes.
+class FakeSpnavDaemon {
+public:
+  explicit FakeSpnavDaemon(std::vector<int32_t> records) : m_records(std::move(records)) {
+    char folder[] = "/tmp/quadrel-spnav-XXXXXX";
+    m_folder = mkdtemp(folder) ? folder : "";
+    m_path = m_folder + "/spnav.sock";
+    m_listen = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", m_path.c_str());
+    ::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(m_listen, 1);
+    m_thread = std::thread([this] { serve(); });
+  }
+  ~FakeSpnavDaemon() {
+    ::shutdown(m_listen, SHUT_RDWR);
+    ::close(m_listen);
+    m_thread.join();
+    ::unlink(m_path.c_str());
+    ::rmdir(m_folder.c_str());
+  }
+  const std::string& path() const { return m_path; }
+  std::atomic<bool> closed{false};
+
+private:
+  void serve() {
+    const int c = ::accept(m_listen, nullptr, nullptr);
+    if (c < 0) return;
+    char request[64];
+    ::recv(c, request, sizeof request, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ::send(c, m_records.data(), m_records.size() * sizeof(int32_t), MSG_NOSIGNAL);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::close(c);
+    closed = true;
+  }
+
+  std::vector<int32_t> m_records;
+  std::string m_folder, m_path;
+  int m_listen = -1;
+  std::thread m_thread;
+};
+
+TEST(SpnavDeviceTest, DaemonEventsArriveAndItsEndDropsTheDevice) {
+  // A motion (RX 10, RY 5), the press of button 2 (the device's third), a record of an unknown
+  // kind (garbage), then the end of the connection.
+  FakeSpnavDaemon daemon({0, 0, 0, 0, 10, 5, 0, 16, 1, 2, 0, 0, 0, 0, 0, 0, 77, -5, 9, 9, 9, 9, 9, 9});
+  setenv("SPNAV_SOCKET", daemon.path().c_str(), 1);
+  Preferences registry;
+  TestPreferences prefs;
+  prefs.add("use-space-mouse", Param::e_bool)->setBoolValue(true, nullptr);
+  CommandManager::destroy();
+  CommandManager::addFunction(&recordCamera, "camera-manager", 0, -1);
+  g_commands.clear();
+  KeyRecorder keys;
+  KeyboardManager::addKeyboardHandler(&keys);
+
+  const bool built = FSpaceMouseServer::build(static_cast<void*>(nullptr));
+  unsetenv("SPNAV_SOCKET");
+  ASSERT_TRUE(built);
+  const int fd = FSpaceMouseServer::getDescriptor();
+  ASSERT_GE(fd, 0);
+  auto offer = [](const FDeviceMessage& m) { return FSpaceMouseServer::handleEvent(&m); };
+  // As the loop does: read whenever the descriptor is ready, until the device is gone (bounded).
+  bool alive = true;
+  for (int i = 0; i < 200 && alive; ++i) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 50) > 0) alive = FSpaceMouseServer::processPending(offer);
+  }
+  EXPECT_FALSE(alive);
+  EXPECT_TRUE(daemon.closed);
+  EXPECT_FALSE(FSpaceMouseServer::isBuilt());
+  EXPECT_EQ(g_commands, std::vector<std::string>{"rotate-xy 0.000000 0.008727"});
+  EXPECT_EQ(keys.codes, std::vector<int>{342});
+  KeyboardManager::removeAllHandlers();
+  FSpaceMouseServer::destroy();
+  CommandManager::destroy();
 }
 
 }  // namespace
