@@ -120,8 +120,6 @@ std::unique_ptr<SiDevice> openSpnavDevice(const char* applicationName) {
   SpnavLibrary library;
   if (!library.load()) return nullptr;
   if (library.open() == -1) {
-    // libspnav keeps what it set up for the failed connection until it is closed.
-    library.close();
     library.unload();
     return nullptr;
   }
