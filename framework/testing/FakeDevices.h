@@ -1,11 +1,13 @@
 #pragma once
 
+#include "framework/foundation/CommandManager.h"
 #include "platform/spaceware/SpaceWare.h"
 #include "platform/wintab/Wintab.h"
 
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 // A tablet that sends the messages a test queues, as the XInput2 tablet sends them: the packet
 // of the system context's cursor to context 2, every other to context 1.
@@ -82,3 +84,24 @@ public:
   std::deque<spaceware::SiEvent> queue;
   bool lost = false;
 };
+
+// The "camera-manager" commands evaluated since the last clear, each as its words joined by
+// blanks; recordCameraCommand is the script function that records them.
+inline std::vector<std::string>& recordedCameraCommands() {
+  static std::vector<std::string> commands;
+  return commands;
+}
+
+inline scw_object* recordCameraCommand(int count, scw_object** words) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += (i ? " " : "") + words[i]->text.ToStdString();
+  recordedCameraCommands().push_back(text);
+  return nullptr;
+}
+
+// Only the recording "camera-manager" is registered: the command language starts empty.
+inline void recordCameraCommandsOnly() {
+  CommandManager::destroy();
+  CommandManager::addFunction(&recordCameraCommand, "camera-manager", 0, -1);
+  recordedCameraCommands().clear();
+}

@@ -4,6 +4,7 @@
 #include "app/QuadrelApp.h"
 #include "framework/foundation/CommandManager.h"
 #include "framework/services/FSpaceMouseServer.h"
+#include "framework/testing/FakeDevices.h"
 #include "framework/testing/TestPreferences.h"
 #include "platform/spaceware/SpaceWare.h"
 
@@ -21,15 +22,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string> g_commands;
-
-scw_object* recordCamera(int count, scw_object** words) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text += (i ? " " : "") + words[i]->text.ToStdString();
-  g_commands.push_back(text);
-  return nullptr;
-}
 
 // A device that delivers one queued event per byte written into its pipe; the pipe's end of
 // stream is the daemon going away.
@@ -71,9 +63,7 @@ TEST(MyEventLoopTest, SixAxisMotionReachesTheServerAndALostDeviceIsDropped) {
   Preferences registry;
   TestPreferences prefs;
   prefs.add("use-space-mouse", Param::e_bool)->setBoolValue(true, nullptr);
-  CommandManager::destroy();
-  CommandManager::addFunction(&recordCamera, "camera-manager", 0, -1);
-  g_commands.clear();
+  recordCameraCommandsOnly();
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   auto device = std::make_unique<PipeDevice>(ends[0]);
@@ -88,9 +78,9 @@ TEST(MyEventLoopTest, SixAxisMotionReachesTheServerAndALostDeviceIsDropped) {
     EXPECT_FALSE(loop.watchesTablet());
     ASSERT_TRUE(loop.watchesSixAxis());
     ASSERT_EQ(write(ends[1], "x", 1), 1);
-    runUntil(loop, [] { return !g_commands.empty(); });
-    ASSERT_EQ(g_commands.size(), 1u);
-    EXPECT_EQ(g_commands[0], "rotate-xy 0.000000 0.008727");
+    runUntil(loop, [] { return !recordedCameraCommands().empty(); });
+    ASSERT_EQ(recordedCameraCommands().size(), 1u);
+    EXPECT_EQ(recordedCameraCommands()[0], "rotate-xy 0.000000 0.008727");
 
     close(ends[1]);
     runUntil(loop, [&] { return !loop.watchesSixAxis(); });

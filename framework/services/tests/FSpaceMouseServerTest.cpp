@@ -25,16 +25,6 @@
 
 namespace {
 
-std::vector<std::string> g_commands;
-
-// Records every "camera-manager" command as its words joined by blanks.
-scw_object* recordCamera(int count, scw_object** words) {
-  std::string text;
-  for (int i = 0; i < count; ++i) text += (i ? " " : "") + words[i]->text.ToStdString();
-  g_commands.push_back(text);
-  return nullptr;
-}
-
 class KeyRecorder : public KeyboardHandler {
 public:
   KeyRecorder() : KeyboardHandler("keys") {}
@@ -59,9 +49,7 @@ class FSpaceMouseServerTest : public testing::Test {
 protected:
   void SetUp() override {
     m_registry = std::make_unique<Preferences>();
-    CommandManager::destroy();
-    CommandManager::addFunction(&recordCamera, "camera-manager", 0, -1);
-    g_commands.clear();
+    recordCameraCommandsOnly();
     m_use = m_prefs.add("use-space-mouse", Param::e_bool);
     m_use->setBoolValue(true, nullptr);
     auto device = std::make_unique<FakeSiDevice>();
@@ -104,9 +92,9 @@ TEST_F(FSpaceMouseServerTest, FirstNonZeroValueMakesOneCommand) {
     invert->setBoolValue(c.invert, nullptr);
     EXPECT_EQ(FSpaceMouseServer::commandForMotion(c.event.motion, c.invert ? -1 : 1, 0.05, 1),
               c.command);
-    g_commands.clear();
+    recordedCameraCommands().clear();
     EXPECT_TRUE(offer(c.event));
-    EXPECT_EQ(g_commands.size(), 1u);
+    EXPECT_EQ(recordedCameraCommands().size(), 1u);
   }
 }
 
@@ -116,8 +104,8 @@ TEST_F(FSpaceMouseServerTest, ZoomFollowsTheTranslationSpeed) {
   EXPECT_EQ(FSpaceMouseServer::commandForMotion(zoom.motion, 1, 0.05, 1),
             "camera-manager 'zoom-in '50.000000 ");
   EXPECT_TRUE(offer(zoom));
-  ASSERT_EQ(g_commands.size(), 1u);
-  EXPECT_NE(g_commands[0].find("50.000000"), std::string::npos);
+  ASSERT_EQ(recordedCameraCommands().size(), 1u);
+  EXPECT_NE(recordedCameraCommands()[0].find("50.000000"), std::string::npos);
 }
 
 TEST_F(FSpaceMouseServerTest, TwistAloneAndRestAreConsumedWithoutCommand) {
@@ -125,7 +113,7 @@ TEST_F(FSpaceMouseServerTest, TwistAloneAndRestAreConsumedWithoutCommand) {
   rest.type = spaceware::kZeroEvent;
   EXPECT_TRUE(offer(motion({0, 0, 0, 0, 0, 25})));
   EXPECT_TRUE(offer(rest));
-  EXPECT_TRUE(g_commands.empty());
+  EXPECT_TRUE(recordedCameraCommands().empty());
   spaceware::SiEvent unknown;
   unknown.type = 9;
   EXPECT_FALSE(offer(unknown));
@@ -134,7 +122,7 @@ TEST_F(FSpaceMouseServerTest, TwistAloneAndRestAreConsumedWithoutCommand) {
 TEST_F(FSpaceMouseServerTest, SpeedsThatMakeNoFiniteNumberMakeNoCommand) {
   m_prefs.add("rotation-speed", Param::e_float)->setFloatValue(3.0e38f, nullptr);
   EXPECT_TRUE(offer(motion({0, 0, 0, 2000000000, 0, 0})));
-  EXPECT_TRUE(g_commands.empty());
+  EXPECT_TRUE(recordedCameraCommands().empty());
 }
 
 TEST_F(FSpaceMouseServerTest, ButtonBecomesFunctionKeyWithControlAndShift) {
@@ -178,7 +166,7 @@ TEST_F(FSpaceMouseServerTest, PendingEventsAreOfferedAndALostDeviceIsClosed) {
   };
   EXPECT_TRUE(FSpaceMouseServer::processPending(offerToServer));
   EXPECT_EQ(offered, 2);
-  EXPECT_EQ(g_commands.size(), 2u);
+  EXPECT_EQ(recordedCameraCommands().size(), 2u);
   EXPECT_EQ(FSpaceMouseServer::getDescriptor(), 43);
   m_device->lost = true;
   EXPECT_FALSE(FSpaceMouseServer::processPending(offerToServer));
@@ -283,9 +271,7 @@ TEST(SpnavDeviceTest, DaemonEventsArriveAndItsEndDropsTheDevice) {
   Preferences registry;
   TestPreferences prefs;
   prefs.add("use-space-mouse", Param::e_bool)->setBoolValue(true, nullptr);
-  CommandManager::destroy();
-  CommandManager::addFunction(&recordCamera, "camera-manager", 0, -1);
-  g_commands.clear();
+  recordCameraCommandsOnly();
   KeyRecorder keys;
   KeyboardManager::addKeyboardHandler(&keys);
 
@@ -304,7 +290,7 @@ TEST(SpnavDeviceTest, DaemonEventsArriveAndItsEndDropsTheDevice) {
   EXPECT_FALSE(alive);
   EXPECT_TRUE(daemon.closed);
   EXPECT_FALSE(FSpaceMouseServer::isBuilt());
-  EXPECT_EQ(g_commands, std::vector<std::string>{"rotate-xy 0.000000 0.008727"});
+  EXPECT_EQ(recordedCameraCommands(), std::vector<std::string>{"rotate-xy 0.000000 0.008727"});
   EXPECT_EQ(keys.codes, std::vector<int>{342});
   KeyboardManager::removeAllHandlers();
   FSpaceMouseServer::destroy();
