@@ -28,6 +28,8 @@ public:
   int getProgressMaximum() const { return m_progressMaximum; }
 
   static void setLastError(wxPrinterError error) { sm_lastError = error; }
+  // What the abort window does: the page being printed is the last.
+  static void requestAbort() { sm_abortIt = true; }
 
 private:
   int m_progressMaximum = 0;

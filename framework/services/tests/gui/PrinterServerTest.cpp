@@ -1,5 +1,6 @@
 #include "framework/foundation/Param.h"
 #include "framework/foundation/Preferences.h"
+#include "framework/services/PostscriptPrinter.h"
 #include "framework/services/PrintDocument.h"
 #include "framework/services/PrinterServer.h"
 #include "framework/testing/RecordingMessageManager.h"
@@ -83,6 +84,27 @@ TEST_F(PrinterServerTest, CopiesRepeatTheRange) {
   EXPECT_TRUE(PrinterServer::printPSWithoutPrompt(&document, 2));
   EXPECT_EQ(PrinterServer::getLastProgressMaximum(), 6);
   EXPECT_EQ(document.drawn, (std::vector<int>{1, 2, 3, 1, 2, 3}));
+}
+
+TEST_F(PrinterServerTest, CancellingPrintsNoFurtherPage) {
+  struct CancelAfterFirst : PagesDocument {
+    CancelAfterFirst() : PagesDocument(1, 4, 1, 4) {}
+    void drawPagePS(wxDC* dc, int page, bool toFile) override {
+      PagesDocument::drawPagePS(dc, page, toFile);
+      PostscriptPrinter::requestAbort();
+    }
+  } document;
+  EXPECT_TRUE(PrinterServer::printPSWithoutPrompt(&document, 2));
+  EXPECT_EQ(document.drawn, std::vector<int>{1});
+  ASSERT_FALSE(m_messages->calls.empty());
+  EXPECT_EQ(m_messages->calls.back().operation, "informationDialog");
+  EXPECT_NE(m_messages->calls.back().text.find(L"printing-cancel"), std::wstring::npos);
+}
+
+TEST_F(PrinterServerTest, OutputNameFollowsThePreference) {
+  m_prefs.add("printing-file-output", Param::e_string)->setStringValue("plan.ps", nullptr);
+  PrintDocument document;
+  EXPECT_EQ(document.getFilenameOutput(), "plan.ps");
 }
 
 TEST_F(PrinterServerTest, DocumentWithoutPagesIsAPrintingProblem) {
