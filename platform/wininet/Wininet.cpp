@@ -170,8 +170,12 @@ Request* Library::openUrl(void* sessionHandle, const char* url, uint32_t) {
   a.easySetopt(r->easy, CURLOPT_URL, url);
   a.easySetopt(r->easy, CURLOPT_USERAGENT, r->agent.c_str());
   // Only http and https, also where a redirect leads: a file:// or other answer is refused.
-  a.easySetopt(r->easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  a.easySetopt(r->easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // A libcurl too old to know these options would follow any scheme: then nothing is opened.
+  if (a.easySetopt(r->easy, CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK ||
+      a.easySetopt(r->easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") != CURLE_OK) {
+    closeRequest(r);
+    return nullptr;
+  }
   a.easySetopt(r->easy, CURLOPT_FOLLOWLOCATION, 1L);
   a.easySetopt(r->easy, CURLOPT_MAXREDIRS, 10L);
   a.easySetopt(r->easy, CURLOPT_NOSIGNAL, 1L);
