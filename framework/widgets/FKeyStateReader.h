@@ -9,9 +9,8 @@ public:
   virtual int readModifiers() const;
   // Whether the key of the toolkit's key code is held (wxGetKeyState).
   virtual bool isKeyDown(int toolkitKeyCode) const;
-  // Whether a Meta key is held. The toolkit has no key code for it (400, the code the Windows
-  // original asked for, is WXK_SPECIAL4 in wxWidgets 3.2 and no key): the pointer state's
-  // Meta flag tells.
+  // Whether a Meta key is held. The toolkit has no key code for it (400 is WXK_SPECIAL4 in
+  // wxWidgets 3.2, no key): the pointer state's Meta flag tells.
   virtual bool isMetaDown() const;
 
   // The installed reader; the default one when none is installed.
