@@ -9,6 +9,7 @@
 #include "framework/foundation/Param.h"
 #include "framework/foundation/Preferences.h"
 #include "framework/services/DiskServer.h"
+#include "framework/services/FDeviceMessage.h"
 #include "framework/services/FGUIDescriptionServer.h"
 #include "framework/services/FLocalizationServer.h"
 #include "framework/services/FMouseServer.h"
@@ -49,6 +50,7 @@
 #include "applayer/plugrite/VxSdkGlobals.h"
 
 #include <wx/cmdline.h>
+#include <wx/evtloopsrc.h>
 #include <wx/filefn.h>
 #include <wx/filesys.h>
 #include <wx/font.h>
@@ -58,6 +60,8 @@
 #include <wx/window.h>
 
 #include <dlfcn.h>
+
+#include <functional>
 
 namespace {
 
@@ -224,6 +228,15 @@ int QuadrelApp::MainLoop() {
   if (!tablet && !sixAxis) return wxApp::MainLoop();
   m_usedDeviceLoop = true;
   auto* loop = new MyEventLoop;
+  // The tablet's contexts follow the application's activation, as window activation reaches
+  // them on Windows.
+  Bind(wxEVT_ACTIVATE_APP, [](wxActivateEvent& event) {
+    FDeviceMessage activation;
+    activation.message = 6;
+    activation.wParam = event.GetActive() ? 1 : 0;
+    FTabletServer::handleEvent(&activation);
+    event.Skip();
+  });
   m_mainLoop = loop;
   const int code = loop->Run();
   m_mainLoop = nullptr;
@@ -234,6 +247,50 @@ int QuadrelApp::MainLoop() {
 bool MyEventLoop::offerToDevices(void* message) {
   if (!message) return false;
   return FTabletServer::handleEvent(message) || FSpaceMouseServer::handleEvent(message);
+}
+
+// Reads what a device's descriptor holds when it can be read, and offers every message.
+class MyEventLoop::DeviceSource : public wxEventLoopSourceHandler {
+public:
+  using Pump = bool (*)(const std::function<bool(const FDeviceMessage&)>&);
+  DeviceSource(MyEventLoop* loop, wxEventLoopSource** source, Pump pump)
+      : m_loop(loop), m_source(source), m_pump(pump) {}
+
+  void OnReadWaiting() override {
+    const bool alive = m_pump([](const FDeviceMessage& m) {
+      return offerToDevices(const_cast<FDeviceMessage*>(&m));
+    });
+    if (!alive) m_loop->stopWatching(*m_source);
+  }
+  void OnWriteWaiting() override {}
+  void OnExceptionWaiting() override { OnReadWaiting(); }
+
+private:
+  MyEventLoop* m_loop;
+  wxEventLoopSource** m_source;
+  Pump m_pump;
+};
+
+MyEventLoop::MyEventLoop() {
+  const int flags = wxEVENT_SOURCE_INPUT | wxEVENT_SOURCE_EXCEPTION;
+  m_tabletHandler = std::make_unique<DeviceSource>(this, &m_tabletSource, &FTabletServer::processPending);
+  m_sixAxisHandler =
+      std::make_unique<DeviceSource>(this, &m_sixAxisSource, &FSpaceMouseServer::processPending);
+  if (FTabletServer::getDescriptor() >= 0)
+    m_tabletSource = AddSourceForFD(FTabletServer::getDescriptor(), m_tabletHandler.get(), flags);
+  if (FSpaceMouseServer::getDescriptor() >= 0)
+    m_sixAxisSource =
+        AddSourceForFD(FSpaceMouseServer::getDescriptor(), m_sixAxisHandler.get(), flags);
+}
+
+MyEventLoop::~MyEventLoop() {
+  stopWatching(m_tabletSource);
+  stopWatching(m_sixAxisSource);
+}
+
+void MyEventLoop::stopWatching(wxEventLoopSource*& source) {
+  delete source;
+  source = nullptr;
 }
 
 int QuadrelApp::OnExit() {

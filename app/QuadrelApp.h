@@ -3,6 +3,8 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 
+#include <memory>
+
 class VpMainFrame;
 
 // The program's application object: brings the system up in a fixed order (OnInit), runs the
@@ -40,12 +42,29 @@ private:
   bool m_cleanedUp = false;
 };
 
-// The main loop used when a tablet or a six-axis device was found: each native message is
-// offered to the tablet, then to the six-axis device, and is the toolkit's only when neither
-// used it.
+// The main loop used when a tablet or a six-axis device was found. It watches the descriptors of
+// both devices; what a device sends is offered to the tablet, then to the six-axis device, one
+// message at a time (the toolkit has no part in these messages). A device that goes away stops
+// being watched; the loop runs on. Activation of the application reaches the tablet as the
+// activation message.
 class MyEventLoop : public wxGUIEventLoop {
 public:
-  // Whether a device used the message (the toolkit must then not process it). A null message
-  // is nobody's.
+  MyEventLoop();
+  ~MyEventLoop() override;
+
+  // Whether a device used the message. A null message is nobody's.
   static bool offerToDevices(void* message);
+
+  // Whether the loop watches the tablet's and the six-axis device's descriptors.
+  bool watchesTablet() const { return m_tabletSource != nullptr; }
+  bool watchesSixAxis() const { return m_sixAxisSource != nullptr; }
+
+private:
+  class DeviceSource;
+  void stopWatching(wxEventLoopSource*& source);
+
+  wxEventLoopSource* m_tabletSource = nullptr;
+  wxEventLoopSource* m_sixAxisSource = nullptr;
+  std::unique_ptr<DeviceSource> m_tabletHandler;
+  std::unique_ptr<DeviceSource> m_sixAxisHandler;
 };

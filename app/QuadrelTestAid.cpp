@@ -225,10 +225,14 @@ private:
       for (int i = 0; i < FViewServer::getNumberOfViews(); ++i)
         if (FView* shown = drawableView(i)) shown->paintImmediately();
       settle();
-      int x = 0, y = 0;
-      if (Wgl::screenPosition(view->getWxWindow(), x, y))
-        std::fprintf(stderr, "Quadrel test: view 0 lies at %d %d, %d x %d\n", x, y,
-                     view->getWidth(), view->getHeight());
+      // View 0 first, then every other view that can draw.
+      for (int i = 0; i < FViewServer::getNumberOfViews(); ++i) {
+        FView* shown = i == 0 ? view : drawableView(i);
+        int x = 0, y = 0;
+        if (shown && Wgl::screenPosition(shown->getWxWindow(), x, y))
+          std::fprintf(stderr, "Quadrel test: view %d lies at %d %d, %d x %d\n", i, x, y,
+                       shown->getWidth(), shown->getHeight());
+      }
     }
     keepGlxVendorsLoaded();
     s_hasRun = true;

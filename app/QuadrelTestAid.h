@@ -8,7 +8,8 @@ class KMessageManager;
 // QUADREL_TEST_SCRIPT names a script file (one command a line), messages go to standard error
 // and every dialog takes its default answer at once. Once view 0 is on screen (mapped by the
 // window system, a frame drawn into it and into every other view that can draw, and carried
-// out) its place is written to standard error ("Quadrel test: view 0 lies at x y, w x h") and
+// out) its place and those of the other views that can draw are written to standard error
+// ("Quadrel test: view 0 lies at x y, w x h", then view 1, ...) and
 // the script is evaluated (at once when there is no view manager), then "Quadrel test: script
 // ran". Two more script functions: "test-save-view-png" (a file name, then a view index, 0 when
 // left out) writes that view as the screen shows it to a PNG file, and "test-document-count"

@@ -1,5 +1,6 @@
 #include "app/QuadrelApp.h"
 #include "app/QuadrelStartup.h"
+#include "framework/services/FDeviceMessage.h"
 #include "framework/services/FSpaceMouseServer.h"
 #include "framework/services/FTabletServer.h"
 
@@ -115,12 +116,13 @@ TEST(QuadrelStartupTest, FramePlacement) {
   }
 }
 
-// No tablet or six-axis device exists on this platform: none is found, so the toolkit's own loop
-// runs, and no message would be taken from the toolkit.
+// Where the tests run there is neither a tablet nor a six-axis daemon: none is found, so the
+// toolkit's own loop runs, and no device takes a message.
 TEST(QuadrelStartupTest, NoDeviceIsFoundOrTakesAMessage) {
-  int message = 0;
-  EXPECT_FALSE(FTabletServer::build(nullptr));
-  EXPECT_FALSE(FSpaceMouseServer::build(nullptr));
+  FDeviceMessage message;
+  message.message = FSpaceMouseServer::kEventMessage;
+  EXPECT_FALSE(FTabletServer::build(static_cast<void*>(nullptr)));
+  EXPECT_FALSE(FSpaceMouseServer::build(static_cast<void*>(nullptr)));
   EXPECT_FALSE(MyEventLoop::offerToDevices(nullptr));
   EXPECT_FALSE(MyEventLoop::offerToDevices(&message));
 }

@@ -13,6 +13,8 @@
 #include "framework/services/FResourceServer.h"
 #include "framework/services/FToolTipServer.h"
 #include "framework/services/FWorkspaceServer.h"
+#include "framework/services/MouseManager.h"
+#include "framework/services/PrinterServer.h"
 #include "framework/views/CameraView.h"
 #include "framework/views/FRenderManager.h"
 #include "framework/views/FWorkspaceManager.h"
@@ -48,6 +50,13 @@ ToolDatabase* Framework::m_toolDatabase = nullptr;
 ComponentManager* Framework::m_componentManager = nullptr;
 SignalManager* Framework::m_signalManager = nullptr;
 FWorkspaceManager* Framework::m_workspaceManager = nullptr;
+PrinterServer* Framework::m_printerServer = nullptr;
+
+void Framework::setPrinterServer(PrinterServer* server) {
+  if (server == m_printerServer) return;
+  delete m_printerServer;
+  m_printerServer = server;
+}
 int32_t Framework::numRedrawAll = 0;
 int32_t Framework::numRedrawCurrent = 0;
 bool Framework::redrawAllNeeded = false;
@@ -104,6 +113,18 @@ bool Framework::getScreenInfos(int& x, int& y, int& width, int& height, int& dep
   else
     wxDisplaySize(&width, &height);
   return true;
+}
+
+void Framework::screenToWindow(wxWindow* window, Vector2s& point) {
+  MouseManager::screenToWindow(window, point);
+}
+
+void Framework::windowToScreen(wxWindow* window, Vector2s& point) {
+  MouseManager::windowToScreen(window, point);
+}
+
+bool Framework::screenPointIsInside(wxWindow* window, Vector2s point) {
+  return MouseManager::screenPointIsInside(window, point);
 }
 
 int Framework::getNumberOfCPU() {

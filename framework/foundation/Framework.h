@@ -17,12 +17,15 @@ class FWorkspaceDocument;
 class FWorkspaceManager;
 class FWorkspaceView;
 class Preferences;
+class PrinterServer;
 class SignalManager;
 class TimerServer;
 class Tool;
 class ToolDatabase;
 class ToolTipManager;
+class Vector2s;
 class wxApp;
+class wxWindow;
 
 // The all-static facade of the framework: where every part of the system and every plug-in
 // finds the current application objects (read from FWorkspaceServer), redraws the views through
@@ -65,11 +68,20 @@ public:
   // The ruler of the running point-entry tool; the framework holds one reference on it.
   static RulerFeed* getCurrentRulerFeed() { return m_currentRulerFeed; }
   static void setCurrentRulerFeed(RulerFeed* ruler);
+  // The printer server a derived framework holds (owned); null while printing is unavailable.
+  static PrinterServer* getPrinterServer() { return m_printerServer; }
+  // Takes server, deleting the one held before; destroyPrinterServer deletes it and clears.
+  static void setPrinterServer(PrinterServer* server);
+  static void destroyPrinterServer() { setPrinterServer(nullptr); }
 
   // Machine and screen.
   // Needs the display. All outputs start at 0; always true.
   static bool getScreenInfos(int& x, int& y, int& width, int& height, int& depth, bool workArea,
                              bool toolkitOnly);
+  // MouseManager's conversions between the screen and a toolkit window's client area.
+  static void screenToWindow(wxWindow* window, Vector2s& point);
+  static void windowToScreen(wxWindow* window, Vector2s& point);
+  static bool screenPointIsInside(wxWindow* window, Vector2s point);
   static int getNumberOfCPU();
   static wxString getCPUModel() { return "Intel compatible class"; }
   static wxString getCurrentUserID();
@@ -184,6 +196,7 @@ private:
   static bool m_exitDecided;
   static bool m_exitSaving;
   static RulerFeed* m_currentRulerFeed;
+  static PrinterServer* m_printerServer;
   static int32_t numRedrawAll;
   static int32_t numRedrawCurrent;
   static bool redrawAllNeeded;

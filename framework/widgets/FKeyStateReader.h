@@ -7,6 +7,11 @@ class FKeyStateReader {
 public:
   virtual ~FKeyStateReader() = default;
   virtual int readModifiers() const;
+  // Whether the key of the toolkit's key code is held (wxGetKeyState).
+  virtual bool isKeyDown(int toolkitKeyCode) const;
+  // Whether a Meta key is held. The toolkit has no key code for it (400 is WXK_SPECIAL4 in
+  // wxWidgets 3.2, no key): the pointer state's Meta flag tells.
+  virtual bool isMetaDown() const;
 
   // The installed reader; the default one when none is installed.
   static const FKeyStateReader& get();

@@ -40,6 +40,16 @@ int FKeyStateReader::readModifiers() const {
   return mask;
 }
 
+bool FKeyStateReader::isKeyDown(int toolkitKeyCode) const {
+  // The toolkit asserts on the mouse buttons' codes; they are no keys.
+  if (toolkitKeyCode == WXK_LBUTTON || toolkitKeyCode == WXK_RBUTTON ||
+      toolkitKeyCode == WXK_MBUTTON || toolkitKeyCode <= 0)
+    return false;
+  return wxGetKeyState(static_cast<wxKeyCode>(toolkitKeyCode));
+}
+
+bool FKeyStateReader::isMetaDown() const { return wxGetMouseState().MetaDown(); }
+
 const FKeyStateReader& FKeyStateReader::get() { return s_reader ? *s_reader : s_defaultReader; }
 
 const FKeyStateReader* FKeyStateReader::install(const FKeyStateReader* reader) {
@@ -156,7 +166,9 @@ void FWxUtilities::convertWxMouseEvent(const wxMouseEvent& w, FMouseEvent& f) {
   f.setWxEvent(const_cast<wxMouseEvent*>(&w));
   f.setHasTablet(false);
   TabletDriver* driver = FTabletServer::getTabletDriver();
-  if (driver && driver->getDeviceType() != 7) {
+  // Asked once: the driver reports a packet's device type to one event only.
+  const DEVICEID deviceType = driver ? driver->getDeviceType() : kNoTabletDevice;
+  if (driver && deviceType != kNoTabletDevice) {
     float normal = 0.0f;
     float tangent = 0.0f;
     float x = 0.0f;
@@ -165,7 +177,7 @@ void FWxUtilities::convertWxMouseEvent(const wxMouseEvent& w, FMouseEvent& f) {
     driver->getNormalPressureValues(normal);
     driver->getTangentPressureValues(tangent);
     driver->getOrientationValues(x, y, z);
-    f.setTabletInfo(driver->getDeviceType(), normal, tangent, Vector3f(x, y, z));
+    f.setTabletInfo(deviceType, normal, tangent, Vector3f(x, y, z));
     f.setHasTablet(true);
   }
 }

@@ -236,12 +236,13 @@ void ProgramTest::wheel(int notches) {
 
 bool ProgramTest::readViewZero(wxImage& image) { return m_display.read(viewZero(), image); }
 
-ScreenRect ProgramTest::viewZero() const {
+ScreenRect ProgramTest::viewPlace(int index) const {
   ScreenRect r;
-  const size_t at = m_stderr.find("Quadrel test: view 0 lies at ");
+  const std::string report = "Quadrel test: view " + std::to_string(index) + " lies at ";
+  const size_t at = m_stderr.find(report);
   if (at != std::string::npos)
-    std::sscanf(m_stderr.c_str() + at, "Quadrel test: view 0 lies at %d %d, %d x %d", &r.x, &r.y,
-                &r.width, &r.height);
+    std::sscanf(m_stderr.c_str() + at + report.size(), "%d %d, %d x %d", &r.x, &r.y, &r.width,
+                &r.height);
   return r;
 }
 

@@ -100,7 +100,9 @@ protected:
   // Waits for the started program to end: its exit code, or -1 (also when it had to be killed).
   int finish();
   // Where the running program's view 0 lies on the screen (from the aid's report).
-  ScreenRect viewZero() const;
+  ScreenRect viewZero() const { return viewPlace(0); }
+  // Where view index lies on the screen; all 0 when the aid did not report it.
+  ScreenRect viewPlace(int index) const;
 
   // Input as a user gives it, each event handled before the next: the program reads the keys
   // and buttons held from the live state, so a held key counts only while it is held.

@@ -1,10 +1,15 @@
 #include "framework/foundation/FInputEvent.h"
+#include "framework/services/FDeviceMessage.h"
 #include "framework/services/FTabletServer.h"
+#include "framework/services/Win32TabletDriver.h"
+#include "framework/testing/FakeDevices.h"
 #include "framework/widgets/FGraphics.h"
 #include "framework/widgets/FKeyStateReader.h"
 #include "framework/widgets/FWxUtilities.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <wx/colour.h>
 #include <wx/event.h>
@@ -21,14 +26,6 @@ public:
 private:
   int m_mask;
   const FKeyStateReader* m_previous;
-};
-
-class FakeTablet : public TabletDriver {
-public:
-  int getDeviceType() override { return 1; }
-  void getNormalPressureValues(float& p) override { p = 0.5f; }
-  void getTangentPressureValues(float& p) override { p = 0.25f; }
-  void getOrientationValues(float& x, float& y, float& z) override { x = 1, y = 2, z = 3; }
 };
 
 wxKeyEvent keyDown(int code) {
@@ -162,24 +159,38 @@ TEST(FWxUtilitiesTest, WheelRotationInNotches) {
   EXPECT_EQ(zero.getWheelRotation(), 0);
 }
 
-TEST(FWxUtilitiesTest, TabletDataOnlyWithADriver) {
+TEST(FWxUtilitiesTest, OnePacketGivesTabletDataToOneMouseEventOnly) {
   FixedKeyState none(0);
   wxMouseEvent w(wxEVT_MOTION);
   FMouseEvent f;
   FWxUtilities::convertWxMouseEvent(w, f);
   EXPECT_FALSE(f.hasTablet());
-  FakeTablet tablet;
-  FTabletServer::setTabletDriver(&tablet);
-  FWxUtilities::convertWxMouseEvent(w, f);
+
+  auto tablet = std::make_unique<FakeWintabTablet>();
+  FakeWintabTablet* raw = tablet.get();
+  Win32TabletDriver driver(nullptr, std::move(tablet));
+  ASSERT_TRUE(driver.open(false));
+  wintab::Packet packet;
+  packet.cursor = 1;
+  packet.normalPressure = 1023;
+  packet.altitude = 450;
+  raw->arrive(packet);
+  driver.processPending([&](const FDeviceMessage& m) { return driver.update(m) != 0; });
+  FTabletServer::setTabletDriver(&driver);
+  FMouseEvent first;
+  FMouseEvent second;
+  FWxUtilities::convertWxMouseEvent(w, first);
+  FWxUtilities::convertWxMouseEvent(w, second);
   FTabletServer::setTabletDriver(nullptr);
   int type = 0;
   float normal = 0;
   float tangent = 0;
   Vector3f orientation;
-  ASSERT_TRUE(f.getTabletInfo(type, normal, tangent, orientation));
-  EXPECT_EQ(type, 1);
-  EXPECT_FLOAT_EQ(normal, 0.5f);
-  EXPECT_FLOAT_EQ(orientation.z(), 3.0f);
+  ASSERT_TRUE(first.getTabletInfo(type, normal, tangent, orientation));
+  EXPECT_EQ(type, 3);
+  EXPECT_FLOAT_EQ(normal, 1.0f);
+  EXPECT_FLOAT_EQ(orientation.y(), 0.5f);
+  EXPECT_FALSE(second.hasTablet());
 }
 
 TEST(FWxUtilitiesTest, MouseEventBackToTheToolkit) {
