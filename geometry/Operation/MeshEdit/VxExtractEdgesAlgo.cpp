@@ -152,7 +152,8 @@ bool VxExtractEdgesAlgo::ringIndexValid(int ringIndex) const {
   return false;
 }
 
-bool VxExtractEdgesAlgo::computeNewPointsByDist(float distance, int ringIndex) {
+template <class PointRule>
+bool VxExtractEdgesAlgo::computeNewPoints(int ringIndex, PointRule rule) {
   if (!m_faceSet || !m_edges || !ringIndexValid(ringIndex)) return false;
   for (VxEEGroupData& group : m_groups)
     for (int r = 0; r < group.m_rings.size(); ++r) {
@@ -161,47 +162,40 @@ bool VxExtractEdgesAlgo::computeNewPointsByDist(float distance, int ringIndex) {
       ring.m_sparePoints.clear();
       ring.m_parameters.clear();
       if (ringIndex != -1 && ringIndex != r) continue;
-      for (int j = 0; j < ring.m_items.size(); ++j) {
-        const RTAEItem& item = ring.m_items[j];
-        const Vector3f& p = m_faceSet->m_points[VxEdgesCacheData::getStart(item.first, *m_edges)];
-        Vector3f d = ring.m_directions[j];
-        if (item.isEdge) {
-          const float length = d.norm();
-          d.normalize();
-          const float s = distance < length ? distance : length;
-          ring.m_newPoints.push_back(p + d * s);
-          ring.m_parameters.push_back(length > 0.0f ? s / length : 0.0f);
-        } else {
-          const Vector3f e = m_faceSet->m_points[VxEdgesCacheData::getEnd(item.first, *m_edges)] - p;
-          // sin of the angle between the first edge and the direction.
-          const float denominator = e.norm() * d.norm();
-          const float sine = denominator > 0.0f ? (e ^ d).norm() / denominator : 0.0f;
-          const float h = std::fabs(sine) < 1e-8f ? distance : distance / sine;
-          d.normalize();
-          ring.m_newPoints.push_back(p + d * h);
-          ring.m_parameters.push_back(h);
-        }
-      }
+      for (int j = 0; j < ring.m_items.size(); ++j)
+        rule(ring, j, m_faceSet->m_points[VxEdgesCacheData::getStart(ring.m_items[j].first, *m_edges)]);
     }
   return true;
 }
 
-bool VxExtractEdgesAlgo::computeNewPointsByAlpha(float factor, int ringIndex) {
-  if (!m_faceSet || !m_edges || !ringIndexValid(ringIndex)) return false;
-  for (VxEEGroupData& group : m_groups)
-    for (int r = 0; r < group.m_rings.size(); ++r) {
-      VxEERingData& ring = group.m_rings[r];
-      ring.m_newPoints.clear();
-      ring.m_sparePoints.clear();
-      ring.m_parameters.clear();
-      if (ringIndex != -1 && ringIndex != r) continue;
-      for (int j = 0; j < ring.m_items.size(); ++j) {
-        const Vector3f& p = m_faceSet->m_points[VxEdgesCacheData::getStart(ring.m_items[j].first, *m_edges)];
-        ring.m_newPoints.push_back(p + ring.m_directions[j] * factor);
-        ring.m_parameters.push_back(factor);
-      }
+bool VxExtractEdgesAlgo::computeNewPointsByDist(float distance, int ringIndex) {
+  return computeNewPoints(ringIndex, [&](VxEERingData& ring, int j, const Vector3f& p) {
+    const RTAEItem& item = ring.m_items[j];
+    Vector3f d = ring.m_directions[j];
+    if (item.isEdge) {
+      const float length = d.norm();
+      d.normalize();
+      const float s = distance < length ? distance : length;
+      ring.m_newPoints.push_back(p + d * s);
+      ring.m_parameters.push_back(length > 0.0f ? s / length : 0.0f);
+    } else {
+      const Vector3f e = m_faceSet->m_points[VxEdgesCacheData::getEnd(item.first, *m_edges)] - p;
+      // sin of the angle between the first edge and the direction.
+      const float denominator = e.norm() * d.norm();
+      const float sine = denominator > 0.0f ? (e ^ d).norm() / denominator : 0.0f;
+      const float h = std::fabs(sine) < 1e-8f ? distance : distance / sine;
+      d.normalize();
+      ring.m_newPoints.push_back(p + d * h);
+      ring.m_parameters.push_back(h);
     }
-  return true;
+  });
+}
+
+bool VxExtractEdgesAlgo::computeNewPointsByAlpha(float factor, int ringIndex) {
+  return computeNewPoints(ringIndex, [&](VxEERingData& ring, int j, const Vector3f& p) {
+    ring.m_newPoints.push_back(p + ring.m_directions[j] * factor);
+    ring.m_parameters.push_back(factor);
+  });
 }
 
 bool VxExtractEdgesAlgo::applyMoveEdgeAlong(QsArray<Vector3f>& points, int ringIndex) const {

@@ -50,6 +50,10 @@ public:
 
 private:
   bool ringIndexValid(int ringIndex) const;
+  // Empties every ring's new points, then lets rule(ring, item, start point) add the chosen
+  // rings' points and parameters.
+  template <class PointRule>
+  bool computeNewPoints(int ringIndex, PointRule rule);
   void ringDirections(VxEERingData& ring) const;
 
   VxFaceSetData* m_faceSet = nullptr;
