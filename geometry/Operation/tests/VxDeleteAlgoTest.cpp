@@ -102,6 +102,49 @@ TEST(VxDeleteAlgoTest, DissolvingAnEdgeDropsEndPointsLeftOnStraightLines) {
   EXPECT_EQ(list(modif.m_pointsToNew), (V{0, -1, 1, 2, -1, 3}));
 }
 
+TEST(VxDeleteAlgoTest, PointRemovalBitsAreTestsThatMustAllPass) {
+  // The end points of the middle edge of two quads are left with two collinear border edges
+  // (one face each): bit 1 removes them, bit 2 keeps them, and both together keep them.
+  struct Case {
+    int pointRemoval;
+    Faces expected;
+  };
+  const Case cases[] = {
+      {0, {{0, 1, 2, 5, 4, 3}}},
+      {1, {{0, 2, 5, 3}}},
+      {2, {{0, 1, 2, 5, 4, 3}}},
+      {3, {{0, 1, 2, 5, 4, 3}}},
+  };
+  for (const Case& c : cases) {
+    auto m = SM::grid(2, 1);
+    const VxFaceSetData before = m->fs;
+    ASSERT_TRUE(VxDeleteAlgo::deleteEdges(m->fs, nullptr, SM::bits({m->edge(1, 4)}), true, c.pointRemoval,
+                                          &m->edges(), &m->edgeFaces(), &m->pointEdges(), &m->faceEdges(), nullptr,
+                                          false));
+    EXPECT_EQ(deleteShape(m->fs, before), c.expected) << c.pointRemoval;
+  }
+}
+
+TEST(VxDeleteAlgoTest, AMergedFaceKeepsTheTextureCoordinatesOfItsCorners) {
+  auto m = SM::grid(2, 1);
+  VxFaceSetData& fs = m->fs;
+  fs.m_texCoords.m_hasUV = true;
+  for (int p = 0; p < fs.m_points.size(); ++p)
+    fs.m_texCoords.m_uv.push_back(Vector2f(fs.m_points[p].x() / 2, fs.m_points[p].y()));
+  fs.m_texCoords.m_indices = fs.m_vertices;
+  ASSERT_TRUE(VxDeleteAlgo::deleteEdges(fs, nullptr, SM::bits({m->edge(1, 4)}), true, 0, &m->edges(),
+                                        &m->edgeFaces(), &m->pointEdges(), &m->faceEdges(), nullptr, false));
+  ASSERT_EQ(fs.getNumFaces(), 1);
+  ASSERT_TRUE(fs.m_texCoords.m_hasUV);
+  ASSERT_EQ(fs.m_texCoords.m_indices.size(), fs.m_vertices.size());
+  for (int s = 0; s < fs.m_vertices.size(); ++s) {
+    const Vector3f& p = fs.m_points[fs.m_vertices[s]];
+    const Vector2f& uv = fs.m_texCoords.m_uv[fs.m_texCoords.m_indices[s]];
+    EXPECT_FLOAT_EQ(uv.x(), p.x() / 2) << s;
+    EXPECT_FLOAT_EQ(uv.y(), p.y()) << s;
+  }
+}
+
 TEST(VxDeleteAlgoTest, TwoEdgePointsGoAndPointsWithMoreEdgesAreReportedKept) {
   auto m = SM::grid(2, 2);  // points 0..8, centre 4; faces 1 and 3 share edge (4, 5)
   const VxFaceSetData before = m->fs;
