@@ -6,7 +6,10 @@
 #include "core/QsLine.h"
 #include "core/Vector2f.h"
 #include "core/Vector3f.h"
+#include "geometry/Data/Geometry/VxNurbsCurveData.h"
 #include "geometry/Data/Geometry/VxNurbsCurveSetData.h"
+#include "geometry/Data/Geometry/VxPolylineData.h"
+#include "geometry/Operation/Curves/VxNurbsCurveAlgo.h"
 #include "geometry/Operation/Selection/VxGroupConnectedAlgo.h"
 #include "platform/kit/IwBrep.h"
 
@@ -157,5 +160,34 @@ bool VxIwBrepData::buildNurbsClosures(QsArray<VxNurbsCurveSetData>* side0, QsArr
   m_brep->GetEdges(edges);
   for (int k = 0; k < 4; ++k)
     if (sets[k]) VxGroupConnectedAlgo::groupConnectedEdges(*this, vertices, edges, indices[k], *sets[k], nullptr);
+  return true;
+}
+
+bool VxIwBrepData::buildNurbsClosures(VxPolylineData* side0, VxPolylineData* side1, VxPolylineData* side2,
+                                      VxPolylineData* side3, const QsArray<VxPolylineData>&) const {
+  if (!m_brep) return false;
+  VxPolylineData* lines[4] = {side0, side1, side2, side3};
+  static QsArray<int> indices[4];
+  QsArray<int>* wanted[4] = {};
+  for (int k = 0; k < 4; ++k)
+    if (lines[k]) {
+      lines[k]->clearData();
+      wanted[k] = &indices[k];
+    }
+  if (!getNurbsClosures(wanted[0], wanted[2], wanted[1], wanted[3])) return false;
+  static IwTA<IwVertex*> vertices;
+  static IwTA<IwEdge*> edges;
+  static QsArray<VxNurbsCurveData> curves;
+  m_brep->GetVertices(vertices);
+  m_brep->GetEdges(edges);
+  for (int k = 0; k < 4; ++k) {
+    if (!lines[k] || !VxGroupConnectedAlgo::groupConnectedEdges(*this, vertices, edges, indices[k], curves) ||
+        curves.empty())
+      continue;
+    // The first chain of the side, drawn five points per span.
+    VxNurbsCurveAlgo algo;
+    algo.setNurbsData(&curves[0]);
+    algo.buildCurve(*lines[k], 5, nullptr);
+  }
   return true;
 }
