@@ -55,6 +55,27 @@ int rayHits(const IwBrep* brep, QsArray<Vector3f>& points, QsArray<float>& param
   return 1000;
 }
 
+// The process-wide lists of the closure builders: the closure edges per side and the b-rep's
+// vertex and edge lists.
+struct ClosureWork {
+  QsArray<int> indices[4];
+  IwTA<IwVertex*> vertices;
+  IwTA<IwEdge*> edges;
+};
+
+// Fills the work lists for the wanted sides (order 0, 1, 2, 3); false as getNurbsClosures.
+bool closureGather(const VxIwBrepData& record, const bool wanted[4], ClosureWork*& work) {
+  static ClosureWork shared;
+  QsArray<int>* lists[4] = {};
+  for (int k = 0; k < 4; ++k)
+    if (wanted[k]) lists[k] = &shared.indices[k];
+  if (!record.getNurbsClosures(lists[0], lists[2], lists[1], lists[3])) return false;
+  record.getIwBrep()->GetVertices(shared.vertices);
+  record.getIwBrep()->GetEdges(shared.edges);
+  work = &shared;
+  return true;
+}
+
 }  // namespace
 
 int VxIwBrepData::getLineIntersection(Vector3f& point, Vector3f& uv, const QsLine& line, float tolerance) const {
@@ -146,20 +167,15 @@ bool VxIwBrepData::buildNurbsClosures(QsArray<VxNurbsCurveSetData>* side0, QsArr
                                       QsArray<VxNurbsCurveSetData>* side3) const {
   if (!m_brep) return false;
   QsArray<VxNurbsCurveSetData>* sets[4] = {side0, side1, side2, side3};
-  static QsArray<int> indices[4];
-  QsArray<int>* wanted[4] = {};
+  bool wanted[4] = {};
   for (int k = 0; k < 4; ++k)
-    if (sets[k]) {
-      sets[k]->clear();
-      wanted[k] = &indices[k];
-    }
-  if (!getNurbsClosures(wanted[0], wanted[2], wanted[1], wanted[3])) return false;
-  static IwTA<IwVertex*> vertices;
-  static IwTA<IwEdge*> edges;
-  m_brep->GetVertices(vertices);
-  m_brep->GetEdges(edges);
+    if ((wanted[k] = sets[k] != nullptr)) sets[k]->clear();
+  ClosureWork* work = nullptr;
+  if (!closureGather(*this, wanted, work)) return false;
   for (int k = 0; k < 4; ++k)
-    if (sets[k]) VxGroupConnectedAlgo::groupConnectedEdges(*this, vertices, edges, indices[k], *sets[k], nullptr);
+    if (sets[k])
+      VxGroupConnectedAlgo::groupConnectedEdges(*this, work->vertices, work->edges, work->indices[k], *sets[k],
+                                                nullptr);
   return true;
 }
 
@@ -167,21 +183,15 @@ bool VxIwBrepData::buildNurbsClosures(VxPolylineData* side0, VxPolylineData* sid
                                       VxPolylineData* side3, const QsArray<VxPolylineData>&) const {
   if (!m_brep) return false;
   VxPolylineData* lines[4] = {side0, side1, side2, side3};
-  static QsArray<int> indices[4];
-  QsArray<int>* wanted[4] = {};
+  bool wanted[4] = {};
   for (int k = 0; k < 4; ++k)
-    if (lines[k]) {
-      lines[k]->clearData();
-      wanted[k] = &indices[k];
-    }
-  if (!getNurbsClosures(wanted[0], wanted[2], wanted[1], wanted[3])) return false;
-  static IwTA<IwVertex*> vertices;
-  static IwTA<IwEdge*> edges;
+    if ((wanted[k] = lines[k] != nullptr)) lines[k]->clearData();
+  ClosureWork* work = nullptr;
+  if (!closureGather(*this, wanted, work)) return false;
   static QsArray<VxNurbsCurveData> curves;
-  m_brep->GetVertices(vertices);
-  m_brep->GetEdges(edges);
   for (int k = 0; k < 4; ++k) {
-    if (!lines[k] || !VxGroupConnectedAlgo::groupConnectedEdges(*this, vertices, edges, indices[k], curves) ||
+    if (!lines[k] ||
+        !VxGroupConnectedAlgo::groupConnectedEdges(*this, work->vertices, work->edges, work->indices[k], curves) ||
         curves.empty())
       continue;
     // The first chain of the side, drawn five points per span.

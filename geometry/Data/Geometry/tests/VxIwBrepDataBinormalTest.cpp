@@ -32,6 +32,17 @@ VxIwBrepData halfSquare() {
 
 constexpr int kInnerEdge = 2;
 
+// The unit square [0, 1]² in z = 0 as one natural face: edges v-min, u-max, v-max, u-min, each
+// covering its side.
+VxIwBrepData fullSquare() {
+  auto* brep = new (binormalTestContext()) IwBrep(binormalTestContext());
+  IwSurface* s = bilinear(binormalTestContext(), IwVector3d(0, 0, 0), IwVector3d(0, 1, 0), IwVector3d(1, 0, 0),
+                          IwVector3d(1, 1, 0));
+  IwFace* face = nullptr;
+  EXPECT_EQ(brep->CreateFaceFromSurface(s, s->GetNaturalUVDomain(), face), IW_SUCCESS);
+  return VxIwBrepData(brep, Vx_SWAP);
+}
+
 // Sets the binormal method for one test and puts the former one back.
 class BinormalMethod {
 public:
@@ -205,12 +216,7 @@ TEST(VxIwBrepDataBinormalTest, WidthZeroOffsetsStayOnTheEdge) {
 TEST(VxIwBrepDataBinormalTest, SideStripsTurnedForTheirSideCodeKeepTheSide) {
   // A full unit square: every edge covers a side. Whatever turning the side code asks for, the
   // strip's corners include the side's two ends.
-  auto* brep = new (binormalTestContext()) IwBrep(binormalTestContext());
-  IwSurface* s = bilinear(binormalTestContext(), IwVector3d(0, 0, 0), IwVector3d(0, 1, 0), IwVector3d(1, 0, 0),
-                          IwVector3d(1, 1, 0));
-  IwFace* face = nullptr;
-  ASSERT_EQ(brep->CreateFaceFromSurface(s, s->GetNaturalUVDomain(), face), IW_SUCCESS);
-  VxIwBrepData patch(brep, Vx_SWAP);
+  VxIwBrepData patch = fullSquare();
   IwTA<IwEdge*> edges;
   patch.getIwBrep()->GetEdges(edges);
   for (int e = 0; e < 4; ++e)
@@ -232,16 +238,6 @@ TEST(VxIwBrepDataBinormalTest, SideStripsTurnedForTheirSideCodeKeepTheSide) {
 }
 
 namespace {
-
-// The unit square [0, 1]² in z = 0 as one natural face: edges v-min, u-max, v-max, u-min.
-VxIwBrepData fullSquare() {
-  auto* brep = new (binormalTestContext()) IwBrep(binormalTestContext());
-  IwSurface* s = bilinear(binormalTestContext(), IwVector3d(0, 0, 0), IwVector3d(0, 1, 0), IwVector3d(1, 0, 0),
-                          IwVector3d(1, 1, 0));
-  IwFace* face = nullptr;
-  EXPECT_EQ(brep->CreateFaceFromSurface(s, s->GetNaturalUVDomain(), face), IW_SUCCESS);
-  return VxIwBrepData(brep, Vx_SWAP);
-}
 
 // Whether p is one of the surface's four corners.
 bool isStripCorner(const IwBSplineSurface& strip, const Vector3f& p) {
