@@ -460,12 +460,13 @@ bool VxIwBrepData::getBoundaryAndStrip(VxNurbsCurveData& boundary, IwBSplineSurf
   const bool single = edges.size() == 1;
   IwTA<IwEdge*> allEdges;
   m_brep->GetEdges(allEdges);
+  const int edgeCount = int(allEdges.GetSize()), faceCount = getNumFaces();
   IwTA<IwEdge*> kept;
   QsArray<VxNurbsCurveData> curves, offsets;
   std::unique_ptr<IwBSplineSurface> made;
   for (int k = 0; k < int(edges.size()); ++k) {
     const int e = edges[k], f = faces[k];
-    if (e < 0 || e >= getNumEdges() || f < 0 || f >= getNumFaces()) return false;
+    if (e < 0 || e >= edgeCount || f < 0 || f >= faceCount) return false;
     const IwBSplineSurface* surface = nullptr;
     VxNurbsCurveData curve;
     if (!getSurface(f, surface) || !getEdgeCurve(e, curve, 0.001f, true) || curve.getCVs()->m_points.empty())
