@@ -371,6 +371,13 @@ public:
   // normal along the loop's right-hand normal. The region is accepted as passed. 1001 for fewer
   // than two curves, curves of another kind, a gap above tol or no plane.
   IwStatus CreatePlanarFaceWith3DCurves(IwRegion* region, const IwTA<IwCurve*>& curves, double tol, IwFace*& face);
+  // Planar faces bounded by the curves in any order and direction: chained by their ends (within
+  // tol, each turned where it runs against its chain) into closed loops, one face per loop (a
+  // closed curve alone bounds its face as its two halves). The curves stay the caller's; the new
+  // faces are appended to faces. 1001, nothing added, for no curves, curves of another kind, an
+  // end that meets no other, or a loop that makes no planar face.
+  IwStatus CreatePlanarFacesWith3DCurves(IwRegion* region, const IwTA<IwCurve*>& curves, double tol,
+                                         IwTA<IwFace*>& faces);
 
   // A face on surface (taken over, also on failure) over domain bounded by loops of curves:
   // loopSizes[i] curves each, in order, from xyzCurves (model space) or uvCurves (parameter

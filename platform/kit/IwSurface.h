@@ -106,6 +106,20 @@ public:
   IwStatus CalculateCrossBoundaryDerivative(IwContext& context, IwSurfParamType type, bool atMinimum,
                                             IwBSplineCurve*& out) const;
 
+  // The N-sided patch of a closed loop of three or more boundaries (non-rational, each ending
+  // where the next begins within tol): N Coons patches, patch p with (0, 0) at the start of
+  // boundary p, u along boundary p to its middle, v back along boundary p - 1 to its middle and
+  // (1, 1) at the centre. The centre is the mean of the boundaries' middles (the given one when
+  // useCentre is set and centre and normal are both given); the inner curves from the middles to
+  // the centre are cubics that arrive square to the normal (the Newell normal of the middles
+  // unless given). Each patch is the exact bilinearly blended Coons surface of its four curves,
+  // so the patches meet the boundaries and each other in position; cross-boundary tangents are
+  // not applied. New surfaces (the caller's) are appended to out. 1001, nothing appended, for
+  // fewer than three boundaries, a null or rational one, a gap, or a failing edit.
+  static IwStatus CreateNSidedPatch(IwContext& context, const IwTA<IwBSplineCurve*>& boundaries,
+                                    const IwTA<IwBSplineCurve*>& tangents, double tol, IwTA<IwSurface*>& out,
+                                    int32_t useCentre, const IwPoint3d* centre, const IwVector3d* normal);
+
   // The surface through the sections (non-rational B-spline curves, made compatible on [0, 1]):
   // type IW_SP_U lays them along u (v runs across them), IW_SP_V along v. Across, a spline of
   // degree min(degree, sections − 1) interpolates them at parameters (increasing, one per

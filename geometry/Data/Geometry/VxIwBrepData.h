@@ -21,6 +21,7 @@ class VxEdgeData;
 class VxNurbsCurveData;
 class VxNurbsCurveSetData;
 class VxNurbsSurfaceData;
+class VxPolylineData;
 
 // How a record receives a kit object: Vx_SWAP takes it over (the caller's pointer becomes null),
 // any other value copies it.
@@ -244,12 +245,16 @@ class VxIwBrepData : public VxData {
   // Those edges chained into curve sets, per side (order 0, 1, 2, 3).
   bool buildNurbsClosures(QsArray<VxNurbsCurveSetData>* side0, QsArray<VxNurbsCurveSetData>* side1,
                           QsArray<VxNurbsCurveSetData>* side2, QsArray<VxNurbsCurveSetData>* side3) const;
+  // The first chain of each side joined and drawn as a polyline (order 0, 1, 2, 3); a side whose
+  // edges do not chain stays empty. The last argument is not read.
+  bool buildNurbsClosures(VxPolylineData* side0, VxPolylineData* side1, VxPolylineData* side2,
+                          VxPolylineData* side3, const QsArray<VxPolylineData>& polylines) const;
 
   // ---- Binormal curves, offset curves and strips (VxIwBrepDataBinormal.cpp) ----
   // An edge covering a whole side of its face takes the side's cross-boundary derivative or side
   // strip; away from a side the debug configuration's binormal method chooses (0 or 3: the edge
   // use's binormal field approximated, 1: sampled offsets interpolated, 2: constraint-based
-  // modification, not available here; others: nothing). New kit objects belong to the caller.
+  // modification; others: nothing). New kit objects belong to the caller.
 
   // The curve of the edge use's binormals over its edge (methods 0 and 3), scaled unless the
   // scale is 1.
@@ -273,6 +278,15 @@ class VxIwBrepData : public VxData {
   // The curve kit's side strip of a side, turned by orient to run as side code 1 or 3 expects.
   static bool getBinormalStrip(int side, const IwBSplineSurface* surface, IwBSplineSurface*& strip, float width,
                                bool orient, int sideCode);
+  // One boundary curve along the chain of edges (edge i on face i, pairs whose face has no
+  // B-spline surface or whose edge gives no curve are left out), joined in path order from its
+  // first edge, transformed when a transform is given; and, when strip is given, a strip along it
+  // (caller owns it, null when it cannot be made): one pair's binormal strip, or the surface ruled
+  // between the boundary and the joined offset curves of width 1 (offset first for side code 3).
+  // reverse turns both. False for lists of different lengths, an index outside its list, no
+  // usable pair, edges that do not chain, or a failing offset curve or strip.
+  bool getBoundaryAndStrip(VxNurbsCurveData& boundary, IwBSplineSurface** strip, const QsArray<int>& edges,
+                           const QsArray<int>& faces, bool reverse, const MatAff4f* transform, int sideCode);
 
 private:
   IwBrep* m_brep = nullptr;

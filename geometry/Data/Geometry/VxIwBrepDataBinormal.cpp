@@ -4,6 +4,7 @@
 
 #include "geometry/Data/Geometry/VxIwBrepData.h"
 
+#include "core/MatAff4f.h"
 #include "core/Vector3f.h"
 #include "geometry/Data/Geometry/VxIwTangentField.h"
 #include "geometry/Data/Geometry/VxNLibStack.h"
@@ -11,6 +12,8 @@
 #include "geometry/Data/Geometry/VxSMLibDataConvertor.h"
 #include "geometry/Data/Geometry/VxSolidaneDebugConfig.h"
 #include "geometry/Data/Geometry/VxSolidaneGlobals.h"
+#include "geometry/Operation/Curves/VxNurbsCurveAlgo.h"
+#include "geometry/Operation/Selection/VxGroupConnectedAlgo.h"
 #include "platform/kit/IwBrep.h"
 #include "platform/kit/NLibStrip.h"
 
@@ -139,6 +142,66 @@ bool binormalPlace(const VxIwBrepData& record, int edge, int face, int& side, co
   return record.getSurface(face, surface);
 }
 
+// The edge curve bent through P + width * B at each of its knots, P and B the edge use's point and
+// binormal there; the curve is copied, trimmed to the edge and cleared of extra knots first.
+bool binormalConstrainedOffset(const IwEdgeuse& edgeuse, const IwBSplineCurve* edgeCurve, const IwExtent1d& interval,
+                               float width, Vector3f* start, Vector3f* binormal, IwBSplineCurve*& result) {
+  if (!edgeCurve) return false;
+  std::unique_ptr<IwBSplineCurve> copy(binormalCopy(*edgeCurve, &interval));
+  if (!copy) return false;
+  copy->RemoveExtraKnots(0.001);
+  IwTA<double> knots;
+  IwTA<uint32_t> multiplicities;
+  if (copy->GetKnots(knots, &multiplicities) != IW_SUCCESS) return false;
+  QsArray<VxNurbsCurveAlgo::ModifConstraint> constraints;
+  for (uint32_t k = 0; k < knots.GetSize(); ++k) {
+    IwPoint3d P;
+    IwVector3d B;
+    if (edgeuse.EvaluateBinormal(knots[k], 1, P, B) != IW_SUCCESS) return false;
+    if (k == 0 && start && binormal) {
+      IwVector3d unit = B;
+      unit.Unitize();
+      *start = binormalNarrow(P);
+      *binormal = binormalNarrow(unit);
+    }
+    constraints.push_back(VxNurbsCurveAlgo::ModifConstraint(0, knots[k], binormalNarrow(P + B * double(width))));
+  }
+  if (VxNurbsCurveAlgo::constraintBasedCurveModif(copy.get(), constraints, false, false) != IW_SUCCESS) return false;
+  result = copy.release();
+  return true;
+}
+
+// Moves every control point of a kit surface by the transform, weights kept.
+void binormalTransform(IwBSplineSurface& s, const MatAff4f& m) {
+  surface* record = s.GetGwNurbPointer();
+  if (!record || !record->net) return;
+  for (int32_t i = 0; i <= record->net->n; ++i)
+    for (int32_t j = 0; j <= record->net->m; ++j) {
+      cpoint& P = record->net->Pw[i][j];
+      const double w = P.w == NLIB_NONRATIONAL ? 1.0 : P.w;
+      const Vector3f q = m * Vector3f(float(P.x / w), float(P.y / w), float(P.z / w));
+      P.x = double(q[0]) * w, P.y = double(q[1]) * w, P.z = double(q[2]) * w;
+    }
+}
+
+// The ends of a path entry's curve in path order: first and last control point, swapped when the
+// path runs the edge backwards.
+Vector3f binormalPathEnd(const VxNurbsCurveData& curve, const DirIndex& entry, bool last) {
+  const QsArray<Vector3f>& points = curve.getCVs()->m_points;
+  return (entry.getDir() == 1) != last ? points.back() : points.front();
+}
+
+// The curves of a path's entries, each running in path order, joined with the given options.
+bool binormalJoinPath(VxNurbsCurveData& joined, const QsArray<VxNurbsCurveData>& curves,
+                      const QsArray<DirIndex>& entries, int from, int to, int options) {
+  QsArray<VxNurbsCurveData> pieces;
+  for (int j = from; j < to; ++j) {
+    pieces.push_back(curves[entries[j].getIndex()]);
+    if (entries[j].getDir() == 1) VxNurbsCurveAlgo::reverseParametrization(pieces.back());
+  }
+  return VxNurbsCurveAlgo::concatNurbs(joined, pieces, options, 0.0f, 0.0001f, nullptr);
+}
+
 }  // namespace
 
 bool VxIwBrepData::getBinormalCurve(const IwEdgeuse* edgeuse, IwBSplineCurve*& curve, float scale) const {
@@ -255,7 +318,8 @@ bool VxIwBrepData::getBinormalOffsetCurve(const IwEdgeuse* edgeuse, IwBSplineCur
     result = new (binormalContext()) IwBSplineCurve(3, &record);
     return true;
   }
-  if (method != 0 && method != 3) return false;  // 2 needs the constraint-based curve modification
+  if (method == 2) return binormalConstrainedOffset(*edgeuse, edgeCurve, interval, width, start, binormal, result);
+  if (method != 0 && method != 3) return false;
   if (!edgeCurve) return false;
   const std::unique_ptr<IwBSplineCurve> trimmed(binormalCopy(*edgeCurve, &interval));
   IwBSplineCurve* binormalCurve = nullptr;
@@ -386,5 +450,82 @@ bool VxIwBrepData::getBinormalStrip(int edge, int face, int& side, IwBSplineSurf
                                              0, nullptr, 1, made) != IW_SUCCESS)
     return false;
   strip = made;
+  return true;
+}
+
+bool VxIwBrepData::getBoundaryAndStrip(VxNurbsCurveData& boundary, IwBSplineSurface** strip, const QsArray<int>& edges,
+                                       const QsArray<int>& faces, bool reverse, const MatAff4f* transform,
+                                       int sideCode) {
+  if (!m_brep || edges.size() != faces.size()) return false;
+  const bool single = edges.size() == 1;
+  IwTA<IwEdge*> allEdges;
+  m_brep->GetEdges(allEdges);
+  const int edgeCount = int(allEdges.GetSize()), faceCount = getNumFaces();
+  IwTA<IwEdge*> kept;
+  QsArray<VxNurbsCurveData> curves, offsets;
+  std::unique_ptr<IwBSplineSurface> made;
+  for (int k = 0; k < int(edges.size()); ++k) {
+    const int e = edges[k], f = faces[k];
+    if (e < 0 || e >= edgeCount || f < 0 || f >= faceCount) return false;
+    const IwBSplineSurface* surface = nullptr;
+    VxNurbsCurveData curve;
+    if (!getSurface(f, surface) || !getEdgeCurve(e, curve, 0.001f, true) || curve.getCVs()->m_points.empty())
+      continue;
+    kept.Add(allEdges[uint32_t(e)]);
+    if (transform) curve.transform(*transform);
+    curves.push_back(curve);
+    if (!strip) continue;
+    int side = -1;
+    if (!single) {
+      VxNurbsCurveData offset;
+      // An offset curve left empty (a binormal method that makes none) cannot border a strip.
+      if (!getBinormalOffsetCurve(e, f, side, offset, 1.0f, nullptr, nullptr) || offset.getCVs()->m_points.empty())
+        return false;
+      if (transform) offset.transform(*transform);
+      offsets.push_back(offset);
+    } else {
+      IwBSplineSurface* one = nullptr;
+      if (!getBinormalStrip(e, f, side, one, true, 1.0f, sideCode)) return false;
+      made.reset(one);
+      if (made && transform) binormalTransform(*made, *transform);
+    }
+  }
+  if (curves.empty()) return false;
+  IwTA<IwVertex*> vertices;
+  m_brep->GetVertices(vertices);
+  QsArray<DirIndex> entries;
+  QsArray<int> starts;
+  if (!VxGroupConnectedAlgo::groupConnectedEdges(vertices, kept, entries, starts) || starts.size() < 2) return false;
+  // The first path from its first entry, turned to run forward; closed when its ends meet.
+  const Vector3f first = binormalPathEnd(curves[entries[0].getIndex()], entries[0], false);
+  const Vector3f last = binormalPathEnd(curves[entries[starts[1] - 1].getIndex()], entries[starts[1] - 1], true);
+  const bool closed = (first - last).norm2() < 1e-8f;
+  VxGroupConnectedAlgo::permuteAndReverseFromFirst(entries.data(), entries.data() + starts[1], closed,
+                                                   entries[0].getIndex());
+  VxNurbsCurveData joined;
+  if (!binormalJoinPath(joined, curves, entries, 0, starts[1], 64)) return false;
+  boundary = joined;
+  if (strip && !single) {
+    VxNurbsCurveData joinedOffset;
+    IwBSplineCurve* sides[2] = {};
+    if (binormalJoinPath(joinedOffset, offsets, entries, 0, starts.back(), 96) &&
+        VxSMLibDataConvertor::createIwFromVx(sides[0], boundary, false, false) == 1000 &&
+        VxSMLibDataConvertor::createIwFromVx(sides[1], joinedOffset, false, false) == 1000) {
+      IwTA<IwBSplineCurve*> sections;
+      sections.Add(sideCode == 3 ? sides[1] : sides[0]);
+      sections.Add(sideCode == 3 ? sides[0] : sides[1]);
+      IwBSplineSurface* ruled = nullptr;
+      if (IwBSplineSurface::CreateSkinnedSurface(binormalContext(), sections, 0, IW_SP_V, 0.001, nullptr, nullptr, 0,
+                                                 nullptr, 1, ruled) == IW_SUCCESS)
+        made.reset(ruled);
+    }
+    delete sides[0];
+    delete sides[1];
+  }
+  if (reverse) {
+    VxNurbsCurveAlgo::reverseParametrization(boundary);
+    if (made && !binormalReverse(*made, IW_SP_U)) made.reset();
+  }
+  if (strip) *strip = made.release();
   return true;
 }

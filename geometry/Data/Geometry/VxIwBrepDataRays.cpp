@@ -6,7 +6,10 @@
 #include "core/QsLine.h"
 #include "core/Vector2f.h"
 #include "core/Vector3f.h"
+#include "geometry/Data/Geometry/VxNurbsCurveData.h"
 #include "geometry/Data/Geometry/VxNurbsCurveSetData.h"
+#include "geometry/Data/Geometry/VxPolylineData.h"
+#include "geometry/Operation/Curves/VxNurbsCurveAlgo.h"
 #include "geometry/Operation/Selection/VxGroupConnectedAlgo.h"
 #include "platform/kit/IwBrep.h"
 
@@ -50,6 +53,27 @@ int rayHits(const IwBrep* brep, QsArray<Vector3f>& points, QsArray<float>& param
     uvs.push_back(Vector2f(float(hit.start[0]), float(hit.start[1])));
   }
   return 1000;
+}
+
+// The process-wide lists of the closure builders: the closure edges per side and the b-rep's
+// vertex and edge lists.
+struct ClosureWork {
+  QsArray<int> indices[4];
+  IwTA<IwVertex*> vertices;
+  IwTA<IwEdge*> edges;
+};
+
+// Fills the work lists for the wanted sides (order 0, 1, 2, 3); false as getNurbsClosures.
+bool closureGather(const VxIwBrepData& record, const bool wanted[4], ClosureWork*& work) {
+  static ClosureWork shared;
+  QsArray<int>* lists[4] = {};
+  for (int k = 0; k < 4; ++k)
+    if (wanted[k]) lists[k] = &shared.indices[k];
+  if (!record.getNurbsClosures(lists[0], lists[2], lists[1], lists[3])) return false;
+  record.getIwBrep()->GetVertices(shared.vertices);
+  record.getIwBrep()->GetEdges(shared.edges);
+  work = &shared;
+  return true;
 }
 
 }  // namespace
@@ -143,19 +167,37 @@ bool VxIwBrepData::buildNurbsClosures(QsArray<VxNurbsCurveSetData>* side0, QsArr
                                       QsArray<VxNurbsCurveSetData>* side3) const {
   if (!m_brep) return false;
   QsArray<VxNurbsCurveSetData>* sets[4] = {side0, side1, side2, side3};
-  static QsArray<int> indices[4];
-  QsArray<int>* wanted[4] = {};
+  bool wanted[4] = {};
   for (int k = 0; k < 4; ++k)
-    if (sets[k]) {
-      sets[k]->clear();
-      wanted[k] = &indices[k];
-    }
-  if (!getNurbsClosures(wanted[0], wanted[2], wanted[1], wanted[3])) return false;
-  static IwTA<IwVertex*> vertices;
-  static IwTA<IwEdge*> edges;
-  m_brep->GetVertices(vertices);
-  m_brep->GetEdges(edges);
+    if ((wanted[k] = sets[k] != nullptr)) sets[k]->clear();
+  ClosureWork* work = nullptr;
+  if (!closureGather(*this, wanted, work)) return false;
   for (int k = 0; k < 4; ++k)
-    if (sets[k]) VxGroupConnectedAlgo::groupConnectedEdges(*this, vertices, edges, indices[k], *sets[k], nullptr);
+    if (sets[k])
+      VxGroupConnectedAlgo::groupConnectedEdges(*this, work->vertices, work->edges, work->indices[k], *sets[k],
+                                                nullptr);
+  return true;
+}
+
+bool VxIwBrepData::buildNurbsClosures(VxPolylineData* side0, VxPolylineData* side1, VxPolylineData* side2,
+                                      VxPolylineData* side3, const QsArray<VxPolylineData>&) const {
+  if (!m_brep) return false;
+  VxPolylineData* lines[4] = {side0, side1, side2, side3};
+  bool wanted[4] = {};
+  for (int k = 0; k < 4; ++k)
+    if ((wanted[k] = lines[k] != nullptr)) lines[k]->clearData();
+  ClosureWork* work = nullptr;
+  if (!closureGather(*this, wanted, work)) return false;
+  static QsArray<VxNurbsCurveData> curves;
+  for (int k = 0; k < 4; ++k) {
+    if (!lines[k] ||
+        !VxGroupConnectedAlgo::groupConnectedEdges(*this, work->vertices, work->edges, work->indices[k], curves) ||
+        curves.empty())
+      continue;
+    // The first chain of the side, drawn five points per span.
+    VxNurbsCurveAlgo algo;
+    algo.setNurbsData(&curves[0]);
+    algo.buildCurve(*lines[k], 5, nullptr);
+  }
   return true;
 }

@@ -11,6 +11,7 @@
 class IwEdge;
 class IwVertex;
 class VxIwBrepData;
+class VxNurbsCurveData;
 class VxNurbsCurveSetData;
 
 class VxEdge2FacesCacheData;
@@ -198,4 +199,13 @@ public:
   static bool groupConnectedEdges(const VxIwBrepData& brep, const IwTA<IwVertex*>& vertices,
                                   const IwTA<IwEdge*>& kitEdges, const QsArray<int>& edgeIndices,
                                   QsArray<VxNurbsCurveSetData>& curveSets, QsArray<VxNurbsCurveSetData>* emptied);
+  // One curve per path: the path's edge curves joined in path order (concatNurbs, options 0, join
+  // tolerance 0.0001); a join that fails leaves its curve as the join left it.
+  static bool groupConnectedEdges(const VxIwBrepData& brep, const IwTA<IwVertex*>& vertices,
+                                  const IwTA<IwEdge*>& kitEdges, QsArray<VxNurbsCurveData>& curves);
+  // The same for the listed positions (a position outside kitEdges is skipped); curves is
+  // emptied first.
+  static bool groupConnectedEdges(const VxIwBrepData& brep, const IwTA<IwVertex*>& vertices,
+                                  const IwTA<IwEdge*>& kitEdges, const QsArray<int>& edgeIndices,
+                                  QsArray<VxNurbsCurveData>& curves);
 };

@@ -26,6 +26,13 @@ bool kitPathTake(QsArray<VxPointAdj>& first, QsArray<VxPointAdj>& second, int at
   return true;
 }
 
+// Each curve set joined into one curve; curves holds one entry per set.
+void kitPathJoin(const QsArray<VxNurbsCurveSetData>& sets, QsArray<VxNurbsCurveData>& curves) {
+  curves.resize(sets.size());
+  for (int p = 0; p < int(sets.size()); ++p)
+    VxNurbsCurveAlgo::concatNurbs(curves[p], sets[p].m_curves, 0, 0.0f, 0.0001f, nullptr);
+}
+
 }  // namespace
 
 bool VxGroupConnectedAlgo::groupConnectedEdges(const IwTA<IwVertex*>& vertices, const IwTA<IwEdge*>& kitEdges,
@@ -112,4 +119,22 @@ bool VxGroupConnectedAlgo::groupConnectedEdges(const VxIwBrepData& brep, const I
     listed[k] = index >= 0 && uint32_t(index) < kitEdges.GetSize() ? kitEdges[uint32_t(index)] : nullptr;
   }
   return groupConnectedEdges(brep, vertices, listed, curveSets, emptied);
+}
+
+bool VxGroupConnectedAlgo::groupConnectedEdges(const VxIwBrepData& brep, const IwTA<IwVertex*>& vertices,
+                                               const IwTA<IwEdge*>& kitEdges, QsArray<VxNurbsCurveData>& curves) {
+  static QsArray<VxNurbsCurveSetData> sets;
+  if (!groupConnectedEdges(brep, vertices, kitEdges, sets, nullptr)) return false;
+  kitPathJoin(sets, curves);
+  return true;
+}
+
+bool VxGroupConnectedAlgo::groupConnectedEdges(const VxIwBrepData& brep, const IwTA<IwVertex*>& vertices,
+                                               const IwTA<IwEdge*>& kitEdges, const QsArray<int>& edgeIndices,
+                                               QsArray<VxNurbsCurveData>& curves) {
+  static QsArray<VxNurbsCurveSetData> sets;
+  if (!groupConnectedEdges(brep, vertices, kitEdges, edgeIndices, sets, nullptr)) return false;
+  curves.clear();
+  kitPathJoin(sets, curves);
+  return true;
 }

@@ -1,6 +1,7 @@
 #include "geometry/Operation/Selection/VxGroupConnectedAlgo.h"
 
 #include "geometry/Data/Geometry/VxIwBrepData.h"
+#include "geometry/Data/Geometry/VxNurbsCurveData.h"
 #include "geometry/Data/Geometry/VxNurbsCurveSetData.h"
 #include "geometry/Data/Geometry/VxSolidaneGlobals.h"
 #include "platform/kit/IwBrep.h"
@@ -142,4 +143,42 @@ TEST(VxGroupConnectedAlgoKitTest, ListedEdgesAndCurveSetsRunInPathOrder) {
       VxGroupConnectedAlgo::groupConnectedEdges(record, kit.vertices(), edges, QsArray<int>{0, 7, -2}, sets, nullptr));
   ASSERT_EQ(sets.size(), 1);
   EXPECT_EQ(sets[0].m_curves.size(), 1);
+}
+
+TEST(VxGroupConnectedAlgoKitTest, JoinedCurvesOnePerPath) {
+  KitEdgePaths kit(4);
+  // An open chain 0 → 1 → 2 → 3 given backwards, its middle edge turned.
+  const IwTA<IwEdge*> chain = listOf({kit.edge(2, 3), kit.edge(2, 1), kit.edge(0, 1)});
+  VxIwBrepData record;
+  QsArray<VxNurbsCurveData> curves(3);
+  ASSERT_TRUE(VxGroupConnectedAlgo::groupConnectedEdges(record, kit.vertices(), chain, curves));
+  ASSERT_EQ(curves.size(), 1);
+  EXPECT_EQ(curves[0].getCVs()->m_points.front(), Vector3f(0, 0, 0));
+  EXPECT_EQ(curves[0].getCVs()->m_points.back(), Vector3f(3, 9, 0));
+  // The joined curve passes through every vertex of the chain.
+  for (int k = 0; k < 4; ++k) {
+    bool found = false;
+    for (const Vector3f& p : curves[0].getCVs()->m_points) found = found || p == Vector3f(float(k), float(k * k), 0);
+    EXPECT_TRUE(found) << k;
+  }
+
+  // Listed positions: two separate pieces give two curves, the former content emptied first.
+  curves.resize(5);
+  ASSERT_TRUE(VxGroupConnectedAlgo::groupConnectedEdges(record, kit.vertices(), chain, QsArray<int>{0, 2}, curves));
+  ASSERT_EQ(curves.size(), 2);
+  for (const VxNurbsCurveData& c : curves) EXPECT_EQ(c.getCVs()->m_points.size(), 2);
+
+  // A closed loop of three edges gives one closed curve.
+  KitEdgePaths ring(3);
+  const IwTA<IwEdge*> loop = listOf({ring.edge(0, 1), ring.edge(1, 2), ring.edge(2, 0)});
+  ASSERT_TRUE(VxGroupConnectedAlgo::groupConnectedEdges(record, ring.vertices(), loop, curves));
+  ASSERT_EQ(curves.size(), 1);
+  EXPECT_EQ(curves[0].getCVs()->m_points.front(), curves[0].getCVs()->m_points.back());
+
+  // Three edges at one vertex: false, the curves as they were.
+  KitEdgePaths star(4);
+  const IwTA<IwEdge*> three = listOf({star.edge(0, 1), star.edge(0, 2), star.edge(0, 3)});
+  EXPECT_FALSE(VxGroupConnectedAlgo::groupConnectedEdges(record, star.vertices(), three, curves));
+  EXPECT_FALSE(VxGroupConnectedAlgo::groupConnectedEdges(record, star.vertices(), three, QsArray<int>{0, 1, 2}, curves));
+  EXPECT_EQ(curves.size(), 1);
 }

@@ -190,3 +190,75 @@ TEST(IwBSplineSurfaceTest, RecordConstructorCopies) {
   IwBSplineSurface empty(&broken);
   EXPECT_EQ(empty.GetNumberControlPoints(IW_SP_U), 0u);
 }
+
+TEST(IwBSplineSurfaceTest, NSidedPatchesMeetTheBoundariesAndEachOther) {
+  IwContext context;
+  // A three-sided loop in space: a wavy cubic with inner knots, a bulging cubic and a line.
+  std::vector<std::unique_ptr<IwBSplineCurve>> owned;
+  owned.emplace_back(makeCurve(context, wavyCubic(false)));
+  CanonicalCurve bulge;
+  for (const IwVector3d& p : {IwVector3d(6.5, -0.5, 0), IwVector3d(7, 2, 1), IwVector3d(5, 4, 3), IwVector3d(3, 5, 2)})
+    bulge.points.Add(p);
+  bulge.knots.Add(2.0), bulge.knots.Add(5.0);
+  bulge.mults.Add(4), bulge.mults.Add(4);
+  owned.emplace_back(makeCurve(context, bulge));
+  owned.emplace_back(lineSegment(context, IwVector3d(3, 5, 2), IwVector3d(0, 0, 0)));
+  IwTA<IwBSplineCurve*> loop, tangents;
+  for (const auto& c : owned) loop.Add(c.get()), tangents.Add(nullptr);
+  IwTA<IwSurface*> made;
+  ASSERT_EQ(IwBSplineSurface::CreateNSidedPatch(context, loop, tangents, 1e-9, made, 0, nullptr, nullptr), IW_SUCCESS);
+  ASSERT_EQ(made.GetSize(), 3u);
+  std::vector<SurfacePtr> patches;
+  for (IwSurface* s : made) patches.emplace_back(static_cast<IwBSplineSurface*>(s));
+  const auto at = [](const IwSurface& s, double u, double v) {
+    IwVector3d p;
+    s.EvaluatePoint(s.GetNaturalUVDomain().Evaluate(u, v), p);
+    return p;
+  };
+  const auto on = [](const IwBSplineCurve& c, double f) {
+    IwVector3d p;
+    c.EvaluatePoint(c.GetNaturalInterval().Evaluate(f), p);
+    return p;
+  };
+  IwVector3d centre;
+  for (const auto& c : owned) centre += on(*c, 0.5);
+  centre = centre * (1.0 / 3.0);
+  for (uint32_t p = 0; p < 3; ++p) {
+    const IwBSplineCurve& here = *owned[p];
+    const IwBSplineCurve& before = *owned[(p + 2) % 3];
+    const IwBSplineSurface& next = *patches[(p + 1) % 3];
+    for (int k = 0; k <= 10; ++k) {
+      const double t = 0.1 * k;
+      // v = 0 runs along boundary p to its middle, u = 0 back along boundary p - 1 to its middle.
+      EXPECT_NEAR(at(*patches[p], t, 0).DistanceBetween(on(here, 0.5 * t)), 0.0, 1e-9) << p << " " << t;
+      EXPECT_NEAR(at(*patches[p], 0, t).DistanceBetween(on(before, 1.0 - 0.5 * t)), 0.0, 1e-9) << p << " " << t;
+      // The inner curve from the middle of boundary p is this patch's u = 1 and the next one's v = 1.
+      EXPECT_NEAR(at(*patches[p], 1, t).DistanceBetween(at(next, t, 1)), 0.0, 1e-9) << p << " " << t;
+    }
+    EXPECT_NEAR(at(*patches[p], 1, 1).DistanceBetween(centre), 0.0, 1e-9) << p;
+  }
+
+  // A given centre is used when asked for with a normal.
+  const IwPoint3d given(3, 1, 4);
+  const IwVector3d up(0, 0, 1);
+  IwTA<IwSurface*> steered;
+  ASSERT_EQ(IwBSplineSurface::CreateNSidedPatch(context, loop, tangents, 1e-9, steered, 1, &given, &up), IW_SUCCESS);
+  for (IwSurface* s : steered) {
+    const SurfacePtr patch(static_cast<IwBSplineSurface*>(s));
+    EXPECT_NEAR(at(*patch, 1, 1).DistanceBetween(given), 0.0, 1e-9);
+  }
+
+  // Refused, nothing appended: two boundaries, a gap, a rational boundary, a null one.
+  std::unique_ptr<IwBSplineCurve> shifted(lineSegment(context, IwVector3d(3, 5, 2), IwVector3d(0, 0, 0.01)));
+  std::unique_ptr<IwBSplineCurve> rational(makeCurve(context, wavyCubic(true)));
+  IwTA<IwBSplineCurve*> two, gap, withRational, withNull;
+  two.Add(loop[0]), two.Add(loop[1]);
+  gap.Add(loop[0]), gap.Add(loop[1]), gap.Add(shifted.get());
+  withRational.Add(rational.get()), withRational.Add(loop[1]), withRational.Add(loop[2]);
+  withNull.Add(loop[0]), withNull.Add(nullptr), withNull.Add(loop[2]);
+  for (const IwTA<IwBSplineCurve*>* bad : {&two, &gap, &withRational, &withNull}) {
+    IwTA<IwSurface*> none;
+    EXPECT_EQ(IwBSplineSurface::CreateNSidedPatch(context, *bad, tangents, 1e-6, none, 0, nullptr, nullptr), IW_FAILURE);
+    EXPECT_EQ(none.GetSize(), 0u);
+  }
+}

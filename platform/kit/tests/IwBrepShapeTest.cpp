@@ -294,6 +294,82 @@ TEST_F(IwBrepShapeTest, PlanarFaceFromCurves) {
   EXPECT_EQ(other.CreatePlanarFaceWith3DCurves(other.GetInfiniteRegion(), segments, 1e-6, face), IW_FAILURE);
 }
 
+TEST_F(IwBrepShapeTest, PlanarFacesFromCurvesInAnyOrder) {
+  std::vector<std::unique_ptr<IwBSplineCurve>> owned;
+  const auto segment = [&](const IwVector3d& a, const IwVector3d& b) {
+    owned.emplace_back(lineSegment(m_context, a, b));
+    return static_cast<IwCurve*>(owned.back().get());
+  };
+  // A 2 × 1 rectangle at z = 1 with its sides shuffled and two of them turned, and a triangle of
+  // area 0.5 at z = 3 mixed in.
+  IwTA<IwCurve*> curves;
+  curves.Add(segment({2, 0, 1}, {2, 1, 1}));
+  curves.Add(segment({0, 0, 3}, {1, 0, 3}));
+  curves.Add(segment({0, 0, 1}, {0, 1, 1}));  // turned
+  curves.Add(segment({0, 1, 3}, {0, 0, 3}));
+  curves.Add(segment({2, 0, 1}, {0, 0, 1}));  // turned
+  curves.Add(segment({2, 1, 1}, {0, 1, 1}));
+  curves.Add(segment({1, 0, 3}, {0, 1, 3}));
+  IwBrep brep(m_context);
+  IwTA<IwFace*> faces;
+  ASSERT_EQ(brep.CreatePlanarFacesWith3DCurves(brep.GetInfiniteRegion(), curves, 1e-6, faces), IW_SUCCESS);
+  EXPECT_EQ(faces.GetSize(), 2u);
+  IwMassPropertyBehaviour behaviour;
+  double results[2] = {};
+  IwTA<IwVector3d> moments;
+  ASSERT_EQ(brep.ComputePreciseProperties(1e-6, IwPoint3d(), behaviour, results, moments), IW_SUCCESS);
+  EXPECT_NEAR(results[0], 2 * (2.0 + 0.5), 1e-9);  // both sides of both faces
+
+  // A closed curve alone: the unit square as one degree-1 curve.
+  IwTA<IwVector3d> square;
+  for (const IwVector3d& p : {IwVector3d(0, 0, 0), IwVector3d(1, 0, 0), IwVector3d(1, 1, 0), IwVector3d(0, 1, 0),
+                              IwVector3d(0, 0, 0)})
+    square.Add(p);
+  IwTA<double> knots;
+  IwTA<uint32_t> mults;
+  for (int k = 0; k < 5; ++k) knots.Add(k), mults.Add(k == 0 || k == 4 ? 2 : 1);
+  IwBSplineCurve* ring = nullptr;
+  ASSERT_EQ(IwBSplineCurve::CreateCanonical(m_context, 3, 1, square, 5, mults, knots, 1, nullptr, nullptr, ring),
+            IW_SUCCESS);
+  owned.emplace_back(ring);
+  IwTA<IwCurve*> alone;
+  alone.Add(ring);
+  IwBrep single(m_context);
+  faces.RemoveAll();
+  ASSERT_EQ(single.CreatePlanarFacesWith3DCurves(single.GetInfiniteRegion(), alone, 1e-6, faces), IW_SUCCESS);
+  ASSERT_EQ(faces.GetSize(), 1u);
+  ASSERT_EQ(single.ComputePreciseProperties(1e-6, IwPoint3d(), behaviour, results, moments), IW_SUCCESS);
+  EXPECT_NEAR(results[0], 2.0, 1e-9);
+
+  // Refused, nothing added: an end that meets nothing, and a second loop off its plane after a
+  // good first one.
+  IwTA<IwCurve*> open;
+  open.Add(curves[0]);
+  open.Add(curves[5]);
+  IwTA<IwCurve*> bent;
+  bent.Add(curves[1]), bent.Add(curves[3]), bent.Add(curves[6]);
+  bent.Add(segment({0, 0, 5}, {1, 0, 5}));
+  bent.Add(segment({1, 0, 5}, {1, 1, 6}));
+  bent.Add(segment({1, 1, 6}, {0, 1, 5}));
+  bent.Add(segment({0, 1, 5}, {0, 0, 5}));
+  for (const IwTA<IwCurve*>* list : {&open, &bent}) {
+    IwBrep refused(m_context);
+    IwTA<IwFace*> none;
+    EXPECT_EQ(refused.CreatePlanarFacesWith3DCurves(refused.GetInfiniteRegion(), *list, 1e-6, none), IW_FAILURE);
+    IwTA<IwFace*> left;
+    refused.GetFaces(left);
+    EXPECT_EQ(left.GetSize(), 0u);
+    EXPECT_EQ(none.GetSize(), 0u);
+    IwTA<IwEdge*> edges;
+    IwTA<IwVertex*> vertices;
+    refused.GetEdges(edges);
+    refused.GetVertices(vertices);
+    EXPECT_EQ(edges.GetSize() + vertices.GetSize(), 0u);
+  }
+  IwTA<IwCurve*> empty;
+  EXPECT_EQ(brep.CreatePlanarFacesWith3DCurves(brep.GetInfiniteRegion(), empty, 1e-6, faces), IW_FAILURE);
+}
+
 TEST_F(IwBrepShapeTest, ExtendedAndOffsetSurfaces) {
   std::unique_ptr<IwBSplineSurface> square(rectangle(m_context, 1, 1));
   IwBSplineSurface* grown = nullptr;

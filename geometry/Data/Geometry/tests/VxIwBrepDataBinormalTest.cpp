@@ -1,5 +1,6 @@
 #include "geometry/Data/Geometry/VxIwBrepData.h"
 
+#include "core/MatAff4f.h"
 #include "core/Vector3f.h"
 #include "geometry/Data/Geometry/VxIwTangentField.h"
 #include "geometry/Data/Geometry/VxNurbsCurveData.h"
@@ -30,6 +31,17 @@ VxIwBrepData halfSquare() {
 }
 
 constexpr int kInnerEdge = 2;
+
+// The unit square [0, 1]² in z = 0 as one natural face: edges v-min, u-max, v-max, u-min, each
+// covering its side.
+VxIwBrepData fullSquare() {
+  auto* brep = new (binormalTestContext()) IwBrep(binormalTestContext());
+  IwSurface* s = bilinear(binormalTestContext(), IwVector3d(0, 0, 0), IwVector3d(0, 1, 0), IwVector3d(1, 0, 0),
+                          IwVector3d(1, 1, 0));
+  IwFace* face = nullptr;
+  EXPECT_EQ(brep->CreateFaceFromSurface(s, s->GetNaturalUVDomain(), face), IW_SUCCESS);
+  return VxIwBrepData(brep, Vx_SWAP);
+}
 
 // Sets the binormal method for one test and puts the former one back.
 class BinormalMethod {
@@ -142,7 +154,7 @@ TEST(VxIwBrepDataBinormalTest, AwayFromASideTheMethodChooses) {
     int method;
     bool curve, offset, strip;  // whether each answers with a result
   };
-  const Case cases[] = {{0, true, true, true}, {1, false, true, true}, {2, false, false, false},
+  const Case cases[] = {{0, true, true, true}, {1, false, true, true}, {2, false, true, true},
                         {3, true, true, true}, {5, false, false, false}};
   for (const Case& c : cases) {
     BinormalMethod set(c.method);
@@ -166,8 +178,7 @@ TEST(VxIwBrepDataBinormalTest, AwayFromASideTheMethodChooses) {
     }
 
     IwBSplineSurface* strip = nullptr;
-    const bool answered = patch.getBinormalStrip(kInnerEdge, 0, side, strip, false, 1.0f, 1);
-    EXPECT_EQ(answered, c.method != 2) << c.method;
+    EXPECT_TRUE(patch.getBinormalStrip(kInnerEdge, 0, side, strip, false, 1.0f, 1)) << c.method;
     EXPECT_EQ(strip != nullptr, c.strip) << c.method;
     if (strip) {
       // The strip runs from the edge (y = 0.5) to the offset (y = −0.5) in the plane.
@@ -205,12 +216,7 @@ TEST(VxIwBrepDataBinormalTest, WidthZeroOffsetsStayOnTheEdge) {
 TEST(VxIwBrepDataBinormalTest, SideStripsTurnedForTheirSideCodeKeepTheSide) {
   // A full unit square: every edge covers a side. Whatever turning the side code asks for, the
   // strip's corners include the side's two ends.
-  auto* brep = new (binormalTestContext()) IwBrep(binormalTestContext());
-  IwSurface* s = bilinear(binormalTestContext(), IwVector3d(0, 0, 0), IwVector3d(0, 1, 0), IwVector3d(1, 0, 0),
-                          IwVector3d(1, 1, 0));
-  IwFace* face = nullptr;
-  ASSERT_EQ(brep->CreateFaceFromSurface(s, s->GetNaturalUVDomain(), face), IW_SUCCESS);
-  VxIwBrepData patch(brep, Vx_SWAP);
+  VxIwBrepData patch = fullSquare();
   IwTA<IwEdge*> edges;
   patch.getIwBrep()->GetEdges(edges);
   for (int e = 0; e < 4; ++e)
@@ -229,4 +235,115 @@ TEST(VxIwBrepDataBinormalTest, SideStripsTurnedForTheirSideCodeKeepTheSide) {
         EXPECT_TRUE(found) << "edge " << e << " code " << code;
       }
     }
+}
+
+namespace {
+
+// Whether p is one of the surface's four corners.
+bool isStripCorner(const IwBSplineSurface& strip, const Vector3f& p) {
+  const IwExtent2d r = strip.GetNaturalUVDomain();
+  for (int k = 0; k < 4; ++k) {
+    IwVector3d c;
+    strip.EvaluatePoint(r.Evaluate(k & 1, k >> 1), c);
+    if (c.DistanceBetween(IwVector3d(p[0], p[1], p[2])) < 1e-5) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST(VxIwBrepDataBinormalTest, BoundaryAndStripOfOneEdgeIsItsStrip) {
+  VxIwBrepData patch = halfSquare();
+  BinormalMethod set(3);
+  VxNurbsCurveData boundary;
+  IwBSplineSurface* strip = nullptr;
+  ASSERT_TRUE(patch.getBoundaryAndStrip(boundary, &strip, QsArray<int>{kInnerEdge}, QsArray<int>{0}, false, nullptr, 1));
+  ASSERT_NE(strip, nullptr);
+  std::unique_ptr<IwBSplineSurface> owned(strip);
+  // The inner edge runs along y = 0.5; its strip (flipped) runs from it across to the other side.
+  EXPECT_LT(offLine(boundary, 0.5f), 1e-6);
+  IwBSplineSurface* alone = nullptr;
+  int side = 9;
+  ASSERT_TRUE(patch.getBinormalStrip(kInnerEdge, 0, side, alone, true, 1.0f, 1));
+  std::unique_ptr<IwBSplineSurface> ownedAlone(alone);
+  const IwExtent2d r = strip->GetNaturalUVDomain();
+  for (int k = 0; k < 4; ++k) {
+    IwVector3d a, b;
+    strip->EvaluatePoint(r.Evaluate(k & 1, k >> 1), a);
+    alone->EvaluatePoint(alone->GetNaturalUVDomain().Evaluate(k & 1, k >> 1), b);
+    EXPECT_NEAR(a.DistanceBetween(b), 0.0, 1e-12) << k;
+  }
+  // Moved by the transform, turned by reverse.
+  VxNurbsCurveData moved;
+  IwBSplineSurface* movedStrip = nullptr;
+  const MatAff4f up = MatAff4f::translate(Vector3f(0, 0, 5));
+  ASSERT_TRUE(patch.getBoundaryAndStrip(moved, &movedStrip, QsArray<int>{kInnerEdge}, QsArray<int>{0}, true, &up, 1));
+  std::unique_ptr<IwBSplineSurface> ownedMoved(movedStrip);
+  ASSERT_NE(movedStrip, nullptr);
+  EXPECT_EQ(moved.getCVs()->m_points.front(), boundary.getCVs()->m_points.back() + Vector3f(0, 0, 5));
+  EXPECT_EQ(moved.getCVs()->m_points.back(), boundary.getCVs()->m_points.front() + Vector3f(0, 0, 5));
+  IwVector3d p;
+  movedStrip->EvaluatePoint(movedStrip->GetNaturalUVDomain().GetMin(), p);
+  EXPECT_NEAR(p.z(), 5.0, 1e-6);
+}
+
+TEST(VxIwBrepDataBinormalTest, BoundaryAndStripOfAChainJoinsAndRules) {
+  VxIwBrepData square = fullSquare();
+  // Two sides that meet at (1, 0): one open boundary through the three corners, and a strip
+  // whose corners include its ends.
+  VxNurbsCurveData boundary;
+  IwBSplineSurface* strip = nullptr;
+  ASSERT_TRUE(square.getBoundaryAndStrip(boundary, &strip, QsArray<int>{0, 1}, QsArray<int>{0, 0}, false, nullptr, 1));
+  ASSERT_NE(strip, nullptr);
+  std::unique_ptr<IwBSplineSurface> owned(strip);
+  const QsArray<Vector3f>& points = boundary.getCVs()->m_points;
+  const Vector3f a = points.front(), b = points.back();
+  EXPECT_TRUE((a == Vector3f(0, 0, 0) && b == Vector3f(1, 1, 0)) || (a == Vector3f(1, 1, 0) && b == Vector3f(0, 0, 0)));
+  bool corner = false;
+  for (const Vector3f& p : points) corner = corner || p == Vector3f(1, 0, 0);
+  EXPECT_TRUE(corner);
+  EXPECT_TRUE(isStripCorner(*strip, a));
+  EXPECT_TRUE(isStripCorner(*strip, b));
+
+  // All four sides: a closed boundary, without a strip when none is asked for.
+  VxNurbsCurveData loop;
+  ASSERT_TRUE(square.getBoundaryAndStrip(loop, nullptr, QsArray<int>{2, 0, 3, 1}, QsArray<int>{0, 0, 0, 0}, false,
+                                         nullptr, 1));
+  EXPECT_EQ(loop.getCVs()->m_points.front(), loop.getCVs()->m_points.back());
+  EXPECT_GE(loop.getCVs()->m_points.size(), 5);
+}
+
+TEST(VxIwBrepDataBinormalTest, BoundaryAndStripRefusesBadLists) {
+  VxIwBrepData square = fullSquare();
+  struct Case {
+    const char* name;
+    QsArray<int> edges, faces;
+  };
+  const Case cases[] = {
+      {"no pairs", QsArray<int>(), QsArray<int>()},
+      {"lengths differ", {0, 1}, {0}},
+      {"edge outside", {4}, {0}},
+      {"negative edge", {-1}, {0}},
+      {"face outside", {0}, {1}},
+  };
+  for (const Case& c : cases) {
+    VxNurbsCurveData boundary;
+    boundary.getCVs()->m_points.push_back(Vector3f(7, 7, 7));
+    IwBSplineSurface* strip = nullptr;
+    EXPECT_FALSE(square.getBoundaryAndStrip(boundary, &strip, c.edges, c.faces, false, nullptr, 1)) << c.name;
+    EXPECT_EQ(strip, nullptr) << c.name;
+    EXPECT_EQ(boundary.getCVs()->m_points.size(), 1) << c.name;
+  }
+  IwBrep* none = nullptr;
+  VxNurbsCurveData unused;
+  EXPECT_FALSE(VxIwBrepData(none, Vx_SWAP).getBoundaryAndStrip(unused, nullptr, QsArray<int>{0}, QsArray<int>{0}, false,
+                                                               nullptr, 1));
+  // A binormal method that makes no offset curves cannot give a chain's strip.
+  BinormalMethod set(5);
+  VxIwBrepData half = halfSquare();
+  VxNurbsCurveData boundary;
+  IwBSplineSurface* strip = nullptr;
+  EXPECT_FALSE(half.getBoundaryAndStrip(boundary, &strip, QsArray<int>{1, kInnerEdge}, QsArray<int>{0, 0}, false,
+                                        nullptr, 1));
+  EXPECT_EQ(strip, nullptr);
 }

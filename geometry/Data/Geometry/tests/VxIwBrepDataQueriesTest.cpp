@@ -8,6 +8,7 @@
 #include "geometry/Data/Geometry/VxNurbsCurveData.h"
 #include "geometry/Data/Geometry/VxNurbsCurveSetData.h"
 #include "geometry/Data/Geometry/VxNurbsSurfaceData.h"
+#include "geometry/Data/Geometry/VxPolylineData.h"
 #include "geometry/Data/Geometry/VxSolidaneGlobals.h"
 #include "platform/kit/IwBrep.h"
 #include "platform/kit/IwMerge.h"
@@ -417,4 +418,29 @@ TEST(VxIwBrepDataQueriesTest, ClosuresOfAPatchAndOfASolid) {
   VxIwBrepData box = sewnBoxRecord(IwVector3d(0, 0, 0), IwVector3d(1, 1, 1));
   ASSERT_TRUE(box.getNurbsClosures(&s0, &s2, &s1, &s3));
   EXPECT_TRUE(s0.empty() && s1.empty() && s2.empty() && s3.empty());
+}
+
+TEST(VxIwBrepDataQueriesTest, ClosurePolylinesRunAlongTheirSides) {
+  VxIwBrepData patch = patchRecord(unitSquare());
+  // Side by side (0 u-min at x = 0, 1 v-min at y = 0, 2 u-max at x = 1, 3 v-max at y = 1): the
+  // coordinate that stays and its value.
+  const int fixedAxis[4] = {0, 1, 0, 1};
+  const float fixedValue[4] = {0, 0, 1, 1};
+  VxPolylineData lines[4];
+  lines[2].m_points.push_back(Vector3f(7, 7, 7));
+  ASSERT_TRUE(patch.buildNurbsClosures(&lines[0], &lines[1], &lines[2], &lines[3], QsArray<VxPolylineData>()));
+  for (int side = 0; side < 4; ++side) {
+    ASSERT_GE(lines[side].m_points.size(), 2) << side;
+    for (const Vector3f& p : lines[side].m_points) EXPECT_NEAR(p[fixedAxis[side]], fixedValue[side], 1e-6) << side;
+    // The side is covered from one corner to the other.
+    const int along = 1 - fixedAxis[side];
+    EXPECT_NEAR(std::fabs(lines[side].m_points.front()[along] - lines[side].m_points.back()[along]), 1.0, 1e-6);
+  }
+  // A closed solid has no closures: the polylines are cleared.
+  VxIwBrepData box = sewnBoxRecord(IwVector3d(0, 0, 0), IwVector3d(1, 1, 1));
+  ASSERT_TRUE(box.buildNurbsClosures(&lines[0], nullptr, nullptr, nullptr, QsArray<VxPolylineData>()));
+  EXPECT_TRUE(lines[0].m_points.empty());
+  IwBrep* none = nullptr;
+  EXPECT_FALSE(
+      VxIwBrepData(none, Vx_SWAP).buildNurbsClosures(&lines[0], nullptr, nullptr, nullptr, QsArray<VxPolylineData>()));
 }
