@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/IwAxis2Placement.h"
 #include "platform/kit/IwContext.h"
 #include "platform/kit/IwCurve.h"
 #include "platform/kit/IwExtent.h"
@@ -124,6 +125,21 @@ public:
   // A B-spline within tol of the surface offset by distance along Su × Sv, in context. 1001 when
   // no approximation within tol is found.
   IwStatus ApproximateOffsetSurface(IwContext& context, double distance, double tol, IwBSplineSurface*& out) const;
+
+  // In-place edits (IwBSplineSurfaceEdit.cpp); 1001 and no change for a surface without a record.
+  // Reverse: the direction's parameters run the other way over the same interval.
+  IwStatus Reverse(IwSurfParamType direction);
+  // Exchanges u and v (point (i, j) becomes (j, i)).
+  IwStatus SwapUV();
+  // Every control point p becomes O + R·diag(scale)·p, R's columns the placement's axes (no
+  // scale when null). 1001 for a non-finite or zero scale factor.
+  IwStatus Transform(const IwAxis2Placement& placement, const IwVector3d* scale);
+  // The knots mapped linearly onto [u0, u1] × [v0, v1]; 1001 unless u0 < u1 and v0 < v1.
+  IwStatus Reparameterize(double u0, double u1, double v0, double v1);
+  // Two new surfaces in context, before and after t in the direction (occ_surfaceSplit.cpp);
+  // 1001, nothing made, unless t lies strictly inside the natural interval.
+  IwStatus SplitAt(IwContext& context, IwSurfParamType direction, double t, IwBSplineSurface*& low,
+                   IwBSplineSurface*& high) const;
 
   IwStatus GlobalLineIntersect(const IwExtent2d& domain, const IwPoint3d& origin, const IwVector3d& direction,
                                const IwExtent1d* interval, int32_t option, double tol,
