@@ -117,6 +117,18 @@ public:
                                        const IwCurve* curve2, int32_t option2, const IwTA<double>* parameters,
                                        uint32_t degree, IwBSplineSurface*& out);
 
+  // The surface between two curves (made compatible), degree 1 across (IwBSplineShapes.cpp):
+  // type IW_SP_U runs from first to second in u (the curves along v), IW_SP_V in v. 1001 when the
+  // curves cannot be made compatible.
+  static IwStatus CreateRuledSurface(IwContext& context, const IwBSplineCurve& first, const IwBSplineCurve& second,
+                                     IwSurfParamType type, IwBSplineSurface*& out);
+  // The curve turned about the axis through origin by angleDegrees (counter-clockwise about axis;
+  // 0 < |angle| <= 360): u the rotation (rational quadratic, [0, 1]), v the curve. The option is
+  // accepted as passed. 1001 for a zero axis or an angle out of range.
+  static IwStatus CreateSurfOfRevolution(IwContext& context, const IwBSplineCurve& curve, const IwPoint3d& origin,
+                                         const IwVector3d& axis, double angleDegrees, int32_t option,
+                                         IwBSplineSurface*& out);
+
   // The surface grown by distance beyond each of its four sides (OpenCASCADE's extension by
   // length; continuity 1 to 3 of the joins, other values clamped into that range), in context.
   // 1001 for a distance that is not positive and finite or when OpenCASCADE fails.

@@ -104,6 +104,18 @@ public:
   // The least distance between a control point of a and one of b; 1e30 when either has none.
   static float minDistBwCtrlPts(const VxNurbsSurfaceData& a, const VxNurbsSurfaceData& b);
 
+  // The surface through cross-sections that leave rail1 and reach rail2, shaped like the arc
+  // about the centre curve's point in the plane of the three points, sampled at rail1's distinct
+  // knots (at least four: thirds added to two, longest spans halved). Three parallel lines give a
+  // ruled surface, three arcs a surface of revolution (both over rail1's interval × [0, 1]);
+  // anything else a skinned surface through the sections. 1000 with surface a new kit surface;
+  // otherwise the kit's status, surface untouched: 1001 for rails of different knot counts, a
+  // rail point on the centre curve, rail directions parallel or opposite, a bad tolerance, and
+  // for end tangent conditions (endTangents non-zero), which are not available yet.
+  static int32_t CreateSurfaceFromCurves(IwBSplineCurve& centre, IwBSplineCurve& rail1, IwBSplineCurve& rail2,
+                                         double tolerance, int endTangents, double startTangentScale,
+                                         double endTangentScale, IwBSplineSurface*& surface);
+
   // Public: callers choose the face tessellator (0 the kit's, 1 the PHIGS-style one).
   int m_tessMethod = 0;
 
