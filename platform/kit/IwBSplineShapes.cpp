@@ -2,6 +2,7 @@
 // surfaces and surfaces of revolution.
 
 #include "platform/kit/IwCurve.h"
+#include "platform/kit/IwCurveCanonical.h"
 #include "platform/kit/IwSurface.h"
 
 #include <algorithm>
@@ -13,25 +14,13 @@ namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
 
-bool finite(const IwVector3d& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
-
-// The canonical form of a curve, read in one call.
-struct ShapeCanonical {
-  int32_t dimension = 3, form = 5, knotType = 1;
-  uint32_t degree = 0;
-  IwTA<IwVector3d> points;
-  IwTA<uint32_t> mults;
-  IwTA<double> knots, weights;
-  bool read(const IwBSplineCurve& c) {
-    return c.GetCanonical(dimension, degree, points, form, mults, knots, knotType, weights) == IW_SUCCESS;
-  }
-};
+bool shapePointFinite(const IwVector3d& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
 }  // namespace
 
 IwStatus IwBSplineCurve::CreatePointCurve(IwContext& context, uint32_t degree, const IwPoint3d& point,
                                           IwBSplineCurve*& out) {
-  if (degree < 1 || degree > uint32_t(NLIB_MAX_DEGREE) || !finite(point)) return IW_FAILURE;
+  if (degree < 1 || degree > uint32_t(NLIB_MAX_DEGREE) || !shapePointFinite(point)) return IW_FAILURE;
   IwTA<IwVector3d> points;
   for (uint32_t i = 0; i <= degree; ++i) points.Add(point);
   IwTA<uint32_t> mults;
@@ -141,7 +130,7 @@ IwStatus IwBSplineSurface::CreateRuledSurface(IwContext& context, const IwBSplin
   IwTA<IwBSplineCurve*> pair;
   pair.Add(static_cast<IwBSplineCurve*>(copy1)), pair.Add(static_cast<IwBSplineCurve*>(copy2));
   if (IwBSplineCurve::MakeCurvesCompatible(pair, 1e-10) != IW_SUCCESS) return IW_FAILURE;
-  ShapeCanonical c[2];
+  IwCurveCanonical c[2];
   if (!c[0].read(*pair[0]) || !c[1].read(*pair[1]) || c[0].points.GetSize() != c[1].points.GetSize())
     return IW_FAILURE;
   const bool rational = c[0].weights.GetSize() || c[1].weights.GetSize();
@@ -170,10 +159,10 @@ IwStatus IwBSplineSurface::CreateSurfOfRevolution(IwContext& context, const IwBS
                                                   const IwPoint3d& origin, const IwVector3d& axis,
                                                   double angleDegrees, int32_t, IwBSplineSurface*& out) {
   IwVector3d Z = axis;
-  if (!finite(origin) || Z.Unitize() != IW_SUCCESS || !(std::fabs(angleDegrees) > 0.0) ||
+  if (!shapePointFinite(origin) || Z.Unitize() != IW_SUCCESS || !(std::fabs(angleDegrees) > 0.0) ||
       !(std::fabs(angleDegrees) <= 360.0))
     return IW_FAILURE;
-  ShapeCanonical c;
+  IwCurveCanonical c;
   if (!c.read(curve)) return IW_FAILURE;
   // Piegl and Tiller's revolution: narcs rational quadratic arcs per control point.
   const double theta = angleDegrees * kDegree;
