@@ -60,6 +60,8 @@ IwStatus IwBSplineSurface::Transform(const IwAxis2Placement& placement, const Iw
     if (!std::isfinite(f) || f == 0.0) return IW_FAILURE;
   const IwVector3d &O = placement.GetOrigin(), &X = placement.GetXAxis(), &Y = placement.GetYAxis(),
                    &Z = placement.GetZAxis();
+  for (const IwVector3d* v : {&O, &X, &Y, &Z})
+    if (!std::isfinite(v->x()) || !std::isfinite(v->y()) || !std::isfinite(v->z())) return IW_FAILURE;
   cnet& net = *m_record->net;
   for (int32_t i = 0; i <= net.n; ++i)
     for (int32_t j = 0; j <= net.m; ++j) {

@@ -144,7 +144,7 @@ public:
   // Exchanges u and v (point (i, j) becomes (j, i)).
   IwStatus SwapUV();
   // Every control point p becomes O + R·diag(scale)·p, R's columns the placement's axes (no
-  // scale when null). 1001 for a non-finite or zero scale factor.
+  // scale when null). 1001 for a non-finite or zero scale factor or a non-finite placement.
   IwStatus Transform(const IwAxis2Placement& placement, const IwVector3d* scale);
   // The knots mapped linearly onto [u0, u1] × [v0, v1]; 1001 unless u0 < u1 and v0 < v1.
   IwStatus Reparameterize(double u0, double u1, double v0, double v1);

@@ -299,6 +299,12 @@ TEST(VxNurbsSurfaceAlgoTest, TransformByZeroAxisMovesNothing) {
     EXPECT_EQ(VxNurbsSurfaceAlgo::transform(*s, Vector3f(1, 1, 1), c.x, c.y, nullptr), 1001);
     expectNear(at(*s, 0.3, 0.6), saddleAt(0.3, 0.6), 0.0f);
   }
+  // A placement that is not a number moves nothing either.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Vector3f badScale(1, nan, 1);
+  EXPECT_EQ(VxNurbsSurfaceAlgo::transform(*s, Vector3f(nan, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0), nullptr), 1001);
+  EXPECT_EQ(VxNurbsSurfaceAlgo::transform(*s, Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0), &badScale), 1001);
+  expectNear(at(*s, 0.3, 0.6), saddleAt(0.3, 0.6), 0.0f);
 }
 
 TEST(VxNurbsSurfaceAlgoTest, TransformByMatrix) {
