@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180.0;
+constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 
 bool shapePointFinite(const IwVector3d& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
@@ -76,7 +76,7 @@ bool IwBSplineCurve::IsArc(int32_t, double tol, IwAxis2Placement& placement, dou
   placement = frame;
   radius = r;
   startDegrees = 0.0;
-  endDegrees = sweep / kDegree;
+  endDegrees = sweep / kRadiansPerDegree;
   return true;
 }
 
@@ -86,7 +86,7 @@ IwStatus IwBSplineCurve::ApproximateArc(IwContext& context, int32_t, IwTA<IwBSpl
   if (!(radius > 0.0) || !std::isfinite(radius) || !(tol > 0.0) || !std::isfinite(startDegrees) ||
       !std::isfinite(endDegrees) || startDegrees == endDegrees)
     return IW_FAILURE;
-  const double a0 = startDegrees * kDegree, sweep = (endDegrees - startDegrees) * kDegree;
+  const double a0 = startDegrees * kRadiansPerDegree, sweep = (endDegrees - startDegrees) * kRadiansPerDegree;
   const IwVector3d &O = placement.GetOrigin(), &X = placement.GetXAxis(), &Y = placement.GetYAxis();
   auto at = [&](double s) {
     const double t = a0 + sweep * s;
@@ -165,7 +165,7 @@ IwStatus IwBSplineSurface::CreateSurfOfRevolution(IwContext& context, const IwBS
   IwCurveCanonical c;
   if (!c.read(curve)) return IW_FAILURE;
   // Piegl and Tiller's revolution: narcs rational quadratic arcs per control point.
-  const double theta = angleDegrees * kDegree;
+  const double theta = angleDegrees * kRadiansPerDegree;
   const int narcs = std::clamp(int(std::ceil(std::fabs(angleDegrees) / 90.0 - 1e-12)), 1, 4);
   const double step = theta / narcs, middleWeight = std::cos(step / 2.0);
   const uint32_t nV = c.points.GetSize(), nU = uint32_t(2 * narcs + 1);

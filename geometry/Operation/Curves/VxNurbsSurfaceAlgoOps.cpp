@@ -42,7 +42,7 @@ IwBSplineSurface* kitSurfaceOfRecord(const surface& record) {
   return made;
 }
 
-IwVector3d widen(const Vector3f& v) { return IwVector3d(v.x(), v.y(), v.z()); }
+IwVector3d surfaceWiden(const Vector3f& v) { return IwVector3d(v.x(), v.y(), v.z()); }
 
 }  // namespace
 
@@ -173,17 +173,17 @@ void VxNurbsSurfaceAlgo::changeClosure(IwBSplineSurface*& surface, int direction
 
 int VxNurbsSurfaceAlgo::transform(IwBSplineSurface& surface, const Vector3f& origin, const Vector3f& xAxis,
                                   const Vector3f& yAxis, const Vector3f* scale) {
-  IwVector3d x = widen(xAxis), y = widen(yAxis);
+  IwVector3d x = surfaceWiden(xAxis), y = surfaceWiden(yAxis);
   IwStatus status = x.Unitize();
   if (status == IW_SUCCESS) status = y.Unitize();
   IwAxis2Placement placement;
-  if (status == IW_SUCCESS) status = placement.SetCanonical(widen(origin), x, y);
+  if (status == IW_SUCCESS) status = placement.SetCanonical(surfaceWiden(origin), x, y);
   if (status != IW_SUCCESS) {
     iwos_ErrorMessage(status, __FILE__, __LINE__, "the frame's axes are zero or parallel");
     return status;
   }
   if (!scale) return surface.Transform(placement, nullptr);
-  const IwVector3d s = widen(*scale);
+  const IwVector3d s = surfaceWiden(*scale);
   return surface.Transform(placement, &s);
 }
 

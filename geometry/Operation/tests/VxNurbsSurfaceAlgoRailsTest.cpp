@@ -39,7 +39,7 @@ RailPtr line(const IwVector3d& a, const IwVector3d& b, double t0 = 0.0, double t
 }
 
 // The exact quarter circle of radius r about the z axis at height z, from +x to +y.
-RailPtr quarter(double r, double z) {
+RailPtr quarterArc(double r, double z) {
   return rail({{r, 0, z}, {r, r, z}, {0, r, z}}, 2, {0, 1}, {1, std::sqrt(0.5), 1});
 }
 
@@ -78,7 +78,7 @@ TEST(VxNurbsSurfaceAlgoRailsTest, ParallelLinesGiveARuledSurfaceOverTheRailInter
 }
 
 TEST(VxNurbsSurfaceAlgoRailsTest, ThreeArcsGiveASurfaceOfRevolution) {
-  const RailPtr centre = quarter(5, 0), rail1 = quarter(6, 0), rail2 = quarter(5, 1);
+  const RailPtr centre = quarterArc(5, 0), rail1 = quarterArc(6, 0), rail2 = quarterArc(5, 1);
   IwBSplineSurface* made = nullptr;
   ASSERT_EQ(VxNurbsSurfaceAlgo::CreateSurfaceFromCurves(*centre, *rail1, *rail2, 0.0001, 0, 1.0, 1.0, made), 1000);
   const RailSurfacePtr surface(made);

@@ -46,13 +46,13 @@ VxNurbsSurfaceData saddle() {
 }
 Vector3f saddleAt(double u, double v) { return Vector3f(float(2 * u), float(2 * v), float(4 * u * v)); }
 
-SurfacePtr kitOf(const VxNurbsSurfaceData& record) {
+SurfacePtr surfaceKitOf(const VxNurbsSurfaceData& record) {
   SurfacePtr s(new (VxSolidaneGlobals::getIwContext()) IwBSplineSurface);
   EXPECT_EQ(VxSMLibDataConvertor::VxToIw(*s, record), 1000);
   return s;
 }
 
-Vector3f at(const IwBSplineSurface& s, double u, double v) {
+Vector3f surfaceAt(const IwBSplineSurface& s, double u, double v) {
   IwVector3d p;
   EXPECT_EQ(s.EvaluatePoint(IwVector2d(u, v), p), 1000);
   return Vector3f(float(p.x()), float(p.y()), float(p.z()));
@@ -123,20 +123,20 @@ TEST(VxNurbsSurfaceAlgoTest, ReversalFlagsReverseUThenVThenSwap) {
   // Asymmetric in every way: 4 × 3 points, cubic by quadratic would need more; degree 2.
   const VxNurbsSurfaceData record =
       gridRecord(4, 3, 2, [](int i, int j) { return Vector3f(float(i), float(j * j), float(i * i + 3 * j)); });
-  const SurfacePtr original = kitOf(record);
+  const SurfacePtr original = surfaceKitOf(record);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flags);
-    SurfacePtr kit = kitOf(record);
+    SurfacePtr kit = surfaceKitOf(record);
     IwBSplineSurface* edited = kit.get();
     VxNurbsSurfaceAlgo::reverseParametrization(edited, c.flags);
     VxNurbsSurfaceData copy = record;
     VxNurbsSurfaceAlgo::reverseParametrization(copy, c.flags);
-    const SurfacePtr fromRecord = kitOf(copy);
+    const SurfacePtr fromRecord = surfaceKitOf(copy);
     for (const double u : {0.0, 0.2, 0.7, 1.0})
       for (const double v : {0.0, 0.4, 1.0}) {
         const auto [su, sv] = c.source(u, v);
-        expectNear(at(*kit, u, v), at(*original, su, sv), 1e-9f);
-        expectNear(at(*fromRecord, u, v), at(*original, su, sv), 1e-5f);
+        expectNear(surfaceAt(*kit, u, v), surfaceAt(*original, su, sv), 1e-9f);
+        expectNear(surfaceAt(*fromRecord, u, v), surfaceAt(*original, su, sv), 1e-5f);
       }
   }
   IwBSplineSurface* none = nullptr;
@@ -145,7 +145,7 @@ TEST(VxNurbsSurfaceAlgoTest, ReversalFlagsReverseUThenVThenSwap) {
 }
 
 TEST(VxNurbsSurfaceAlgoTest, ConcatPutsSecondFirst) {
-  const SurfacePtr whole = kitOf(saddle());
+  const SurfacePtr whole = surfaceKitOf(saddle());
   for (const int mode : {1, 2}) {
     SCOPED_TRACE(mode);
     IwBSplineSurface *low = nullptr, *high = nullptr;
@@ -157,7 +157,7 @@ TEST(VxNurbsSurfaceAlgoTest, ConcatPutsSecondFirst) {
     ASSERT_NE(joined, nullptr);
     const SurfacePtr ownJoined(joined);
     for (const double u : {0.0, 0.3, 0.4, 0.9, 1.0})
-      for (const double v : {0.0, 0.5, 1.0}) expectNear(at(*joined, u, v), saddleAt(u, v), 1e-6f);
+      for (const double v : {0.0, 0.5, 1.0}) expectNear(surfaceAt(*joined, u, v), saddleAt(u, v), 1e-6f);
     // The other way round the far side of high does not meet the near side of low.
     IwBSplineSurface* wrong = reinterpret_cast<IwBSplineSurface*>(&joined);
     VxNurbsSurfaceAlgo::concatSurfaces(wrong, low, high, mode, 0.001f);
@@ -176,7 +176,7 @@ TEST(VxNurbsSurfaceAlgoTest, ConcatPutsSecondFirst) {
 TEST(VxNurbsSurfaceAlgoTest, ExtendGrowsTheChosenSide) {
   // The plane z = 0 over [0, 2]²: its extension stays in the plane, so the control box is exact.
   const SurfacePtr plane =
-      kitOf(gridRecord(3, 3, 2, [](int i, int j) { return Vector3f(float(i), float(j), 0.0f); }));
+      surfaceKitOf(gridRecord(3, 3, 2, [](int i, int j) { return Vector3f(float(i), float(j), 0.0f); }));
   struct Case {
     int side;
     double xMin, xMax, yMin, yMax;
@@ -232,7 +232,7 @@ VxNurbsSurfaceData tube() {
 }  // namespace
 
 TEST(VxNurbsSurfaceAlgoTest, ChangeClosureMovesTheSeam) {
-  const SurfacePtr original = kitOf(tube());
+  const SurfacePtr original = surfaceKitOf(tube());
   IwBSplineSurface* surface = original.get();
   VxNurbsSurfaceAlgo::changeClosure(surface, 1, 0.5f, nullptr);
   ASSERT_NE(surface, original.get());
@@ -242,15 +242,15 @@ TEST(VxNurbsSurfaceAlgoTest, ChangeClosureMovesTheSeam) {
   EXPECT_NEAR(u.GetMax() - u.GetMin(), 1.0, 1e-12);
   // The new seam is the old u = 0.5: the corner (1, 1).
   for (const double v : {0.0, 1.0}) {
-    expectNear(at(*moved, u.GetMin(), v), Vector3f(1, 1, float(v)), 1e-9f);
-    expectNear(at(*moved, u.GetMax(), v), Vector3f(1, 1, float(v)), 1e-9f);
-    expectNear(at(*moved, u.GetMin() + 0.25, v), Vector3f(0, 1, float(v)), 1e-9f);
-    expectNear(at(*moved, u.GetMin() + 0.5, v), Vector3f(0, 0, float(v)), 1e-9f);
+    expectNear(surfaceAt(*moved, u.GetMin(), v), Vector3f(1, 1, float(v)), 1e-9f);
+    expectNear(surfaceAt(*moved, u.GetMax(), v), Vector3f(1, 1, float(v)), 1e-9f);
+    expectNear(surfaceAt(*moved, u.GetMin() + 0.25, v), Vector3f(0, 1, float(v)), 1e-9f);
+    expectNear(surfaceAt(*moved, u.GetMin() + 0.5, v), Vector3f(0, 0, float(v)), 1e-9f);
   }
 }
 
 TEST(VxNurbsSurfaceAlgoTest, ChangeClosureLeavesOpenOrEndSeamsAlone) {
-  const SurfacePtr original = kitOf(tube());
+  const SurfacePtr original = surfaceKitOf(tube());
   struct Case {
     int direction;
     float param;
@@ -275,19 +275,19 @@ TEST(VxNurbsSurfaceAlgoTest, ChangeClosureLeavesOpenOrEndSeamsAlone) {
 }
 
 TEST(VxNurbsSurfaceAlgoTest, TransformByAxes) {
-  const SurfacePtr s = kitOf(saddle());
+  const SurfacePtr s = surfaceKitOf(saddle());
   const Vector3f scale(2, 1, 1);
   // x → (0, 1, 0), y → (-1, 0, 0), z → (0, 0, 1); x scaled by 2 first.
   ASSERT_EQ(VxNurbsSurfaceAlgo::transform(*s, Vector3f(1, 2, 3), Vector3f(0, 5, 0), Vector3f(-1, 1, 0), &scale), 1000);
   for (const double u : {0.0, 0.3, 1.0})
     for (const double v : {0.0, 0.6, 1.0}) {
       const Vector3f p = saddleAt(u, v);
-      expectNear(at(*s, u, v), Vector3f(1 - p.y(), 2 + 2 * p.x(), 3 + p.z()), 1e-6f);
+      expectNear(surfaceAt(*s, u, v), Vector3f(1 - p.y(), 2 + 2 * p.x(), 3 + p.z()), 1e-6f);
     }
 }
 
 TEST(VxNurbsSurfaceAlgoTest, TransformByZeroAxisMovesNothing) {
-  const SurfacePtr s = kitOf(saddle());
+  const SurfacePtr s = surfaceKitOf(saddle());
   QuietKit quiet;
   struct Case {
     Vector3f x, y;
@@ -297,14 +297,14 @@ TEST(VxNurbsSurfaceAlgoTest, TransformByZeroAxisMovesNothing) {
                         {Vector3f(1, 0, 0), Vector3f(2, 0, 0)}};
   for (const Case& c : cases) {
     EXPECT_EQ(VxNurbsSurfaceAlgo::transform(*s, Vector3f(1, 1, 1), c.x, c.y, nullptr), 1001);
-    expectNear(at(*s, 0.3, 0.6), saddleAt(0.3, 0.6), 0.0f);
+    expectNear(surfaceAt(*s, 0.3, 0.6), saddleAt(0.3, 0.6), 0.0f);
   }
   // A placement that is not a number moves nothing either.
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const Vector3f badScale(1, nan, 1);
   EXPECT_EQ(VxNurbsSurfaceAlgo::transform(*s, Vector3f(nan, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0), nullptr), 1001);
   EXPECT_EQ(VxNurbsSurfaceAlgo::transform(*s, Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0), &badScale), 1001);
-  expectNear(at(*s, 0.3, 0.6), saddleAt(0.3, 0.6), 0.0f);
+  expectNear(surfaceAt(*s, 0.3, 0.6), saddleAt(0.3, 0.6), 0.0f);
 }
 
 TEST(VxNurbsSurfaceAlgoTest, TransformByMatrix) {
@@ -312,13 +312,13 @@ TEST(VxNurbsSurfaceAlgoTest, TransformByMatrix) {
   m.setScale(Vector3f(2, 0.5f, 3));
   m.multLeftByRotate(Vector3f(1, 2, 3), 0.7f);
   m.multLeftByTranslate(Vector3f(-1, 4, 2));
-  const SurfacePtr s = kitOf(saddle());
+  const SurfacePtr s = surfaceKitOf(saddle());
   ASSERT_EQ(VxNurbsSurfaceAlgo::transform(*s, m), 1000);
   for (const double u : {0.0, 0.3, 1.0})
     for (const double v : {0.0, 0.6, 1.0}) {
       Vector3f expected;
       m.multRightVec3f(expected, saddleAt(u, v));
-      expectNear(at(*s, u, v), expected, 1e-4f);
+      expectNear(surfaceAt(*s, u, v), expected, 1e-4f);
     }
   // A matrix that cannot be applied: 1001, nothing moved.
   MatAff4f flat;
@@ -326,9 +326,9 @@ TEST(VxNurbsSurfaceAlgoTest, TransformByMatrix) {
   MatAff4f broken;
   broken.setTranslate(Vector3f(std::numeric_limits<float>::quiet_NaN(), 0, 0));
   for (const MatAff4f* bad : {&flat, &broken}) {
-    const SurfacePtr t = kitOf(saddle());
+    const SurfacePtr t = surfaceKitOf(saddle());
     EXPECT_EQ(VxNurbsSurfaceAlgo::transform(*t, *bad), 1001);
-    expectNear(at(*t, 0.3, 0.6), saddleAt(0.3, 0.6), 0.0f);
+    expectNear(surfaceAt(*t, 0.3, 0.6), saddleAt(0.3, 0.6), 0.0f);
   }
 }
 
@@ -350,7 +350,7 @@ namespace {
 std::unique_ptr<VxIwBrepData> brepOf(const std::vector<IwExtent2d>& domains) {
   auto data = std::make_unique<VxIwBrepData>();
   for (const IwExtent2d& domain : domains) {
-    SurfacePtr s = kitOf(saddle());
+    SurfacePtr s = surfaceKitOf(saddle());
     IwFace* face = nullptr;
     EXPECT_EQ(data->getIwBrep()->CreateFaceFromSurface(s.get(), domain, face), 1000);
     s.release();  // the face owns it
