@@ -157,6 +157,14 @@ public:
                                const IwExtent1d* interval, int32_t option, double tol,
                                IwSolutionArray& solutions) const;
 
+  // The points where the curve, over interval (clipped to its natural one), meets the surface
+  // inside domain (clipped to the natural one), in increasing curve parameter
+  // (occ_surfaceCurve.cpp): start[0], start[1] the (u, v), distance the curve parameter, point
+  // the surface point. tol is accepted as passed. 1001 for a curve that is not a B-spline or has
+  // no record, or when OpenCASCADE fails; no hit is 1000 with none.
+  IwStatus GlobalCurveIntersect(const IwExtent2d& domain, const IwCurve& curve, const IwExtent1d& interval, double tol,
+                                IwSolutionArray& solutions) const;
+
 private:
   IwStatus setCanonical(uint32_t uDegree, uint32_t vDegree, const IwTA<IwVector3d>& points,
                         int32_t form, const IwTA<uint32_t>& uMultiplicities,

@@ -174,3 +174,31 @@ TEST(IwSurfaceEditTest, LinesArcsAndTheirSurfaces) {
   point->EvaluatePoint(0.4, p);
   EXPECT_EQ(p, IwVector3d(4, 5, 6));
 }
+
+TEST(IwSurfaceEditTest, CurveIntersectionsInCurveOrder) {
+  IwContext context;
+  // The plane z = 0 over [0, 1]² and a line that crosses it once inside, or outside the domain.
+  const EditSurfacePtr plane(bilinear(context, IwVector3d(0, 0, 0), IwVector3d(0, 1, 0), IwVector3d(1, 0, 0),
+                                      IwVector3d(1, 1, 0)));
+  ASSERT_TRUE(plane);
+  const std::unique_ptr<IwBSplineCurve> across(
+      lineSegment(context, IwVector3d(0.25, 0.5, -1), IwVector3d(0.25, 0.5, 3), 2.0, 6.0));
+  IwSolutionArray hits;
+  ASSERT_EQ(plane->GlobalCurveIntersect(plane->GetNaturalUVDomain(), *across, across->GetNaturalInterval(), 1e-6, hits),
+            IW_SUCCESS);
+  ASSERT_EQ(hits.GetSize(), 1u);
+  EXPECT_NEAR(hits[0].start[0], 0.25, 1e-9);
+  EXPECT_NEAR(hits[0].start[1], 0.5, 1e-9);
+  EXPECT_NEAR(hits[0].distance, 3.0, 1e-9);
+  // Limited to a curve interval that ends before the crossing: none.
+  ASSERT_EQ(plane->GlobalCurveIntersect(plane->GetNaturalUVDomain(), *across, IwExtent1d(2.0, 2.5), 1e-6, hits),
+            IW_SUCCESS);
+  EXPECT_EQ(hits.GetSize(), 0u);
+  const std::unique_ptr<IwBSplineCurve> outside(
+      lineSegment(context, IwVector3d(3, 0.5, -1), IwVector3d(3, 0.5, 1)));
+  ASSERT_EQ(plane->GlobalCurveIntersect(plane->GetNaturalUVDomain(), *outside, outside->GetNaturalInterval(), 1e-6, hits),
+            IW_SUCCESS);
+  EXPECT_EQ(hits.GetSize(), 0u);
+  IwBSplineCurve empty;
+  EXPECT_EQ(plane->GlobalCurveIntersect(plane->GetNaturalUVDomain(), empty, IwExtent1d(0, 1), 1e-6, hits), IW_FAILURE);
+}
