@@ -159,7 +159,7 @@ public:
 
   // The points where the curve, over interval (clipped to its natural one), meets the surface
   // inside domain (clipped to the natural one), in increasing curve parameter
-  // (occ_surfaceCurve.cpp): start[0], start[1] the (u, v), distance the curve parameter, point
+  // (occ_surfaceLine.cpp): start[0], start[1] the (u, v), distance the curve parameter, point
   // the surface point. tol is accepted as passed. 1001 for a curve that is not a B-spline or has
   // no record, or when OpenCASCADE fails; no hit is 1000 with none.
   IwStatus GlobalCurveIntersect(const IwExtent2d& domain, const IwCurve& curve, const IwExtent1d& interval, double tol,
