@@ -243,6 +243,10 @@ public:
   const IwExtent2d& GetDomain() const { return m_domain; }
   // The face use of orientation 1.
   IwFaceuse* GetUpwardFaceuse() const { return m_uses[0]->m_orientation == 1 ? m_uses[0] : m_uses[1]; }
+  // Non-zero when the face is bounded by its surface's natural rectangle alone: one loop whose
+  // edge uses' UV curves (start, middle and end) all lie on the sides of the surface's natural
+  // domain (IwFaceTrim.cpp). 0 for a face without a surface, loop or UV curves.
+  int32_t IsNaturallyTrimmed() const;
   // Grows domain by the parameter boxes of the face's UV trimming curves over their edges'
   // intervals; 1001 when the face has no loop or a loop use lacks a UV curve.
   IwStatus CalculateUVDomainFromTrimCurves(IwExtent2d& domain) const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/IwAxis2Placement.h"
 #include "platform/kit/IwContext.h"
 #include "platform/kit/IwExtent.h"
 #include "platform/kit/IwObject.h"
@@ -148,6 +149,26 @@ public:
   IwStatus FixupKnotVector(double tol);
   // A polynomial curve within tol of this one (a copy when it is polynomial already).
   IwStatus ApproximateRationalCurve(IwContext& context, double tol, IwBSplineCurve*& out) const;
+
+  // Shapes (IwBSplineShapes.cpp).
+  // A curve of the degree whose degree + 1 control points all stand at point, over [0, 1].
+  static IwStatus CreatePointCurve(IwContext& context, uint32_t degree, const IwPoint3d& point, IwBSplineCurve*& out);
+  // True when every control point lies within tol (scaled by 1 + the polygon's length) of the
+  // line through the first and last ones, which differ: point the first, direction the unit
+  // direction to the last. The option is accepted as passed.
+  bool IsLine(int32_t option, double tol, IwPoint3d& point, IwVector3d& direction) const;
+  // True when the curve is a circular arc of less than a full turn within tol (scaled by
+  // 1 + radius), judged on samples: placement origin the centre, x axis towards the start, z the
+  // normal about which the arc turns counter-clockwise; start 0 and end the sweep, in degrees.
+  bool IsArc(int32_t option, double tol, IwAxis2Placement& placement, double& radius, double& startDegrees,
+             double& endDegrees) const;
+  // A non-rational cubic within tol of the arc of radius in the placement's x-y plane from
+  // startDegrees to endDegrees (counter-clockwise about z), over [0, 1]. The dimension and the
+  // list are accepted as passed. 1001 for a radius or tol that is not positive and finite or an
+  // empty sweep.
+  static IwStatus ApproximateArc(IwContext& context, int32_t dimension, IwTA<IwBSplineCurve*>* list,
+                                 const IwAxis2Placement& placement, double radius, double startDegrees,
+                                 double endDegrees, double tol, IwBSplineCurve*& out);
 
   // The degree-1 curve from start to end over [0, length] ([0, 1] for equal points); 1001 for
   // points that are not finite.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/IwAxis2Placement.h"
 #include "platform/kit/IwContext.h"
 #include "platform/kit/IwCurve.h"
 #include "platform/kit/IwExtent.h"
@@ -130,6 +131,18 @@ public:
                                        const IwCurve* curve2, int32_t option2, const IwTA<double>* parameters,
                                        uint32_t degree, IwBSplineSurface*& out);
 
+  // The surface between two curves (made compatible), degree 1 across (IwBSplineShapes.cpp):
+  // type IW_SP_U runs from first to second in u (the curves along v), IW_SP_V in v. 1001 when the
+  // curves cannot be made compatible.
+  static IwStatus CreateRuledSurface(IwContext& context, const IwBSplineCurve& first, const IwBSplineCurve& second,
+                                     IwSurfParamType type, IwBSplineSurface*& out);
+  // The curve turned about the axis through origin by angleDegrees (counter-clockwise about axis;
+  // 0 < |angle| <= 360): u the rotation (rational quadratic, [0, 1]), v the curve. The option is
+  // accepted as passed. 1001 for a zero axis or an angle out of range.
+  static IwStatus CreateSurfOfRevolution(IwContext& context, const IwBSplineCurve& curve, const IwPoint3d& origin,
+                                         const IwVector3d& axis, double angleDegrees, int32_t option,
+                                         IwBSplineSurface*& out);
+
   // The surface grown by distance beyond each of its four sides (OpenCASCADE's extension by
   // length; continuity 1 to 3 of the joins, other values clamped into that range), in context.
   // 1001 for a distance that is not positive and finite or when OpenCASCADE fails.
@@ -139,9 +152,32 @@ public:
   // no approximation within tol is found.
   IwStatus ApproximateOffsetSurface(IwContext& context, double distance, double tol, IwBSplineSurface*& out) const;
 
+  // In-place edits (IwBSplineSurfaceEdit.cpp); 1001 and no change for a surface without a record.
+  // Reverse: the direction's parameters run the other way over the same interval.
+  IwStatus Reverse(IwSurfParamType direction);
+  // Exchanges u and v (point (i, j) becomes (j, i)).
+  IwStatus SwapUV();
+  // Every control point p becomes O + R·diag(scale)·p, R's columns the placement's axes (no
+  // scale when null). 1001 for a non-finite or zero scale factor or a non-finite placement.
+  IwStatus Transform(const IwAxis2Placement& placement, const IwVector3d* scale);
+  // The knots mapped linearly onto [u0, u1] × [v0, v1]; 1001 unless u0 < u1 and v0 < v1.
+  IwStatus Reparameterize(double u0, double u1, double v0, double v1);
+  // Two new surfaces in context, before and after t in the direction (occ_surfaceSplit.cpp);
+  // 1001, nothing made, unless t lies strictly inside the natural interval.
+  IwStatus SplitAt(IwContext& context, IwSurfParamType direction, double t, IwBSplineSurface*& low,
+                   IwBSplineSurface*& high) const;
+
   IwStatus GlobalLineIntersect(const IwExtent2d& domain, const IwPoint3d& origin, const IwVector3d& direction,
                                const IwExtent1d* interval, int32_t option, double tol,
                                IwSolutionArray& solutions) const;
+
+  // The points where the curve, over interval (clipped to its natural one), meets the surface
+  // inside domain (clipped to the natural one), in increasing curve parameter
+  // (occ_surfaceLine.cpp): start[0], start[1] the (u, v), distance the curve parameter, point
+  // the surface point. tol is accepted as passed. 1001 for a curve that is not a B-spline or has
+  // no record, or when OpenCASCADE fails; no hit is 1000 with none.
+  IwStatus GlobalCurveIntersect(const IwExtent2d& domain, const IwCurve& curve, const IwExtent1d& interval, double tol,
+                                IwSolutionArray& solutions) const;
 
 private:
   IwStatus setCanonical(uint32_t uDegree, uint32_t vDegree, const IwTA<IwVector3d>& points,

@@ -4,6 +4,7 @@
 // library's kit context (knots as they are), released by its owner on every path.
 
 #include "platform/kit/IwCurve.h"
+#include "platform/kit/IwCurveCanonical.h"
 
 #include <memory>
 
@@ -21,14 +22,4 @@ VxKitCurvePtr vxKitCopyOf(const IwBSplineCurve& curve);
 bool vxWriteBack(VxNurbsCurveData& record, const IwBSplineCurve& curve);
 
 // A kit curve's canonical form, read in one call.
-struct VxKitCanonical {
-  int32_t dimension = 3, form = 5, knotType = 1;
-  uint32_t degree = 0;
-  IwTA<IwVector3d> points;
-  IwTA<uint32_t> mults;
-  IwTA<double> knots, weights;
-
-  bool read(const IwBSplineCurve& curve) {
-    return curve.GetCanonical(dimension, degree, points, form, mults, knots, knotType, weights) == IW_SUCCESS;
-  }
-};
+using VxKitCanonical = IwCurveCanonical;

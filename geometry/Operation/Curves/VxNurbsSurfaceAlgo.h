@@ -1,0 +1,132 @@
+#pragma once
+
+// The worker for one trimmed NURBS surface held in the kit, and the static operations on one
+// NURBS surface (a record or a kit surface).
+//
+// The object holds a kit b-rep, either borrowed from a VxIwBrepData (setBrepData) or made and
+// owned by itself, and the surface of that b-rep's first face for the surface queries. The static
+// operations make every kit object in the library's kit context; kit surfaces handed in are never
+// deleted, and a surface handed out is new and belongs to the caller.
+
+#include "core/QsArray.h"
+#include "core/Vector3f.h"
+#include "platform/kit/IwStatus.h"
+
+#include <cstdint>
+
+class IwBrep;
+class IwBSplineCurve;
+class IwBSplineSurface;
+class IwFace;
+class IwSurface;
+class MatAff4f;
+class VxDataType;
+class VxIwBrepData;
+class VxNurbsCurveData;
+class VxNurbsSurfaceData;
+class VxPolylineData;
+class VxTrimmedSurfaceData;
+
+class VxNurbsSurfaceAlgo {
+public:
+  // Which family of iso-parameter curves: Vx_PARAM_U the curve at a constant u, running in v;
+  // every value other than Vx_PARAM_U counts as Vx_PARAM_V (constant v, running in u).
+  enum Vx_PARAM_TYPE { Vx_PARAM_U = 1, Vx_PARAM_V = 2 };
+  // The curves a face tessellation returns beside its mesh (defined with the face tessellation).
+  struct TessResultCurves;
+
+  VxNurbsSurfaceAlgo();
+  // Deletes the b-rep when the object made it (and one it made before a setBrepData).
+  ~VxNurbsSurfaceAlgo();
+  VxNurbsSurfaceAlgo(const VxNurbsSurfaceAlgo&) = delete;
+  VxNurbsSurfaceAlgo& operator=(const VxNurbsSurfaceAlgo&) = delete;
+
+  // Borrows the record's b-rep for the tessellation operations (the surface queries are not
+  // pointed at it). A b-rep the object made earlier is kept until the object goes, since the
+  // surface of the queries still belongs to it. False, nothing changed, for null.
+  bool setBrepData(VxIwBrepData* brepData);
+
+  // Does nothing; true.
+  bool createGoodDatas(VxNurbsSurfaceData*& out, VxNurbsSurfaceData& data, bool flag);
+  // Writes the b-rep (kit file type 0, option 1); false without a b-rep or when the kit fails.
+  bool saveIwData(const char* fileName);
+
+  // The mesh record type a tessellation of the b-rep yields: null without a b-rep or face; the
+  // quad-mesh type for exactly one naturally trimmed face; the face-set type otherwise.
+  const VxDataType* getResultSurfaceDataTypeFromBrep() const;
+  // The edge edgeIndex of loop loopIndex of the b-rep's first face sampled at pointsPerSpan
+  // points per knot span with its end point (VxNurbsCurveAlgo::buildCurveFromIwCache). 1001,
+  // polyline untouched, without a b-rep or face, for indices outside the face's loops or the
+  // loop's edges, or an edge without a B-spline curve.
+  int buildTrimmingCurve(VxPolylineData& polyline, int loopIndex, int edgeIndex, int pointsPerSpan);
+
+  // ---- Static operations on one surface ----
+
+  // The points at the fractions (i / steps, j / steps) of the surface's natural domain, i from
+  // iStart to iEnd (outer), j from jStart to jEnd (inner), written in that order; an end of -1
+  // means steps. points holds (iEnd - iStart + 1) × (jEnd - jStart + 1) points. Nothing is
+  // written for steps below 1, an empty range or a record the kit refuses.
+  static void tesselatePatchPoints(const VxNurbsSurfaceData& surface, Vector3f* points, int steps, int iStart,
+                                   int iEnd, int jStart, int jEnd);
+  // The iso-parameter curve of the face's surface at value (type as Vx_PARAM_TYPE): curve is set
+  // to null first, then to a new kit curve. False only when the kit reports 1001 (or there is no
+  // face or surface).
+  static bool createIsoParamCurve(IwBSplineCurve*& curve, const IwFace* face, float value, Vx_PARAM_TYPE type);
+  // The same written into a record; false, record untouched, when no curve is made.
+  static bool createIsoParamCurve(VxNurbsCurveData& curve, const IwFace* face, float value, Vx_PARAM_TYPE type);
+  // flags: 1 reverses U, 2 reverses V, 4 exchanges U and V, in that order; other bits ignored;
+  // a null surface is ignored.
+  static void reverseParametrization(IwBSplineSurface*& surface, int flags);
+  // The same on a record (through a kit copy); a record the kit refuses stays as it was.
+  static void reverseParametrization(VxNurbsSurfaceData& surface, int flags);
+  // A new surface of second followed by first (second's far side meeting first's near side),
+  // joined in u (joinMode 1) or v (2) within tolerance; result is null on failure.
+  static void concatSurfaces(IwBSplineSurface*& result, IwBSplineSurface* first, IwBSplineSurface* second,
+                             int joinMode, float tolerance);
+  // A new surface extended by length beyond one side: 0 the start of u, 1 its end, 2 the start
+  // of v, 3 its end; result is null on failure or for another side.
+  static void extendSurface(IwBSplineSurface*& result, IwBSplineSurface* surface, int side, float length);
+  // For a surface closed in the direction (1 u, other values v), moves the seam to param: the
+  // surface is split there and the part after param joined before the part before it. surface
+  // then points at a new surface; the one handed in stays the caller's. Nothing changes for a
+  // surface that is not closed, a param within 0.0001 of an end, or when the split or the join
+  // fails. knots is not used.
+  static void changeClosure(IwBSplineSurface*& surface, int direction, float param, QsArray<float>* knots);
+  // Places the surface in the frame of origin and the unit xAxis and yAxis (yAxis made
+  // orthogonal), scaled first by scale when given: the kit's status; a zero axis is reported
+  // through the kit's error messages, the surface untouched.
+  static int transform(IwBSplineSurface& surface, const Vector3f& origin, const Vector3f& xAxis,
+                       const Vector3f& yAxis, const Vector3f* scale);
+  // Applies an affine matrix as two frame placements (scale axes, then rotation, scale and
+  // translation): 1000, or the first failure; a non-finite or singular matrix gives 1001 and
+  // moves nothing.
+  static int transform(IwBSplineSurface& surface, const MatAff4f& matrix);
+  // The least distance between a control point of a and one of b; 1e30 when either has none.
+  static float minDistBwCtrlPts(const VxNurbsSurfaceData& a, const VxNurbsSurfaceData& b);
+
+  // The surface through cross-sections that leave rail1 and reach rail2, shaped like the arc
+  // about the centre curve's point in the plane of the three points, sampled at rail1's distinct
+  // knots (at least four: thirds added to two, longest spans halved). Three parallel lines give a
+  // ruled surface, three arcs a surface of revolution (both over rail1's interval × [0, 1]);
+  // anything else a skinned surface through the sections. 1000 with surface a new kit surface;
+  // otherwise the kit's status, surface untouched: 1001 for rails of different knot counts, a
+  // rail point on the centre curve, rail directions parallel or opposite, a bad tolerance, and
+  // for end tangent conditions (endTangents non-zero), which are not available yet.
+  static int32_t CreateSurfaceFromCurves(IwBSplineCurve& centre, IwBSplineCurve& rail1, IwBSplineCurve& rail2,
+                                         double tolerance, int endTangents, double startTangentScale,
+                                         double endTangentScale, IwBSplineSurface*& surface);
+
+  // Public: callers choose the face tessellator (0 the kit's, 1 the PHIGS-style one).
+  int m_tessMethod = 0;
+
+private:
+  // The first face of the b-rep, or null.
+  IwFace* firstFace() const;
+
+  VxTrimmedSurfaceData* m_trimmedSurface = nullptr;
+  IwBrep* m_brep = nullptr;
+  bool m_ownsBrep = false;
+  IwSurface* m_surface = nullptr;
+  // A b-rep the object made and still owns after setBrepData borrowed another one.
+  IwBrep* m_retiredBrep = nullptr;
+};
