@@ -1,6 +1,6 @@
 // A document of one face set of 1M triangles (a 708 x 708 grid of squares cut in two; normals
 // and UVs, one index of each per corner) saved and loaded as a ".qdl" file against a plain binary
-// dump of the same arrays: the same temporary file, flush and rename (vxWriteFileAtomically)
+// dump of the same arrays: the same temporary file, flush and rename (DiskServer::writeFileAtomically)
 // for both, and the dump read back into vectors. Our load reads, checks and builds the scene's
 // face set. Both sides must give back the arrays they were given. One run each; the summary
 // prints ours / dump for saving and loading (target 1.5 each).
@@ -22,7 +22,7 @@
 #include <unistd.h>
 
 #include "geometry/Data/Geometry/VxFaceSetData.h"
-#include "applayer/corvane/VxAtomicFile.h"
+#include "framework/services/DiskServer.h"
 #include "applayer/corvane/VxFaceSetGeom.h"
 #include "applayer/corvane/VxIOManager.h"
 #include "applayer/corvane/VxNode.h"
@@ -170,7 +170,7 @@ struct Fixture {
     }
     std::vector<uint8_t> bytes;
     dump(source, bytes);
-    agreement.expect(vxWriteFileAtomically(dumpFile, bytes.data(), bytes.size(), error), "dump: " + error);
+    agreement.expect(DiskServer::writeFileAtomically(dumpFile, bytes.data(), bytes.size(), error), "dump: " + error);
     Arrays a;
     agreement.expect(undump(dumpFile, a), "dump read");
     agreement.expect(sameBytes(a.points, source.m_points) && sameBytes(a.vertices, source.m_vertices) &&
@@ -214,7 +214,7 @@ void dumpSave(benchmark::State& state) {
     std::vector<uint8_t> bytes;
     dump(f.source, bytes);
     std::string error;
-    if (!vxWriteFileAtomically(f.dumpFile, bytes.data(), bytes.size(), error)) state.SkipWithError(error.c_str());
+    if (!DiskServer::writeFileAtomically(f.dumpFile, bytes.data(), bytes.size(), error)) state.SkipWithError(error.c_str());
   }
 }
 

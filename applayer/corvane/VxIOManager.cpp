@@ -1,7 +1,7 @@
 #include "applayer/corvane/VxIOManager.h"
 
-#include "applayer/corvane/VxAtomicFile.h"
 #include "applayer/corvane/VxQdlFile.h"
+#include "framework/services/DiskServer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -124,5 +124,5 @@ bool VxQdlTranslator::write(const std::string& path, const VxQdlContents& conten
     error = path + ": " + error;
     return false;
   }
-  return vxWriteFileAtomically(path, bytes.data(), bytes.size(), error);
+  return DiskServer::writeFileAtomically(path, bytes.data(), bytes.size(), error);
 }

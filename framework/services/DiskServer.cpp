@@ -3,17 +3,60 @@
 #include "framework/foundation/MessageFunctions.h"
 #include "framework/services/FLocalizationServer.h"
 
-#include <wx/ffile.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
 #include <filesystem>
 #include <system_error>
+
+namespace {
+
+// The atomic writer's parts.
+
+bool atomicFailure(std::string& error, const char* what, const std::string& name) {
+  error = std::string(what) + " " + name + ": " + std::strerror(errno);
+  return false;
+}
+
+// The file a path finally names: links followed; the path itself when it is no link.
+bool resolveLinkTarget(const std::string& path, std::string& target, std::string& error) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+    target = path;
+    return true;
+  }
+  char resolved[PATH_MAX];
+  if (!realpath(path.c_str(), resolved)) return atomicFailure(error, "cannot follow the link", path);
+  target = resolved;
+  return true;
+}
+
+bool writeAllBytes(int fd, const uint8_t* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    data += n;
+    size -= size_t(n);
+  }
+  return true;
+}
+
+}  // namespace
 
 wxString DiskServer::m_appPath;
 
@@ -50,29 +93,63 @@ bool DiskServer::renameFile(const wxString& from, const wxString& to) {
 
 bool DiskServer::writeFileReplacing(const wxString& path, const std::string& bytes,
                                     const wxString& backup) {
-  wxLogNull quiet;  // failures are the caller's answer
-  struct stat old;
-  const bool existed = ::stat(path.fn_str(), &old) == 0;
-  if (existed && !backup.empty()) copyFiles(path, backup);
+  if (!backup.empty() && isFileExists(path)) copyFiles(path, backup);
+  std::string error;
+  return writeFileAtomically(std::string(path.fn_str()),
+                             reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error);
+}
 
-  const wxString temporary = wxFileName::CreateTempFileName(path + ".");
-  if (temporary.empty()) return false;
-  bool written = false;
-  {
-    wxFFile file(temporary, "wb");
-    if (file.IsOpened()) {
-      written = file.Write(bytes.data(), bytes.size()) == bytes.size() && file.Flush() &&
-                ::fsync(fileno(file.fp())) == 0;
-      written = file.Close() && written;
-    }
+bool DiskServer::writeFileAtomically(const std::string& path, const uint8_t* data, size_t size,
+                                     std::string& error) {
+  std::string target;
+  if (!resolveLinkTarget(path, target, error)) return false;
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+
+  struct stat old {};
+  const bool existed = stat(target.c_str(), &old) == 0;
+
+  // A name no one else uses: created exclusively, retried on the rare clash.
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temporary = folder + "/." + base + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
+    fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return atomicFailure(error, "cannot create a file in", folder);
   }
-  // The replacement keeps the permissions the user gave the old file.
-  if (written && existed) ::chmod(temporary.fn_str(), old.st_mode & 07777);
-  if (!written || !renameFile(temporary, path)) {
-    wxRemoveFile(temporary);
-    return false;
+  if (fd < 0) return atomicFailure(error, "cannot create a file in", folder);
+
+  const auto abandon = [&](const char* what) {
+    const int saved = errno;
+    close(fd);
+    unlink(temporary.c_str());
+    errno = saved;
+    return atomicFailure(error, what, target);
+  };
+  if (existed && fchmod(fd, old.st_mode & 07777) != 0) return abandon("cannot keep the permissions of");
+  if (!writeAllBytes(fd, data, size)) return abandon("cannot write");
+  if (fsync(fd) != 0) return abandon("cannot flush");
+  if (close(fd) != 0) {
+    const int saved = errno;
+    unlink(temporary.c_str());
+    errno = saved;
+    return atomicFailure(error, "cannot write", target);
   }
-  return true;
+  if (rename(temporary.c_str(), target.c_str()) != 0) {
+    const int saved = errno;
+    unlink(temporary.c_str());
+    errno = saved;
+    return atomicFailure(error, "cannot replace", target);
+  }
+  // The rename lasts only once the folder is on the disk too.
+  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return atomicFailure(error, "cannot flush the folder", folder);
+  const bool flushed = fsync(dir) == 0;
+  const int saved = errno;
+  close(dir);
+  errno = saved;
+  return flushed || atomicFailure(error, "cannot flush the folder", folder);
 }
 
 bool DiskServer::splitPath(const wxString& path, wxString* folder, wxString* name,

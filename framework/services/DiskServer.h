@@ -2,6 +2,8 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 // The disk services of the framework: the application's folder, against which the program's own
@@ -31,10 +33,16 @@ public:
   static bool copyFiles(const wxString& from, const wxString& to);
   // Renames or moves one file, replacing `to` in one step; false when it cannot.
   static bool renameFile(const wxString& from, const wxString& to);
-  // Replaces the file at path with bytes in one step: a fresh file beside it takes the bytes and
-  // is renamed over the old one only once they are all on disk, so a failed write leaves the old
-  // file whole. An existing file is first copied to backup (none when backup is empty). The
-  // replacement keeps the old file's permissions. False when the bytes did not all get there.
+  // Writes a whole file so that the name holds either its old bytes or all the new ones, never a
+  // part: the bytes go to a new temporary file beside the target (created exclusively), which is
+  // flushed to the disk, renamed over the target, and the folder is flushed so that the rename
+  // lasts. The old file's permission bits are kept; a target that is a symbolic link is written
+  // through to the file it names. On failure the temporary is removed, the old file is untouched,
+  // and error says why (the system's text of the failing call). Costs one write and two fsyncs.
+  static bool writeFileAtomically(const std::string& path, const uint8_t* data, size_t size,
+                                  std::string& error);
+  // writeFileAtomically, after an existing file is copied to backup (none when backup is empty).
+  // False when the bytes did not all get there.
   static bool writeFileReplacing(const wxString& path, const std::string& bytes,
                                  const wxString& backup);
 
