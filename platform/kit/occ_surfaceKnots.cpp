@@ -102,11 +102,14 @@ IwStatus IwBSplineSurface::DegreeReduction(double tol, int32_t, IwSurfParamType 
   return editSurfaceThroughOcc(*this, "IwBSplineSurface::DegreeReduction", [&](Handle(Geom_BSplineSurface)& g) {
     const int maxU = direction == IW_SP_U ? int(current) - 1 : g->UDegree();
     const int maxV = direction == IW_SP_V ? int(current) - 1 : g->VDegree();
-    const GeomAbs_Shape uCont = maxU >= 2 ? GeomAbs_C1 : GeomAbs_C0;
-    const GeomAbs_Shape vCont = maxV >= 2 ? GeomAbs_C1 : GeomAbs_C0;
+    // OpenCASCADE's approximation needs degree 3 for C1 joints (2k + 1 for Ck): lower degrees
+    // are asked for C0 joints.
+    const GeomAbs_Shape uCont = maxU >= 3 ? GeomAbs_C1 : GeomAbs_C0;
+    const GeomAbs_Shape vCont = maxV >= 3 ? GeomAbs_C1 : GeomAbs_C0;
     GeomConvert_ApproxSurface approx(g, tol, uCont, vCont, maxU, maxV, 64, 0);
     if (!approx.IsDone() || !approx.HasResult()) return false;
     Handle(Geom_BSplineSurface) result = approx.Surface();
+
     if (result->UDegree() > maxU || result->VDegree() > maxV) return false;
     // The approximation is checked on a grid, not trusted.
     constexpr int kGrid = 12;
