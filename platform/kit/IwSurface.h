@@ -197,6 +197,14 @@ public:
   IwStatus DegreeReduction(double tol, int32_t option, IwSurfParamType direction);
   // Removes interior knots of the chosen directions wherever the surface moves by at most tol.
   IwStatus RemoveKnots(double tol, bool inU, bool inV);
+  // One side made to follow curve exactly (IwBSplineSurfaceAdjust.cpp): direction IW_SP_U the
+  // side running along u (v = vmin for atMaximum 0, v = vmax otherwise), IW_SP_V the side
+  // running along v (u = umin or umax). The curve is mapped onto the side's interval, curve and
+  // surface are brought to one degree and one knot vector along the side (the surface refined
+  // exactly), the side's control points become the curve's and the next row moves with them,
+  // so the cross-boundary derivative keeps its direction and length. tol is accepted as passed.
+  // 1001, nothing changed, for a null, rational or invalid curve or a rational surface.
+  IwStatus AdjustBoundaryCurve(const IwBSplineCurve* curve, IwSurfParamType direction, int32_t atMaximum, double tol);
   // The bilinear surface with corners p00 (u, v) = (0, 0), p10 (1, 0), p01 (0, 1), p11 (1, 1).
   static IwStatus CreateBilinearSurface(IwContext& context, const IwPoint3d& p00, const IwPoint3d& p10,
                                         const IwPoint3d& p01, const IwPoint3d& p11, IwBSplineSurface*& out);

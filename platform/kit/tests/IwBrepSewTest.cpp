@@ -191,3 +191,33 @@ TEST(IwBrepSewTest, KnotAndDegreeEditsKeepTheSurface) {
   bilinear->EvaluatePoint(IwVector2d(0, 1), corner);
   EXPECT_EQ(corner, IwVector3d(0, 1, 1));
 }
+
+TEST(IwBrepSewTest, AdjustedSideFollowsTheCurve) {
+  IwContext context;
+  const struct {
+    IwSurfParamType direction;
+    int32_t atMaximum;
+  } cases[] = {{IW_SP_U, 0}, {IW_SP_U, 1}, {IW_SP_V, 0}, {IW_SP_V, 1}};
+  for (const auto& c : cases) {
+    std::unique_ptr<IwBSplineSurface> s(makeSurface(context, wavySurface(5, 6, false)));
+    // A cubic with other knots, over another interval: the side v = const (or u = const) lifted.
+    CanonicalCurve wavy = wavyCubic(false);
+    std::unique_ptr<IwBSplineCurve> curve(makeCurve(context, wavy));
+    ASSERT_TRUE(curve);
+    ASSERT_EQ(s->AdjustBoundaryCurve(curve.get(), c.direction, c.atMaximum, 1e-6), IW_SUCCESS);
+    const IwExtent2d d = s->GetNaturalUVDomain();
+    const IwExtent1d along = d.GetInterval(c.direction == IW_SP_U ? 0 : 1);
+    const IwExtent1d other = d.GetInterval(c.direction == IW_SP_U ? 1 : 0);
+    const double fixed = c.atMaximum ? other.GetMax() : other.GetMin();
+    const IwExtent1d natural = curve->GetNaturalInterval();
+    for (double f : {0.0, 0.2, 0.5, 0.77, 1.0}) {
+      const double t = along.Evaluate(f);
+      IwVector3d p, q;
+      s->EvaluatePoint(c.direction == IW_SP_U ? IwVector2d(t, fixed) : IwVector2d(fixed, t), p);
+      curve->EvaluatePoint(natural.Evaluate(f), q);
+      EXPECT_LE(p.DistanceBetween(q), 1e-9) << f;
+    }
+  }
+  std::unique_ptr<IwBSplineSurface> s(makeSurface(context, wavySurface(5, 6, false)));
+  EXPECT_EQ(s->AdjustBoundaryCurve(nullptr, IW_SP_U, 0, 1e-6), IW_FAILURE);
+}
