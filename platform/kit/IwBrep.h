@@ -465,6 +465,18 @@ public:
   IwStatus WriteToFile(const char* fileName, int32_t type, int32_t option) const;
 
 private:
+  // Deletes the objects of list for which doomed answers true; the others keep their order.
+  template <class T, class Doomed>
+  static void deleteWhere(IwTA<T*>& list, const Doomed& doomed) {
+    IwTA<T*> kept;
+    for (T* item : list) {
+      if (doomed(item))
+        delete item;
+      else
+        kept.Add(item);
+    }
+    list = kept;
+  }
   // Creates an edge over curve (taken over) between start and end.
   IwEdge* newEdge(IwCurve* curve, const IwExtent1d& interval, IwVertex* start, IwVertex* end);
   IwVertex* newVertex(const IwPoint3d& point);

@@ -167,26 +167,8 @@ IwStatus IwBrep::SewFaces(double tolerance, int32_t* sewnEdges, int32_t* freeEdg
       }
     }
   }
-  if (!gone.empty()) {
-    IwTA<IwEdge*> kept;
-    for (IwEdge* edge : m_edges) {
-      if (gone.count(edge))
-        delete edge;
-      else
-        kept.Add(edge);
-    }
-    m_edges = kept;
-  }
-  if (!keeper.empty()) {
-    IwTA<IwVertex*> kept;
-    for (IwVertex* vertex : m_vertices) {
-      if (keeper.count(vertex))
-        delete vertex;
-      else
-        kept.Add(vertex);
-    }
-    m_vertices = kept;
-  }
+  deleteWhere(m_edges, [&gone](const IwEdge* edge) { return gone.count(edge) > 0; });
+  deleteWhere(m_vertices, [&keeper](const IwVertex* vertex) { return keeper.count(vertex) > 0; });
   LinkRadials();
   int32_t remaining = 0;
   for (const IwEdge* edge : m_edges)

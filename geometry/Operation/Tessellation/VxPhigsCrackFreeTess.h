@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/QsArray.h"
+#include "geometry/Operation/Tessellation/VxPhigsRecords.h"
 
 #include <cstdint>
 
@@ -11,53 +12,15 @@
 // are malloc'd by whoever fills them and released by VxSMLibDataConvertor's free operations.
 class VxPhigsCrackFreeTess {
 public:
-  union Ptrim_approx_value {
-    int count;
-    float value;
-  };
-
-  // A trimming curve as in the plain form, plus the index of its edge record in the b-rep
-  // record and whether the edge use runs against its edge.
-  struct Ptrim_curve {
-    int first;
-    int approxType;
-    Ptrim_approx_value approxValue;
-    int fourth;
-    int order;
-    int knotCount;
-    float* knots;
-    float tmin;
-    float tmax;
-    int rationality;
-    int pointCount;
-    float* points;
+  // A trimming curve as in the plain form, followed by the index of its edge record in the
+  // b-rep record and whether the edge use runs against its edge.
+  struct Ptrim_curve : ::Ptrim_curve {
     int edgeIndex;
     unsigned char reversed;
   };
-
-  struct Ptrim_loop {
-    int curveCount;
-    Ptrim_curve* curves;
-  };
-
-  struct Ptrim_loops {
-    int loopCount;
-    Ptrim_loop* loops;
-  };
-
-  struct Pid_nubss_data {
-    int uOrder;
-    int vOrder;
-    int uKnotCount;
-    float* uKnots;
-    int vKnotCount;
-    float* vKnots;
-    int rationality;
-    int uPointCount;
-    int vPointCount;
-    float* points;
-    Ptrim_loops* trimming;
-  };
+  using Ptrim_loop = Ptrim_loop_of<Ptrim_curve>;
+  using Ptrim_loops = Ptrim_loops_of<Ptrim_curve>;
+  using Pid_nubss_data = Pid_nubss_data_of<Ptrim_curve>;
 
   // A point the tessellator adds on a shared edge: its edge parameter and model-space point.
   struct Pedge_addpoint {

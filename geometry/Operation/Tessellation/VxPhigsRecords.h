@@ -29,21 +29,25 @@ struct Ptrim_curve {
   float* points;
 };
 
-// A closed loop of trimming curves, in order.
-struct Ptrim_loop {
+// A closed loop of trimming curves, in order, and the list of a face's loops; the crack-free
+// form (VxPhigsCrackFreeTess.h) has the same records over its own trimming curve.
+template <class Curve>
+struct Ptrim_loop_of {
   int curveCount;
-  Ptrim_curve* curves;
+  Curve* curves;
 };
 
-struct Ptrim_loops {
+template <class Curve>
+struct Ptrim_loops_of {
   int loopCount;
-  Ptrim_loop* loops;
+  Ptrim_loop_of<Curve>* loops;
 };
 
 // A non-uniform B-spline surface: orders, expanded knot vectors, control points with u running
 // fastest (point (i, j) at i + j·uPointCount; rational: w·x, w·y, w·z, w; non-rational: x, y, z)
 // and its trimming loops (null: untrimmed).
-struct Pid_nubss_data {
+template <class Curve>
+struct Pid_nubss_data_of {
   int uOrder;
   int vOrder;
   int uKnotCount;
@@ -54,5 +58,9 @@ struct Pid_nubss_data {
   int uPointCount;
   int vPointCount;
   float* points;
-  Ptrim_loops* trimming;
+  Ptrim_loops_of<Curve>* trimming;
 };
+
+using Ptrim_loop = Ptrim_loop_of<Ptrim_curve>;
+using Ptrim_loops = Ptrim_loops_of<Ptrim_curve>;
+using Pid_nubss_data = Pid_nubss_data_of<Ptrim_curve>;
