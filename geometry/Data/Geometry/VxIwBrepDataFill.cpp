@@ -31,11 +31,11 @@ void removeAllFaces(IwBrep& brep) {
   brep.RemoveFaces(faces);
 }
 
+// The edit switch is on while the kit sews and off after, as in VxIwBrepData::sewFaces.
 int sewBrep(IwBrep& brep, double tolerance) {
-  const int32_t former = brep.GetEditSwitch();
   brep.SetEditSwitch(1);
   const int status = brep.SewFaces(tolerance);
-  brep.SetEditSwitch(former == 1 ? 0 : former);
+  brep.SetEditSwitch(0);
   return status;
 }
 
@@ -175,14 +175,17 @@ int VxIwBrepData::fillWithOneNURBS(const surface* nurbs, bool sew, bool, bool cl
 int VxIwBrepData::fillWithSeveralNURBS(IwBrep& brep, const QsArray<IwBSplineSurface*>& surfaces, bool sew, bool,
                                        int*) {
   brep.SetEditSwitch(1);
-  for (IwBSplineSurface* surface : surfaces) {
-    if (!surface) return 1001;
+  for (int k = 0; k < surfaces.size(); ++k) {
+    IwBSplineSurface* surface = surfaces[k];
     IwBrep temporary(brep.GetContext(), brep.GetTolerance());
     IwFace* face = nullptr;
-    int status = temporary.CreateFaceFromSurface(surface, surface->GetNaturalUVDomain(), face);
-    if (status == 1001) return 1001;
-    status = brep.MergeBrep(temporary, 0);
-    if (status == 1001) return 1001;
+    int status = surface ? temporary.CreateFaceFromSurface(surface, surface->GetNaturalUVDomain(), face) : 1001;
+    if (status != 1001) status = brep.MergeBrep(temporary, 0);
+    if (status == 1001) {
+      // The list is used up whatever happens: the surfaces not reached go too.
+      for (int rest = k + 1; rest < surfaces.size(); ++rest) delete surfaces[rest];
+      return 1001;
+    }
   }
   if (sew) return sewBrep(brep, brep.GetTolerance());
   return 1000;

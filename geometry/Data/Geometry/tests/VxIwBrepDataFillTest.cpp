@@ -319,3 +319,21 @@ TEST(VxIwBrepDataFillTest, SurfaceEditsOfFaces) {
   s->EvaluatePoint(IwVector2d(2.0 - 0.25, 0.5), after);
   EXPECT_LE(before.DistanceBetween(after), 1e-9);
 }
+
+TEST(VxIwBrepDataFillTest, SurfaceListsStopAtAFailureAndAreUsedUp) {
+  VxIwBrepData record;
+  QsArray<IwBSplineSurface*> surfaces;
+  surfaces.push_back(rectangle(kit(), 1, 1));
+  surfaces.push_back(nullptr);
+  surfaces.push_back(rectangle(kit(), 2, 1));
+  // The face before the failure stays; the surface after it is freed with the list.
+  EXPECT_EQ(record.fillWithSeveralNURBS(surfaces, false, false, false, nullptr), 1001);
+  EXPECT_EQ(record.getNumFaces(), 1);
+  QsArray<IwBSplineSurface*> none;
+  EXPECT_EQ(record.fillWithSeveralNURBS(none, false, false, false, nullptr), 1000);
+  EXPECT_EQ(record.getNumFaces(), 1);
+  // Extended surfaces of a b-rep without faces: the held b-rep emptied, sewing's status.
+  VxIwBrepData empty;
+  EXPECT_EQ(record.createExtendedSurfaces(empty, 0.5f), 1000);
+  EXPECT_EQ(record.getNumFaces(), 0);
+}
