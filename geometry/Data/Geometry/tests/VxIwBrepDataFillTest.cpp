@@ -3,15 +3,18 @@
 #include "geometry/Data/Geometry/VxIwBrepData.h"
 
 #include "core/MatAff4f.h"
+#include "geometry/Data/Geometry/VxNLibStack.h"
 #include "geometry/Data/Geometry/VxSMLibDataConvertor.h"
 #include "geometry/Data/Geometry/VxSolidaneGlobals.h"
 #include "geometry/Data/Geometry/VxTrimmedSurfaceData.h"
 #include "geometry/Data/Geometry/tests/TestHelpers.h"
 #include "platform/kit/IwBrep.h"
+#include "platform/kit/NLibSurface.h"
 #include "platform/kit/tests/KitTestShapes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -336,4 +339,62 @@ TEST(VxIwBrepDataFillTest, SurfaceListsStopAtAFailureAndAreUsedUp) {
   VxIwBrepData empty;
   EXPECT_EQ(record.createExtendedSurfaces(empty, 0.5f), 1000);
   EXPECT_EQ(record.getNumFaces(), 0);
+}
+
+TEST(VxIwBrepDataFillTest, MergeSurfacesFindsTheSharedSideInAnyPlacement) {
+  // The unit square and a neighbour on each of its four sides, some running the other way.
+  const struct {
+    IwVector3d p00, p01, p10, p11;
+  } neighbours[] = {
+      {{1, 0, 0}, {1, 1, 0}, {2, 0, 0}, {2, 1, 0}},
+      {{0, 1, 0}, {0, 2, 0}, {1, 1, 0}, {1, 2, 0}},
+      {{-1, 1, 0}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 0}},
+      {{1, -1, 0}, {0, -1, 0}, {1, 0, 0}, {0, 0, 0}},
+  };
+  for (const auto& n : neighbours) {
+    VxIwBrepData other(1e-6);
+    ASSERT_EQ(other.fillWithOneNURBS(bilinear(kit(), n.p00, n.p01, n.p10, n.p11), false, true, false, nullptr), 1000);
+    VxIwBrepData result;
+    ASSERT_TRUE(result.mergeSurfaces(square(0.0), other, 1e-4f)) << n.p00.x() << " " << n.p00.y();
+    ASSERT_EQ(result.getNumFaces(), 1);
+    float area = 0, volume = 0;
+    ASSERT_TRUE(result.getProperties(area, volume, 1e-4f));
+    EXPECT_NEAR(area, 2.0f, 1e-4f);
+  }
+}
+
+TEST(VxIwBrepDataFillTest, CompatibleSurfacesShareDegreeAndKnotsAcross) {
+  std::unique_ptr<IwBSplineSurface> a(makeSurface(kit(), wavySurface(5, 6, false)));
+  std::unique_ptr<IwBSplineSurface> b(bilinear(kit(), {0, 0, 0}, {0, 1, 1}, {1, 0, 0}, {1, 1, 0}));
+  surface* records[2] = {a->GetGwNurbPointer(), b->GetGwNurbPointer()};
+  // Work on stack copies, as the callers do.
+  VxNLibStack stack;
+  surface* pair = S_getsua(1, stack.getStack());
+  ASSERT_TRUE(pair);
+  for (int k = 0; k < 2; ++k) {
+    const surface& r = *records[k];
+    ASSERT_EQ(U_surchk(&pair[k], r.net->n, r.net->m, r.p, r.q, r.knu->m, r.knv->m, "test", stack.getStack()), 0);
+    for (int32_t i = 0; i <= r.net->n; ++i)
+      for (int32_t j = 0; j <= r.net->m; ++j) pair[k].net->Pw[i][j] = r.net->Pw[i][j];
+    std::copy(r.knu->U, r.knu->U + r.knu->m + 1, pair[k].knu->U);
+    std::copy(r.knv->U, r.knv->U + r.knv->m + 1, pair[k].knv->U);
+  }
+  surface* list[2] = {&pair[0], &pair[1]};
+  ASSERT_EQ(VxIwBrepData::myExtern_N_toosco(list, 1, 1, stack.getStack()), 0);
+  EXPECT_EQ(pair[0].p, pair[1].p);
+  ASSERT_EQ(pair[0].knu->m, pair[1].knu->m);
+  for (int32_t i = 0; i <= pair[0].knu->m; ++i) EXPECT_DOUBLE_EQ(pair[0].knu->U[i], pair[1].knu->U[i]);
+  // Both ranges differed: both surfaces now run over [0, 1]², with their shapes kept.
+  for (int k = 0; k < 2; ++k) {
+    const IwBSplineSurface after(static_cast<const void*>(&pair[k]));
+    const IwBSplineSurface& before = k == 0 ? *a : *b;
+    const IwExtent2d d = before.GetNaturalUVDomain();
+    for (double f : {0.0, 0.3, 0.8}) {
+      IwVector3d p, q;
+      before.EvaluatePoint(IwVector2d(d.GetInterval(0).Evaluate(f), d.GetInterval(1).Evaluate(0.6)), p);
+      after.EvaluatePoint(IwVector2d(f, 0.6), q);
+      EXPECT_LE(p.DistanceBetween(q), 1e-9) << k << " " << f;
+    }
+  }
+  EXPECT_EQ(VxIwBrepData::myExtern_N_toosco(list, 1, 3, stack.getStack()), 1);
 }
