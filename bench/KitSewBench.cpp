@@ -52,27 +52,24 @@ IwBSplineSurface* wavyBicubic() {
   return s;
 }
 
-// The patches of the surface between consecutive knots, u-strips first.
-std::vector<std::unique_ptr<IwBSplineSurface>> patches() {
-  std::unique_ptr<IwBSplineSurface> rest(wavyBicubic());
-  std::vector<std::unique_ptr<IwBSplineSurface>> strips, out;
+// The pieces of s between consecutive knots in the direction.
+std::vector<std::unique_ptr<IwBSplineSurface>> pieces(std::unique_ptr<IwBSplineSurface> s, IwSurfParamType direction) {
+  std::vector<std::unique_ptr<IwBSplineSurface>> out;
   for (int k = 1; k < kSpans; ++k) {
     IwBSplineSurface *low = nullptr, *high = nullptr;
-    rest->SplitAt(sewContext(), IW_SP_U, k, low, high);
-    strips.emplace_back(low);
-    rest.reset(high);
+    s->SplitAt(sewContext(), direction, k, low, high);
+    out.emplace_back(low);
+    s.reset(high);
   }
-  strips.push_back(std::move(rest));
-  for (auto& strip : strips) {
-    std::unique_ptr<IwBSplineSurface> current = std::move(strip);
-    for (int k = 1; k < kSpans; ++k) {
-      IwBSplineSurface *low = nullptr, *high = nullptr;
-      current->SplitAt(sewContext(), IW_SP_V, k, low, high);
-      out.emplace_back(low);
-      current.reset(high);
-    }
-    out.push_back(std::move(current));
-  }
+  out.push_back(std::move(s));
+  return out;
+}
+
+// The patches of the surface between consecutive knots, u-strips first.
+std::vector<std::unique_ptr<IwBSplineSurface>> patches() {
+  std::vector<std::unique_ptr<IwBSplineSurface>> out;
+  for (auto& strip : pieces(std::unique_ptr<IwBSplineSurface>(wavyBicubic()), IW_SP_U))
+    for (auto& patch : pieces(std::move(strip), IW_SP_V)) out.push_back(std::move(patch));
   return out;
 }
 
