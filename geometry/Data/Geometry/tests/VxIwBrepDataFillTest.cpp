@@ -159,6 +159,20 @@ TEST(VxIwBrepDataFillTest, MeshFacesBecomePlanarBilinearOrSkipped) {
     s->EvaluatePoint(uv[k], p);
     EXPECT_LE(p.DistanceBetween(expected[k]), 1e-12) << k;
   }
+
+  // A non-planar pentagon: one face per patch of its N-sided patch. A square with a square hole
+  // after it: left out.
+  VxFaceSetData more = GeometryTests::makeFaces(
+      {{0, 0, 0}, {2, 0, 0}, {3, 1.5, 1}, {1, 3, 0}, {-1, 1.5, 0}, {5, 0, 0}, {9, 0, 0}, {9, 4, 0}, {5, 4, 0},
+       {6, 1, 0}, {6, 3, 0}, {8, 3, 0}, {8, 1, 0}},
+      {{0, 1, 2, 3, 4}, {5, 6, 7, 8}});
+  for (int v : {9, 10, 11, 12}) more.m_vertices.push_back(v);
+  more.m_loops.push_back(more.m_vertices.size());
+  more.m_faces[more.m_faces.size() - 1] = more.m_loops.size() - 1;
+  ASSERT_TRUE(more.hasHoles(1));
+  VxIwBrepData patches;
+  patches.faceSetData2IwBrepData(more, 0.001f);
+  EXPECT_EQ(patches.getNumFaces(), 5);
 }
 
 TEST(VxIwBrepDataFillTest, BrepMergeRefusesBadListsBeforeUsingAnythingUp) {
