@@ -5,6 +5,8 @@
 #include "framework/services/FCommandManager.h"
 #include "framework/testing/HeldReference.h"
 #include "framework/widgets/FButton.h"
+#include "framework/widgets/FButton2.h"
+#include "framework/widgets/FColoredButton.h"
 #include "framework/widgets/FTabButton.h"
 #include "framework/widgets/FToggleButton.h"
 #include "framework/widgets/WidgetImages.h"
@@ -20,15 +22,16 @@
 
 namespace {
 
-// Text measures 40 x 13 whatever it says: no peer is needed to measure.
+// Text measures 40 x 13 (or textWidth wide) whatever it says: no peer is needed to measure.
 template <class B>
 class Measured : public B {
 public:
   using B::B;
   void getStringSize(const wxString& text, int& w, int& h) const override {
-    w = text.empty() ? 0 : 40;
+    w = text.empty() ? 0 : textWidth;
     h = text.empty() ? 0 : 13;
   }
+  int textWidth = 40;
 };
 
 // Records, images and blits by id, all owned here: a record is the address of its entry.
@@ -365,4 +368,49 @@ TEST_F(FButtonsTest, ListenersInOrderNullIgnored) {
   EXPECT_EQ(button->getActionListener(0), second.get());
   release(button.get(), 1);
   EXPECT_EQ(first->heard, (std::vector<std::string>{"action"}));
+}
+
+TEST_F(FButtonsTest, DialogButtonsTakeTheSkinWidthOrTheTextWithBothEnds) {
+  FButton2::forgetSkin();
+  m_images.images["dlg-bt"] = wxImage(80, 22);
+  m_images.images["bt-sm"] = wxImage(50, 22);
+  m_images.images["dlg-bt-left"] = wxImage(4, 21);
+  struct Case {
+    bool small;
+    int textWidth;
+    int w;
+  };
+  const Case cases[] = {{false, 40, 80}, {true, 40, 50}, {true, 46, 54}, {false, 100, 108}, {false, 0, 80}};
+  for (const Case& c : cases) {
+    Held<Measured<FButton2>> button(nullptr, "label", c.small);
+    button->textWidth = c.textWidth;
+    int w = 0, h = 0;
+    EXPECT_TRUE(button->computePreferredSize(w, h));
+    EXPECT_EQ(w, c.w) << c.small << " " << c.textWidth;
+    EXPECT_EQ(h, 21);
+  }
+  // Looked up once: a later change of the resource server's images is not seen.
+  m_images.images["dlg-bt"] = wxImage(90, 22);
+  Held<Measured<FButton2>> later(nullptr, "label", false);
+  EXPECT_EQ(FButton2::getImageWidth(), 80);
+  FButton2::forgetSkin();
+  // Without a skin every width counts as 0.
+  WidgetImageSource::install(m_previous);
+  Held<Measured<FButton2>> bare(nullptr, "label", false);
+  int w = 0, h = 0;
+  bare->computePreferredSize(w, h);
+  EXPECT_EQ(w, 40);
+  EXPECT_EQ(h, 0);
+  FButton2::forgetSkin();
+}
+
+TEST_F(FButtonsTest, AColouredButtonIsSeventeenSquareWhateverItsText) {
+  Held<Measured<FColoredButton>> button(nullptr, Color(0, 0, 1, 1));
+  button->setColor(Color(1, 0, 0, 1));
+  button->setText("a long label");
+  int w = 0, h = 0;
+  EXPECT_TRUE(button->computePreferredSize(w, h));
+  EXPECT_EQ(w, 17);
+  EXPECT_EQ(h, 17);
+  EXPECT_TRUE(button->isBorderPainted(FWindow::BORDER_RECT));
 }
