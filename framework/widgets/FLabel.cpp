@@ -126,7 +126,7 @@ void FLabel::paint(FGraphics& g) {
     const bool scaled = naturalW != 0 && naturalH != 0;
     if (scaled) g.scale(static_cast<double>(iw) / naturalW, static_cast<double>(ih) / naturalH);
     // The place is given in the scaled coordinates.
-    FWidgetImages::paintImage(g, m_imageRecord, x.image, y.image);
+    PaintImageOverBackground(g.getDC(), m_imageRecord, naturalW, naturalH, getBackgroundColor(), x.image, y.image);
     if (scaled) g.scale(1, 1);
   }
   if (!m_text.empty()) {

@@ -100,7 +100,9 @@ void FSlider::paint(FGraphics& g) {
   const Color panel = sliderColor(185, 188, 200);
   g.setColor(background == panel ? sliderColor(133, 138, 150) : panel);
   g.drawLine(0, h / 2 + 2, w, h / 2 + 2);
-  if (m_knobImage) FWidgetImages::paintImage(g, m_knobImage, m_knobX - m_knobImageWidth / 2, 0);
+  if (m_knobImage)
+    PaintImageOverBackground(g.getDC(), m_knobImage, m_knobImageWidth, m_knobImageHeight, background,
+                             m_knobX - m_knobImageWidth / 2, 0);
   m_paintedKnobX = m_knobX;
 }
 

@@ -1,7 +1,5 @@
 #include "framework/widgets/FWidgetImages.h"
 
-#include "framework/widgets/FGraphics.h"
-
 #include <map>
 
 namespace {
@@ -24,8 +22,4 @@ void FWidgetImages::setImage(const wxString& id, wxImage* image) {
     imageTable()[id] = image;
   else
     imageTable().erase(id);
-}
-
-void FWidgetImages::paintImage(FGraphics& g, wxImage* image, int x, int y) {
-  g.drawImage(image, IMAGE_PLAIN, x, y);
 }

@@ -2,7 +2,6 @@
 
 #include <wx/string.h>
 
-class FGraphics;
 class wxImage;
 
 // Where the self-drawn widgets take their resource images from while the resource server
@@ -13,7 +12,4 @@ namespace FWidgetImages {
 wxImage* getImage(const wxString& id);
 // Null takes the id out of the table.
 void setImage(const wxString& id, wxImage* image);
-// Draws the image at its own size with its transparency over what is already there; the
-// stand-in for painting a resource record over the window's background.
-void paintImage(FGraphics& g, wxImage* image, int x, int y);
 }  // namespace FWidgetImages
