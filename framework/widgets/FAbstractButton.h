@@ -5,6 +5,7 @@
 #include "framework/widgets/FGraphics.h"
 #include "framework/widgets/FWindow.h"
 
+class BitmapInfo;
 class FActionEvent;
 class FCommand;
 class FItemEvent;

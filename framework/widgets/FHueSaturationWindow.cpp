@@ -29,6 +29,15 @@ FHueSaturationWindow::FHueSaturationWindow(FWindow* parent) : FWindow(parent) {
 
 FHueSaturationWindow::~FHueSaturationWindow() = default;
 
+bool FHueSaturationWindow::computePreferredSize(int& w, int& h) {
+  FWindow::computePreferredSize(w, h);
+  if (w > 0 && h > 0) return true;
+  w = 182;
+  h = 102;
+  storePreferredSize(w, h);
+  return true;
+}
+
 void FHueSaturationWindow::setHue(float hue) { m_hue = std::clamp(hue, 0.0f, 360.0f); }
 
 void FHueSaturationWindow::setSaturation(float saturation) { m_saturation = std::clamp(saturation, 0.0f, 100.0f); }

@@ -13,6 +13,9 @@ class FHueSaturationWindow : public FWindow {
 public:
   explicit FHueSaturationWindow(FWindow* parent);
 
+  // The picture's size with the margins; without the picture a field of 180 x 100 pixels
+  // (2 degrees and 1 percent a pixel) inside them.
+  bool computePreferredSize(int& w, int& h) override;
   void paint(FGraphics& g) override;
   void processMouseEvent(FMouseEvent& e) override;
   void processMouseMotionEvent(FMouseEvent& e) override;
