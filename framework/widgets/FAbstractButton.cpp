@@ -6,6 +6,7 @@
 #include "framework/foundation/FShortCut.h"
 #include "framework/services/FCommandManager.h"
 #include "framework/services/FLocalizationServer.h"
+#include "framework/widgets/FLabel.h"
 #include "framework/widgets/WidgetImages.h"
 
 #include <wx/dcclient.h>
@@ -37,50 +38,6 @@ void dispatchInOrder(QsArray<L*>& list, Call call) {
     if (L* listener = list[i]) call(listener);
 }
 
-// Where image and text sit on one axis. Alignment and text position come as start (left, top),
-// centre or end (right, bottom); before means the text stands before the image (left of it or
-// above it). Anything else places both at 0.
-enum AxisPlace { AXIS_START, AXIS_CENTER, AXIS_END, AXIS_OTHER };
-
-void placeOnAxis(AxisPlace align, AxisPlace textPlace, int size, int marginStart, int marginEnd, int is, int ts,
-                 int gap, int& image, int& text) {
-  image = 0;
-  text = 0;
-  if (align == AXIS_OTHER || textPlace == AXIS_OTHER) return;
-  const int s = size / 2 - (is + gap + ts) / 2;
-  const int m = std::max(is, ts);
-  switch (align) {
-    case AXIS_CENTER:
-      if (textPlace == AXIS_CENTER) image = size / 2 - is / 2, text = size / 2 - ts / 2;
-      else if (textPlace == AXIS_START) image = s + gap + ts, text = s;
-      else image = s, text = s + gap + is;
-      break;
-    case AXIS_START:
-      if (textPlace == AXIS_CENTER) image = marginStart + m / 2 - is / 2, text = marginStart + m / 2 - ts / 2;
-      else if (textPlace == AXIS_START) image = marginStart + gap + ts, text = marginStart;
-      else image = marginStart, text = marginStart + gap + is;
-      break;
-    default:
-      if (textPlace == AXIS_CENTER) image = size - marginEnd - m / 2 - is / 2, text = size - marginEnd - m / 2 - ts / 2;
-      else if (textPlace == AXIS_START) image = size - marginEnd - is, text = size - marginEnd - is - gap - ts;
-      else image = size - marginEnd - ts - gap - is, text = size - marginEnd - ts;
-      break;
-  }
-}
-
-AxisPlace horizontalAlignment(Alignment a) {
-  return a == ALIGN_LEFT ? AXIS_START : a == ALIGN_CENTER ? AXIS_CENTER : a == ALIGN_RIGHT ? AXIS_END : AXIS_OTHER;
-}
-AxisPlace verticalAlignment(Alignment a) {
-  return a == ALIGN_TOP ? AXIS_START : a == ALIGN_CENTER ? AXIS_CENTER : a == ALIGN_BOTTOM ? AXIS_END : AXIS_OTHER;
-}
-AxisPlace horizontalPosition(Position p) {
-  return p == POSITION_LEFT ? AXIS_START : p == POSITION_CENTER ? AXIS_CENTER : p == POSITION_RIGHT ? AXIS_END : AXIS_OTHER;
-}
-AxisPlace verticalPosition(Position p) {
-  return p == POSITION_TOP ? AXIS_START : p == POSITION_CENTER ? AXIS_CENTER : p == POSITION_BOTTOM ? AXIS_END : AXIS_OTHER;
-}
-
 }  // namespace
 
 FAbstractButton::FAbstractButton(FWindow* parent) : FWindow(parent) {}
@@ -107,68 +64,43 @@ void FAbstractButton::setText(const wxString& text) {
   repaint();
 }
 
-void FAbstractButton::setRecordId(ImageSlot slot, const wxString& id) {
+void FAbstractButton::setRecordId(ImageSlot slot, const wxString& id, bool loadNow) {
+  const WidgetImageSource& images = WidgetImageSource::get();
   m_ids[slot] = id;
-  m_records[slot] = id.empty() ? nullptr : WidgetImageSource::get().getBitmapInfo(id);
+  m_records[slot] = id.empty() ? nullptr : images.getBitmapInfo(id);
+  // The image of the id is loaded now or when first needed; an owned image that no slot holds
+  // any more goes.
+  wxImage* old = m_images[slot];
+  m_images[slot] = loadNow && !id.empty() ? images.getImage(id) : nullptr;
+  dropIfUnused(old);
 }
 
 void FAbstractButton::loadImage(ImageSlot slot) {
   if (!m_images[slot] && !m_ids[slot].empty()) m_images[slot] = WidgetImageSource::get().getImage(m_ids[slot]);
 }
 
-// An image loaded by id replaces what the slot held; an owned image that no slot holds any more
-// goes.
 void FAbstractButton::setDisabledIconId(const wxString& id) {
-  setRecordId(DISABLED_ICON, id);
+  setRecordId(DISABLED_ICON, id, true);
   m_resourcesEnabled = true;
-  wxImage* old = m_images[DISABLED_ICON];
-  m_images[DISABLED_ICON] = id.empty() ? nullptr : WidgetImageSource::get().getImage(id);
-  dropIfUnused(old);
 }
 
 void FAbstractButton::setIconId(const wxString& id) {
-  setRecordId(ICON, id);
+  setRecordId(ICON, id, false);
   m_resourcesEnabled = !id.empty();
-  wxImage* old = m_images[ICON];
-  m_images[ICON] = nullptr;
-  dropIfUnused(old);
 }
 
-void FAbstractButton::setPressedIconId(const wxString& id) {
-  setRecordId(PRESSED_ICON, id);
-  wxImage* old = m_images[PRESSED_ICON];
-  m_images[PRESSED_ICON] = id.empty() ? nullptr : WidgetImageSource::get().getImage(id);
-  dropIfUnused(old);
-}
+void FAbstractButton::setPressedIconId(const wxString& id) { setRecordId(PRESSED_ICON, id, true); }
 
 void FAbstractButton::setSelectedIconId(const wxString& id) {
-  setRecordId(SELECTED_ICON, id);
+  setRecordId(SELECTED_ICON, id, false);
   if (!id.empty()) m_resourcesEnabled = true;
-  wxImage* old = m_images[SELECTED_ICON];
-  m_images[SELECTED_ICON] = nullptr;
-  dropIfUnused(old);
 }
 
-void FAbstractButton::setRolloverIconId(const wxString& id) {
-  setRecordId(ROLLOVER_ICON, id);
-  wxImage* old = m_images[ROLLOVER_ICON];
-  m_images[ROLLOVER_ICON] = nullptr;
-  dropIfUnused(old);
-}
+void FAbstractButton::setRolloverIconId(const wxString& id) { setRecordId(ROLLOVER_ICON, id, false); }
 
-void FAbstractButton::setRolloverPressedIconId(const wxString& id) {
-  setRecordId(ROLLOVER_PRESSED_ICON, id);
-  wxImage* old = m_images[ROLLOVER_PRESSED_ICON];
-  m_images[ROLLOVER_PRESSED_ICON] = nullptr;
-  dropIfUnused(old);
-}
+void FAbstractButton::setRolloverPressedIconId(const wxString& id) { setRecordId(ROLLOVER_PRESSED_ICON, id, false); }
 
-void FAbstractButton::setRolloverSeletedIconId(const wxString& id) {
-  setRecordId(ROLLOVER_SELECTED_ICON, id);
-  wxImage* old = m_images[ROLLOVER_SELECTED_ICON];
-  m_images[ROLLOVER_SELECTED_ICON] = nullptr;
-  dropIfUnused(old);
-}
+void FAbstractButton::setRolloverSeletedIconId(const wxString& id) { setRecordId(ROLLOVER_SELECTED_ICON, id, false); }
 
 void FAbstractButton::setImage(ImageSlot slot, wxImage* image) {
   wxImage* old = m_images[slot];
@@ -344,11 +276,18 @@ bool FAbstractButton::computePreferredSize(int& w, int& h) {
 
 void FAbstractButton::placeImageAndText(int w, int h, int iw, int ih, int tw, int th, int& ix, int& iy, int& tx,
                                         int& ty) const {
+  // A label places its image and text by the same rules.
   const int gap = !m_text.empty() && m_images[ICON] ? m_imageTextGap : 0;
-  placeOnAxis(horizontalAlignment(m_horizontalAlignment), horizontalPosition(m_horizontalTextPosition), w, m_margins[1],
-              m_margins[3], iw, tw, gap, ix, tx);
-  placeOnAxis(verticalAlignment(m_verticalAlignment), verticalPosition(m_verticalTextPosition), h, m_margins[0],
-              m_margins[2], ih, th, gap, iy, ty);
+  const FLabel::Places across = FLabel::place(FLabel::horizontalSide(m_horizontalAlignment),
+                                              FLabel::horizontalOrder(m_horizontalTextPosition), w, m_margins[1],
+                                              m_margins[3], iw, tw, gap);
+  const FLabel::Places down = FLabel::place(FLabel::verticalSide(m_verticalAlignment),
+                                            FLabel::verticalOrder(m_verticalTextPosition), h, m_margins[0], m_margins[2],
+                                            ih, th, gap);
+  ix = across.image;
+  tx = across.text;
+  iy = down.image;
+  ty = down.text;
 }
 
 FAbstractButton::ResourceLook FAbstractButton::chooseResourceLook() const {
