@@ -17,7 +17,7 @@
 namespace {
 
 template <class L>
-void removeFirst(QsArray<L*>& list, L* listener) {
+void removeFirstListener(QsArray<L*>& list, L* listener) {
   if (!listener) return;
   for (int i = 0; i < list.size(); ++i)
     if (list[i] == listener) {
@@ -27,12 +27,12 @@ void removeFirst(QsArray<L*>& list, L* listener) {
 }
 
 template <class L>
-L* entryAt(const QsArray<L*>& list, int index) {
+L* listenerAt(const QsArray<L*>& list, int index) {
   return index >= 0 && index < list.size() ? list[index] : nullptr;
 }
 
 template <class L, class Call>
-void dispatchInOrder(QsArray<L*>& list, Call call) {
+void dispatchToListeners(QsArray<L*>& list, Call call) {
   const int count = list.size();
   for (int i = 0; i < count && i < list.size(); ++i)
     if (L* listener = list[i]) call(listener);
@@ -167,24 +167,24 @@ void FAbstractButton::addActionListener(FActionListener* listener) {
   if (listener) m_actionListeners.push_back(listener);
 }
 
-void FAbstractButton::removeActionListener(FActionListener* listener) { removeFirst(m_actionListeners, listener); }
+void FAbstractButton::removeActionListener(FActionListener* listener) { removeFirstListener(m_actionListeners, listener); }
 
-FActionListener* FAbstractButton::getActionListener(int index) const { return entryAt(m_actionListeners, index); }
+FActionListener* FAbstractButton::getActionListener(int index) const { return listenerAt(m_actionListeners, index); }
 
 void FAbstractButton::addItemListener(FItemListener* listener) {
   if (listener) m_itemListeners.push_back(listener);
 }
 
-void FAbstractButton::removeItemListener(FItemListener* listener) { removeFirst(m_itemListeners, listener); }
+void FAbstractButton::removeItemListener(FItemListener* listener) { removeFirstListener(m_itemListeners, listener); }
 
-FItemListener* FAbstractButton::getItemListener(int index) const { return entryAt(m_itemListeners, index); }
+FItemListener* FAbstractButton::getItemListener(int index) const { return listenerAt(m_itemListeners, index); }
 
 void FAbstractButton::fireActionPerformed(FActionEvent& event) {
-  dispatchInOrder(m_actionListeners, [&](FActionListener* l) { l->onActionPerformed(event); });
+  dispatchToListeners(m_actionListeners, [&](FActionListener* l) { l->onActionPerformed(event); });
 }
 
 void FAbstractButton::fireItemStateChanged(FItemEvent& event) {
-  dispatchInOrder(m_itemListeners, [&](FItemListener* l) { l->onItemStateChanged(event); });
+  dispatchToListeners(m_itemListeners, [&](FItemListener* l) { l->onItemStateChanged(event); });
 }
 
 // Command.

@@ -28,17 +28,17 @@ FColorEditorDialog* FColorEditorDialog::m_colorEditorDialog = nullptr;
 
 namespace {
 
-const Vector3f kWhite(1, 1, 1);
+const Vector3f kEmptySlotColor(1, 1, 1);
 
 // The user colour slot of name: an existing preference keeps its value and gets white as
 // default; a missing one is made and registered in "hidden-group".
 Param* userColorParam(const wxString& name) {
   if (Param* existing = Preferences::find(name)) {
-    existing->getDefaultValue().setV3fValue(kWhite);
+    existing->getDefaultValue().setV3fValue(kEmptySlotColor);
     return existing;
   }
   auto* p = new Param(name, Param::e_v3f, "params-no-help", 0);
-  p->v3fSetConfig(kWhite, 2, "R", "G", "B", true, Vector3f(0, 0, 0), kWhite, Vector3f(0.1f, 0.1f, 0.1f));
+  p->v3fSetConfig(kEmptySlotColor, 2, "R", "G", "B", true, Vector3f(0, 0, 0), kEmptySlotColor, Vector3f(0.1f, 0.1f, 0.1f));
   if (!Preferences::add(p, "hidden-group", true)) {
     delete p;
     return Preferences::find(name);
@@ -368,7 +368,7 @@ void FColorEditorDialog::pickOrStoreUserColor(int slot) {
   FWindow* swatch = getUserColorSwatch(slot);
   if (!param || !swatch) return;
   const Vector3f stored = param->getV3fValue();
-  if (stored != kWhite) {
+  if (stored != kEmptySlotColor) {
     // Rounded: a stored channel c / 255 times 255 lands just below c in single precision, and
     // truncating it would pick back a colour one step darker than the one stored.
     const auto channel = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
