@@ -1,9 +1,22 @@
 #pragma once
 
+#include "core/QsArray.h"
+#include "core/Vector3f.h"
+
+class VxFaceSetData;
+class VxNurbsCurveData;
+class VxNurbsSurfaceData;
+class VxPolylineData;
 class VxQuadMeshData;
 
 // Fills geometry records with primitive shapes. Static functions only; returns false when the
-// record is not to be used.
+// record is not to be used. Angles are radians. Outside input that cannot make a shape (too few
+// rows or columns, bad division counts, sizes that are not numbers) gives false, with the record
+// cleared where the builder clears it first and untouched otherwise.
+//
+// Quad grids (VxPrimitiveBuilder.cpp): row 0 is the up end, the last row the down end. The
+// axisPoint arguments take part in the signatures only: the solids of revolution are always
+// built around the Z axis through the origin.
 class VxPrimitiveBuilder {
 public:
   VxPrimitiveBuilder() = delete;
@@ -11,5 +24,35 @@ public:
   // A flat open grid of rows x columns points, the point of row r and column c at
   // (c * stepX, r * stepY, 0): the steps are the spacing between neighbours, not the size. The
   // point array is resized, not cleared; pole flags and texture coordinates stay as they were.
+  // Negative counts make an empty grid.
   static bool makeGridXY(VxQuadMeshData& grid, float stepX, float stepY, int columns, int rows);
+  // The same at given abscissas: the point of row r and column c at (scaleX us[c], scaleY vs[r], 0).
+  static bool makeGridXY(VxQuadMeshData& grid, float scaleX, float scaleY, const QsArray<float>& us,
+                         const QsArray<float>& vs);
+  // Pole sphere: row 0 the north pole repeated, ring s at theta = s pi / (rows - 1), column j at
+  // j 2 pi / columns, the last row the south pole repeated. rows <= 1 or columns < 2: false,
+  // grid cleared.
+  static bool makeSphere(VxQuadMeshData& grid, float radius, int rows, int columns, Vector3f centre);
+  // Super-ellipsoid around the origin, rows and columns offset by half a step; both exponents 1
+  // give makeSphere.
+  static bool makeSuperSphere(VxQuadMeshData& grid, float radius, int rows, int columns, float latitudeExponent,
+                              float longitudeExponent);
+  // Pole sphere whose first and last rows come from the ring formula too.
+  static bool makeSculptSphere(VxQuadMeshData& grid, float radius, int rows, int columns, Vector3f centre);
+  // Cone or cylinder side, rows from the top ring (z = height) down to the bottom ring (z = 0);
+  // a negative height lists the columns backwards. Counts in absolute value; |rows| = 1 gives
+  // false with the grid untouched. A top radius of 0 makes the up end a pole.
+  static bool makeConeCylinder(VxQuadMeshData& grid, float bottomRadius, float topRadius, float height, int columns,
+                               int rows, const Vector3f& axisPoint);
+  // The sculpt solids: divisions must be greater than 1 and a multiple of 4 (the box clears the
+  // grid before refusing, the cylinder and cone leave it untouched).
+  static bool makeSculptHexaedre(VxQuadMeshData& grid, const Vector3f& halfSize, const Vector3f& centre,
+                                 int divisions);
+  static bool makeSculptCylinder(VxQuadMeshData& grid, float bottomRadius, float topRadius, float height,
+                                 int divisions, const Vector3f& axisPoint);
+  static bool makeSculptCone(VxQuadMeshData& grid, float bottomRadius, float topRadius, float height, int divisions,
+                             const Vector3f& axisPoint);
+  // divisions - 5 rows of divisions points; fewer than 6 divisions: false, grid untouched.
+  static bool makeSculptTorus(VxQuadMeshData& grid, float innerRadius, float outerRadius, int divisions,
+                              const Vector3f& axisPoint);
 };
