@@ -55,4 +55,49 @@ public:
   // divisions - 5 rows of divisions points; fewer than 6 divisions: false, grid untouched.
   static bool makeSculptTorus(VxQuadMeshData& grid, float innerRadius, float outerRadius, int divisions,
                               const Vector3f& axisPoint);
+  // Polylines, rectangles, boxes, solids and geodesic spheres (VxPrimitiveBuilderShapes.cpp).
+  // Negative counts or levels give empty results and false (the void line builders leave the
+  // line as it was).
+
+  // from, interiorPoints evenly spaced points, then to exactly; open.
+  static void makeTessLine(VxPolylineData& line, const Vector3f& from, const Vector3f& to, int interiorPoints);
+  // One point per parameter along from -> to (a last parameter of 1 gives to exactly); fewer
+  // than two parameters leave the line as it was.
+  static void makeTessLine(VxPolylineData& line, const Vector3f& from, const Vector3f& to,
+                           const QsArray<float>& params);
+  // Closed rectangle from (0, 0, 0) to (width, height, 0): each side starts at its corner and
+  // stops short of the next, segmentsX points on the horizontal sides, segmentsY on the vertical.
+  static bool makeRectXY(VxPolylineData& rect, float width, float height, int segmentsX, int segmentsY);
+  // The same at parameters from 0 to 1 along the sides (top and left walked backwards).
+  static bool makeRectXY(VxPolylineData& rect, float width, float height, const QsArray<float>& us,
+                         const QsArray<float>& vs);
+  // Closed degree-2 curve of nine control points, one straight segment per side.
+  static bool makeNurbsRectXY(VxNurbsCurveData& curve, float width, float height);
+  static bool makeHelicoid(VxPolylineData& helix, float radius, float startAngle, float endAngle, float height,
+                           int interiorPoints);
+  // makeGridXY's grid as a degree-2 surface.
+  static bool makeNurbsGridXY(VxNurbsSurfaceData& surface, float stepX, float stepY, int columns, int rows);
+  // Box from the origin to size, each face divided into (divisions + 1)^2 quads, points merged.
+  static bool makeTessCube(VxFaceSetData& box, const Vector3f& size, int divisions);
+  // The same divided at parameters from 0 to 1 along x, y and z.
+  static bool makeTessCube(VxFaceSetData& box, const Vector3f& size, const QsArray<float>& us,
+                           const QsArray<float>& vs, const QsArray<float>& ws);
+  // Box from the origin to size as one quad grid with both ends filled.
+  static bool makeCube(VxQuadMeshData& grid, const Vector3f& size);
+  // Each point p: p - centre pushed to the sphere (exponents 2 and 2) or to the generalised form
+  // (exponents (exponent2, exponent2, exponent1)), then moved to newCentre. A point at the
+  // centre stays there.
+  static void spherisePoints(QsArray<Vector3f>& points, float radius, float exponent1, float exponent2,
+                             const Vector3f& centre, const Vector3f& newCentre);
+  // Cube divided at equal angles seen from its centre, pushed onto the sphere at the origin.
+  static bool makeGeodesicSphere(VxFaceSetData& sphere, float radius, int level, float exponent1, float exponent2);
+  // Platonic solids: every point p of the unit solid becomes size' o (p + centre), component-wise
+  // (the centre is scaled too).
+  static void tetraedre(VxFaceSetData& solid, const Vector3f& size, const Vector3f& centre);
+  static void hexaedre(VxFaceSetData& solid, const Vector3f& size, const Vector3f& centre);
+  static void octaedre(VxFaceSetData& solid, const Vector3f& size, const Vector3f& centre);
+  static void icosaedre(VxFaceSetData& solid, const Vector3f& size, const Vector3f& centre);
+  static void dodecaedre(VxFaceSetData& solid, const Vector3f& size, const Vector3f& centre);
+  // 1 hexaedre, 2 octaedre, 3 dodecaedre, 4 icosaedre, any other type tetraedre.
+  static void platonicSolid(VxFaceSetData& solid, int type, const Vector3f& size, const Vector3f& centre);
 };
