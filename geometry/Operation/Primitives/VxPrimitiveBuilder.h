@@ -82,6 +82,9 @@ public:
   // The same divided at parameters from 0 to 1 along x, y and z.
   static bool makeTessCube(VxFaceSetData& box, const Vector3f& size, const QsArray<float>& us,
                            const QsArray<float>& vs, const QsArray<float>& ws);
+  // Box from the origin to size as one NURBS surface: the closed rectangle swept straight up
+  // (its four sides), the ends closed by the surface closures.
+  static bool makeNurbsCube(VxNurbsSurfaceData& surface, const Vector3f& size);
   // Box from the origin to size as one quad grid with both ends filled.
   static bool makeCube(VxQuadMeshData& grid, const Vector3f& size);
   // Each point p: p - centre pushed to the sphere (exponents 2 and 2) or to the generalised form

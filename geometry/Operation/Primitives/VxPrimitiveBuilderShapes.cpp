@@ -6,9 +6,11 @@
 #include "geometry/Data/Geometry/VxPolylineData.h"
 #include "geometry/Data/Geometry/VxPolylineDataPtr.h"
 #include "geometry/Data/Geometry/VxQuadMeshData.h"
+#include "geometry/Data/Geometry/VxTrimmedSurfaceData.h"
 #include "geometry/Operation/MeshEdit/VxExtrudeOrthoAlgo.h"
 #include "geometry/Operation/Primitives/VxPrimitiveBuilder.h"
 #include "geometry/Operation/Primitives/VxRuledSurfaceAlgo.h"
+#include "geometry/Operation/Primitives/VxSweepNurbsAlgo.h"
 
 #include <cmath>
 
@@ -229,6 +231,26 @@ bool VxPrimitiveBuilder::makeTessCube(VxFaceSetData& box, const Vector3f& size, 
   VxQuadMeshData cap;
   makeGridXY(cap, size[0], size[1], us, vs);
   return assembleBox(box, side, cap, size);
+}
+
+bool VxPrimitiveBuilder::makeNurbsCube(VxNurbsSurfaceData& surface, const Vector3f& size) {
+  VxNurbsCurveData profile;
+  makeNurbsRectXY(profile, size[0], size[1]);
+  VxPolylineData line;
+  makeTessLine(line, Vector3f(0, 0, 0), Vector3f(0, 0, size[2]), 1);
+  VxNurbsCurveData path;
+  path.setCanonical(line, 2, true, VxFillKnotsMode::e_clampedUniform);
+  VxTrimmedSurfaceData swept;
+  QsArray<float> taper;
+  QsArray<float> twist;
+  VxExtrudeLinearAlgo* extrusion = nullptr;
+  bool orthogonal = false;
+  const bool made = VxSweepNurbsAlgo::sweepNurbs(swept, profile, path, nullptr, nullptr, 0, true, true, true, taper,
+                                                 twist, extrusion, orthogonal);
+  delete extrusion;
+  if (!made) return false;
+  surface.swapData(swept);
+  return true;
 }
 
 bool VxPrimitiveBuilder::makeCube(VxQuadMeshData& grid, const Vector3f& size) {
