@@ -103,4 +103,17 @@ public:
   static void dodecaedre(VxFaceSetData& solid, const Vector3f& size, const Vector3f& centre);
   // 1 hexaedre, 2 octaedre, 3 dodecaedre, 4 icosaedre, any other type tetraedre.
   static void platonicSolid(VxFaceSetData& solid, int type, const Vector3f& size, const Vector3f& centre);
+
+  // Built by the kit's C layer (VxPrimitiveBuilderKit.cpp). A conical spiral about Z from
+  // radius1 to radius2 over (endAngle - startAngle) / 2 pi turns, rising pitch per turn (radii
+  // and pitch in absolute value), through count points per turn; a zero radius1 or a kit
+  // failure: false.
+  static bool makeHelix(VxNurbsCurveData& curve, float radius1, float radius2, float startAngle, float endAngle,
+                        float pitch, int count, float value);
+  // Exact rational cone or cylinder side about Z from radius1 at z = 0 to radius2 at height.
+  static bool makeNurbsConeCylinder(VxNurbsSurfaceData& surface, float radius1, float radius2, float height, bool,
+                                    bool);
+  // Exact rational ellipsoid of semi-axes a, b, c about the origin (the centre takes part in the
+  // signature only), both ends filled; a zero semi-axis erases the control points and gives false.
+  static bool makeNurbsEllipsoid(VxNurbsSurfaceData& surface, float a, float b, float c, const Vector3f& centre);
 };

@@ -1,0 +1,60 @@
+#include "geometry/Data/Geometry/VxNLibDataConvertor.h"
+#include "geometry/Data/Geometry/VxNLibStack.h"
+#include "geometry/Data/Geometry/VxNurbsCurveData.h"
+#include "geometry/Data/Geometry/VxNurbsSurfaceData.h"
+#include "geometry/Operation/Primitives/VxPrimitiveBuilder.h"
+#include "platform/kit/NLibPrimitives.h"
+
+#include <cmath>
+
+// The primitives the kit's C layer builds: spiral, cone or cylinder side, ellipsoid.
+
+bool VxPrimitiveBuilder::makeHelix(VxNurbsCurveData& curve, float radius1, float radius2, float startAngle,
+                                   float endAngle, float pitch, int count, float value) {
+  if (radius1 == 0.0f) return false;
+  VxNLibStack stack;
+  ::curve record;
+  U_inicur(&record);
+  int flag = 0;
+  double valueD = value;
+  const double turns = (static_cast<double>(endAngle) - startAngle) / 6.283185308;
+  if (N_appcSpiral(std::fabs(pitch), std::fabs(radius1), std::fabs(radius2), turns, count, &flag, &valueD, &record,
+                   stack.getStack()) != 0)
+    return false;
+  return VxNLibDataConvertor::GwToVx(curve, &record) == 1000;
+}
+
+bool VxPrimitiveBuilder::makeNurbsConeCylinder(VxNurbsSurfaceData& surface, float radius1, float radius2,
+                                               float height, bool, bool) {
+  VxNLibStack stack;
+  ::surface record;
+  U_inisur(&record);
+  const point origin = {0.0, 0.0, 0.0};
+  const point x = {1.0, 0.0, 0.0};
+  const point y = {0.0, 1.0, 0.0};
+  if (N_cmsccp(&origin, &x, &y, radius1, radius2, 0.0, 360.0, height, 2, 1, &record, stack.getStack()) != 0)
+    return false;
+  return VxNLibDataConvertor::GwToVx(surface, &record) == 1000;
+}
+
+// A zero semi-axis erases the control points (the surface cannot be made). The kit's other
+// failures (a semi-axis that is not a number) leave the surface as it was and give false.
+bool VxPrimitiveBuilder::makeNurbsEllipsoid(VxNurbsSurfaceData& surface, float a, float b, float c, const Vector3f&) {
+  if (a == 0.0f || b == 0.0f || c == 0.0f) {
+    surface.getCVs()->m_points.clear();
+    return false;
+  }
+  VxNLibStack stack;
+  ::surface record;
+  U_inisur(&record);
+  if (N_cmsell(a, b, c, 0.0, 180.0, 360.0, 2, 2, &record, stack.getStack()) != 0) return false;
+  if (VxNLibDataConvertor::GwToVx(surface, &record) != 1000) return false;
+  VxQuadMeshClosure& closure = surface.getCVs()->m_closure;
+  closure.closeRows();
+  closure.openColumns();
+  closure.setDownFilled();
+  closure.setUpFilled();
+  closure.setRightEmpty();
+  closure.setLeftEmpty();
+  return true;
+}
