@@ -75,6 +75,18 @@ void writeRing(VxQuadMeshData& grid, int row, double radius, double z, const QsA
 
 bool validDivisions(int divisions) { return divisions > 1 && divisions % 4 == 0; }
 
+// The rows shared by the sculpt cylinder and cone from `row` on: side rings k = side ... 1 at
+// v = k / side (height v h, radius bottom + v (top - bottom)), then the bottom cap, rings of
+// radius bottom k / q for k = q ... 0 at z = 0, shrinking the bottom rim to the axis.
+void writeSideAndBottom(VxQuadMeshData& grid, int row, int side, int q, double bottom, double top, double height,
+                        const QsArray<double>& cosines, const QsArray<double>& sines, bool reversed) {
+  for (int k = side; k >= 1; --k) {
+    const double v = static_cast<double>(k) / side;
+    writeRing(grid, row++, bottom + v * (top - bottom), height * v, cosines, sines, reversed);
+  }
+  for (int k = q; k >= 0; --k) writeRing(grid, row++, bottom * static_cast<double>(k) / q, 0.0, cosines, sines, reversed);
+}
+
 }  // namespace
 
 // A negative count makes an empty grid.
@@ -99,7 +111,11 @@ bool VxPrimitiveBuilder::makeGridXY(VxQuadMeshData& grid, float scaleX, float sc
   return true;
 }
 
-bool VxPrimitiveBuilder::makeSphere(VxQuadMeshData& grid, float radius, int rows, int columns, Vector3f centre) {
+namespace {
+
+// The pole spheres: rows from poleRings to rows - 1 - poleRings are rings at theta = s pi /
+// (rows - 1); with poleRings 1 the first and last rows are the poles repeated exactly.
+bool poleSphere(VxQuadMeshData& grid, float radius, int rows, int columns, const Vector3f& centre, int poleRings) {
   grid.clearData();
   if (rows <= 1 || columns < 2 || !finite(radius)) return false;
   sizeGrid(grid, rows, columns);
@@ -107,8 +123,11 @@ bool VxPrimitiveBuilder::makeSphere(VxQuadMeshData& grid, float radius, int rows
   QsArray<double> cosines;
   QsArray<double> sines;
   columnAngles(columns, cosines, sines);
-  std::fill_n(grid.getPoint(0, 0), columns, centre + Vector3f(0.0f, 0.0f, radius));
-  for (int s = 1; s < rows - 1; ++s) {
+  if (poleRings) {
+    std::fill_n(grid.getPoint(0, 0), columns, centre + Vector3f(0.0f, 0.0f, radius));
+    std::fill_n(grid.getPoint(0, rows - 1), columns, centre + Vector3f(0.0f, 0.0f, -radius));
+  }
+  for (int s = poleRings; s < rows - poleRings; ++s) {
     const double theta = s * kQuadHalfTurn / (rows - 1);
     const double ring = radius * std::sin(theta);
     const double z = radius * std::cos(theta);
@@ -117,8 +136,13 @@ bool VxPrimitiveBuilder::makeSphere(VxQuadMeshData& grid, float radius, int rows
       out[j] = centre + Vector3f(static_cast<float>(ring * cosines[j]), static_cast<float>(ring * sines[j]),
                                  static_cast<float>(z));
   }
-  std::fill_n(grid.getPoint(0, rows - 1), columns, centre + Vector3f(0.0f, 0.0f, -radius));
   return true;
+}
+
+}  // namespace
+
+bool VxPrimitiveBuilder::makeSphere(VxQuadMeshData& grid, float radius, int rows, int columns, Vector3f centre) {
+  return poleSphere(grid, radius, rows, columns, centre, 1);
 }
 
 bool VxPrimitiveBuilder::makeSuperSphere(VxQuadMeshData& grid, float radius, int rows, int columns,
@@ -152,23 +176,7 @@ bool VxPrimitiveBuilder::makeSuperSphere(VxQuadMeshData& grid, float radius, int
 
 bool VxPrimitiveBuilder::makeSculptSphere(VxQuadMeshData& grid, float radius, int rows, int columns,
                                           Vector3f centre) {
-  grid.clearData();
-  if (rows <= 1 || columns < 2 || !finite(radius)) return false;
-  sizeGrid(grid, rows, columns);
-  poleSphereClosure(grid.m_closure);
-  QsArray<double> cosines;
-  QsArray<double> sines;
-  columnAngles(columns, cosines, sines);
-  for (int i = 0; i < rows; ++i) {
-    const double theta = i * kQuadHalfTurn / (rows - 1);
-    const double ring = radius * std::sin(theta);
-    const double z = radius * std::cos(theta);
-    Vector3f* out = grid.getPoint(0, i);
-    for (int j = 0; j < columns; ++j)
-      out[j] = centre + Vector3f(static_cast<float>(ring * cosines[j]), static_cast<float>(ring * sines[j]),
-                                 static_cast<float>(z));
-  }
-  return true;
+  return poleSphere(grid, radius, rows, columns, centre, 0);
 }
 
 // One row is a single ring with no height to interpolate over: refused, grid untouched.
@@ -222,8 +230,13 @@ bool VxPrimitiveBuilder::makeSculptHexaedre(VxQuadMeshData& grid, const Vector3f
   return true;
 }
 
-bool VxPrimitiveBuilder::makeSculptCylinder(VxQuadMeshData& grid, float bottomRadius, float topRadius, float height,
-                                            int divisions, const Vector3f&) {
+namespace {
+
+// The sculpt cylinder (with its top cap: q rings of radius top k / q at the height, then
+// 2q - 1 side rings) and the sculpt cone (no top cap, 3q - 1 side rings), both ending with the
+// bottom cap; divisions rows of divisions points. Refused with the grid untouched.
+bool sculptRevolution(VxQuadMeshData& grid, float bottomRadius, float topRadius, float height, int divisions,
+                      bool topCap) {
   if (!validDivisions(divisions) || !finite(bottomRadius) || !finite(topRadius) || !finite(height)) return false;
   bottomRadius = std::fabs(bottomRadius);
   topRadius = std::fabs(topRadius);
@@ -232,42 +245,26 @@ bool VxPrimitiveBuilder::makeSculptCylinder(VxQuadMeshData& grid, float bottomRa
   QsArray<double> sines;
   columnAngles(divisions, cosines, sines);
   const int q = divisions / 4;
-  const int side = divisions / 2 - 1;
   const bool reversed = height < 0.0f;
-  int row = 0;
-  for (int k = 0; k < q; ++k)
-    writeRing(grid, row++, topRadius * static_cast<double>(k) / q, height, cosines, sines, reversed);
-  for (int k = side; k >= 1; --k) {
-    const double v = static_cast<double>(k) / side;
-    writeRing(grid, row++, bottomRadius + v * (topRadius - bottomRadius), height * v, cosines, sines, reversed);
-  }
-  for (int k = q; k >= 0; --k)
-    writeRing(grid, row++, bottomRadius * static_cast<double>(k) / q, 0.0, cosines, sines, reversed);
+  const int capRows = topCap ? q : 0;
+  for (int k = 0; k < capRows; ++k)
+    writeRing(grid, k, topRadius * static_cast<double>(k) / q, height, cosines, sines, reversed);
+  const int side = topCap ? divisions / 2 - 1 : 3 * q - 1;
+  writeSideAndBottom(grid, capRows, side, q, bottomRadius, topRadius, height, cosines, sines, reversed);
   grid.m_closure.closeRows();
   return true;
 }
 
+}  // namespace
+
+bool VxPrimitiveBuilder::makeSculptCylinder(VxQuadMeshData& grid, float bottomRadius, float topRadius, float height,
+                                            int divisions, const Vector3f&) {
+  return sculptRevolution(grid, bottomRadius, topRadius, height, divisions, true);
+}
+
 bool VxPrimitiveBuilder::makeSculptCone(VxQuadMeshData& grid, float bottomRadius, float topRadius, float height,
                                         int divisions, const Vector3f&) {
-  if (!validDivisions(divisions) || !finite(bottomRadius) || !finite(topRadius) || !finite(height)) return false;
-  bottomRadius = std::fabs(bottomRadius);
-  topRadius = std::fabs(topRadius);
-  sizeGrid(grid, divisions, divisions);
-  QsArray<double> cosines;
-  QsArray<double> sines;
-  columnAngles(divisions, cosines, sines);
-  const int q = divisions / 4;
-  const int side = 3 * q - 1;
-  const bool reversed = height < 0.0f;
-  int row = 0;
-  for (int k = side; k >= 1; --k) {
-    const double v = static_cast<double>(k) / side;
-    writeRing(grid, row++, bottomRadius + v * (topRadius - bottomRadius), height * v, cosines, sines, reversed);
-  }
-  for (int k = q; k >= 0; --k)
-    writeRing(grid, row++, bottomRadius * static_cast<double>(k) / q, 0.0, cosines, sines, reversed);
-  grid.m_closure.closeRows();
-  return true;
+  return sculptRevolution(grid, bottomRadius, topRadius, height, divisions, false);
 }
 
 bool VxPrimitiveBuilder::makeSculptTorus(VxQuadMeshData& grid, float innerRadius, float outerRadius, int divisions,

@@ -19,6 +19,20 @@ VxPolylineData sweepSquare() {
   return sweepLine({Vector3f(-1, -1, 0), Vector3f(1, -1, 0), Vector3f(1, 1, 0), Vector3f(-1, 1, 0)}, true);
 }
 
+// A sweep of the square with its laws kept beside it (the sweep borrows them).
+struct SquareSweep {
+  VxPolylineData base = sweepSquare();
+  QsArray<float> taper;
+  QsArray<float> twist;
+  VxSweepAlgo sweep;
+
+  SquareSweep(const QsArray<float>& scales, const QsArray<float>& angles) : taper(scales), twist(angles) {
+    sweep.setBase(VxPolylineDataPtr(base), nullptr);
+    sweep.setTaperScale(&taper);
+    sweep.setTwist(&twist);
+  }
+};
+
 Vector3f sweepApplyFrame(const MatAff4f& m, const Vector3f& p) {
   Vector3f out;
   m.multRightVec3f(out, p);
@@ -44,15 +58,10 @@ TEST(VxSweepAlgoTest, TaperGrowsWithLengthAndTwistByStep) {
 }
 
 TEST(VxSweepAlgoTest, StraightPathAlongTheNormalGivesTranslations) {
-  const VxPolylineData base = sweepSquare();
   const VxPolylineData path = sweepLine({Vector3f(0, 0, 0), Vector3f(0, 0, 1), Vector3f(0, 0, 3)});
-  const QsArray<float> ones(3, 1.0f);
-  const QsArray<float> zeros(3, 0.0f);
   for (int mode : {1, 2, 3, 1 | 4, 2 | 4, 3 | 4, 32 | 4, 32}) {
-    VxSweepAlgo sweep;
-    sweep.setBase(VxPolylineDataPtr(base), nullptr);
-    sweep.setTaperScale(&ones);
-    sweep.setTwist(&zeros);
+    SquareSweep fixture(QsArray<float>(3, 1.0f), QsArray<float>(3, 0.0f));
+    VxSweepAlgo& sweep = fixture.sweep;
     sweep.matricesFromPath(VxPolylineDataPtr(path), mode, -1, Vector3f(0, 0, 0));
     ASSERT_EQ(sweep.getFrames().size(), 3) << mode;
     for (int i = 0; i < 3; ++i) {
@@ -63,14 +72,9 @@ TEST(VxSweepAlgoTest, StraightPathAlongTheNormalGivesTranslations) {
 }
 
 TEST(VxSweepAlgoTest, TranslatedFramesKeepTheProfileParallelAndTwistAboutTheNormal) {
-  const VxPolylineData base = sweepSquare();
   const VxPolylineData path = sweepLine({Vector3f(0, 0, 0), Vector3f(3, 0, 4), Vector3f(0, 5, 8)});
-  const QsArray<float> scales = {5.0f, 1.0f, 1.0f};
-  const QsArray<float> twists = {7.0f, 0.0f, 1.0f};
-  VxSweepAlgo sweep;
-  sweep.setBase(VxPolylineDataPtr(base), nullptr);
-  sweep.setTaperScale(&scales);
-  sweep.setTwist(&twists);
+  SquareSweep fixture(QsArray<float>{5.0f, 1.0f, 1.0f}, QsArray<float>{7.0f, 0.0f, 1.0f});
+  VxSweepAlgo& sweep = fixture.sweep;
   sweep.matricesFromPath(VxPolylineDataPtr(path), 3 | 4, 0, Vector3f(0, 0, 0));
   ASSERT_EQ(sweep.getFrames().size(), 3);
   // The first frame ignores its scale and twist.
@@ -81,15 +85,10 @@ TEST(VxSweepAlgoTest, TranslatedFramesKeepTheProfileParallelAndTwistAboutTheNorm
 }
 
 TEST(VxSweepAlgoTest, BaseTouchingAnInnerPointSweepsBothWays) {
-  const VxPolylineData base = sweepSquare();
   const VxPolylineData path =
       sweepLine({Vector3f(1, 1, -2), Vector3f(1, 1, -1), Vector3f(1, 1, 0), Vector3f(1, 1, 1), Vector3f(1, 1, 2)});
-  const QsArray<float> ones(5, 1.0f);
-  const QsArray<float> zeros(5, 0.0f);
-  VxSweepAlgo sweep;
-  sweep.setBase(VxPolylineDataPtr(base), nullptr);
-  sweep.setTaperScale(&ones);
-  sweep.setTwist(&zeros);
+  SquareSweep fixture(QsArray<float>(5, 1.0f), QsArray<float>(5, 0.0f));
+  VxSweepAlgo& sweep = fixture.sweep;
   VxQuadMeshData grid;
   sweep.QMDataFromPath(grid, VxPolylineDataPtr(path), 1 | 4, -1, Vector3f(0, 0, 0));
   ASSERT_EQ(sweep.getFrames().size(), 5);
@@ -103,14 +102,9 @@ TEST(VxSweepAlgoTest, BaseTouchingAnInnerPointSweepsBothWays) {
 }
 
 TEST(VxSweepAlgoTest, LawsOfTheWrongSizeOrAnEmptyPathMakeNoFrame) {
-  const VxPolylineData base = sweepSquare();
   const VxPolylineData path = sweepLine({Vector3f(0, 0, 0), Vector3f(0, 0, 1)});
-  const QsArray<float> three(3, 1.0f);
-  const QsArray<float> two(2, 0.0f);
-  VxSweepAlgo sweep;
-  sweep.setBase(VxPolylineDataPtr(base), nullptr);
-  sweep.setTaperScale(&three);
-  sweep.setTwist(&two);
+  SquareSweep fixture(QsArray<float>(3, 1.0f), QsArray<float>(2, 0.0f));
+  VxSweepAlgo& sweep = fixture.sweep;
   VxQuadMeshData grid;
   sweep.QMDataFromPath(grid, VxPolylineDataPtr(path), 1, -1, Vector3f(0, 0, 0));
   EXPECT_TRUE(sweep.getFrames().empty());
@@ -127,14 +121,9 @@ TEST(VxSweepAlgoTest, LawsOfTheWrongSizeOrAnEmptyPathMakeNoFrame) {
 }
 
 TEST(VxSweepAlgoTest, ReversingTangentKeepsTheDirection) {
-  const VxPolylineData base = sweepSquare();
   const VxPolylineData path = sweepLine({Vector3f(0, 0, 0), Vector3f(0, 0, 1), Vector3f(0, 0, 0.5f)});
-  const QsArray<float> ones(3, 1.0f);
-  const QsArray<float> zeros(3, 0.0f);
-  VxSweepAlgo sweep;
-  sweep.setBase(VxPolylineDataPtr(base), nullptr);
-  sweep.setTaperScale(&ones);
-  sweep.setTwist(&zeros);
+  SquareSweep fixture(QsArray<float>(3, 1.0f), QsArray<float>(3, 0.0f));
+  VxSweepAlgo& sweep = fixture.sweep;
   sweep.matricesFromPath(VxPolylineDataPtr(path), 1 | 4, 0, Vector3f(0, 0, 0));
   ASSERT_EQ(sweep.getFrames().size(), 3);
   // The profile is not turned over where the path comes back.
