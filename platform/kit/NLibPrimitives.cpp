@@ -48,7 +48,9 @@ int N_appcSpiral(double pitch, double r1, double r2, double turns, int perTurn, 
                  stacks* S) {
   if (!out || !allFiniteValues({pitch, r1, r2, turns}) || turns == 0.0 || std::fabs(turns) > 1e5) return 1;
   const int per = std::max(perTurn, 8);
-  const int32_t count = std::max<int32_t>(4, static_cast<int32_t>(std::ceil(std::fabs(turns) * per)) + 1);
+  const double wanted = std::ceil(std::fabs(turns) * per);
+  if (wanted > 1e6) return 1;
+  const int32_t count = std::max<int32_t>(4, static_cast<int32_t>(wanted) + 1);
   std::vector<point> P(static_cast<size_t>(count));
   for (int32_t k = 0; k < count; ++k) {
     const double t = static_cast<double>(k) / (count - 1);

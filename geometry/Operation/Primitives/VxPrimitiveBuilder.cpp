@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 // The quad-grid primitives: flat grids, spheres, the cone or cylinder side and the sculpt
@@ -50,6 +51,15 @@ double signedPower(double v, double e) {
 
 bool finite(float v) { return std::isfinite(v); }
 
+// More points than a primitive grid may hold (about 200 MB): such counts are refused rather
+// than left to exhaust memory.
+constexpr int64_t kMaxGridPoints = int64_t(1) << 24;
+
+bool tooLarge(int rows, int columns) {
+  return static_cast<int64_t>(std::abs(static_cast<int64_t>(rows))) * std::abs(static_cast<int64_t>(columns)) >
+         kMaxGridPoints;
+}
+
 // cos and sin of j * 2 pi / columns for every column.
 void columnAngles(int columns, QsArray<double>& cosines, QsArray<double>& sines) {
   cosines.resize(columns);
@@ -73,7 +83,7 @@ void writeRing(VxQuadMeshData& grid, int row, double radius, double z, const QsA
   }
 }
 
-bool validDivisions(int divisions) { return divisions > 1 && divisions % 4 == 0; }
+bool validDivisions(int divisions) { return divisions > 1 && divisions % 4 == 0 && !tooLarge(divisions, divisions); }
 
 // The rows shared by the sculpt cylinder and cone from `row` on: side rings k = side ... 1 at
 // v = k / side (height v h, radius bottom + v (top - bottom)), then the bottom cap, rings of
@@ -91,6 +101,7 @@ void writeSideAndBottom(VxQuadMeshData& grid, int row, int side, int q, double b
 
 // A negative count makes an empty grid.
 bool VxPrimitiveBuilder::makeGridXY(VxQuadMeshData& grid, float stepX, float stepY, int columns, int rows) {
+  if (tooLarge(rows, columns)) return false;
   columns = std::max(columns, 0);
   rows = std::max(rows, 0);
   sizeGrid(grid, rows, columns);
@@ -117,7 +128,7 @@ namespace {
 // (rows - 1); with poleRings 1 the first and last rows are the poles repeated exactly.
 bool poleSphere(VxQuadMeshData& grid, float radius, int rows, int columns, const Vector3f& centre, int poleRings) {
   grid.clearData();
-  if (rows <= 1 || columns < 2 || !finite(radius)) return false;
+  if (rows <= 1 || columns < 2 || tooLarge(rows, columns) || !finite(radius)) return false;
   sizeGrid(grid, rows, columns);
   poleSphereClosure(grid.m_closure);
   QsArray<double> cosines;
@@ -150,7 +161,7 @@ bool VxPrimitiveBuilder::makeSuperSphere(VxQuadMeshData& grid, float radius, int
   if (latitudeExponent == 1.0f && longitudeExponent == 1.0f)
     return makeSphere(grid, radius, rows, columns, Vector3f(0.0f, 0.0f, 0.0f));
   grid.clearData();
-  if (rows <= 1 || columns < 2 || !finite(radius) || !finite(latitudeExponent) || !finite(longitudeExponent))
+  if (rows <= 1 || columns < 2 || tooLarge(rows, columns) || !finite(radius) || !finite(latitudeExponent) || !finite(longitudeExponent))
     return false;
   sizeGrid(grid, rows, columns);
   poleSphereClosure(grid.m_closure);
@@ -184,7 +195,7 @@ bool VxPrimitiveBuilder::makeConeCylinder(VxQuadMeshData& grid, float bottomRadi
                                           int columns, int rows, const Vector3f&) {
   rows = std::abs(rows);
   columns = std::abs(columns);
-  if (rows == 1 || !finite(bottomRadius) || !finite(topRadius) || !finite(height)) return false;
+  if (rows == 1 || tooLarge(rows, columns) || !finite(bottomRadius) || !finite(topRadius) || !finite(height)) return false;
   bottomRadius = std::fabs(bottomRadius);
   topRadius = std::fabs(topRadius);
   sizeGrid(grid, rows, columns);
@@ -269,7 +280,7 @@ bool VxPrimitiveBuilder::makeSculptCone(VxQuadMeshData& grid, float bottomRadius
 
 bool VxPrimitiveBuilder::makeSculptTorus(VxQuadMeshData& grid, float innerRadius, float outerRadius, int divisions,
                                          const Vector3f&) {
-  if (divisions < 6 || !finite(innerRadius) || !finite(outerRadius)) return false;
+  if (divisions < 6 || tooLarge(divisions - 5, divisions) || !finite(innerRadius) || !finite(outerRadius)) return false;
   const int rows = divisions - 5;
   sizeGrid(grid, rows, divisions);
   const double tube = std::fabs(outerRadius - innerRadius) / 2.0;

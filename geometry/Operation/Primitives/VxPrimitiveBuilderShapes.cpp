@@ -18,6 +18,11 @@
 
 namespace {
 
+// More points than a primitive may hold: refused like a negative count.
+constexpr int kMaxShapeCount = 1 << 22;
+
+bool badCount(int n) { return n < 0 || n > kMaxShapeCount; }
+
 void resizeLine(VxPolylineData& line, int count) {
   line.m_points.resize(count);
   line.m_numAddedPoints = count;
@@ -101,7 +106,7 @@ void placeDual(VxFaceSetData& solid, const VxFaceSetData& unit, const Vector3f& 
 
 void VxPrimitiveBuilder::makeTessLine(VxPolylineData& line, const Vector3f& from, const Vector3f& to,
                                       int interiorPoints) {
-  if (interiorPoints < 0) return;
+  if (badCount(interiorPoints)) return;
   const int n = interiorPoints;
   resizeLine(line, n + 2);
   const Vector3f step = (to - from) / static_cast<float>(n + 1);
@@ -122,7 +127,7 @@ void VxPrimitiveBuilder::makeTessLine(VxPolylineData& line, const Vector3f& from
 }
 
 bool VxPrimitiveBuilder::makeRectXY(VxPolylineData& rect, float width, float height, int segmentsX, int segmentsY) {
-  if (segmentsX < 0 || segmentsY < 0) {
+  if (badCount(segmentsX) || badCount(segmentsY)) {
     resizeLine(rect, 0);
     return false;
   }
@@ -177,7 +182,7 @@ bool VxPrimitiveBuilder::makeNurbsRectXY(VxNurbsCurveData& curve, float width, f
 
 bool VxPrimitiveBuilder::makeHelicoid(VxPolylineData& helix, float radius, float startAngle, float endAngle,
                                       float height, int interiorPoints) {
-  if (interiorPoints < 0) {
+  if (badCount(interiorPoints)) {
     resizeLine(helix, 0);
     return false;
   }
@@ -204,7 +209,7 @@ bool VxPrimitiveBuilder::makeNurbsGridXY(VxNurbsSurfaceData& surface, float step
 }
 
 bool VxPrimitiveBuilder::makeTessCube(VxFaceSetData& box, const Vector3f& size, int divisions) {
-  if (divisions < 0) {
+  if (divisions < 0 || divisions >= 2048) {
     box.clearData();
     return false;
   }
@@ -282,7 +287,7 @@ void VxPrimitiveBuilder::spherisePoints(QsArray<Vector3f>& points, float radius,
 
 bool VxPrimitiveBuilder::makeGeodesicSphere(VxFaceSetData& sphere, float radius, int level, float exponent1,
                                             float exponent2) {
-  if (level < 0) {
+  if (level < 0 || level >= 2048) {
     sphere.clearData();
     return false;
   }

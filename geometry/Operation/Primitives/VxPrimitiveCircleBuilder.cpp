@@ -28,10 +28,13 @@ bool allFinite(std::initializer_list<float> values) {
   return true;
 }
 
+// More points than an arc or ellipse polyline may hold: refused.
+constexpr int kMaxArcPoints = 1 << 22;
+
 // trunc(|end - start| density + base); false when that is not a number of points.
 bool arcPointCount(int& count, float start, float end, float density, float base) {
   const float n = std::fabs(end - start) * density + base;
-  if (!std::isfinite(n) || n > 1e8f) return false;
+  if (!std::isfinite(n) || n > static_cast<float>(kMaxArcPoints)) return false;
   count = static_cast<int>(n);
   return true;
 }
@@ -266,6 +269,7 @@ bool VxPrimitiveCircleBuilder::makeArcCircleFromCenter2Pts(ArcEllipse& arc, cons
 
 bool VxPrimitiveCircleBuilder::makeArcEllipseXY(VxPolylineData& line, float radiusX, float radiusY, int count,
                                                 float startAngle, float endAngle, const float* center) {
+  if (count > kMaxArcPoints) return false;
   if (count < 1) {
     line.m_points.clear();
     line.m_numAddedPoints = 0;
@@ -395,7 +399,7 @@ bool VxPrimitiveCircleBuilder::makeArcCircleFromCenter2Pts(VxPolylineData& line,
 
 bool VxPrimitiveCircleBuilder::makeEllipse(VxPolylineData& line, float radiusX, float radiusY, const Vector3f& centre,
                                            const Vector3f& normal, int count) {
-  if (count < 1 || normal.norm2() == 0.0f) return false;
+  if (count < 1 || count > kMaxArcPoints || !(normal.norm2() > 0.0f)) return false;
   line.m_points.resize(count);
   line.m_numAddedPoints = count;
   const float step = kArcTurn / static_cast<float>(count);

@@ -209,3 +209,26 @@ TEST(VxPrimitiveBuilderTest, GridAtAbscissasScalesEachCoordinate) {
   EXPECT_EQ(grid.m_nbColumns, 3);
   EXPECT_TRUE(grid.getPoint(1, 1)->equals(Vector3f(1, 2, 0)));
 }
+
+TEST(VxPrimitiveBuilderTest, CountsBeyondMemoryAreRefused) {
+  VxQuadMeshData grid;
+  VxPrimitiveBuilder::makeGridXY(grid, 1, 1, 2, 2);
+  EXPECT_FALSE(VxPrimitiveBuilder::makeGridXY(grid, 1, 1, 1 << 20, 1 << 20));
+  EXPECT_EQ(grid.getNumPoints(), 4);
+  EXPECT_FALSE(VxPrimitiveBuilder::makeConeCylinder(grid, 1, 1, 1, 1 << 30, 1 << 30, Vector3f(0, 0, 0)));
+  EXPECT_EQ(grid.getNumPoints(), 4);
+  EXPECT_FALSE(VxPrimitiveBuilder::makeSculptTorus(grid, 1, 2, 1 << 30, Vector3f(0, 0, 0)));
+  EXPECT_FALSE(VxPrimitiveBuilder::makeSculptCylinder(grid, 1, 1, 1, 1 << 28, Vector3f(0, 0, 0)));
+  EXPECT_EQ(grid.getNumPoints(), 4);
+  EXPECT_FALSE(VxPrimitiveBuilder::makeSphere(grid, 1, 1 << 20, 1 << 20, Vector3f(0, 0, 0)));
+}
+
+TEST(VxPrimitiveBuilderTest, SculptSphereRingsIncludeThePoles) {
+  VxQuadMeshData grid;
+  ASSERT_TRUE(VxPrimitiveBuilder::makeSculptSphere(grid, 2, 3, 4, Vector3f(0, 0, 1)));
+  for (int j = 0; j < 4; ++j) {
+    EXPECT_LT((*grid.getPoint(j, 0) - Vector3f(0, 0, 3)).norm(), 1e-6f);
+    EXPECT_LT((*grid.getPoint(j, 2) - Vector3f(0, 0, -1)).norm(), 1e-6f);
+  }
+  EXPECT_LT((*grid.getPoint(1, 1) - Vector3f(0, 2, 1)).norm(), 1e-6f);
+}

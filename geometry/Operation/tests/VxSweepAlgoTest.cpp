@@ -131,3 +131,15 @@ TEST(VxSweepAlgoTest, ReversingTangentKeepsTheDirection) {
   EXPECT_GT(moved[0], 0.0f);
   for (int k = 0; k < 3; ++k) EXPECT_TRUE(std::isfinite(moved[k]));
 }
+
+TEST(VxSweepAlgoTest, PathOfCoincidentPointsGivesNumbers) {
+  const VxPolylineData path = sweepLine({Vector3f(2, 2, 2), Vector3f(2, 2, 2), Vector3f(2, 2, 2)});
+  for (int mode : {1 | 4, 2 | 4, 3 | 4, 32 | 4}) {
+    SquareSweep fixture(QsArray<float>(3, 1.0f), QsArray<float>(3, 0.0f));
+    VxQuadMeshData grid;
+    fixture.sweep.QMDataFromPath(grid, VxPolylineDataPtr(path), mode, -1, Vector3f(0, 0, 0));
+    ASSERT_EQ(grid.m_nbRows, 3) << mode;
+    for (const Vector3f& p : grid.m_points)
+      for (int k = 0; k < 3; ++k) EXPECT_TRUE(std::isfinite(p[k])) << mode;
+  }
+}
