@@ -12,6 +12,7 @@
 #include "geometry/Data/Geometry/VxSolidaneLog.h"
 #include "geometry/Operation/Curves/VxNurbsCurveAlgo.h"
 #include "geometry/Operation/Curves/VxNurbsSurfaceAlgo.h"
+#include "platform/kit/IwBrep.h"
 #include "platform/kit/IwCurve.h"
 #include "platform/kit/IwSurface.h"
 #include "platform/kit/IwTA.h"
@@ -194,4 +195,18 @@ bool VxSkinnedSurfaceAlgo::buildNurbs(IwBSplineSurface*& surface) {
       VxSolidaneGlobals::getIwContext(), list, 0, IW_SP_U, static_cast<double>(m_tolerance), nullptr, nullptr, 0,
       nullptr, strips, surface, static_cast<uint32_t>(m_degree), scales);
   return status == 1000;
+}
+
+bool VxSkinnedSurfaceAlgo::buildNurbs(VxIwBrepData& brep) {
+  if (!brep.getIwBrep()) return false;
+  IwBSplineSurface* made = nullptr;
+  const bool built = buildNurbs(made);
+  const std::unique_ptr<IwBSplineSurface> surface(made);
+  if (!built || !surface) return false;
+  // Filled beside the record and exchanged only on success, so that a failure leaves it whole.
+  VxIwBrepData work(brep.getIwBrep()->GetTolerance());
+  int continuity = 2;
+  if (work.fillWithOneNURBS(surface.get(), true, false, true, &continuity) != 1000) return false;
+  brep.swapData(work);
+  return true;
 }

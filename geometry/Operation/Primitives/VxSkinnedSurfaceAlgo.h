@@ -57,6 +57,10 @@ public:
   // surface receives a new kit surface (the caller's): true when the kit skinned the sections.
   // False for fewer than two sections, a section the kit cannot take, or a kit failure.
   bool buildNurbs(IwBSplineSurface*& surface);
+  // The skin as the b-rep's only content (a face per piece between knots of continuity 2 or
+  // less, sewn). False, b-rep as it was, when the skin or the filling fails or the record holds
+  // no b-rep.
+  bool buildNurbs(VxIwBrepData& brep);
 
 private:
   void setStrip(bool first, IwBSplineSurface* strip, float scale);

@@ -1,3 +1,4 @@
+#include "geometry/Data/Geometry/VxIwBrepData.h"
 #include "geometry/Data/Geometry/VxNurbsCurveData.h"
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
 #include "geometry/Operation/Primitives/VxSkinnedSurfaceAlgo.h"
@@ -105,4 +106,21 @@ TEST(VxSkinnedSurfaceAlgoTest, TangentStripIsNotAppliedYetSoTheBuildFails) {
   IwBSplineSurface* made = nullptr;
   EXPECT_FALSE(algo.buildNurbs(made));
   EXPECT_EQ(made, nullptr);
+}
+
+TEST(VxSkinnedSurfaceAlgoTest, BrepFormHoldsTheSkinOrStaysAsItWas) {
+  VxSkinnedSurfaceAlgo algo;
+  VxIwBrepData brep;
+  algo.addSlice(skinCurve(0, 0), false, 1, 0, false, nullptr);
+  EXPECT_FALSE(algo.buildNurbs(brep));
+  EXPECT_EQ(brep.getNumFaces(), 0);
+  algo.addSlice(skinCurve(1, 0.5f), false, 1, 0, false, nullptr);
+  algo.addSlice(skinCurve(2, 0), false, 1, 0, false, nullptr);
+  ASSERT_TRUE(algo.buildNurbs(brep));
+  EXPECT_GE(brep.getNumFaces(), 1);
+  const int faces = brep.getNumFaces();
+  // A failing skin (a strip the kit does not apply yet) leaves the b-rep as it was.
+  algo.addSlice(skinCurve(3, 0), true, 1, 0, false, nullptr);
+  EXPECT_FALSE(algo.buildNurbs(brep));
+  EXPECT_EQ(brep.getNumFaces(), faces);
 }
