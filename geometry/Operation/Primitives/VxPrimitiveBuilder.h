@@ -4,6 +4,7 @@
 #include "core/Vector3f.h"
 
 class VxFaceSetData;
+class VxIwBrepData;
 class VxNurbsCurveData;
 class VxNurbsSurfaceData;
 class VxPolylineData;
@@ -116,4 +117,12 @@ public:
   // Exact rational ellipsoid of semi-axes a, b, c about the origin (the centre takes part in the
   // signature only), both ends filled; a zero semi-axis erases the control points and gives false.
   static bool makeNurbsEllipsoid(VxNurbsSurfaceData& surface, float a, float b, float c, const Vector3f& centre);
+
+  // Closed kit solids added to the b-rep in its first region (cone or cylinder about Z from
+  // radius1 at z = 0 to radius2 at height; box from the origin to size; sphere about the
+  // origin, the centre taking part in the signature only). False, b-rep as it was, for a record
+  // without b-rep or region, or when the kit cannot make the solid.
+  static bool makeNurbsConeCylinder(VxIwBrepData& brep, float radius1, float radius2, float height, bool, bool);
+  static bool makeBrepCube(VxIwBrepData& brep, const Vector3f& size);
+  static bool makeBrepSphere(VxIwBrepData& brep, double radius, const Vector3f& centre);
 };

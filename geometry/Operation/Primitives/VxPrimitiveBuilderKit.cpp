@@ -1,8 +1,12 @@
+#include "geometry/Data/Geometry/VxIwBrepData.h"
 #include "geometry/Data/Geometry/VxNLibDataConvertor.h"
 #include "geometry/Data/Geometry/VxNLibStack.h"
 #include "geometry/Data/Geometry/VxNurbsCurveData.h"
 #include "geometry/Data/Geometry/VxNurbsSurfaceData.h"
 #include "geometry/Operation/Primitives/VxPrimitiveBuilder.h"
+#include "platform/kit/IwAxis2Placement.h"
+#include "platform/kit/IwBrep.h"
+#include "platform/kit/IwPrimitiveCreation.h"
 #include "platform/kit/NLibPrimitives.h"
 
 #include <cmath>
@@ -57,4 +61,47 @@ bool VxPrimitiveBuilder::makeNurbsEllipsoid(VxNurbsSurfaceData& surface, float a
   closure.setRightEmpty();
   closure.setLeftEmpty();
   return true;
+}
+
+namespace {
+
+// The kit solid made in a copy of the record's b-rep, in its first region, and exchanged in
+// only when the kit succeeded: a failure leaves the record as it was.
+template <class Make>
+bool makeKitSolid(VxIwBrepData& brep, const IwVector3d& xAxis, const IwVector3d& yAxis, Make make) {
+  if (!brep.getIwBrep()) return false;
+  VxIwBrepData work(brep);
+  IwTA<IwRegion*> regions;
+  work.getIwBrep()->GetRegions(regions);
+  if (regions.GetSize() == 0) return false;
+  IwAxis2Placement placement;
+  if (placement.SetCanonical(IwVector3d(0, 0, 0), xAxis, yAxis) != IW_SUCCESS) return false;
+  IwPrimitiveCreation creation(regions[0]);
+  if (make(creation, placement) != IW_SUCCESS) return false;
+  brep.swapData(work);
+  return true;
+}
+
+}  // namespace
+
+bool VxPrimitiveBuilder::makeNurbsConeCylinder(VxIwBrepData& brep, float radius1, float radius2, float height, bool,
+                                               bool) {
+  return makeKitSolid(brep, IwVector3d(1, 0, 0), IwVector3d(0, 1, 0),
+                      [&](IwPrimitiveCreation& c, const IwAxis2Placement& p) {
+                        return c.CreateCone(height, radius1, radius2, 0.0, 360.0, p);
+                      });
+}
+
+bool VxPrimitiveBuilder::makeBrepCube(VxIwBrepData& brep, const Vector3f& size) {
+  return makeKitSolid(brep, IwVector3d(1, 0, 0), IwVector3d(0, 1, 0),
+                      [&](IwPrimitiveCreation& c, const IwAxis2Placement& p) {
+                        return c.CreateBox(size[0], size[1], size[2], p);
+                      });
+}
+
+bool VxPrimitiveBuilder::makeBrepSphere(VxIwBrepData& brep, double radius, const Vector3f&) {
+  return makeKitSolid(brep, IwVector3d(0, 1, 0), IwVector3d(-1, 0, 0),
+                      [&](IwPrimitiveCreation& c, const IwAxis2Placement& p) {
+                        return c.CreateSphere(radius, 0.0, 360.0, p);
+                      });
 }

@@ -1,10 +1,13 @@
+#include "geometry/Data/Geometry/VxIwBrepData.h"
 #include "geometry/Data/Geometry/VxNurbsCurveData.h"
 #include "geometry/Data/Geometry/VxNurbsSurfaceData.h"
 #include "geometry/Operation/Primitives/VxPrimitiveBuilder.h"
+#include "platform/kit/IwBrep.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -56,4 +59,37 @@ TEST(VxPrimitiveBuilderKitTest, HelixClimbsOnePitchPerTurn) {
   EXPECT_EQ(c.getDegree(), 3);
   EXPECT_FALSE(VxPrimitiveBuilder::makeHelix(c, 0, 1, 0, 6.28f, 1, 16, 0));
   EXPECT_FALSE(VxPrimitiveBuilder::makeHelix(c, 1, 1, 1, 1, 1, 16, 0));
+}
+
+TEST(VxPrimitiveBuilderKitTest, BrepSolidsAreClosed) {
+  struct Case {
+    const char* name;
+    std::function<bool(VxIwBrepData&)> make;
+    int faces;
+  };
+  const Case cases[] = {
+      {"cube", [](VxIwBrepData& b) { return VxPrimitiveBuilder::makeBrepCube(b, Vector3f(1, 2, 3)); }, 6},
+      {"sphere", [](VxIwBrepData& b) { return VxPrimitiveBuilder::makeBrepSphere(b, 1.0, Vector3f(0, 0, 0)); }, 1},
+      {"cylinder", [](VxIwBrepData& b) { return VxPrimitiveBuilder::makeNurbsConeCylinder(b, 1, 1, 2, false, false); },
+       3},
+      {"cone", [](VxIwBrepData& b) { return VxPrimitiveBuilder::makeNurbsConeCylinder(b, 1, 0, 2, false, false); }, 2},
+      {"below", [](VxIwBrepData& b) { return VxPrimitiveBuilder::makeNurbsConeCylinder(b, 2, 1, -2, false, false); },
+       3},
+  };
+  for (const Case& c : cases) {
+    VxIwBrepData brep;
+    ASSERT_TRUE(c.make(brep)) << c.name;
+    EXPECT_EQ(brep.getNumFaces(), c.faces) << c.name;
+    EXPECT_EQ(brep.getIwBrep()->IsManifoldSolid(), 1) << c.name;
+  }
+}
+
+TEST(VxPrimitiveBuilderKitTest, BrepSolidsRefuseBadSizesAndKeepTheRecord) {
+  VxIwBrepData brep;
+  ASSERT_TRUE(VxPrimitiveBuilder::makeBrepCube(brep, Vector3f(1, 1, 1)));
+  EXPECT_FALSE(VxPrimitiveBuilder::makeBrepCube(brep, Vector3f(1, 0, 1)));
+  EXPECT_FALSE(VxPrimitiveBuilder::makeBrepSphere(brep, -1.0, Vector3f(0, 0, 0)));
+  EXPECT_FALSE(VxPrimitiveBuilder::makeNurbsConeCylinder(brep, 0, 0, 1, false, false));
+  EXPECT_FALSE(VxPrimitiveBuilder::makeNurbsConeCylinder(brep, 1, 1, std::nanf(""), false, false));
+  EXPECT_EQ(brep.getNumFaces(), 6);
 }
