@@ -41,7 +41,7 @@ public:
   // start strip (first section) or replaces the end strip.
   void addSlice(const VxNurbsCurveData& curve, bool tangent, float tanScale, float param, bool reverse,
                 const MatAff4f* m);
-  // The boundary of b-rep faces (edges listA, faces listB) as a NURBS section; with tangent the
+  // The boundary along b-rep edges (listB: edge i on face listA[i]) as a NURBS section; with tangent the
   // b-rep's strip becomes the start or end strip. False, nothing added, when the boundary
   // cannot be made.
   bool addSlice(const VxIwBrepData& brep, const QsArray<int>& listA, const QsArray<int>& listB, bool tangent,

@@ -1,7 +1,9 @@
 #include "geometry/Data/Geometry/VxIwBrepData.h"
 #include "geometry/Data/Geometry/VxNurbsCurveData.h"
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
+#include "geometry/Operation/Primitives/VxPrimitiveBuilder.h"
 #include "geometry/Operation/Primitives/VxSkinnedSurfaceAlgo.h"
+#include "platform/kit/IwBrep.h"
 #include "platform/kit/IwSurface.h"
 
 #include <gtest/gtest.h>
@@ -123,4 +125,30 @@ TEST(VxSkinnedSurfaceAlgoTest, BrepFormHoldsTheSkinOrStaysAsItWas) {
   algo.addSlice(skinCurve(3, 0), true, 1, 0, false, nullptr);
   EXPECT_FALSE(algo.buildNurbs(brep));
   EXPECT_EQ(brep.getNumFaces(), faces);
+}
+
+TEST(VxSkinnedSurfaceAlgoTest, BrepBoundarySectionFollowsTheEdge) {
+  VxIwBrepData box;
+  ASSERT_TRUE(VxPrimitiveBuilder::makeBrepCube(box, Vector3f(1, 1, 1)));
+  IwTA<IwEdge*> edges;
+  IwTA<IwFace*> faces;
+  box.getIwBrep()->GetEdges(edges);
+  box.getIwBrep()->GetFaces(faces);
+  IwTA<IwFace*> edgeFaces;
+  edges[0]->GetFaces(edgeFaces);
+  ASSERT_GT(edgeFaces.GetSize(), 0u);
+  int face = -1;
+  for (int f = 0; f < static_cast<int>(faces.GetSize()); ++f)
+    if (faces[f] == edgeFaces[0]) face = f;
+  ASSERT_GE(face, 0);
+  VxSkinnedSurfaceAlgo algo;
+  // listA holds the faces and listB the edges: they reach the b-rep second first.
+  ASSERT_TRUE(algo.addSlice(box, QsArray<int>{face}, QsArray<int>{0}, false, 1, 0, false, nullptr));
+  VxNurbsOrPolylineData out;
+  algo.getSlice(out, 0);
+  EXPECT_FALSE(out.isPolyline());
+  EXPECT_GE(out.m_curve.getCVs()->getNumPoints(), 2);
+  // An index outside the lists adds nothing.
+  EXPECT_FALSE(algo.addSlice(box, QsArray<int>{face}, QsArray<int>{999}, false, 1, 0, false, nullptr));
+  EXPECT_EQ(algo.getSliceCount(), 1);
 }
