@@ -41,9 +41,9 @@ public:
   // start strip (first section) or replaces the end strip.
   void addSlice(const VxNurbsCurveData& curve, bool tangent, float tanScale, float param, bool reverse,
                 const MatAff4f* m);
-  // The boundary along b-rep edges (listB: edge i on face listA[i]) as a NURBS section; with tangent the
-  // b-rep's strip becomes the start or end strip. False, nothing added, when the boundary
-  // cannot be made.
+  // The boundary along b-rep edges (edge listB[i] on face listA[i]) as a NURBS section; with
+  // tangent the b-rep's strip becomes the start or end strip. False, nothing added, when the
+  // boundary cannot be made.
   bool addSlice(const VxIwBrepData& brep, const QsArray<int>& listA, const QsArray<int>& listB, bool tangent,
                 float tanScale, float param, bool reverse, const MatAff4f* m);
   // The set's first polyline as a section.
