@@ -140,6 +140,13 @@ public:
                                        IwSurfParamType type, double tol, const IwCurve* curve1,
                                        const IwCurve* curve2, int32_t option2, const IwTA<double>* parameters,
                                        uint32_t degree, IwBSplineSurface*& out);
+  // The same with a tangent strip per end and its scale, in the argument order of the skinning
+  // callers. The strips are not applied yet: 1001, nothing made, when either is given.
+  static IwStatus CreateSkinnedSurface(IwContext& context, const IwTA<IwBSplineCurve*>& sections, int32_t option,
+                                       IwSurfParamType type, double tol, const IwCurve* curve1,
+                                       const IwCurve* curve2, int32_t option2, const IwTA<double>* parameters,
+                                       IwBSplineSurface* const tangentSurfaces[2], IwBSplineSurface*& out,
+                                       uint32_t degree, const double scales[2]);
 
   // The surface between two curves (made compatible), degree 1 across (IwBSplineShapes.cpp):
   // type IW_SP_U runs from first to second in u (the curves along v), IW_SP_V in v. 1001 when the
