@@ -121,6 +121,18 @@ public:
                                     const IwTA<IwBSplineCurve*>& tangents, double tol, IwTA<IwSurface*>& out,
                                     int32_t useCentre, const IwPoint3d* centre, const IwVector3d* normal);
 
+  // The bicubically blended Coons patch of four non-rational boundaries (IwBSplineSurfaceCoons.cpp),
+  // given as A→D, B→C, A→B, D→C: u runs along the last two (A→B at v = 0, D→C at v = 1), v along
+  // the first two (A→D at u = 0, B→C at u = 1), over [0, 1] × [0, 1]. tangents (none, or one
+  // entry per boundary) hold the derivative across each side in the rising parameter (Su along
+  // the first two, Sv along the last two); a null or all-zero entry leaves that side to the
+  // bilinearly blended patch's slope. Boundaries are met exactly; tangents where they agree with
+  // the boundaries and the twists at the corners, and elsewhere after a cubic correction from
+  // each corner. The option is accepted as passed. 1001, out untouched, for a missing, empty or
+  // rational curve, corners further apart than tol or a failing edit.
+  static IwStatus CreateCoonsPatch(IwContext& context, double tol, int32_t option, const IwTA<IwBSplineCurve*>& curves,
+                                   const IwTA<IwBSplineCurve*>& tangents, IwBSplineSurface*& out);
+
   // The surface through the sections (non-rational B-spline curves, made compatible on [0, 1]):
   // type IW_SP_U lays them along u (v runs across them), IW_SP_V along v. Across, a spline of
   // degree min(degree, sections − 1) interpolates them at parameters (increasing, one per
