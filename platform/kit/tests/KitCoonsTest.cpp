@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -206,6 +207,94 @@ TEST(KitCoonsTest, ScaleDegenerateAndLongPointCurves) {
   IwBSplineCurve* refused = nullptr;
   EXPECT_EQ(IwBSplineCurve::CreatePointCurve(context, 3, 3, IwVector3d(0, 0, 1), refused), IW_FAILURE);
   EXPECT_EQ(refused, nullptr);
+}
+
+// The nearest point of the surface to p by a search over its domain, refined around the best
+// sample: its distance and the unit normal there.
+void nearestOnSurface(const IwBSplineSurface& s, const IwVector3d& p, double& distance, IwVector3d& normal) {
+  const IwExtent2d domain = s.GetNaturalUVDomain();
+  double u0 = domain.GetMin().x(), u1 = domain.GetMax().x(), v0 = domain.GetMin().y(), v1 = domain.GetMax().y();
+  double bestU = u0, bestV = v0;
+  distance = 1e300;
+  for (int round = 0; round < 6; ++round) {
+    for (int i = 0; i <= 40; ++i)
+      for (int j = 0; j <= 40; ++j) {
+        const double u = u0 + (u1 - u0) * i / 40, v = v0 + (v1 - v0) * j / 40;
+        const double d = at(s, u, v).DistanceBetween(p);
+        if (d < distance) distance = d, bestU = u, bestV = v;
+      }
+    const double du = (u1 - u0) / 20, dv = (v1 - v0) / 20;
+    u0 = std::max(domain.GetMin().x(), bestU - du), u1 = std::min(domain.GetMax().x(), bestU + du);
+    v0 = std::max(domain.GetMin().y(), bestV - dv), v1 = std::min(domain.GetMax().y(), bestV + dv);
+  }
+  s.EvaluateNormal(IwVector2d(bestU, bestV), 1, 1, normal);
+}
+
+// A quarter circle of radius 1 about the origin from a to b (a, b unit and square to each other).
+IwBSplineCurve* quarter(IwContext& context, const IwVector3d& a, const IwVector3d& b) {
+  CanonicalCurve c;
+  c.degree = 2;
+  c.points.Add(a), c.points.Add(a + b), c.points.Add(b);
+  c.weights.Add(1), c.weights.Add(std::sqrt(0.5)), c.weights.Add(1);
+  c.rational = true;
+  c.knots.Add(0), c.knots.Add(1);
+  c.mults.Add(3), c.mults.Add(3);
+  return makeCurve(context, c);
+}
+
+TEST(KitCoonsTest, CornerBlendOfThreeCylindersMeetsThemTangentially) {
+  IwContext context;
+  // The corner where three quarter cylinders of radius 1 about the axes meet: the blend is close
+  // to the sphere's octant and meets each cylinder along its quarter circle.
+  const IwVector3d X(1, 0, 0), Y(0, 1, 0), Z(0, 0, 1);
+  const CoonsCurvePtr arcs[3] = {CoonsCurvePtr(quarter(context, X, Y)), CoonsCurvePtr(quarter(context, Y, Z)),
+                                 CoonsCurvePtr(quarter(context, Z, X))};
+  const IwVector3d axes[3] = {Z, X, Y}, from[3] = {X, Y, Z};
+  CoonsSurfacePtr cylinders[3];
+  for (int k = 0; k < 3; ++k) {
+    const CoonsCurvePtr line(lineSegment(context, from[k] - axes[k] * 0.5, from[k] + axes[k] * 0.5));
+    IwBSplineSurface* made = nullptr;
+    ASSERT_EQ(IwBSplineSurface::CreateSurfOfRevolution(context, *line, IwVector3d(0, 0, 0), axes[k], 90.0, 0, made),
+              IW_SUCCESS);
+    cylinders[k].reset(made);
+  }
+  IwTA<IwBSplineCurve*> curves, chords;
+  IwTA<IwOrTy> orientations;
+  IwTA<IwBSplineSurface*> surfaces;
+  for (int k = 0; k < 3; ++k) {
+    curves.Add(arcs[k].get()), orientations.Add(IW_OT_SAME), surfaces.Add(cylinders[k].get());
+    chords.Add(nullptr);
+  }
+  IwTA<IwSurface*> blends;
+  ASSERT_EQ(IwBSplineSurface::CreateCornerBlend(context, curves, orientations, chords, surfaces, 0.001, 0.001, blends),
+            IW_SUCCESS);
+  ASSERT_EQ(blends.GetSize(), 1u);
+  const CoonsSurfacePtr blend(static_cast<IwBSplineSurface*>(blends[0]));
+  ASSERT_TRUE(blend->IsKindOf(IW_KIND_BSPLINE_SURFACE));
+  for (int k = 0; k < 3; ++k)
+    for (int i = 1; i < 6; ++i) {
+      IwVector3d p;
+      arcs[k]->EvaluatePoint(i / 6.0, p);
+      double distance = 0;
+      IwVector3d normal;
+      nearestOnSurface(*blend, p, distance, normal);
+      EXPECT_LT(distance, 0.001) << k << " " << i;
+      // The cylinder's normal there: p without its component along the axis.
+      IwVector3d radial = p - axes[k] * p.Dot(axes[k]);
+      radial.Unitize();
+      EXPECT_GT(std::fabs(normal.Dot(radial)), std::cos(5.0 * 3.14159265358979 / 180.0)) << k << " " << i;
+    }
+
+  IwTA<IwBSplineSurface*> twoSurfaces;
+  twoSurfaces.Add(cylinders[0].get()), twoSurfaces.Add(cylinders[1].get());
+  EXPECT_EQ(IwBSplineSurface::CreateCornerBlend(context, curves, orientations, chords, twoSurfaces, 0.001, 0.001,
+                                                blends),
+            IW_FAILURE);
+  IwTA<IwOrTy> reversed = orientations;
+  reversed[1] = IW_OT_OPPOSITE;  // the loop no longer closes
+  EXPECT_EQ(IwBSplineSurface::CreateCornerBlend(context, curves, reversed, chords, surfaces, 0.001, 0.001, blends),
+            IW_FAILURE);
+  EXPECT_EQ(blends.GetSize(), 1u);
 }
 
 }  // namespace
