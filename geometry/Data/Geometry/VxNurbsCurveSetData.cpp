@@ -108,14 +108,7 @@ void VxNurbsCurveSetData::reduce(QsArray<int>& blocks, QsArray<DirIndex>& pieces
         newBlocks.push_back(newPieces.size());
       }
     }
-    for (int i : lone) {
-      joined.push_back(m_curves[i]);
-      newPieces.push_back(DirIndex(i, DirIndex::e_forward));
-      newBlocks.push_back(newPieces.size());
-    }
-    m_curves.swap(joined);
-    blocks.swap(newBlocks);
-    pieces.swap(newPieces);
+    adopt(joined, newBlocks, newPieces, lone, blocks, pieces);
     return;
   }
 
@@ -141,6 +134,13 @@ void VxNurbsCurveSetData::reduce(QsArray<int>& blocks, QsArray<DirIndex>& pieces
     }
     joined.insert(joined.vend(), part.m_curves.vbegin(), part.m_curves.vend());
   }
+  adopt(joined, newBlocks, newPieces, lone, blocks, pieces);
+}
+
+void VxNurbsCurveSetData::adopt(QsArray<VxNurbsCurveData>& joined, QsArray<int>& newBlocks,
+                                QsArray<DirIndex>& newPieces, const QsArray<int>& lone, QsArray<int>& blocks,
+                                QsArray<DirIndex>& pieces) {
+  // The curves without ends follow, each by itself, as they were.
   for (int i : lone) {
     joined.push_back(m_curves[i]);
     newPieces.push_back(DirIndex(i, DirIndex::e_forward));

@@ -31,4 +31,10 @@ class VxNurbsCurveSetData : public VxNurbsData {
   void reduce(bool keepFirst, int joinOption);
 
   QsArray<VxNurbsCurveData> m_curves;
+
+private:
+  // The reduced curves and their mapping become the set's, the curves without control points
+  // (lone) appended after them.
+  void adopt(QsArray<VxNurbsCurveData>& joined, QsArray<int>& newBlocks, QsArray<DirIndex>& newPieces,
+             const QsArray<int>& lone, QsArray<int>& blocks, QsArray<DirIndex>& pieces);
 };

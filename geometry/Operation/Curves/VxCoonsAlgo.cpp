@@ -163,20 +163,27 @@ bool VxCoonsAlgo::fillBorder(VxQuadMeshData& mesh) const {
   return true;
 }
 
-bool VxCoonsAlgo::fillLinear4(VxQuadMeshData& mesh) const {
+bool VxCoonsAlgo::fillBlended(VxQuadMeshData& mesh, bool cubic) const {
   VxQuadMeshData grid;
   if (!fillBorder(grid)) return false;
   const int R = grid.m_nbRows, C = grid.m_nbColumns;
-  // A single row or column has no parameter to blend by (0 / 0): it keeps the boundary points.
-  if (R >= 2 && C >= 2) {
-    const Vector3f &a = boundaries[0].m_begin[0], &b = boundaries[1].m_begin[0];
-    const Vector3f &c = boundaries[2].m_begin[C - 1], &d = boundaries[2].m_begin[0];
-    for (int col = 0; col < C; ++col) {
+  // The linear form re-evaluates every node, the border included; the cubic one the inner
+  // nodes only. A single row or column has no parameter to blend by (0 / 0): it keeps the
+  // boundary points, as does the cubic form below three columns.
+  const int inset = cubic ? 1 : 0;
+  if (cubic ? C >= 3 : R >= 2 && C >= 2) {
+    float (*const w0)(float) = cubic ? hermite30 : hermite10;
+    float (*const w1)(float) = cubic ? hermite31 : hermite11;
+    // The corner of the last row and column 0: B3[0] in the cubic form, B2[C - 1] in the linear
+    // one (the same point in a closed loop).
+    const Vector3f &a = boundaries[0].m_begin[0], &b = boundaries[1].m_begin[0], &d = boundaries[2].m_begin[0];
+    const Vector3f& c = cubic ? boundaries[3].m_begin[0] : boundaries[2].m_begin[C - 1];
+    for (int col = inset; col < C - inset; ++col) {
       const float u = static_cast<float>(col) / static_cast<float>(C - 1);
-      const float u0 = hermite10(u), u1 = hermite11(u);
-      for (int row = 0; row < R; ++row) {
+      const float u0 = w0(u), u1 = w1(u);
+      for (int row = inset; row < R - inset; ++row) {
         const float v = static_cast<float>(row) / static_cast<float>(R - 1);
-        const float v0 = hermite10(v), v1 = hermite11(v);
+        const float v0 = w0(v), v1 = w1(v);
         // The grid is read as it changes: earlier columns are already re-evaluated.
         const Vector3f P1 = *grid.getPoint(0, row) * u0 + *grid.getPoint(C - 1, row) * u1;
         const Vector3f P2 = *grid.getPoint(col, 0) * v0 + *grid.getPoint(col, R - 1) * v1;
@@ -191,31 +198,9 @@ bool VxCoonsAlgo::fillLinear4(VxQuadMeshData& mesh) const {
   return true;
 }
 
-bool VxCoonsAlgo::fillBicubic4(VxQuadMeshData& mesh) const {
-  VxQuadMeshData grid;
-  if (!fillBorder(grid)) return false;
-  const int R = grid.m_nbRows, C = grid.m_nbColumns;
-  if (C >= 3) {
-    const Vector3f &a = boundaries[0].m_begin[0], &b = boundaries[1].m_begin[0];
-    const Vector3f &c = boundaries[3].m_begin[0], &d = boundaries[2].m_begin[0];
-    for (int col = 1; col < C - 1; ++col) {
-      const float u = static_cast<float>(col) / static_cast<float>(C - 1);
-      const float u0 = hermite30(u), u1 = hermite31(u);
-      for (int row = 1; row < R - 1; ++row) {
-        const float v = static_cast<float>(row) / static_cast<float>(R - 1);
-        const float v0 = hermite30(v), v1 = hermite31(v);
-        const Vector3f P1 = *grid.getPoint(0, row) * u0 + *grid.getPoint(C - 1, row) * u1;
-        const Vector3f P2 = *grid.getPoint(col, 0) * v0 + *grid.getPoint(col, R - 1) * v1;
-        const Vector3f P3 = a * (u0 * v0) + b * (u1 * v0) + c * (u0 * v1) + d * (u1 * v1);
-        *grid.getPoint(col, row) = P1 + P2 - P3;
-      }
-    }
-  }
-  mesh.m_points.swap(grid.m_points);
-  mesh.m_nbRows = R;
-  mesh.m_nbColumns = C;
-  return true;
-}
+bool VxCoonsAlgo::fillLinear4(VxQuadMeshData& mesh) const { return fillBlended(mesh, false); }
+
+bool VxCoonsAlgo::fillBicubic4(VxQuadMeshData& mesh) const { return fillBlended(mesh, true); }
 
 void VxCoonsAlgo::linearCoons4Sided(VxQuadMeshData& mesh) { fillLinear4(mesh); }
 

@@ -97,6 +97,9 @@ private:
   bool prepareLoop(VxCoonsAlgo& out, bool makeOdd);
   // The evaluators with their answer: false when nothing was written.
   bool fillLinear4(VxQuadMeshData& mesh) const;
+  // The four-sided fill of both evaluators: linear blends over every node, or cubic Hermite
+  // blends over the inner nodes.
+  bool fillBlended(VxQuadMeshData& mesh, bool cubic) const;
   bool fillBicubic4(VxQuadMeshData& mesh) const;
   bool fillLinear1(VxQuadMeshData& mesh) const;
   bool fillLinear3(VxFaceSetData& faceSet) const;

@@ -90,6 +90,15 @@ void unitSquare(VxCoonsAlgo& algo, Boundaries& store, int n) {
   algo.boundaries.push_back(store.segment({0, 1, 0}, {0, 0, 0}, n));
 }
 
+// A regular pentagon of unit radius about the origin as five straight boundaries of n points;
+// its corners.
+std::vector<Vector3f> pentagon(VxCoonsAlgo& algo, Boundaries& store, int n) {
+  std::vector<Vector3f> corner;
+  for (int k = 0; k < 5; ++k) corner.push_back({std::cos(1.2566371f * k), std::sin(1.2566371f * k), 0});
+  for (int k = 0; k < 5; ++k) algo.boundaries.push_back(store.segment(corner[k], corner[(k + 1) % 5], n));
+  return corner;
+}
+
 bool allFinite(const VxPolyhedricData& data) {
   for (const Vector3f& p : data.m_points)
     if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(p.z())) return false;
@@ -349,9 +358,7 @@ TEST(VxCoonsAlgoTest, TwoBoundariesGiveTwoQuadPatchesAroundTheCentre) {
 TEST(VxCoonsAlgoTest, PentagonOfThreePointBoundariesGivesFiveQuads) {
   Boundaries store;
   VxCoonsAlgo algo;
-  std::vector<Vector3f> corner;
-  for (int k = 0; k < 5; ++k) corner.push_back({std::cos(1.2566371f * k), std::sin(1.2566371f * k), 0});
-  for (int k = 0; k < 5; ++k) algo.boundaries.push_back(store.segment(corner[k], corner[(k + 1) % 5], 3));
+  const std::vector<Vector3f> corner = pentagon(algo, store, 3);
   VxCoonsAlgo prepared;
   ASSERT_TRUE(algo.makeGoodCoons(prepared));
   QsArray<VxQuadMeshData> meshes;
@@ -375,9 +382,7 @@ TEST(VxCoonsAlgoTest, SplitLoopsOfEvenCountAreResampledSoTheCornersStayNodes) {
   // Five boundaries of 4 points: split as they are, the grids would miss the loop's corners.
   Boundaries store;
   VxCoonsAlgo algo;
-  std::vector<Vector3f> corner;
-  for (int k = 0; k < 5; ++k) corner.push_back({std::cos(1.2566371f * k), std::sin(1.2566371f * k), 0});
-  for (int k = 0; k < 5; ++k) algo.boundaries.push_back(store.segment(corner[k], corner[(k + 1) % 5], 4));
+  const std::vector<Vector3f> corner = pentagon(algo, store, 4);
   VxFaceSetData faceSet;
   ASSERT_TRUE(algo.buildSurface(faceSet));
   EXPECT_EQ(faceSet.getNumFaces(), 5 * 4);  // five 3 x 3 grids
