@@ -24,8 +24,9 @@ int N_surxsd(const surface* S, double length, int end, int direction, int contin
 point** S_getp2d(int32_t n, int32_t m, stacks* S);
 point*** S_getp2p(int32_t n, int32_t m, stacks* S);
 // The bicubic surface through the net Q[0 … n][0 … m] (row i at u = uk[i], column j at v = vl[j],
-// both increasing over [0, 1]) into out on S: every row, then every column of the rows' control
-// points, is interpolated globally. Du (2 rows of m + 1 pointers; null: none) holds the first
+// both increasing) into out on S: every row, then every column of the rows' control points, is
+// interpolated globally (knots averaging the parameters; one factored system per direction serves
+// all rows). Du (2 rows of m + 1 pointers; null: none) holds the first
 // derivatives in u along the sides u = 0 (row 0) and u = 1 (row 1) at the columns' v; Dv (n + 1
 // rows of 2; null: none) those in v along v = 0 and v = 1 at the rows' u; the corner twists are
 // estimated from them by differences. The surface meets the net and the given derivatives at the
