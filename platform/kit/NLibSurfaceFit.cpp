@@ -83,7 +83,7 @@ struct FitSpace {
 
 IwVector3d fitVector(const point& p) { return IwVector3d(p.x, p.y, p.z); }
 
-bool increasing(const double* t, int32_t n) {
+bool fitIncreasing(const double* t, int32_t n) {
   for (int32_t i = 0; i <= n; ++i)
     if (!std::isfinite(t[i]) || (i > 0 && !(t[i] > t[i - 1]))) return false;
   return true;
@@ -119,7 +119,7 @@ point*** S_getp2p(int32_t n, int32_t m, stacks* S) {
 
 int N_fitsit(point** Q, int32_t n, int32_t m, const double* uk, const double* vl, int, int, int, int, point*** Du,
              point*** Dv, int, surface* out, stacks* S) {
-  if (!Q || !uk || !vl || !out || !S || n < 1 || m < 1 || !increasing(uk, n) || !increasing(vl, m)) return 1;
+  if (!Q || !uk || !vl || !out || !S || n < 1 || m < 1 || !fitIncreasing(uk, n) || !fitIncreasing(vl, m)) return 1;
   if (Du)
     for (int s = 0; s < 2; ++s)
       for (int32_t j = 0; j <= m; ++j)
