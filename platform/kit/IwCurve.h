@@ -160,6 +160,17 @@ public:
   // Shapes (IwBSplineShapes.cpp).
   // A curve of the degree whose degree + 1 control points all stand at point, over [0, 1].
   static IwStatus CreatePointCurve(IwContext& context, uint32_t degree, const IwPoint3d& point, IwBSplineCurve*& out);
+  // The same with count control points (at least degree + 1) on clamped uniform knots over [0, 1]:
+  // a zero curve as long as another curve, for example.
+  static IwStatus CreatePointCurve(IwContext& context, uint32_t degree, uint32_t count, const IwPoint3d& point,
+                                   IwBSplineCurve*& out);
+  // A curve collapsed to point, the side of a patch that meets in a corner: the point curve of
+  // the degree (the dimension is accepted as passed).
+  static IwStatus CreateDegenerateCurve(IwContext& context, int32_t dimension, uint32_t degree, const IwPoint3d& point,
+                                        IwBSplineCurve*& out);
+  // Every control point p becomes factor · p (weights kept); -1 turns a curve of tangent vectors
+  // round. 1001, unchanged, for an empty curve or a factor that is not finite.
+  IwStatus Scale(double factor);
   // True when every control point lies within tol (scaled by 1 + the polygon's length) of the
   // line through the first and last ones, which differ: point the first, direction the unit
   // direction to the last. The option is accepted as passed.

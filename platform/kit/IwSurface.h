@@ -131,6 +131,30 @@ public:
                                     const IwTA<IwBSplineCurve*>& tangents, double tol, IwTA<IwSurface*>& out,
                                     int32_t useCentre, const IwPoint3d* centre, const IwVector3d* normal);
 
+  // The bicubically blended Coons patch of four non-rational boundaries (IwBSplineSurfaceCoons.cpp),
+  // given as A→D, B→C, A→B, D→C: u runs along the last two (A→B at v = 0, D→C at v = 1), v along
+  // the first two (A→D at u = 0, B→C at u = 1), over [0, 1] × [0, 1]. tangents (none, or one
+  // entry per boundary) hold the derivative across each side in the rising parameter (Su along
+  // the first two, Sv along the last two); a null or all-zero entry leaves that side to the
+  // bilinearly blended patch's slope. Boundaries are met exactly; tangents where they agree with
+  // the boundaries and the twists at the corners, and elsewhere after a cubic correction from
+  // each corner. The option is accepted as passed. 1001, out untouched, for a missing, empty or
+  // rational curve, corners further apart than tol or a failing edit.
+  static IwStatus CreateCoonsPatch(IwContext& context, double tol, int32_t option, const IwTA<IwBSplineCurve*>& curves,
+                                   const IwTA<IwBSplineCurve*>& tangents, IwBSplineSurface*& out);
+
+  // A blend surface bounded by a loop of curves, each lying on the surface of the same index and
+  // met there with tangent continuity (occ_cornerBlend.cpp: OpenCASCADE's filling, approximate:
+  // positions within tol of the curves, normals within a few degrees of the surfaces'). A curve
+  // of orientation IW_OT_OPPOSITE runs against the loop. The chords and the angular tolerance
+  // are accepted as passed. One new surface (the caller's) is appended to out. 1001, nothing
+  // appended, for fewer than two curves, fewer orientations or surfaces than curves, a missing
+  // curve or surface, a gap over tol, a curve that does not lie on its surface or a failed fill.
+  static IwStatus CreateCornerBlend(IwContext& context, const IwTA<IwBSplineCurve*>& curves,
+                                    const IwTA<IwOrTy>& orientations, const IwTA<IwBSplineCurve*>& chords,
+                                    const IwTA<IwBSplineSurface*>& surfaces, double tol, double angleTol,
+                                    IwTA<IwSurface*>& out);
+
   // The surface through the sections (non-rational B-spline curves, made compatible on [0, 1]):
   // type IW_SP_U lays them along u (v runs across them), IW_SP_V along v. Across, a spline of
   // degree min(degree, sections − 1) interpolates them at parameters (increasing, one per
