@@ -245,7 +245,7 @@ IwPolyEdge* IwPolyBrep::splitEdge(IwPolyEdge* edge, IwPolyVertex* at) {
   edges.SetSize(n + 1);
   std::move_backward(edges.begin() + edge->m_index + 1, edges.begin() + n, edges.begin() + n + 1);
   edges[edge->m_index + 1] = piece;
-  for (uint32_t i = edge->m_index + 1; i <= n; ++i) edges[i]->m_index = i;
+  renumber(edges);
   return piece;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/kit/IwVector.h"
 
 #include <cstdint>
+#include <vector>
 
 // The kit's polygonal b-rep: planar n-gons with holes joined by radial half-edges.
 //
@@ -181,6 +182,22 @@ public:
   IwStatus Sew(double tolerance, int32_t mergeVertices, int32_t splitTJunctions, int32_t, int32_t& sewn,
                int32_t& free, int32_t);
 
+  // Coplanar clean-up. Faces are coplanar when their unit normals differ by less than 1e-6
+  // and the other face's vertices lie within the b-rep's tolerance of the first face's plane.
+  // Merges the two faces across the sewn edge (the edge's face keeps its place, values and
+  // slots; the other face's outer loop is spliced into its outer loop, its holes become holes
+  // of the merged face, and spikes left by further shared edges are dissolved). removed tells
+  // whether the faces were merged: not for a free edge, an edge between two loops of one face,
+  // edges on holes, or faces that are not coplanar. 1001 for an edge of another b-rep.
+  IwStatus RemoveEdgeBetweenCoplanarFaces(IwPolyEdge* edge, bool& removed);
+  // Every sewn edge in turn, until no two coplanar neighbours are left; merged counts the
+  // merges.
+  IwStatus CleanupCoPlanarFaces(int32_t& merged);
+  // Dissolves the vertices that only join two collinear half-edges of a loop (and, on a sewn
+  // edge, the matching two of the neighbour): within tolerance of the line through their
+  // neighbours, used by no other half-edge. 1000.
+  IwStatus RemoveVerticesBetweenColinearEdges();
+
   // STL files. The reader accepts binary files (80-byte header, 32-bit count, 50 bytes a
   // facet, exactly) and ASCII ones (solid … facet … vertex x y z … endsolid); corners closer than
   // 1e-5 of the box diagonal (0.001 for a single point) become one vertex, which becomes the
@@ -206,6 +223,12 @@ private:
   void mergeFreeVertices(double tolerance);
   // Splits free half-edges at the vertices of free half-edges that lie on them within tolerance.
   void splitFreeEdgesAtVertices(double tolerance);
+  // Takes the half-edges off their loops' lists (the loops renumbered), then deletes them and
+  // the faces given, and drops the vertices no half-edge starts at any more.
+  void eraseEdgesAndFaces(const std::vector<IwPolyEdge*>& edges, const std::vector<IwPolyFace*>& faces);
+  bool coplanar(IwPolyFace& a, IwPolyFace& b);
+  // Each half-edge's position in the list becomes its index.
+  static void renumber(IwTA<IwPolyEdge*>& edges);
 
   double m_tolerance;
   uint32_t m_mark2 = 0;

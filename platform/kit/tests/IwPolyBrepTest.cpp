@@ -261,3 +261,51 @@ TEST_F(IwPolyBrepTest, TessellationTurnsTrianglesToTheOuterSide) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 3 x 1 strip of unit quads in z = 0 beside a quad standing up on its right end, sewn.
+void makeStrip(IwPolyBrep& brep, std::vector<IwPolyVertex*>& v) {
+  for (int x = 0; x <= 3; ++x) v.push_back(brep.AddVertex(IwPoint3d(x, 0, 0), 0.0));
+  for (int x = 0; x <= 3; ++x) v.push_back(brep.AddVertex(IwPoint3d(x, 1, 0), 0.0));
+  v.push_back(brep.AddVertex(IwPoint3d(3, 0, 1), 0.0));
+  v.push_back(brep.AddVertex(IwPoint3d(3, 1, 1), 0.0));
+  for (int x = 0; x < 3; ++x) addPolygon(brep, {v[x], v[x + 1], v[x + 5], v[x + 4]});
+  addPolygon(brep, {v[3], v[8], v[9], v[7]});
+  int32_t sewn = 0, free = 0;
+  brep.Sew(brep.GetTolerance(), 0, 0, 1, sewn, free, 0);
+}
+
+TEST_F(IwPolyBrepTest, CoplanarNeighboursMergeAndCollinearVerticesDissolve) {
+  IwPolyBrep brep(1e-6);
+  std::vector<IwPolyVertex*> v;
+  makeStrip(brep, v);
+  brep.PolyFaces()[0]->SetLongValue(11);
+  // The standing quad is not coplanar with its neighbour.
+  bool removed = true;
+  IwPolyEdge* hinge = brep.PolyFaces()[3]->PolyLoops()[0]->PolyEdges()[3];
+  ASSERT_FALSE(hinge->IsFree());
+  ASSERT_EQ(brep.RemoveEdgeBetweenCoplanarFaces(hinge, removed), IW_SUCCESS);
+  EXPECT_FALSE(removed);
+
+  int32_t merged = 0;
+  ASSERT_EQ(brep.CleanupCoPlanarFaces(merged), IW_SUCCESS);
+  EXPECT_EQ(merged, 2);
+  ASSERT_EQ(brep.PolyFaces().GetSize(), 2u);
+  EXPECT_EQ(brep.PolyFaces()[0]->GetLongValue(), 11);
+  EXPECT_EQ(brep.PolyFaces()[0]->PolyLoops()[0]->PolyEdges().GetSize(), 8u);
+  EXPECT_EQ(brep.PolyEdges().GetSize(), 12u);
+  EXPECT_EQ(brep.PolyVertices().GetSize(), 10u);
+  expectRadialsOpposite(brep);
+
+  ASSERT_EQ(brep.RemoveVerticesBetweenColinearEdges(), IW_SUCCESS);
+  // The strip is one rectangle again; the hinge edge keeps its partner.
+  EXPECT_EQ(brep.PolyFaces()[0]->PolyLoops()[0]->PolyEdges().GetSize(), 4u);
+  EXPECT_EQ(brep.PolyVertices().GetSize(), 6u);
+  EXPECT_EQ(freeEdges(brep), 6);
+  expectRadialsOpposite(brep);
+  for (const IwPolyEdge* e : brep.PolyEdges()) EXPECT_NE(e->GetStartVertex(), e->GetEndVertex());
+  EXPECT_NEAR(brep.PolyFaces()[0]->GetStoredNormal().z(), 1.0, 1e-12);
+}
+
+}  // namespace
