@@ -309,3 +309,47 @@ TEST_F(IwPolyBrepTest, CoplanarNeighboursMergeAndCollinearVerticesDissolve) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IwPolyBrepTest, StlOfAConcaveFaceCoversItExactly) {
+  // An L-shaped face: a fan from its first corner would leave its notch covered.
+  IwPolyBrep brep(1e-6);
+  std::vector<IwPolyVertex*> v;
+  const double xy[6][2] = {{2, 2}, {0, 2}, {0, 0}, {1, 0}, {1, 1}, {2, 1}};
+  for (const auto& p : xy) v.push_back(brep.AddVertex(IwPoint3d(p[0], p[1], 0), 0.0));
+  addPolygon(brep, v);
+  char name[] = "/tmp/kitStlXXXXXX";
+  const int fd = mkstemp(name);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  ASSERT_EQ(brep.WriteToSTLFile(name), IW_SUCCESS);
+  IwPolyBrep* read = nullptr;
+  ASSERT_EQ(IwPolyBrep::ReadFromSTLFile(m_context, name, read), IW_SUCCESS);
+  std::remove(name);
+  std::unique_ptr<IwPolyBrep> owner(read);
+  ASSERT_EQ(read->PolyFaces().GetSize(), 4u);
+  double area = 0.0;
+  for (IwPolyFace* f : read->PolyFaces()) {
+    const IwTA<IwPolyEdge*>& e = f->PolyLoops()[0]->PolyEdges();
+    const IwVector3d n = (e[1]->GetStartPoint() - e[0]->GetStartPoint()).Cross(e[2]->GetStartPoint() - e[0]->GetStartPoint());
+    EXPECT_GT(n.z(), 0.0);  // every triangle keeps the face's sense
+    area += 0.5 * n.z();
+  }
+  EXPECT_NEAR(area, 3.0, 1e-12);
+
+  // A face with a hole is refused and leaves no file.
+  IwPolyBrep holed(1e-6);
+  IwPolyFace* face = addPolygon(holed, {holed.AddVertex(IwPoint3d(0, 0, 0), 0), holed.AddVertex(IwPoint3d(4, 0, 0), 0),
+                                        holed.AddVertex(IwPoint3d(4, 4, 0), 0)});
+  IwPolyEdge* edge = nullptr;
+  face->StartEdgeLoop();
+  const IwPoint3d hole[3] = {{1, 1, 0}, {2, 2, 0}, {3, 1, 0}};
+  for (int k = 0; k < 3; ++k) face->AddEdge(1e-6, hole[k], hole[(k + 1) % 3], nullptr, nullptr, holed, edge);
+  face->FinishEdgeLoop(holed);
+  const std::string path = std::string(name) + "-holed";
+  EXPECT_EQ(holed.WriteToSTLFile(path.c_str()), IW_FAILURE);
+  EXPECT_NE(access(path.c_str(), F_OK), 0);
+}
+
+}  // namespace
