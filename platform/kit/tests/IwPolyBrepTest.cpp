@@ -353,3 +353,59 @@ TEST_F(IwPolyBrepTest, StlOfAConcaveFaceCoversItExactly) {
 }
 
 }  // namespace
+
+#include "platform/kit/IwPolyMerge.h"
+
+namespace {
+
+// An axis box as six outward quads on shared vertices, sewn.
+IwPolyBrep* boxBrep(IwContext& context, const IwPoint3d& lo, const IwPoint3d& hi) {
+  IwPolyBrep* brep = new (context) IwPolyBrep(1e-7);
+  std::vector<IwPolyVertex*> v;
+  for (int i = 0; i < 8; ++i)
+    v.push_back(brep->AddVertex(IwPoint3d(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z()), 0));
+  const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  for (const auto& q : quads) addPolygon(*brep, {v[q[0]], v[q[1]], v[q[2]], v[q[3]]});
+  int32_t sewn = 0, free = 0;
+  brep->Sew(1e-7, 0, 0, 1, sewn, free, 0);
+  return brep;
+}
+
+// Volume enclosed by the faces (fans of each outer loop).
+double volumeOf(const IwPolyBrep& brep) {
+  double volume = 0.0;
+  for (const IwPolyFace* f : brep.PolyFaces()) {
+    const IwTA<IwPolyEdge*>& e = f->PolyLoops()[0]->PolyEdges();
+    for (uint32_t k = 1; k + 1 < e.GetSize(); ++k)
+      volume += e[0]->GetStartPoint().Dot(e[k]->GetStartPoint().Cross(e[k + 1]->GetStartPoint())) / 6.0;
+  }
+  return volume;
+}
+
+TEST_F(IwPolyBrepTest, BooleansOfTwoOverlappingBoxes) {
+  // Overlap 0.5 x 0.75 x 0.7 = 0.2625; no two faces share a plane.
+  const struct {
+    int32_t op;
+    double volume;
+  } cases[] = {{0, 2.0 - 0.2625}, {1, 0.2625}, {2, 1.0 - 0.2625}};
+  for (const auto& c : cases) {
+    IwPolyMerge merge(m_context, boxBrep(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1)),
+                      boxBrep(m_context, IwPoint3d(0.5, 0.25, 0.3), IwPoint3d(1.5, 1.25, 1.3)), 1e-7, 0.3490658503988659);
+    IwPolyBrep* out = nullptr;
+    ASSERT_EQ(merge.ManifoldBoolean(c.op, out), IW_SUCCESS);
+    std::unique_ptr<IwPolyBrep> owner(out);
+    EXPECT_NEAR(volumeOf(*out), c.volume, 1e-9) << c.op;
+    EXPECT_EQ(freeEdges(*out), 0) << c.op;
+    expectRadialsOpposite(*out);
+  }
+  IwPolyMerge apart(m_context, boxBrep(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1)),
+                    boxBrep(m_context, IwPoint3d(3, 0, 0), IwPoint3d(4, 1, 1)), 1e-7, 0.35);
+  IwPolyBrep* out = nullptr;
+  ASSERT_EQ(apart.ManifoldBoolean(1, out), IW_SUCCESS);
+  std::unique_ptr<IwPolyBrep> owner(out);
+  EXPECT_EQ(out->PolyFaces().GetSize(), 0u);
+  IwPolyBrep* untouched = reinterpret_cast<IwPolyBrep*>(this);
+  EXPECT_EQ(apart.ManifoldBoolean(5, untouched), IW_FAILURE);
+}
+
+}  // namespace
