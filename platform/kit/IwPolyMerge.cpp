@@ -251,6 +251,13 @@ IwPolyMerge::~IwPolyMerge() {
   delete m_b;
 }
 
+IwStatus IwPolyMerge::CleanupCoPlanarFaces() {
+  int32_t merged = 0;
+  for (IwPolyBrep* operand : {m_a, m_b})
+    if (operand) operand->CleanupCoPlanarFaces(merged);
+  return IW_SUCCESS;
+}
+
 IwStatus IwPolyMerge::ManifoldBoolean(int32_t op, IwPolyBrep*& out) {
   if (op < 0 || op > 2 || !m_a || !m_b) return IW_FAILURE;
   std::vector<MergeTri> a, b;

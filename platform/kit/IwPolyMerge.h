@@ -31,6 +31,9 @@ public:
   // The switch the callers set before the clean-up; it changes nothing here.
   void SetSwitch(int32_t value) { m_switch = value; }
 
+  // Merges the coplanar neighbours of both operands (IwPolyBrep::CleanupCoPlanarFaces). 1000.
+  IwStatus CleanupCoPlanarFaces();
+
   // op 0 union, 1 intersection, 2 a minus b. The result's faces keep their source face's long
   // value and user slots. 1001, out untouched, for another op, a null operand, or a face with
   // holes.

@@ -8,6 +8,9 @@
 #include "platform/kit/IwAxis2Placement.h"
 #include "platform/kit/IwOs.h"
 #include "platform/kit/IwPolyBrep.h"
+#include "platform/kit/IwPolyMerge.h"
+
+#include <vector>
 
 VX_DATA_TYPE_DEFINITIONS(VxIwPolyBrepData, VxData, "IwPolyBrepData")
 
@@ -80,4 +83,56 @@ int VxIwPolyBrepData::transform(IwPolyBrep& brep, const MatAff4f& m) {
         return transform(brep, origin, xAxis, yAxis, scale);
       },
       [&brep](const IwAxis2Placement& plane) { return brep.Mirror(plane); });
+}
+
+int VxIwPolyBrepData::brepMerge(QsArray<VxIwPolyBrepData*>& breps, const QsArray<MatAff4f*>& matrices, bool takeOver,
+                                int op, double firstTolerance, double secondTolerance) {
+  if (breps.empty()) return 1000;
+  // Everything is checked before a record is used up.
+  if (matrices.size() < breps.size()) return 1001;
+  for (const VxIwPolyBrepData* record : breps)
+    if (!record || !record->m_brep || (takeOver && record == this)) return 1001;
+
+  IwContext& context = VxSolidaneGlobals::getIwContext();
+  std::vector<IwPolyBrep*> list;
+  for (int j = 0; j < breps.size(); ++j) {
+    IwPolyBrep* object = nullptr;
+    if (takeOver) {
+      std::swap(object, breps[j]->m_brep);
+      delete breps[j];
+      breps[j] = nullptr;
+    } else {
+      object = copyOfPoly(*breps[j]->m_brep);
+    }
+    if (matrices[j]) transform(*object, *matrices[j]);
+    list.push_back(object);
+  }
+  if (takeOver) breps.clear();
+  const auto freeAll = [&list]() {
+    for (IwPolyBrep*& object : list) {
+      delete object;
+      object = nullptr;
+    }
+  };
+  if (list.size() < 2) {
+    freeAll();
+    return 1001;
+  }
+  for (size_t j = 1; j < list.size(); ++j) {
+    // The merge owns both operands from here on.
+    IwPolyMerge merge(context, list[0], list[j], firstTolerance, secondTolerance);
+    list[0] = list[j] = nullptr;
+    merge.SetSwitch(1);
+    merge.CleanupCoPlanarFaces();
+    IwPolyBrep* result = nullptr;
+    const int status = merge.ManifoldBoolean(op, result);
+    if (status != 1000) {
+      freeAll();
+      return status;
+    }
+    list[0] = result;
+  }
+  swapData(list[0]);
+  delete list[0];
+  return 1000;
 }

@@ -44,6 +44,16 @@ class VxIwPolyBrepData : public VxData {
   // singular matrix, which changes nothing.
   static int transform(IwPolyBrep& brep, const MatAff4f& m);
 
+  // The kit's polygon boolean op of the records' b-reps, each moved by its matrix (null: not
+  // moved) and accumulated into the first, one step per further record; the result replaces
+  // this record's b-rep. takeOver uses the records up (destroyed, the list emptied), otherwise
+  // copies are merged. The two tolerances go to the kit's merge in this order. An empty list:
+  // 1000, nothing changed. 1001 before anything is used up for fewer matrices than records, a
+  // null record or kit object, or, with takeOver, this record in the list; 1001 for fewer than
+  // two records; else a failing step's status (the objects of the list are freed).
+  int brepMerge(QsArray<VxIwPolyBrepData*>& breps, const QsArray<MatAff4f*>& matrices, bool takeOver, int op,
+                double firstTolerance, double secondTolerance);
+
 private:
   IwPolyBrep* m_brep = nullptr;
 };

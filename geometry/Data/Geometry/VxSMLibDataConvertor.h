@@ -132,6 +132,9 @@ public:
                     QsArray<int>* secondUserIndices, QsArray<int>*, QsArray<int>*);
   static int IwToVx(VxFaceSetData& mesh, const IwPolyBrep& brep, QsArray<int>* firstUserIndices,
                     QsArray<int>* secondUserIndices, QsArray<int>*, QsArray<int>*);
+  // Debugging entry: the union of the two STL files written to "booleanResult.stl" in the
+  // working folder; nothing is written when a file cannot be read or the union fails.
+  static void booleanOperation(const char* firstFile, const char* secondFile);
 
   // Kit-backed operations (VxSMLibDataConvertorPoly.cpp).
   // The kit's cubic Bezier curve of the four points (degree 3, knots 0 and 1 four times each,

@@ -12,10 +12,12 @@
 #include "platform/kit/IwCurve.h"
 #include "platform/kit/IwOs.h"
 #include "platform/kit/IwPolyBrep.h"
+#include "platform/kit/IwPolyMerge.h"
 #include "platform/kit/IwSurface.h"
 #include "platform/kit/IwTess.h"
 #include "platform/kit/IwTree.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -242,6 +244,23 @@ int VxSMLibDataConvertor::IwToVx(VxFaceSetData& mesh, const IwTA<IwPolyFace*>& f
 int VxSMLibDataConvertor::IwToVx(VxFaceSetData& mesh, const IwPolyBrep& brep, QsArray<int>* firstUserIndices,
                                  QsArray<int>* secondUserIndices, QsArray<int>* third, QsArray<int>* fourth) {
   return IwToVx(mesh, brep.PolyFaces(), firstUserIndices, secondUserIndices, third, fourth);
+}
+
+void VxSMLibDataConvertor::booleanOperation(const char* firstFile, const char* secondFile) {
+  IwContext& context = VxSolidaneGlobals::getIwContext();
+  IwPolyBrep* first = nullptr;
+  IwPolyBrep* second = nullptr;
+  if (IwPolyBrep::ReadFromSTLFile(context, firstFile, first, 0, 0, 1) == 1001) return;
+  std::unique_ptr<IwPolyBrep> firstOwner(first);
+  if (IwPolyBrep::ReadFromSTLFile(context, secondFile, second, 0, 0, 1) == 1001) return;
+  const double tolerance = std::max(first->GetTolerance(), second->GetTolerance());
+  // 20 degrees in radians, the angle every polygon merge is given.
+  IwPolyMerge merge(context, firstOwner.release(), second, tolerance, 0.3490658503988659);
+  merge.SetRemoveCoPlanarEdges(true);  // the last (here the only) step cleans the result
+  IwPolyBrep* result = nullptr;
+  if (merge.ManifoldBoolean(0, result) != 1000) return;
+  std::unique_ptr<IwPolyBrep> resultOwner(result);
+  result->WriteToSTLFile("booleanResult.stl", 0);
 }
 
 // ---- Kit-backed operations ----

@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 using GeometryTests::A;
 using GeometryTests::makeCube;
@@ -268,6 +270,105 @@ TEST(VxIwPolyBrepDataTest, OwnershipCopiesAndTransforms) {
   delete other;
   held.copyData(copy.getIwPolyBrep());
   EXPECT_EQ(held.getIwPolyBrep()->PolyFaces().GetSize(), 6u);
+}
+
+}  // namespace
+
+namespace {
+
+// A record holding the poly b-rep of an axis box mesh.
+VxIwPolyBrepData* boxRecord(const Vector3f& lo, const Vector3f& hi) {
+  VxFaceSetData cube = makeCube();
+  for (Vector3f& p : cube.m_points)
+    for (int c = 0; c < 3; ++c) p[c] = p[c] == 0 ? lo[c] : hi[c];
+  auto* record = new VxIwPolyBrepData();
+  EXPECT_EQ(VxSMLibDataConvertor::VxToIw(*record->getIwPolyBrep(), cube), 1000);
+  return record;
+}
+
+double volumeOf(const IwPolyBrep& brep) {
+  double volume = 0.0;
+  for (const IwPolyFace* f : brep.PolyFaces()) {
+    const IwTA<IwPolyEdge*>& e = f->PolyLoops()[0]->PolyEdges();
+    for (uint32_t k = 1; k + 1 < e.GetSize(); ++k)
+      volume += e[0]->GetStartPoint().Dot(e[k]->GetStartPoint().Cross(e[k + 1]->GetStartPoint())) / 6.0;
+  }
+  return volume;
+}
+
+TEST(VxIwPolyBrepDataMergeTest, ThreeRecordsAccumulateIntoTheFirst) {
+  QsArray<VxIwPolyBrepData*> records;
+  records.push_back(boxRecord({0, 0, 0}, {1, 1, 1}));
+  records.push_back(boxRecord({0.5f, 0.25f, 0.3f}, {1.5f, 1.25f, 1.3f}));
+  records.push_back(boxRecord({0, 0, 0}, {1, 1, 1}));
+  MatAff4f shift;
+  shift.setTranslate(Vector3f(-0.6f, 0.125f, 0.2f));  // the third box overlaps the first only
+  QsArray<MatAff4f*> matrices;
+  matrices.push_back(nullptr);
+  matrices.push_back(nullptr);
+  matrices.push_back(&shift);
+  VxIwPolyBrepData target;
+  ASSERT_EQ(target.brepMerge(records, matrices, true, 0, 1e-6, 0.3490658503988659), 1000);
+  EXPECT_TRUE(records.empty());
+  // Box 1 + box 2 - their overlap, then + box 3 - its overlap with that union.
+  const double first = 2.0 - 0.5 * 0.75 * 0.7;
+  const double third = 1.0 - 0.4 * 0.875 * 0.8;
+  EXPECT_NEAR(volumeOf(*target.getIwPolyBrep()), first + third, 1e-5);
+}
+
+TEST(VxIwPolyBrepDataMergeTest, BadListsChangeNothing) {
+  VxIwPolyBrepData target;
+  QsArray<VxIwPolyBrepData*> none;
+  QsArray<MatAff4f*> noMatrices;
+  EXPECT_EQ(target.brepMerge(none, noMatrices, true, 0, 1e-6, 0.35), 1000);
+
+  std::unique_ptr<VxIwPolyBrepData> a(boxRecord({0, 0, 0}, {1, 1, 1}));
+  std::unique_ptr<VxIwPolyBrepData> b(boxRecord({0.5f, 0.25f, 0.3f}, {1.5f, 1.25f, 1.3f}));
+  QsArray<VxIwPolyBrepData*> two;
+  two.push_back(a.get());
+  two.push_back(b.get());
+  QsArray<MatAff4f*> oneMatrix(1, nullptr);
+  EXPECT_EQ(target.brepMerge(two, oneMatrix, true, 0, 1e-6, 0.35), 1001);
+  EXPECT_EQ(two.size(), 2);
+  EXPECT_NE(a->getIwPolyBrep(), nullptr);
+
+  QsArray<VxIwPolyBrepData*> withItself = two;
+  withItself.push_back(&target);
+  QsArray<MatAff4f*> threeMatrices(3, nullptr);
+  EXPECT_EQ(target.brepMerge(withItself, threeMatrices, true, 0, 1e-6, 0.35), 1001);
+  EXPECT_EQ(withItself.size(), 3);
+
+  QsArray<VxIwPolyBrepData*> single(1, a.get());
+  EXPECT_EQ(target.brepMerge(single, oneMatrix, false, 0, 1e-6, 0.35), 1001);
+  EXPECT_EQ(target.getIwPolyBrep()->PolyFaces().GetSize(), 0u);
+
+  // Copies leave the records as they were.
+  QsArray<MatAff4f*> twoMatrices(2, nullptr);
+  ASSERT_EQ(target.brepMerge(two, twoMatrices, false, 1, 1e-6, 0.35), 1000);
+  EXPECT_NEAR(volumeOf(*target.getIwPolyBrep()), 0.5 * 0.75 * 0.7, 1e-6);
+  EXPECT_EQ(a->getIwPolyBrep()->PolyFaces().GetSize(), 6u);
+}
+
+TEST(BooleanOperationTest, WritesTheUnionOrNothing) {
+  char folder[] = "/tmp/polyBooleanXXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  char previous[4096];
+  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(chdir(folder), 0);
+  std::unique_ptr<VxIwPolyBrepData> a(boxRecord({0, 0, 0}, {1, 1, 1}));
+  std::unique_ptr<VxIwPolyBrepData> b(boxRecord({0.5f, 0.25f, 0.3f}, {1.5f, 1.25f, 1.3f}));
+  ASSERT_EQ(a->getIwPolyBrep()->WriteToSTLFile("a.stl"), 1000);
+  ASSERT_EQ(b->getIwPolyBrep()->WriteToSTLFile("b.stl"), 1000);
+  VxSMLibDataConvertor::booleanOperation("a.stl", "missing.stl");
+  EXPECT_NE(access("booleanResult.stl", F_OK), 0);
+  VxSMLibDataConvertor::booleanOperation("a.stl", "b.stl");
+  IwPolyBrep* result = nullptr;
+  ASSERT_EQ(IwPolyBrep::ReadFromSTLFile(context(), "booleanResult.stl", result), 1000);
+  std::unique_ptr<IwPolyBrep> owner(result);
+  EXPECT_NEAR(volumeOf(*result), 2.0 - 0.2625, 1e-5);
+  for (const char* name : {"a.stl", "b.stl", "booleanResult.stl"}) std::remove(name);
+  ASSERT_EQ(chdir(previous), 0);
+  rmdir(folder);
 }
 
 }  // namespace
