@@ -106,15 +106,6 @@ const Input& input() {
   return in;
 }
 
-double volumeOf(const IwPolyBrep& brep) {
-  double volume = 0.0;
-  for (const IwPolyFace* f : brep.PolyFaces()) {
-    const IwTA<IwPolyEdge*>& e = f->PolyLoops()[0]->PolyEdges();
-    for (uint32_t k = 1; k + 1 < e.GetSize(); ++k)
-      volume += e[0]->GetStartPoint().Dot(e[k]->GetStartPoint().Cross(e[k + 1]->GetStartPoint())) / 6.0;
-  }
-  return volume;
-}
 
 IwPolyBrep* ourUnion(const Input& in) {
   IwPolyMerge merge(context(), new (context()) IwPolyBrep(*in.a), new (context()) IwPolyBrep(*in.b), 1e-7,
@@ -138,7 +129,7 @@ const Agreement& sameVolume() {
   same.expect(free == 0, "our union is not closed");
   Mesh a = in.ma, b = in.mb, out;
   same.expect(PMP::corefine_and_compute_union(a, b, out), "CGAL's union failed");
-  same.near(volumeOf(*ours), PMP::volume(out), 1e-6, "enclosed volume");
+  same.near(ours->GetEnclosedVolume(), PMP::volume(out), 1e-6, "enclosed volume");
   return same;
 }
 
@@ -180,7 +171,7 @@ BENCHMARK(BM_Cgal)->Iterations(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   RatioReporter reporter;
   if (!runBenchmarks(argc, argv, reporter)) return 1;
-  reporter.printRatio("Polygonal union of two tori of 50,000 triangles, kit / CGAL corefinement time", "BM_Kit",
-                      "BM_Cgal");
+  reporter.printRatio("Polygonal union of two tori of 50,000 triangles, kit / CGAL corefinement time", "BM_Kit/iterations:1",
+                      "BM_Cgal/iterations:1");
   return 0;
 }

@@ -233,6 +233,17 @@ IwStatus IwPolyBrep::Mirror(const IwAxis2Placement& placement) {
   return IW_SUCCESS;
 }
 
+double IwPolyBrep::GetEnclosedVolume() const {
+  double volume = 0.0;
+  for (const IwPolyFace* f : m_faces)
+    for (const IwPolyLoop* loop : f->m_loops) {
+      const IwTA<IwPolyEdge*>& e = loop->m_edges;
+      for (uint32_t k = 1; k + 1 < e.GetSize(); ++k)
+        volume += e[0]->GetStartPoint().Dot(e[k]->GetStartPoint().Cross(e[k + 1]->GetStartPoint()));
+    }
+  return volume / 6.0;
+}
+
 // ---- Sewing ----
 
 IwPolyEdge* IwPolyBrep::splitEdge(IwPolyEdge* edge, IwPolyVertex* at) {
@@ -360,27 +371,41 @@ IwStatus IwPolyBrep::Sew(double tolerance, int32_t mergeVertices, int32_t splitT
   if (!(tolerance >= 0.0) || !std::isfinite(tolerance)) return IW_FAILURE;
   if (mergeVertices) mergeFreeVertices(tolerance);
   if (splitTJunctions) splitFreeEdgesAtVertices(tolerance);
-  struct PairHash {
-    size_t operator()(const std::pair<const void*, const void*>& p) const {
-      return std::hash<const void*>()(p.first) * 31u ^ std::hash<const void*>()(p.second);
+  // Free half-edges sorted by (start, end): each looks its opposite up by binary search, the
+  // first free one in list order winning.
+  struct Entry {
+    const void* start;
+    const void* end;
+    uint32_t order;
+    IwPolyEdge* edge;
+    bool operator<(const Entry& o) const {
+      return start != o.start ? std::less<const void*>()(start, o.start)
+             : end != o.end   ? std::less<const void*>()(end, o.end)
+                              : order < o.order;
     }
   };
-  std::unordered_map<std::pair<const void*, const void*>, std::vector<IwPolyEdge*>, PairHash> open;
-  for (IwPolyEdge* e : m_edges)
-    if (e->IsFree()) open[{e->m_start, e->GetEndVertex()}].push_back(e);
-  for (IwPolyEdge* e : m_edges) {
+  std::vector<Entry> open;
+  for (uint32_t k = 0; k < m_edges.GetSize(); ++k) {
+    IwPolyEdge* e = m_edges[k];
+    if (e->IsFree()) open.push_back({e->m_start, e->GetEndVertex(), k, e});
+  }
+  std::sort(open.begin(), open.end());
+  for (uint32_t k = 0; k < m_edges.GetSize(); ++k) {
+    IwPolyEdge* e = m_edges[k];
     if (!e->IsFree()) continue;
     IwPolyVertex* end = e->GetEndVertex();
     if (end == e->m_start) continue;
-    const auto match = open.find({end, e->m_start});
-    if (match == open.end()) continue;
-    for (IwPolyEdge* f : match->second)
+    const Entry key{end, e->m_start, 0, nullptr};
+    for (auto it = std::lower_bound(open.begin(), open.end(), key);
+         it != open.end() && it->start == key.start && it->end == key.end; ++it) {
+      IwPolyEdge* f = it->edge;
       if (f->IsFree() && f != e) {
         e->m_radial = f;
         f->m_radial = e;
         ++sewn;
         break;
       }
+    }
   }
   for (IwPolyEdge* e : m_edges)
     if (e->IsFree()) ++free;

@@ -162,6 +162,10 @@ public:
   // Tells the b-rep that its geometry (3) or topology (4) changed; nothing is cached here.
   void Notify(int32_t) {}
 
+  // The volume the faces enclose (divergence theorem over fans of the outer loops; holes count
+  // against their face): positive for a closed shell with outward faces.
+  double GetEnclosedVolume() const;
+
   // A new vertex owned by the b-rep.
   IwPolyVertex* AddVertex(const IwPoint3d& point, double tolerance);
 

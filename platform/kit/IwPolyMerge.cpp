@@ -146,43 +146,94 @@ void cutCells(std::vector<Polygon>& cells, const IwPoint3d& p, const IwVector3d&
   cells.swap(out);
 }
 
-// Parity of the crossings of rays from point through the triangles: true inside. A ray that
-// passes near an edge or a vertex is replaced by the next direction.
-bool inside(const IwPoint3d& point, const std::vector<MergeTri>& triangles) {
-  static const IwVector3d kDirections[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.6, 0.64, 0.48}};
-  bool result = false;
-  for (const IwVector3d& d : kDirections) {
-    int crossings = 0;
-    bool clean = true;
+// The triangles of one operand filed by their (y, z) boxes in a grid of columns along x, so
+// that a ray along +x meets only the triangles of its column.
+class RayColumns {
+public:
+  explicit RayColumns(const std::vector<MergeTri>& triangles) : m_triangles(triangles) {
+    IwExtent3d box;
     for (const MergeTri& t : triangles) {
-      // Cheap rejection for the axis directions.
-      if (d.y() == 0 && d.z() == 0 &&
-          (point.y() < t.box.GetMin().y() || point.y() > t.box.GetMax().y() || point.z() < t.box.GetMin().z() ||
-           point.z() > t.box.GetMax().z() || point.x() > t.box.GetMax().x()))
-        continue;
-      const IwVector3d e1 = t.p[1] - t.p[0], e2 = t.p[2] - t.p[0];
-      const IwVector3d h = d.Cross(e2);
-      const double det = e1.Dot(h);
-      if (std::fabs(det) < 1e-300) continue;
-      const IwVector3d s = point - t.p[0];
-      const double u = s.Dot(h) / det;
-      if (u < -1e-9 || u > 1 + 1e-9) continue;
-      const IwVector3d q = s.Cross(e1);
-      const double v = d.Dot(q) / det;
-      if (v < -1e-9 || u + v > 1 + 1e-9) continue;
-      const double dist = e2.Dot(q) / det;
-      if (dist < 0) continue;
-      if (u < 1e-9 || v < 1e-9 || u + v > 1 - 1e-9 || std::fabs(det) < 1e-14) {
-        clean = false;
-        break;
-      }
-      ++crossings;
+      box.AddPoint(t.box.GetMin());
+      box.AddPoint(t.box.GetMax());
     }
-    result = crossings % 2 == 1;
-    if (clean) break;
+    if (triangles.empty()) return;
+    m_n = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(triangles.size())) / 2));
+    m_y0 = box.GetMin().y(), m_z0 = box.GetMin().z();
+    m_dy = std::max(box.GetSize().y(), 1e-300) / m_n, m_dz = std::max(box.GetSize().z(), 1e-300) / m_n;
+    m_columns.resize(static_cast<size_t>(m_n) * m_n);
+    for (uint32_t i = 0; i < triangles.size(); ++i) {
+      const MergeTri& t = triangles[i];
+      for (int a = cell(t.box.GetMin().y(), m_y0, m_dy); a <= cell(t.box.GetMax().y(), m_y0, m_dy); ++a)
+        for (int b = cell(t.box.GetMin().z(), m_z0, m_dz); b <= cell(t.box.GetMax().z(), m_z0, m_dz); ++b)
+          m_columns[static_cast<size_t>(a) * m_n + b].push_back(i);
+    }
   }
-  return result;
-}
+
+  // Parity of the crossings of a ray from point: true inside. A ray that passes near an edge or
+  // a vertex is replaced by the next direction (those are tested against every triangle).
+  bool inside(const IwPoint3d& point) const {
+    static const IwVector3d kDirections[] = {{1, 0, 0}, {0.6, 0.64, 0.48}, {-0.48, 0.6, 0.64}, {0, 0, 1}};
+    bool result = false;
+    for (const IwVector3d& d : kDirections) {
+      int crossings = 0;
+      bool clean = true;
+      const auto test = [&](const MergeTri& t) {
+        const IwVector3d e1 = t.p[1] - t.p[0], e2 = t.p[2] - t.p[0];
+        const IwVector3d h = d.Cross(e2);
+        const double det = e1.Dot(h);
+        if (std::fabs(det) < 1e-300) return;
+        const IwVector3d s = point - t.p[0];
+        const double u = s.Dot(h) / det;
+        if (u < -1e-9 || u > 1 + 1e-9) return;
+        const IwVector3d q = s.Cross(e1);
+        const double v = d.Dot(q) / det;
+        if (v < -1e-9 || u + v > 1 + 1e-9) return;
+        if (e2.Dot(q) / det < 0) return;
+        if (u < 1e-9 || v < 1e-9 || u + v > 1 - 1e-9) {
+          clean = false;
+          return;
+        }
+        ++crossings;
+      };
+      if (d.y() == 0 && d.z() == 0) {
+        const std::vector<uint32_t>& column = columnOf(point);
+        for (uint32_t i : column) {
+          const MergeTri& t = m_triangles[i];
+          if (point.y() < t.box.GetMin().y() || point.y() > t.box.GetMax().y() || point.z() < t.box.GetMin().z() ||
+              point.z() > t.box.GetMax().z() || point.x() > t.box.GetMax().x())
+            continue;
+          test(t);
+          if (!clean) break;
+        }
+      } else {
+        for (const MergeTri& t : m_triangles) {
+          test(t);
+          if (!clean) break;
+        }
+      }
+      result = crossings % 2 == 1;
+      if (clean) break;
+    }
+    return result;
+  }
+
+private:
+  int cell(double x, double x0, double dx) const {
+    const double c = std::floor((x - x0) / dx);
+    return c < 0 ? 0 : c >= m_n ? m_n - 1 : static_cast<int>(c);
+  }
+  const std::vector<uint32_t>& columnOf(const IwPoint3d& p) const {
+    static const std::vector<uint32_t> kNone;
+    if (m_columns.empty() || p.y() < m_y0 || p.z() < m_z0 || p.y() > m_y0 + m_dy * m_n || p.z() > m_z0 + m_dz * m_n)
+      return kNone;
+    return m_columns[static_cast<size_t>(cell(p.y(), m_y0, m_dy)) * m_n + cell(p.z(), m_z0, m_dz)];
+  }
+
+  const std::vector<MergeTri>& m_triangles;
+  int m_n = 0;
+  double m_y0 = 0, m_z0 = 0, m_dy = 1, m_dz = 1;
+  std::vector<std::vector<uint32_t>> m_columns;
+};
 
 IwPoint3d centreOf(const Polygon& cell) {
   IwPoint3d c;
@@ -199,6 +250,7 @@ struct Kept {
 // Cells of operand mine, each with its side of the other operand's surface, into kept.
 void collect(std::vector<MergeTri>& mine, const std::vector<MergeTri>& other, bool keepInside, bool reverse,
              double eps, std::vector<Kept>& kept) {
+  const RayColumns rays(other);
   // Regions of uncut triangles across shared corners pairs: one ray each.
   std::vector<int> parent(mine.size());
   std::iota(parent.begin(), parent.end(), 0);
@@ -226,7 +278,7 @@ void collect(std::vector<MergeTri>& mine, const std::vector<MergeTri>& other, bo
     MergeTri& t = mine[i];
     if (t.cuts.empty()) {
       const int root = find(static_cast<int>(i));
-      if (regionSide[root] < 0) regionSide[root] = inside(centreOf({t.p[0], t.p[1], t.p[2]}), other) ? 1 : 0;
+      if (regionSide[root] < 0) regionSide[root] = rays.inside(centreOf({t.p[0], t.p[1], t.p[2]})) ? 1 : 0;
       if ((regionSide[root] == 1) == keepInside) kept.push_back({{t.p[0], t.p[1], t.p[2]}, t.face, reverse});
       continue;
     }
@@ -237,7 +289,7 @@ void collect(std::vector<MergeTri>& mine, const std::vector<MergeTri>& other, bo
       cutCells(cells, cut.first, m, eps);
     }
     for (Polygon& cell : cells)
-      if (inside(centreOf(cell), other) == keepInside) kept.push_back({std::move(cell), t.face, reverse});
+      if (rays.inside(centreOf(cell)) == keepInside) kept.push_back({std::move(cell), t.face, reverse});
   }
 }
 

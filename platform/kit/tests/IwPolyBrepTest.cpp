@@ -1,5 +1,6 @@
 #include "platform/kit/IwBrep.h"
 #include "platform/kit/IwPolyBrep.h"
+#include "platform/kit/IwPolyMerge.h"
 #include "platform/kit/IwTess.h"
 #include "platform/kit/IwTree.h"
 
@@ -39,6 +40,15 @@ void makeCube(IwPolyBrep& brep) {
   for (int i = 0; i < 8; ++i) v.push_back(brep.AddVertex(IwPoint3d(i & 1, (i >> 1) & 1, (i >> 2) & 1), 0.0));
   const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
   for (const auto& q : quads) addPolygon(brep, {v[q[0]], v[q[1]], v[q[2]], v[q[3]]});
+}
+
+// A new empty file's name, empty when none could be made.
+std::string temporaryPath() {
+  char name[] = "/tmp/kitStlXXXXXX";
+  const int fd = mkstemp(name);
+  if (fd < 0) return std::string();
+  close(fd);
+  return name;
 }
 
 int32_t freeEdges(const IwPolyBrep& brep) {
@@ -125,14 +135,12 @@ TEST_F(IwPolyBrepTest, CopyIsDeepAndMirrorTurnsTheFacesOver) {
 TEST_F(IwPolyBrepTest, StlRoundTripKeepsAClosedCube) {
   IwPolyBrep brep(0.001);
   makeCube(brep);
-  char name[] = "/tmp/kitStlXXXXXX";
-  const int fd = mkstemp(name);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  ASSERT_EQ(brep.WriteToSTLFile(name), IW_SUCCESS);
+  const std::string name = temporaryPath();
+  ASSERT_FALSE(name.empty());
+  ASSERT_EQ(brep.WriteToSTLFile(name.c_str()), IW_SUCCESS);
   IwPolyBrep* read = nullptr;
-  ASSERT_EQ(IwPolyBrep::ReadFromSTLFile(m_context, name, read, 0, 0, 1), IW_SUCCESS);
-  std::remove(name);
+  ASSERT_EQ(IwPolyBrep::ReadFromSTLFile(m_context, name.c_str(), read, 0, 0, 1), IW_SUCCESS);
+  std::remove(name.c_str());
   std::unique_ptr<IwPolyBrep> owner(read);
   EXPECT_EQ(read->PolyFaces().GetSize(), 12u);
   EXPECT_EQ(read->PolyVertices().GetSize(), 8u);
@@ -319,14 +327,12 @@ TEST_F(IwPolyBrepTest, StlOfAConcaveFaceCoversItExactly) {
   const double xy[6][2] = {{2, 2}, {0, 2}, {0, 0}, {1, 0}, {1, 1}, {2, 1}};
   for (const auto& p : xy) v.push_back(brep.AddVertex(IwPoint3d(p[0], p[1], 0), 0.0));
   addPolygon(brep, v);
-  char name[] = "/tmp/kitStlXXXXXX";
-  const int fd = mkstemp(name);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  ASSERT_EQ(brep.WriteToSTLFile(name), IW_SUCCESS);
+  const std::string name = temporaryPath();
+  ASSERT_FALSE(name.empty());
+  ASSERT_EQ(brep.WriteToSTLFile(name.c_str()), IW_SUCCESS);
   IwPolyBrep* read = nullptr;
-  ASSERT_EQ(IwPolyBrep::ReadFromSTLFile(m_context, name, read), IW_SUCCESS);
-  std::remove(name);
+  ASSERT_EQ(IwPolyBrep::ReadFromSTLFile(m_context, name.c_str(), read), IW_SUCCESS);
+  std::remove(name.c_str());
   std::unique_ptr<IwPolyBrep> owner(read);
   ASSERT_EQ(read->PolyFaces().GetSize(), 4u);
   double area = 0.0;
@@ -347,14 +353,13 @@ TEST_F(IwPolyBrepTest, StlOfAConcaveFaceCoversItExactly) {
   const IwPoint3d hole[3] = {{1, 1, 0}, {2, 2, 0}, {3, 1, 0}};
   for (int k = 0; k < 3; ++k) face->AddEdge(1e-6, hole[k], hole[(k + 1) % 3], nullptr, nullptr, holed, edge);
   face->FinishEdgeLoop(holed);
-  const std::string path = std::string(name) + "-holed";
+  const std::string path = name + "-holed";
   EXPECT_EQ(holed.WriteToSTLFile(path.c_str()), IW_FAILURE);
   EXPECT_NE(access(path.c_str(), F_OK), 0);
 }
 
 }  // namespace
 
-#include "platform/kit/IwPolyMerge.h"
 
 namespace {
 
@@ -371,16 +376,6 @@ IwPolyBrep* boxBrep(IwContext& context, const IwPoint3d& lo, const IwPoint3d& hi
   return brep;
 }
 
-// Volume enclosed by the faces (fans of each outer loop).
-double volumeOf(const IwPolyBrep& brep) {
-  double volume = 0.0;
-  for (const IwPolyFace* f : brep.PolyFaces()) {
-    const IwTA<IwPolyEdge*>& e = f->PolyLoops()[0]->PolyEdges();
-    for (uint32_t k = 1; k + 1 < e.GetSize(); ++k)
-      volume += e[0]->GetStartPoint().Dot(e[k]->GetStartPoint().Cross(e[k + 1]->GetStartPoint())) / 6.0;
-  }
-  return volume;
-}
 
 TEST_F(IwPolyBrepTest, BooleansOfTwoOverlappingBoxes) {
   // Overlap 0.5 x 0.75 x 0.7 = 0.2625; no two faces share a plane.
@@ -394,7 +389,7 @@ TEST_F(IwPolyBrepTest, BooleansOfTwoOverlappingBoxes) {
     IwPolyBrep* out = nullptr;
     ASSERT_EQ(merge.ManifoldBoolean(c.op, out), IW_SUCCESS);
     std::unique_ptr<IwPolyBrep> owner(out);
-    EXPECT_NEAR(volumeOf(*out), c.volume, 1e-9) << c.op;
+    EXPECT_NEAR(out->GetEnclosedVolume(), c.volume, 1e-9) << c.op;
     EXPECT_EQ(freeEdges(*out), 0) << c.op;
     expectRadialsOpposite(*out);
   }

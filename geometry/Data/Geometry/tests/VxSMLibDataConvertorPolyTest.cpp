@@ -286,15 +286,6 @@ VxIwPolyBrepData* boxRecord(const Vector3f& lo, const Vector3f& hi) {
   return record;
 }
 
-double volumeOf(const IwPolyBrep& brep) {
-  double volume = 0.0;
-  for (const IwPolyFace* f : brep.PolyFaces()) {
-    const IwTA<IwPolyEdge*>& e = f->PolyLoops()[0]->PolyEdges();
-    for (uint32_t k = 1; k + 1 < e.GetSize(); ++k)
-      volume += e[0]->GetStartPoint().Dot(e[k]->GetStartPoint().Cross(e[k + 1]->GetStartPoint())) / 6.0;
-  }
-  return volume;
-}
 
 TEST(VxIwPolyBrepDataMergeTest, ThreeRecordsAccumulateIntoTheFirst) {
   QsArray<VxIwPolyBrepData*> records;
@@ -313,7 +304,7 @@ TEST(VxIwPolyBrepDataMergeTest, ThreeRecordsAccumulateIntoTheFirst) {
   // Box 1 + box 2 - their overlap, then + box 3 - its overlap with that union.
   const double first = 2.0 - 0.5 * 0.75 * 0.7;
   const double third = 1.0 - 0.4 * 0.875 * 0.8;
-  EXPECT_NEAR(volumeOf(*target.getIwPolyBrep()), first + third, 1e-5);
+  EXPECT_NEAR(target.getIwPolyBrep()->GetEnclosedVolume(), first + third, 1e-5);
 }
 
 TEST(VxIwPolyBrepDataMergeTest, BadListsChangeNothing) {
@@ -345,7 +336,7 @@ TEST(VxIwPolyBrepDataMergeTest, BadListsChangeNothing) {
   // Copies leave the records as they were.
   QsArray<MatAff4f*> twoMatrices(2, nullptr);
   ASSERT_EQ(target.brepMerge(two, twoMatrices, false, 1, 1e-6, 0.35), 1000);
-  EXPECT_NEAR(volumeOf(*target.getIwPolyBrep()), 0.5 * 0.75 * 0.7, 1e-6);
+  EXPECT_NEAR(target.getIwPolyBrep()->GetEnclosedVolume(), 0.5 * 0.75 * 0.7, 1e-6);
   EXPECT_EQ(a->getIwPolyBrep()->PolyFaces().GetSize(), 6u);
 }
 
@@ -365,7 +356,7 @@ TEST(BooleanOperationTest, WritesTheUnionOrNothing) {
   IwPolyBrep* result = nullptr;
   ASSERT_EQ(IwPolyBrep::ReadFromSTLFile(context(), "booleanResult.stl", result), 1000);
   std::unique_ptr<IwPolyBrep> owner(result);
-  EXPECT_NEAR(volumeOf(*result), 2.0 - 0.2625, 1e-5);
+  EXPECT_NEAR(result->GetEnclosedVolume(), 2.0 - 0.2625, 1e-5);
   for (const char* name : {"a.stl", "b.stl", "booleanResult.stl"}) std::remove(name);
   ASSERT_EQ(chdir(previous), 0);
   rmdir(folder);
