@@ -163,7 +163,7 @@ int VxSMLibDataConvertor::VxToIw(IwPolyBrep& brep, const VxFaceSetData& mesh, co
 
 // ---- Mesh to planar-face b-rep ----
 
-int VxSMLibDataConvertor::VxToIw(IwBrep*& brep, const VxFaceSetData& mesh, bool) {
+int VxSMLibDataConvertor::VxToIw(IwBrep*& brep, const VxFaceSetData& mesh, bool sew) {
   IwContext& context = VxSolidaneGlobals::getIwContext();
   brep = new (context) IwBrep(context, 0.01);
   brep->SetEditSwitch(1);
@@ -195,6 +195,7 @@ int VxSMLibDataConvertor::VxToIw(IwBrep*& brep, const VxFaceSetData& mesh, bool)
     if (complete) brep->CreatePlanarFaceWith3DCurves(region, segments, 0.01, face);
     for (IwCurve* segment : segments) delete segment;
   }
+  if (sew) brep->SewFaces(0.0001);
   return 1000;
 }
 
@@ -306,6 +307,20 @@ bool VxSMLibDataConvertor::buildNSidedPatch(const QsArray<VxNurbsCurveData>& bou
       IwToVx(patches[static_cast<int>(k)], *static_cast<const IwBSplineSurface*>(surfaces[k]));
     delete surfaces[k];
   }
+  return true;
+}
+
+bool VxSMLibDataConvertor::adjustBoundaryCurve(VxNurbsSurfaceData& surface, const VxNurbsCurveData& curve,
+                                               bool uDirection, bool kitFlag, float tolerance) {
+  IwContext& context = VxSolidaneGlobals::getIwContext();
+  std::unique_ptr<IwBSplineSurface> kitSurface(new (context) IwBSplineSurface());
+  std::unique_ptr<IwBSplineCurve> kitCurve(new (context) IwBSplineCurve(3));
+  VxToIw(*kitSurface, surface);
+  VxToIw(*kitCurve, curve, false);
+  const int status = kitSurface->AdjustBoundaryCurve(kitCurve.get(), uDirection ? IW_SP_U : IW_SP_V,
+                                                     kitFlag ? 1 : 0, tolerance);
+  if (status == 1001) return false;
+  IwToVx(surface, *kitSurface);
   return true;
 }
 

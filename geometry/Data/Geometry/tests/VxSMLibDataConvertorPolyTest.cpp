@@ -6,6 +6,7 @@
 #include "geometry/Data/Geometry/VxIwPolyBrepData.h"
 #include "geometry/Data/Geometry/VxNurbsCurveData.h"
 #include "geometry/Data/Geometry/VxNurbsSurfaceData.h"
+#include "geometry/Data/Geometry/VxQuadMeshData.h"
 #include "geometry/Data/Geometry/VxSolidaneGlobals.h"
 #include "geometry/Data/Geometry/tests/TestHelpers.h"
 #include "platform/kit/IwBrep.h"
@@ -154,6 +155,15 @@ TEST(PolyBrepConversionTest, PlanarFacesFromAMesh) {
   brep->GetFaces(faces);
   EXPECT_EQ(faces.GetSize(), 6u);
   EXPECT_DOUBLE_EQ(brep->GetTolerance(), 0.01);
+  IwTA<IwEdge*> edges;
+  brep->GetEdges(edges);
+  EXPECT_EQ(edges.GetSize(), 24u);
+
+  IwBrep* sewn = nullptr;
+  ASSERT_EQ(VxSMLibDataConvertor::VxToIw(sewn, makeCube(), true), 1000);
+  std::unique_ptr<IwBrep> sewnOwner(sewn);
+  sewn->GetEdges(edges);
+  EXPECT_EQ(edges.GetSize(), 12u);
 }
 
 // A b-rep of natural faces on the given surfaces.
@@ -360,6 +370,41 @@ TEST(BooleanOperationTest, WritesTheUnionOrNothing) {
   for (const char* name : {"a.stl", "b.stl", "booleanResult.stl"}) std::remove(name);
   ASSERT_EQ(chdir(previous), 0);
   rmdir(folder);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AdjustBoundaryCurveTest, SideFollowsTheCurveAndBadCurvesChangeNothing) {
+  std::unique_ptr<IwBSplineSurface> kit(makeSurface(context(), wavySurface(4, 4, false)));
+  ASSERT_NE(kit, nullptr);
+  VxNurbsSurfaceData surface;
+  ASSERT_EQ(VxSMLibDataConvertor::IwToVx(surface, *kit), 1000);
+  const IwExtent2d domain = kit->GetNaturalUVDomain();
+  IwVector3d a, b;
+  kit->EvaluatePoint(domain.Evaluate(0, 0), a);
+  kit->EvaluatePoint(domain.Evaluate(1, 0), b);
+  const Vector3f pa(float(a.x()), float(a.y()), float(a.z())), pb(float(b.x()), float(b.y()), float(b.z()));
+  const Vector3f poles[4] = {pa, pa + (pb - pa) / 3.0f + Vector3f(0, 0, 1), pa + (pb - pa) * (2.0f / 3.0f) + Vector3f(0, 0, 1), pb};
+  VxNurbsCurveData curve;
+  curve.setCubicBezier(poles);
+
+  VxNurbsSurfaceData untouched = surface;
+  EXPECT_FALSE(VxSMLibDataConvertor::adjustBoundaryCurve(untouched, VxNurbsCurveData(), true, false, 0.001f));
+  EXPECT_EQ(untouched.getCVs()->m_points, surface.getCVs()->m_points);
+  EXPECT_EQ(*untouched.getUKnots(), *surface.getUKnots());
+
+  ASSERT_TRUE(VxSMLibDataConvertor::adjustBoundaryCurve(surface, curve, true, false, 0.001f));
+  IwBSplineSurface adjusted;
+  ASSERT_EQ(VxSMLibDataConvertor::VxToIw(adjusted, surface), 1000);
+  const IwExtent2d newDomain = adjusted.GetNaturalUVDomain();
+  Vector3f expected[3];
+  VxSMLibDataConvertor::TessBezierCurve(poles, 3, expected);
+  IwVector3d middle;
+  adjusted.EvaluatePoint(newDomain.Evaluate(0.5, 0.0), middle);
+  EXPECT_NEAR(middle.x(), expected[1].x(), 1e-4);
+  EXPECT_NEAR(middle.z(), expected[1].z(), 1e-4);
 }
 
 }  // namespace
