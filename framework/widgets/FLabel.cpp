@@ -1,7 +1,7 @@
 #include "framework/widgets/FLabel.h"
 
 #include "framework/widgets/FGraphics.h"
-#include "framework/widgets/FWidgetImages.h"
+#include "framework/widgets/WidgetImages.h"
 
 #include <wx/image.h>
 
@@ -78,8 +78,8 @@ void FLabel::setText(const wxString& text) {
 
 void FLabel::setImageId(const wxString& id) {
   m_imageId = id;
-  m_imageRecord = id.empty() ? nullptr : FWidgetImages::getImage(id);
-  m_image = m_imageRecord;
+  m_image = id.empty() ? nullptr : WidgetImageSource::get().getImage(id);
+  m_imageRecord = id.empty() ? nullptr : WidgetImageSource::get().getBitmapInfo(id);
 }
 
 void FLabel::measure(int& tw, int& th, int& iw, int& ih, int& gap) {

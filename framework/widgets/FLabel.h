@@ -66,8 +66,8 @@ protected:
 private:
   wxString m_text;
   wxString m_imageId;
-  wxImage* m_imageRecord = nullptr;  // the id's resource image; not owned
-  wxImage* m_image = nullptr;        // not owned
+  BitmapInfo* m_imageRecord = nullptr;  // not owned
+  wxImage* m_image = nullptr;           // not owned
   int m_imageWidth = 0;
   int m_imageHeight = 0;
   Alignment m_horizontalAlignment = ALIGN_CENTER;
