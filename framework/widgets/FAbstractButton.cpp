@@ -6,6 +6,7 @@
 #include "framework/foundation/FShortCut.h"
 #include "framework/services/FCommandManager.h"
 #include "framework/services/FLocalizationServer.h"
+#include "framework/widgets/ImageTextPlacement.h"
 #include "framework/widgets/WidgetImages.h"
 
 #include <wx/dcclient.h>
@@ -35,50 +36,6 @@ void dispatchInOrder(QsArray<L*>& list, Call call) {
   const int count = list.size();
   for (int i = 0; i < count && i < list.size(); ++i)
     if (L* listener = list[i]) call(listener);
-}
-
-// Where image and text sit on one axis. Alignment and text position come as start (left, top),
-// centre or end (right, bottom); before means the text stands before the image (left of it or
-// above it). Anything else places both at 0.
-enum AxisPlace { AXIS_START, AXIS_CENTER, AXIS_END, AXIS_OTHER };
-
-void placeOnAxis(AxisPlace align, AxisPlace textPlace, int size, int marginStart, int marginEnd, int is, int ts,
-                 int gap, int& image, int& text) {
-  image = 0;
-  text = 0;
-  if (align == AXIS_OTHER || textPlace == AXIS_OTHER) return;
-  const int s = size / 2 - (is + gap + ts) / 2;
-  const int m = std::max(is, ts);
-  switch (align) {
-    case AXIS_CENTER:
-      if (textPlace == AXIS_CENTER) image = size / 2 - is / 2, text = size / 2 - ts / 2;
-      else if (textPlace == AXIS_START) image = s + gap + ts, text = s;
-      else image = s, text = s + gap + is;
-      break;
-    case AXIS_START:
-      if (textPlace == AXIS_CENTER) image = marginStart + m / 2 - is / 2, text = marginStart + m / 2 - ts / 2;
-      else if (textPlace == AXIS_START) image = marginStart + gap + ts, text = marginStart;
-      else image = marginStart, text = marginStart + gap + is;
-      break;
-    default:
-      if (textPlace == AXIS_CENTER) image = size - marginEnd - m / 2 - is / 2, text = size - marginEnd - m / 2 - ts / 2;
-      else if (textPlace == AXIS_START) image = size - marginEnd - is, text = size - marginEnd - is - gap - ts;
-      else image = size - marginEnd - ts - gap - is, text = size - marginEnd - ts;
-      break;
-  }
-}
-
-AxisPlace horizontalAlignment(Alignment a) {
-  return a == ALIGN_LEFT ? AXIS_START : a == ALIGN_CENTER ? AXIS_CENTER : a == ALIGN_RIGHT ? AXIS_END : AXIS_OTHER;
-}
-AxisPlace verticalAlignment(Alignment a) {
-  return a == ALIGN_TOP ? AXIS_START : a == ALIGN_CENTER ? AXIS_CENTER : a == ALIGN_BOTTOM ? AXIS_END : AXIS_OTHER;
-}
-AxisPlace horizontalPosition(Position p) {
-  return p == POSITION_LEFT ? AXIS_START : p == POSITION_CENTER ? AXIS_CENTER : p == POSITION_RIGHT ? AXIS_END : AXIS_OTHER;
-}
-AxisPlace verticalPosition(Position p) {
-  return p == POSITION_TOP ? AXIS_START : p == POSITION_CENTER ? AXIS_CENTER : p == POSITION_BOTTOM ? AXIS_END : AXIS_OTHER;
 }
 
 }  // namespace
@@ -345,6 +302,7 @@ bool FAbstractButton::computePreferredSize(int& w, int& h) {
 void FAbstractButton::placeImageAndText(int w, int h, int iw, int ih, int tw, int th, int& ix, int& iy, int& tx,
                                         int& ty) const {
   const int gap = !m_text.empty() && m_images[ICON] ? m_imageTextGap : 0;
+  using namespace ImageTextPlacement;
   placeOnAxis(horizontalAlignment(m_horizontalAlignment), horizontalPosition(m_horizontalTextPosition), w, m_margins[1],
               m_margins[3], iw, tw, gap, ix, tx);
   placeOnAxis(verticalAlignment(m_verticalAlignment), verticalPosition(m_verticalTextPosition), h, m_margins[0],
