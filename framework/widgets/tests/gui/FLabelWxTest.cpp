@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/dcmemory.h>
-#include <wx/uiaction.h>
 
 #include <vector>
 
@@ -102,13 +101,7 @@ TEST_F(FLabelWxTest, ALinkRunsOneLaunchUrlAndNeverNavigates) {
   peer->Show();
   GuiHarness::pump(200);
   const wxString before = peer->ToText();
-  int x = 20, y = 12;
-  html->windowToScreen(x, y);
-  wxUIActionSimulator sim;
-  sim.MouseMove(x, y);
-  GuiHarness::pump(100);
-  sim.MouseClick();
-  GuiHarness::pump(300);
+  GuiHarness::clickAt(html.get(), 20, 12);
   ASSERT_EQ(s_frameworkCalls.size(), 1u);
   EXPECT_EQ(s_frameworkCalls[0], (std::vector<wxString>{"launch-url", target}));
   EXPECT_EQ(peer->ToText(), before);

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/uiaction.h>
-
 namespace {
 
 class ScreenTabs : public FTabbedWindow {
@@ -57,15 +55,7 @@ TEST(FTabbedWindowWxTest, AClickOnATabSelectsItsWindowOnce) {
 
   FTabButton* button = tabs->getTabButton(1);
   ASSERT_GT(button->getWidth(), 0);
-  int x = button->getWidth() / 2, y = button->getHeight() / 2;
-  button->windowToScreen(x, y);
-  wxUIActionSimulator sim;
-  sim.MouseMove(x, y);
-  GuiHarness::pump(100);
-  sim.MouseDown();
-  GuiHarness::pump(100);
-  sim.MouseUp();
-  GuiHarness::pump(200);
+  GuiHarness::clickAt(button, button->getWidth() / 2, button->getHeight() / 2);
   EXPECT_EQ(tabs->getSelectedIndex(), 1);
   EXPECT_EQ(counter.changes, 1);
   EXPECT_TRUE(second->isVisible());

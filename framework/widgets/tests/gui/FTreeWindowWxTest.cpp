@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/uiaction.h>
-
 #include <memory>
 #include <vector>
 
@@ -67,15 +65,7 @@ TEST(FTreeWindowWxTest, AClickOnTheToggleExpandsTheNode) {
 
   FToggleButton* toggle = row->getExpandToggle();
   ASSERT_GT(toggle->getWidth(), 0);
-  int x = toggle->getWidth() / 2, y = toggle->getHeight() / 2;
-  toggle->windowToScreen(x, y);
-  wxUIActionSimulator sim;
-  sim.MouseMove(x, y);
-  GuiHarness::pump(100);
-  sim.MouseDown();
-  GuiHarness::pump(100);
-  sim.MouseUp();
-  GuiHarness::pump(300);
+  GuiHarness::clickAt(toggle, toggle->getWidth() / 2, toggle->getHeight() / 2);
   EXPECT_TRUE(model.isExpanded());
   EXPECT_EQ(tree->getNumChildrenTreeWindows(), 3);
   EXPECT_GT(tree->getHeight(), row->getHeight());
