@@ -1,5 +1,6 @@
 #include "framework/foundation/CommandManager.h"
 #include "framework/foundation/ScriptQuoting.h"
+#include "framework/widgets/FFrame.h"
 #include "framework/widgets/FHtmlWindowWx.h"
 #include "framework/widgets/FLabel.h"
 #include "framework/widgets/FMultiLineLabel.h"
@@ -123,6 +124,12 @@ TEST(FStatusBarTest, TextOnlyOnceBuilt) {
   bar->displayWarning("warning");
   EXPECT_EQ(bar->getText(), "warning");
   EXPECT_EQ(bar->getLabel()->getHorizontalAlignment(), ALIGN_LEFT);
+  // A frame holds its status bar without placing it.
+  HeldWindow<FFrame> frame(nullptr, wxString("status-frame"));
+  frame->setStatusBar(bar.get());
+  EXPECT_EQ(frame->getStatusBar(), bar.get());
+  EXPECT_EQ(bar->getParent(), nullptr);
+  frame->setStatusBar(nullptr);
 }
 
 TEST(FSeparatorTest, FixedPreferredSize) {
