@@ -125,7 +125,7 @@ TEST(FStatusBarTest, TextOnlyOnceBuilt) {
   EXPECT_EQ(bar->getText(), "warning");
   EXPECT_EQ(bar->getLabel()->getHorizontalAlignment(), ALIGN_LEFT);
   // A frame holds its status bar without placing it.
-  HeldWindow<FFrame> frame(nullptr, wxString("status-frame"));
+  HeldWindow<FFrame> frame(nullptr, wxString());  // unnamed: no preferences
   frame->setStatusBar(bar.get());
   EXPECT_EQ(frame->getStatusBar(), bar.get());
   EXPECT_EQ(bar->getParent(), nullptr);
