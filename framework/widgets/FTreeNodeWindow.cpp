@@ -65,18 +65,13 @@ FButton* FTreeNodeWindow::getToolButton(int index) const {
   return nullptr;
 }
 
-Color FTreeNodeWindow::getSelectionColor() const {
-  return m_tree ? m_tree->getRootTreeWindow()->getSelectionColor() : Color::NULL_COLOR;
-}
-Color FTreeNodeWindow::getHighlightColor() const {
-  return m_tree ? m_tree->getRootTreeWindow()->getHighlightColor() : Color::NULL_COLOR;
-}
-Color FTreeNodeWindow::getSeparatorColor() const {
-  return m_tree ? m_tree->getRootTreeWindow()->getSeparatorColor() : Color::NULL_COLOR;
-}
-Color FTreeNodeWindow::getLockedColor() const {
-  return m_tree ? m_tree->getRootTreeWindow()->getLockedColor() : Color::NULL_COLOR;
-}
+FTreeWindow* FTreeNodeWindow::rootTree() const { return m_tree->getRootTreeWindow(); }
+
+// The root tree decides the colours of all its rows.
+Color FTreeNodeWindow::getSelectionColor() const { return m_tree ? rootTree()->getSelectionColor() : Color::NULL_COLOR; }
+Color FTreeNodeWindow::getHighlightColor() const { return m_tree ? rootTree()->getHighlightColor() : Color::NULL_COLOR; }
+Color FTreeNodeWindow::getSeparatorColor() const { return m_tree ? rootTree()->getSeparatorColor() : Color::NULL_COLOR; }
+Color FTreeNodeWindow::getLockedColor() const { return m_tree ? rootTree()->getLockedColor() : Color::NULL_COLOR; }
 
 bool FTreeNodeWindow::computePreferredSize(int& w, int& h) {
   const bool known = FWindow::computePreferredSize(w, h);

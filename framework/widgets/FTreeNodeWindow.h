@@ -61,6 +61,7 @@ protected:
 private:
   FButton* makeToolButton(const wxString& tooltipKey);
   bool isOneOf(void* source, FWindow* button) const;
+  FTreeWindow* rootTree() const;
 
   bool m_shown = false;
   FTreeWindow* m_tree;

@@ -252,24 +252,17 @@ void FTreeWindow::onTreeModelRemoveChild(KTreeModelEvent& e) {
 
 void FTreeWindow::onTreeModelRemoveNode(KTreeModelEvent&) { listenTo(nullptr); }
 
-void FTreeWindow::onTreeModelSelectionChanged(KTreeModelEvent&) {
+void FTreeWindow::rowChanged() {
   rebuildNodeRow();
   relayoutAll();
 }
 
-void FTreeWindow::onTreeModelHighlightChanged(KTreeModelEvent&) {
-  rebuildNodeRow();
-  relayoutAll();
-}
+void FTreeWindow::onTreeModelSelectionChanged(KTreeModelEvent&) { rowChanged(); }
 
-void FTreeWindow::onTreeModelNameChanged(KTreeModelEvent&) {
-  rebuildNodeRow();
-  relayoutAll();
-}
+void FTreeWindow::onTreeModelHighlightChanged(KTreeModelEvent&) { rowChanged(); }
 
-void FTreeWindow::onTreeModelStateChanged(KTreeModelEvent&) {
-  rebuildNodeRow();
-  relayoutAll();
-}
+void FTreeWindow::onTreeModelNameChanged(KTreeModelEvent&) { rowChanged(); }
+
+void FTreeWindow::onTreeModelStateChanged(KTreeModelEvent&) { rowChanged(); }
 
 void FTreeWindow::onTreeModelExpandChanged(KTreeModelEvent&) { rebuildExpandChildren(); }

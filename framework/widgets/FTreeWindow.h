@@ -77,6 +77,8 @@ private:
   void invalidAllLayout();
   void listenTo(KTreeModel* model);
   void rebuildNodeRow();
+  // The node's own looks changed: its row is filled again and the tree laid out.
+  void rowChanged();
   static KTreeModel* childOf(KTreeModel* model, int index);
 
   int m_depth = 0;
