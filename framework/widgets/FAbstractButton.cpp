@@ -17,7 +17,7 @@
 namespace {
 
 template <class L>
-void removeFirst(QsArray<L*>& list, L* listener) {
+void removeFirstListener(QsArray<L*>& list, L* listener) {
   if (!listener) return;
   for (int i = 0; i < list.size(); ++i)
     if (list[i] == listener) {
@@ -27,12 +27,12 @@ void removeFirst(QsArray<L*>& list, L* listener) {
 }
 
 template <class L>
-L* entryAt(const QsArray<L*>& list, int index) {
+L* listenerAt(const QsArray<L*>& list, int index) {
   return index >= 0 && index < list.size() ? list[index] : nullptr;
 }
 
 template <class L, class Call>
-void dispatchInOrder(QsArray<L*>& list, Call call) {
+void dispatchToListeners(QsArray<L*>& list, Call call) {
   const int count = list.size();
   for (int i = 0; i < count && i < list.size(); ++i)
     if (L* listener = list[i]) call(listener);
@@ -64,68 +64,43 @@ void FAbstractButton::setText(const wxString& text) {
   repaint();
 }
 
-void FAbstractButton::setRecordId(ImageSlot slot, const wxString& id) {
+void FAbstractButton::setRecordId(ImageSlot slot, const wxString& id, bool loadNow) {
+  const WidgetImageSource& images = WidgetImageSource::get();
   m_ids[slot] = id;
-  m_records[slot] = id.empty() ? nullptr : WidgetImageSource::get().getBitmapInfo(id);
+  m_records[slot] = id.empty() ? nullptr : images.getBitmapInfo(id);
+  // The image of the id is loaded now or when first needed; an owned image that no slot holds
+  // any more goes.
+  wxImage* old = m_images[slot];
+  m_images[slot] = loadNow && !id.empty() ? images.getImage(id) : nullptr;
+  dropIfUnused(old);
 }
 
 void FAbstractButton::loadImage(ImageSlot slot) {
   if (!m_images[slot] && !m_ids[slot].empty()) m_images[slot] = WidgetImageSource::get().getImage(m_ids[slot]);
 }
 
-// An image loaded by id replaces what the slot held; an owned image that no slot holds any more
-// goes.
 void FAbstractButton::setDisabledIconId(const wxString& id) {
-  setRecordId(DISABLED_ICON, id);
+  setRecordId(DISABLED_ICON, id, true);
   m_resourcesEnabled = true;
-  wxImage* old = m_images[DISABLED_ICON];
-  m_images[DISABLED_ICON] = id.empty() ? nullptr : WidgetImageSource::get().getImage(id);
-  dropIfUnused(old);
 }
 
 void FAbstractButton::setIconId(const wxString& id) {
-  setRecordId(ICON, id);
+  setRecordId(ICON, id, false);
   m_resourcesEnabled = !id.empty();
-  wxImage* old = m_images[ICON];
-  m_images[ICON] = nullptr;
-  dropIfUnused(old);
 }
 
-void FAbstractButton::setPressedIconId(const wxString& id) {
-  setRecordId(PRESSED_ICON, id);
-  wxImage* old = m_images[PRESSED_ICON];
-  m_images[PRESSED_ICON] = id.empty() ? nullptr : WidgetImageSource::get().getImage(id);
-  dropIfUnused(old);
-}
+void FAbstractButton::setPressedIconId(const wxString& id) { setRecordId(PRESSED_ICON, id, true); }
 
 void FAbstractButton::setSelectedIconId(const wxString& id) {
-  setRecordId(SELECTED_ICON, id);
+  setRecordId(SELECTED_ICON, id, false);
   if (!id.empty()) m_resourcesEnabled = true;
-  wxImage* old = m_images[SELECTED_ICON];
-  m_images[SELECTED_ICON] = nullptr;
-  dropIfUnused(old);
 }
 
-void FAbstractButton::setRolloverIconId(const wxString& id) {
-  setRecordId(ROLLOVER_ICON, id);
-  wxImage* old = m_images[ROLLOVER_ICON];
-  m_images[ROLLOVER_ICON] = nullptr;
-  dropIfUnused(old);
-}
+void FAbstractButton::setRolloverIconId(const wxString& id) { setRecordId(ROLLOVER_ICON, id, false); }
 
-void FAbstractButton::setRolloverPressedIconId(const wxString& id) {
-  setRecordId(ROLLOVER_PRESSED_ICON, id);
-  wxImage* old = m_images[ROLLOVER_PRESSED_ICON];
-  m_images[ROLLOVER_PRESSED_ICON] = nullptr;
-  dropIfUnused(old);
-}
+void FAbstractButton::setRolloverPressedIconId(const wxString& id) { setRecordId(ROLLOVER_PRESSED_ICON, id, false); }
 
-void FAbstractButton::setRolloverSeletedIconId(const wxString& id) {
-  setRecordId(ROLLOVER_SELECTED_ICON, id);
-  wxImage* old = m_images[ROLLOVER_SELECTED_ICON];
-  m_images[ROLLOVER_SELECTED_ICON] = nullptr;
-  dropIfUnused(old);
-}
+void FAbstractButton::setRolloverSeletedIconId(const wxString& id) { setRecordId(ROLLOVER_SELECTED_ICON, id, false); }
 
 void FAbstractButton::setImage(ImageSlot slot, wxImage* image) {
   wxImage* old = m_images[slot];
@@ -192,24 +167,24 @@ void FAbstractButton::addActionListener(FActionListener* listener) {
   if (listener) m_actionListeners.push_back(listener);
 }
 
-void FAbstractButton::removeActionListener(FActionListener* listener) { removeFirst(m_actionListeners, listener); }
+void FAbstractButton::removeActionListener(FActionListener* listener) { removeFirstListener(m_actionListeners, listener); }
 
-FActionListener* FAbstractButton::getActionListener(int index) const { return entryAt(m_actionListeners, index); }
+FActionListener* FAbstractButton::getActionListener(int index) const { return listenerAt(m_actionListeners, index); }
 
 void FAbstractButton::addItemListener(FItemListener* listener) {
   if (listener) m_itemListeners.push_back(listener);
 }
 
-void FAbstractButton::removeItemListener(FItemListener* listener) { removeFirst(m_itemListeners, listener); }
+void FAbstractButton::removeItemListener(FItemListener* listener) { removeFirstListener(m_itemListeners, listener); }
 
-FItemListener* FAbstractButton::getItemListener(int index) const { return entryAt(m_itemListeners, index); }
+FItemListener* FAbstractButton::getItemListener(int index) const { return listenerAt(m_itemListeners, index); }
 
 void FAbstractButton::fireActionPerformed(FActionEvent& event) {
-  dispatchInOrder(m_actionListeners, [&](FActionListener* l) { l->onActionPerformed(event); });
+  dispatchToListeners(m_actionListeners, [&](FActionListener* l) { l->onActionPerformed(event); });
 }
 
 void FAbstractButton::fireItemStateChanged(FItemEvent& event) {
-  dispatchInOrder(m_itemListeners, [&](FItemListener* l) { l->onItemStateChanged(event); });
+  dispatchToListeners(m_itemListeners, [&](FItemListener* l) { l->onItemStateChanged(event); });
 }
 
 // Command.
@@ -301,6 +276,7 @@ bool FAbstractButton::computePreferredSize(int& w, int& h) {
 
 void FAbstractButton::placeImageAndText(int w, int h, int iw, int ih, int tw, int th, int& ix, int& iy, int& tx,
                                         int& ty) const {
+  // A label places its image and text by the same rules.
   const int gap = !m_text.empty() && m_images[ICON] ? m_imageTextGap : 0;
   using namespace ImageTextPlacement;
   placeOnAxis(horizontalAlignment(m_horizontalAlignment), horizontalPosition(m_horizontalTextPosition), w, m_margins[1],

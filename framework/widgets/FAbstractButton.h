@@ -5,6 +5,7 @@
 #include "framework/widgets/FGraphics.h"
 #include "framework/widgets/FWindow.h"
 
+class BitmapInfo;
 class FActionEvent;
 class FCommand;
 class FItemEvent;
@@ -159,7 +160,7 @@ protected:
 
 private:
   void setImage(ImageSlot slot, wxImage* image);
-  void setRecordId(ImageSlot slot, const wxString& id);
+  void setRecordId(ImageSlot slot, const wxString& id, bool loadNow);
   // Deletes image when the button owns it and no slot holds it any more.
   void dropIfUnused(wxImage* image);
   void loadImage(ImageSlot slot);

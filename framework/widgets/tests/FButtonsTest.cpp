@@ -414,3 +414,40 @@ TEST_F(FButtonsTest, AColouredButtonIsSeventeenSquareWhateverItsText) {
   EXPECT_EQ(h, 17);
   EXPECT_TRUE(button->isBorderPainted(FWindow::BORDER_RECT));
 }
+
+namespace {
+
+// Counts the drags it would start.
+class DragButton : public FButton {
+public:
+  using FButton::FButton;
+  int drags = 0;
+
+protected:
+  void dragCommandOut() override { ++drags; }
+};
+
+void crossing(FWindow* button, int kind, bool leftHeld) {
+  FMouseEvent e(button);
+  e.setMouseEvent(kind);
+  e.setModifiers(leftHeld ? 16 : 0);
+  button->processMouseEvent(e);
+}
+
+}  // namespace
+
+TEST_F(FButtonsTest, ADragStartsOnlyAfterAPressInsideTheButton) {
+  HeldWindow<DragButton> button;
+  crossing(button.get(), 5, true);  // no drag command: nothing
+  EXPECT_EQ(button->drags, 0);
+  button->setDragCommand("(tool-manager 'run \"sphere\")");
+  crossing(button.get(), 4, false);
+  crossing(button.get(), 5, true);  // pressed inside, left held on the way out
+  EXPECT_EQ(button->drags, 1);
+  crossing(button.get(), 4, true);  // entered with the button already held
+  crossing(button.get(), 5, true);
+  EXPECT_EQ(button->drags, 1);
+  crossing(button.get(), 4, false);
+  crossing(button.get(), 5, false);  // left without holding
+  EXPECT_EQ(button->drags, 1);
+}

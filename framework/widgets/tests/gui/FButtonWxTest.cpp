@@ -7,13 +7,18 @@
 #include "framework/widgets/FFrame.h"
 #include "framework/widgets/FTabButton.h"
 #include "framework/widgets/FToggleButton.h"
+#include "framework/widgets/WidgetImages.h"
 #include "framework/widgets/tests/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/bitmap.h>
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -121,4 +126,58 @@ TEST_F(FButtonWxTest, AClickOnATabButtonSelectsItOnce) {
   click(tab.get());
   EXPECT_TRUE(tab->isSelected());
   EXPECT_EQ(journal->heard, (std::vector<std::string>{"item1", "action", "action"}));
+}
+
+namespace {
+
+// Icons of a chosen size under every id; notes which images and records painting asks for.
+class NotingImageSource : public WidgetImageSource {
+public:
+  explicit NotingImageSource(int size) : m_icon(size, size) {}
+  wxImage* getImage(const wxString& id) const override {
+    asked.push_back(id.ToStdString());
+    return const_cast<wxImage*>(&m_icon);
+  }
+  BitmapInfo* getBitmapInfo(const wxString& id) const override {
+    return reinterpret_cast<BitmapInfo*>(const_cast<char*>(id == "pressed" ? &m_pressed : &m_other));
+  }
+  wxImage* getRecordImage(BitmapInfo* record) const override {
+    drawnPressed = drawnPressed || reinterpret_cast<const char*>(record) == &m_pressed;
+    return const_cast<wxImage*>(&m_icon);
+  }
+  mutable std::vector<std::string> asked;
+  mutable bool drawnPressed = false;
+
+private:
+  wxImage m_icon;
+  char m_pressed = 0;
+  char m_other = 0;
+};
+
+}  // namespace
+
+TEST(FButtonResourcePaintTest, TheSelectedBackgroundOnlyUnderIconsOf22Or32) {
+  struct Case {
+    int size;
+    const char* background;
+  };
+  const Case cases[] = {{22, "selected-bt-bg-22"}, {32, "selected-bt-bg-32"}, {24, nullptr}};
+  for (const Case& c : cases) {
+    NotingImageSource source(c.size);
+    const WidgetImageSource* previous = WidgetImageSource::install(&source);
+    {
+      Held<FToggleButton> button(nullptr, wxString(), wxString("icon"), wxString(), true);
+      button->setPressedIconId("pressed");
+      wxBitmap bitmap(40, 40);
+      wxMemoryDC dc(bitmap);
+      FGraphics g(&dc);
+      button->paint(g);
+      std::vector<std::string> backgrounds;
+      for (const std::string& id : source.asked)
+        if (id.rfind("selected-bt-bg", 0) == 0) backgrounds.push_back(id);
+      EXPECT_EQ(backgrounds, c.background ? std::vector<std::string>{c.background} : std::vector<std::string>{}) << c.size;
+      EXPECT_FALSE(source.drawnPressed);  // the pressed image is never drawn
+    }
+    WidgetImageSource::install(previous);
+  }
 }

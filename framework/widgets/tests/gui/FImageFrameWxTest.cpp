@@ -177,8 +177,7 @@ TEST_F(FImageFrameWxTest, TheTimerAndEscapeStopTheFrame) {
   EXPECT_EQ(FAbout::getAbout(), about.get());
   about->build();
   about->start(true);
-  pumpEvents(100);
-  EXPECT_TRUE(about->getWxWindow()->IsShown());
+  EXPECT_TRUE(about->getWxWindow()->IsShown());  // shown at once, before the timer can run
   pumpEvents(1000, [&] { return !about->getWxWindow()->IsShown(); });
   EXPECT_FALSE(about->getWxWindow()->IsShown());
 
