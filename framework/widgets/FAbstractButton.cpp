@@ -6,7 +6,7 @@
 #include "framework/foundation/FShortCut.h"
 #include "framework/services/FCommandManager.h"
 #include "framework/services/FLocalizationServer.h"
-#include "framework/widgets/FLabel.h"
+#include "framework/widgets/ImageTextPlacement.h"
 #include "framework/widgets/WidgetImages.h"
 
 #include <wx/dcclient.h>
@@ -278,16 +278,11 @@ void FAbstractButton::placeImageAndText(int w, int h, int iw, int ih, int tw, in
                                         int& ty) const {
   // A label places its image and text by the same rules.
   const int gap = !m_text.empty() && m_images[ICON] ? m_imageTextGap : 0;
-  const FLabel::Places across = FLabel::place(FLabel::horizontalSide(m_horizontalAlignment),
-                                              FLabel::horizontalOrder(m_horizontalTextPosition), w, m_margins[1],
-                                              m_margins[3], iw, tw, gap);
-  const FLabel::Places down = FLabel::place(FLabel::verticalSide(m_verticalAlignment),
-                                            FLabel::verticalOrder(m_verticalTextPosition), h, m_margins[0], m_margins[2],
-                                            ih, th, gap);
-  ix = across.image;
-  tx = across.text;
-  iy = down.image;
-  ty = down.text;
+  using namespace ImageTextPlacement;
+  placeOnAxis(horizontalAlignment(m_horizontalAlignment), horizontalPosition(m_horizontalTextPosition), w, m_margins[1],
+              m_margins[3], iw, tw, gap, ix, tx);
+  placeOnAxis(verticalAlignment(m_verticalAlignment), verticalPosition(m_verticalTextPosition), h, m_margins[0],
+              m_margins[2], ih, th, gap, iy, ty);
 }
 
 FAbstractButton::ResourceLook FAbstractButton::chooseResourceLook() const {

@@ -8,6 +8,7 @@
 #include "framework/services/FWorkspaceServer.h"
 #include "framework/widgets/FBorderLayout.h"
 #include "framework/widgets/FFrameWx.h"
+#include "framework/widgets/FStatusBar.h"
 
 #include <wx/gdicmn.h>
 
@@ -146,9 +147,9 @@ void FFrame::setMenuBar(FWindow* bar) {
   if (bar && m_menuBarLayout) m_menuBarLayout->addContainer(bar, FBorderLayout::BORDER_SOUTH, ALIGN_CENTER, FILL_BOTH);
 }
 
-void FFrame::setStatusBar(FWindow* bar) {
+void FFrame::setStatusBar(FStatusBar* bar) {
   if (bar) bar->ref();
-  FWindow* old = m_statusBar;
+  FStatusBar* old = m_statusBar;
   m_statusBar = bar;
   if (old) old->unref();
 }

@@ -1,7 +1,8 @@
 #include "framework/widgets/FLabel.h"
 
 #include "framework/widgets/FGraphics.h"
-#include "framework/widgets/FWidgetImages.h"
+#include "framework/widgets/ImageTextPlacement.h"
+#include "framework/widgets/WidgetImages.h"
 
 #include <wx/image.h>
 
@@ -11,66 +12,6 @@ FLabel::FLabel(FWindow* parent, const wxString& text, const wxString& imageId) :
   setImageId(imageId);
 }
 
-FLabel::Side FLabel::horizontalSide(Alignment a) {
-  return a == ALIGN_LEFT ? SIDE_START : a == ALIGN_CENTER ? SIDE_CENTER : a == ALIGN_RIGHT ? SIDE_END : SIDE_NONE;
-}
-
-FLabel::Side FLabel::verticalSide(Alignment a) {
-  return a == ALIGN_TOP ? SIDE_START : a == ALIGN_CENTER ? SIDE_CENTER : a == ALIGN_BOTTOM ? SIDE_END : SIDE_NONE;
-}
-
-FLabel::Order FLabel::horizontalOrder(Position p) {
-  return p == POSITION_CENTER  ? ORDER_OVER
-         : p == POSITION_LEFT  ? ORDER_TEXT_FIRST
-         : p == POSITION_RIGHT ? ORDER_IMAGE_FIRST
-                               : ORDER_NONE;
-}
-
-FLabel::Order FLabel::verticalOrder(Position p) {
-  return p == POSITION_CENTER   ? ORDER_OVER
-         : p == POSITION_TOP    ? ORDER_TEXT_FIRST
-         : p == POSITION_BOTTOM ? ORDER_IMAGE_FIRST
-                                : ORDER_NONE;
-}
-
-FLabel::Places FLabel::place(Side side, Order order, int size, int before, int after, int i, int t, int g) {
-  Places p;
-  if (side == SIDE_NONE || order == ORDER_NONE) return p;
-  // Every half truncates toward zero and applies to its own term.
-  if (order == ORDER_OVER) {
-    const int m = std::max(i, t);
-    if (side == SIDE_START) {
-      p.image = before + m / 2 - i / 2;
-      p.text = before + m / 2 - t / 2;
-    } else if (side == SIDE_CENTER) {
-      p.image = size / 2 - i / 2;
-      p.text = size / 2 - t / 2;
-    } else {
-      p.image = size - after - m / 2 - i / 2;
-      p.text = size - after - m / 2 - t / 2;
-    }
-    return p;
-  }
-  // The pair as one run: its start, then the first and the second part.
-  const bool textFirst = order == ORDER_TEXT_FIRST;
-  const int first = textFirst ? t : i;
-  const int second = textFirst ? i : t;
-  int firstAt, secondAt;
-  if (side == SIDE_START) {
-    firstAt = before;
-    secondAt = firstAt + first + g;
-  } else if (side == SIDE_CENTER) {
-    firstAt = size / 2 - (i + g + t) / 2;
-    secondAt = firstAt + first + g;
-  } else {
-    secondAt = size - after - second;
-    firstAt = secondAt - g - first;
-  }
-  p.text = textFirst ? firstAt : secondAt;
-  p.image = textFirst ? secondAt : firstAt;
-  return p;
-}
-
 void FLabel::setText(const wxString& text) {
   m_text = text;
   repaint();
@@ -78,8 +19,8 @@ void FLabel::setText(const wxString& text) {
 
 void FLabel::setImageId(const wxString& id) {
   m_imageId = id;
-  m_imageRecord = id.empty() ? nullptr : FWidgetImages::getImage(id);
-  m_image = m_imageRecord;
+  m_image = id.empty() ? nullptr : WidgetImageSource::get().getImage(id);
+  m_imageRecord = id.empty() ? nullptr : WidgetImageSource::get().getBitmapInfo(id);
 }
 
 void FLabel::measure(int& tw, int& th, int& iw, int& ih, int& gap) {
@@ -114,10 +55,12 @@ void FLabel::paint(FGraphics& g) {
   g.setFont(getFont());
   int tw, th, iw, ih, gap;
   measure(tw, th, iw, ih, gap);
-  const Places x = place(horizontalSide(m_horizontalAlignment), horizontalOrder(m_horizontalTextPosition),
-                         getWidth(), MARGIN, MARGIN, iw, tw, gap);
-  const Places y = place(verticalSide(m_verticalAlignment), verticalOrder(m_verticalTextPosition), getHeight(),
-                         MARGIN, MARGIN, ih, th, gap);
+  using namespace ImageTextPlacement;
+  int imageX, textX, imageY, textY;
+  placeOnAxis(horizontalAlignment(m_horizontalAlignment), horizontalPosition(m_horizontalTextPosition), getWidth(),
+              MARGIN, MARGIN, iw, tw, gap, imageX, textX);
+  placeOnAxis(verticalAlignment(m_verticalAlignment), verticalPosition(m_verticalTextPosition), getHeight(), MARGIN,
+              MARGIN, ih, th, gap, imageY, textY);
   g.setColor(getBackgroundColor());
   g.clear();
   if (m_imageRecord) {
@@ -126,11 +69,11 @@ void FLabel::paint(FGraphics& g) {
     const bool scaled = naturalW != 0 && naturalH != 0;
     if (scaled) g.scale(static_cast<double>(iw) / naturalW, static_cast<double>(ih) / naturalH);
     // The place is given in the scaled coordinates.
-    PaintImageOverBackground(g.getDC(), m_imageRecord, naturalW, naturalH, getBackgroundColor(), x.image, y.image);
+    PaintImageOverBackground(g.getDC(), m_imageRecord, naturalW, naturalH, getBackgroundColor(), imageX, imageY);
     if (scaled) g.scale(1, 1);
   }
   if (!m_text.empty()) {
     g.setColor(getForegroundColor());
-    g.drawString(m_text, x.text, y.text - 1);
+    g.drawString(m_text, textX, textY - 1);
   }
 }

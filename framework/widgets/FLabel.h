@@ -8,26 +8,8 @@
 // sizes the label. A requested image size scales the image when drawn.
 class FLabel : public FWindow {
 public:
-  // Where image and text start along one axis.
-  struct Places {
-    int image = 0;
-    int text = 0;
-  };
-  // Which of the two comes first along an axis, or whether the text stands over the image.
-  enum Order { ORDER_OVER, ORDER_TEXT_FIRST, ORDER_IMAGE_FIRST, ORDER_NONE };
-  // Which end of the axis the pair keeps to.
-  enum Side { SIDE_START, SIDE_CENTER, SIDE_END, SIDE_NONE };
-
   explicit FLabel(FWindow* parent) : FWindow(parent) {}
   FLabel(FWindow* parent, const wxString& text, const wxString& imageId);
-
-  // Places along one axis of extent `size` with margins `before` and `after`, image extent i,
-  // text extent t and gap g; both 0 for a side or order the axis does not know.
-  static Places place(Side side, Order order, int size, int before, int after, int i, int t, int g);
-  static Side horizontalSide(Alignment a);
-  static Side verticalSide(Alignment a);
-  static Order horizontalOrder(Position p);
-  static Order verticalOrder(Position p);
 
   // Stores and repaints.
   virtual void setText(const wxString& text);
@@ -66,8 +48,8 @@ protected:
 private:
   wxString m_text;
   wxString m_imageId;
-  wxImage* m_imageRecord = nullptr;  // the id's resource image; not owned
-  wxImage* m_image = nullptr;        // not owned
+  BitmapInfo* m_imageRecord = nullptr;  // not owned
+  wxImage* m_image = nullptr;           // not owned
   int m_imageWidth = 0;
   int m_imageHeight = 0;
   Alignment m_horizontalAlignment = ALIGN_CENTER;

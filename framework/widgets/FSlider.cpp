@@ -4,13 +4,14 @@
 #include "framework/foundation/FEventListener.h"
 #include "framework/foundation/FInputEvent.h"
 #include "framework/widgets/FGraphics.h"
-#include "framework/widgets/FWidgetImages.h"
+#include "framework/widgets/WidgetImages.h"
 
 #include <wx/image.h>
 
 wxImage* FSlider::m_bgLeftImage = nullptr;
 int FSlider::m_bgLeftImageWidth = 0;
 wxImage* FSlider::m_knobImage = nullptr;
+BitmapInfo* FSlider::m_knobImageInfo = nullptr;
 int FSlider::m_knobImageWidth = 0;
 int FSlider::m_knobImageHeight = 0;
 
@@ -35,12 +36,14 @@ FSlider::FSlider(FWindow* parent, double minimum, double maximum, double value, 
 }
 
 void FSlider::loadImages() {
-  if (!m_bgLeftImage && (m_bgLeftImage = FWidgetImages::getImage("sli-bg-left")))
+  const WidgetImageSource& images = WidgetImageSource::get();
+  if (!m_bgLeftImage && (m_bgLeftImage = images.getImage("sli-bg-left")))
     m_bgLeftImageWidth = m_bgLeftImage->GetWidth();
-  if (!m_knobImage && (m_knobImage = FWidgetImages::getImage("sli-bt"))) {
+  if (!m_knobImage && (m_knobImage = images.getImage("sli-bt"))) {
     m_knobImageWidth = m_knobImage->GetWidth();
     m_knobImageHeight = m_knobImage->GetHeight();
   }
+  if (!m_knobImageInfo) m_knobImageInfo = images.getBitmapInfo("sli-bt");
 }
 
 int FSlider::knobXForValue(double value) const {
@@ -100,8 +103,8 @@ void FSlider::paint(FGraphics& g) {
   const Color panel = sliderColor(185, 188, 200);
   g.setColor(background == panel ? sliderColor(133, 138, 150) : panel);
   g.drawLine(0, h / 2 + 2, w, h / 2 + 2);
-  if (m_knobImage)
-    PaintImageOverBackground(g.getDC(), m_knobImage, m_knobImageWidth, m_knobImageHeight, background,
+  if (m_knobImageInfo)
+    PaintImageOverBackground(g.getDC(), m_knobImageInfo, m_knobImageWidth, m_knobImageHeight, background,
                              m_knobX - m_knobImageWidth / 2, 0);
   m_paintedKnobX = m_knobX;
 }

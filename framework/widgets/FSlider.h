@@ -67,6 +67,7 @@ private:
   static wxImage* m_bgLeftImage;
   static int m_bgLeftImageWidth;
   static wxImage* m_knobImage;
+  static BitmapInfo* m_knobImageInfo;
   static int m_knobImageWidth;
   static int m_knobImageHeight;
 };

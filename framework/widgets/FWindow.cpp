@@ -7,8 +7,8 @@
 #include "framework/widgets/FFrame.h"
 #include "framework/widgets/FGraphics.h"
 #include "framework/widgets/FLayout.h"
-#include "framework/widgets/FWidgetImages.h"
 #include "framework/widgets/FWindowWx.h"
+#include "framework/widgets/WidgetImages.h"
 #include "framework/widgets/FWxUtilities.h"
 
 #include <wx/dcclient.h>
@@ -103,7 +103,7 @@ void FWindow::layout() {
 }
 
 bool FWindow::computePreferredSize(int& w, int& h) {
-  if (!m_backgroundImage && !m_backgroundImageId.empty()) m_backgroundImage = FWidgetImages::getImage(m_backgroundImageId);
+  if (!m_backgroundImage && !m_backgroundImageId.empty()) m_backgroundImage = WidgetImageSource::get().getImage(m_backgroundImageId);
   if (!m_backgroundImage) return FContainer::computePreferredSize(w, h);
   w = m_backgroundImage->GetWidth() + m_leftMargin + m_rightMargin;
   h = m_backgroundImage->GetHeight() + m_topMargin + m_bottomMargin;
@@ -356,18 +356,18 @@ void FWindow::getStringSize(const wxString& text, int& w, int& h) const {
 void FWindow::setBackgroundImageId(const wxString& id) {
   m_backgroundImageId = id;
   m_backgroundImage = nullptr;
-  m_backgroundBitmap = id.empty() ? nullptr : FWidgetImages::getImage(id);
+  m_backgroundBitmap = id.empty() ? nullptr : WidgetImageSource::get().getBitmapInfo(id);
 }
 
 void FWindow::paint(FGraphics& g) {
   if (!g.getDC() || !m_painted) return;
-  if (!m_backgroundImage && !m_backgroundImageId.empty()) m_backgroundImage = FWidgetImages::getImage(m_backgroundImageId);
+  if (!m_backgroundImage && !m_backgroundImageId.empty()) m_backgroundImage = WidgetImageSource::get().getImage(m_backgroundImageId);
   if (m_backgroundImage) {
     if (!m_backgroundBitmap) return;
     const int iw = m_backgroundImage->GetWidth();
     const int ih = m_backgroundImage->GetHeight();
     if (iw < getWidth() || ih < getHeight())
-      g.drawTileImage(m_backgroundBitmap, IMAGE_PLAIN, 0, 0, -1, -1);
+      g.drawTileImage(WidgetImageSource::get().getRecordImage(m_backgroundBitmap), IMAGE_PLAIN, 0, 0, -1, -1);
     else
       PaintImageOverBackground(g.getDC(), m_backgroundBitmap, iw, ih, m_backgroundColor, m_leftMargin, m_topMargin);
     return;
@@ -379,11 +379,12 @@ void FWindow::paint(FGraphics& g) {
   if (rect) g.setClip(0, 0, getWidth(), getHeight());
 }
 
-void FWindow::PaintImageOverBackground(wxDC* dc, wxImage* record, int w, int h, const Color& background, int x,
-                                       int y) {
-  if (!dc || !record || !record->IsOk()) return;
-  if (!record->HasAlpha() && !record->HasMask()) {
-    dc->DrawBitmap(wxBitmap(*record), x, y, false);
+void FWindow::PaintImageOverBackground(wxDC* dc, BitmapInfo* record, int w, int h, const Color& background,
+                                       int x, int y) {
+  const wxImage* image = record ? WidgetImageSource::get().getRecordImage(record) : nullptr;
+  if (!dc || !image || !image->IsOk()) return;
+  if (!image->HasAlpha() && !image->HasMask()) {
+    dc->DrawBitmap(wxBitmap(*image), x, y, false);
     return;
   }
   if (w <= 0 || h <= 0) return;
@@ -392,7 +393,7 @@ void FWindow::PaintImageOverBackground(wxDC* dc, wxImage* record, int w, int h, 
     wxMemoryDC memory(composed);
     memory.SetBackground(wxBrush(FWxUtilities::convertColor(background)));
     memory.Clear();
-    memory.DrawBitmap(wxBitmap(*record), 0, 0, true);
+    memory.DrawBitmap(wxBitmap(*image), 0, 0, true);
   }
   dc->DrawBitmap(composed, x, y, false);
 }

@@ -4,7 +4,6 @@
 #include "framework/widgets/FScrollBar.h"
 #include "framework/widgets/FScrollWindow.h"
 #include "framework/widgets/FSlider.h"
-#include "framework/widgets/FWidgetImages.h"
 #include "framework/widgets/tests/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -142,7 +141,7 @@ protected:
   FSliderTest() {
     // Sliders share their images for the life of the process: so does the test's.
     static wxImage knob(10, 8);
-    FWidgetImages::setImage("sli-bt", &knob);
+    images.set("sli-bt", &knob);
     slider.reset(new HeldWindow<FSlider>());
     s()->addChangeListener(&listener);
     s()->setSize(110, 20);
@@ -158,6 +157,7 @@ protected:
       s()->processMouseEvent(e);
   }
 
+  ImageTable images;
   std::unique_ptr<HeldWindow<FSlider>> slider;
   CountingChangeListener listener;
 };

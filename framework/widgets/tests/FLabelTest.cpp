@@ -1,10 +1,12 @@
 #include "framework/foundation/CommandManager.h"
 #include "framework/foundation/ScriptQuoting.h"
+#include "framework/widgets/FFrame.h"
 #include "framework/widgets/FHtmlWindowWx.h"
 #include "framework/widgets/FLabel.h"
 #include "framework/widgets/FMultiLineLabel.h"
 #include "framework/widgets/FSeparator.h"
 #include "framework/widgets/FStatusBar.h"
+#include "framework/widgets/ImageTextPlacement.h"
 #include "framework/widgets/tests/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,44 +16,47 @@
 namespace {
 
 struct PlaceCase {
-  FLabel::Side side;
-  FLabel::Order order;
+  ImageTextPlacement::AxisPlace align;
+  ImageTextPlacement::AxisPlace textPlace;
   int image;
   int text;
 };
 
 // Axis of 100 with margins 2, an image of 16, a text of 41, gap 4: every row of the placement
-// tables (the vertical ones are the same rows with top for left and bottom for right).
-TEST(FLabelTest, PlacesAlongOneAxis) {
+// tables of labels and buttons (vertical rows are the same with top for left, bottom for right).
+TEST(ImageTextPlacementTest, PlacesAlongOneAxis) {
+  using namespace ImageTextPlacement;
   const PlaceCase cases[] = {
-      {FLabel::SIDE_CENTER, FLabel::ORDER_OVER, 50 - 8, 50 - 20},
-      {FLabel::SIDE_CENTER, FLabel::ORDER_TEXT_FIRST, 50 - 30 + 41 + 4, 50 - 30},
-      {FLabel::SIDE_CENTER, FLabel::ORDER_IMAGE_FIRST, 50 - 30, 50 - 30 + 16 + 4},
-      {FLabel::SIDE_START, FLabel::ORDER_OVER, 2 + 20 - 8, 2 + 20 - 20},
-      {FLabel::SIDE_START, FLabel::ORDER_TEXT_FIRST, 2 + 41 + 4, 2},
-      {FLabel::SIDE_START, FLabel::ORDER_IMAGE_FIRST, 2, 2 + 16 + 4},
-      {FLabel::SIDE_END, FLabel::ORDER_OVER, 100 - 2 - 20 - 8, 100 - 2 - 20 - 20},
-      {FLabel::SIDE_END, FLabel::ORDER_TEXT_FIRST, 100 - 2 - 16, 100 - 2 - 16 - 4 - 41},
-      {FLabel::SIDE_END, FLabel::ORDER_IMAGE_FIRST, 100 - 2 - 41 - 16 - 4, 100 - 2 - 41},
-      {FLabel::SIDE_NONE, FLabel::ORDER_OVER, 0, 0},
-      {FLabel::SIDE_CENTER, FLabel::ORDER_NONE, 0, 0},
+      {AXIS_CENTER, AXIS_CENTER, 50 - 8, 50 - 20},
+      {AXIS_CENTER, AXIS_START, 50 - 30 + 41 + 4, 50 - 30},
+      {AXIS_CENTER, AXIS_END, 50 - 30, 50 - 30 + 16 + 4},
+      {AXIS_START, AXIS_CENTER, 2 + 20 - 8, 2 + 20 - 20},
+      {AXIS_START, AXIS_START, 2 + 41 + 4, 2},
+      {AXIS_START, AXIS_END, 2, 2 + 16 + 4},
+      {AXIS_END, AXIS_CENTER, 100 - 2 - 20 - 8, 100 - 2 - 20 - 20},
+      {AXIS_END, AXIS_START, 100 - 2 - 16, 100 - 2 - 16 - 4 - 41},
+      {AXIS_END, AXIS_END, 100 - 2 - 41 - 16 - 4, 100 - 2 - 41},
+      {AXIS_OTHER, AXIS_CENTER, 0, 0},
+      {AXIS_CENTER, AXIS_OTHER, 0, 0},
   };
   for (const PlaceCase& c : cases) {
-    const FLabel::Places p = FLabel::place(c.side, c.order, 100, 2, 2, 16, 41, 4);
-    EXPECT_EQ(p.image, c.image) << c.side << " " << c.order;
-    EXPECT_EQ(p.text, c.text) << c.side << " " << c.order;
+    int image = -1, text = -1;
+    placeOnAxis(c.align, c.textPlace, 100, 2, 2, 16, 41, 4, image, text);
+    EXPECT_EQ(image, c.image) << c.align << " " << c.textPlace;
+    EXPECT_EQ(text, c.text) << c.align << " " << c.textPlace;
   }
 }
 
-TEST(FLabelTest, AxesReadTheirOwnAlignmentsAndPositions) {
-  EXPECT_EQ(FLabel::horizontalSide(ALIGN_LEFT), FLabel::SIDE_START);
-  EXPECT_EQ(FLabel::horizontalSide(ALIGN_TOP), FLabel::SIDE_NONE);
-  EXPECT_EQ(FLabel::verticalSide(ALIGN_BOTTOM), FLabel::SIDE_END);
-  EXPECT_EQ(FLabel::verticalSide(ALIGN_CENTER_LEFT), FLabel::SIDE_NONE);
-  EXPECT_EQ(FLabel::horizontalOrder(POSITION_LEFT), FLabel::ORDER_TEXT_FIRST);
-  EXPECT_EQ(FLabel::horizontalOrder(POSITION_TOP), FLabel::ORDER_NONE);
-  EXPECT_EQ(FLabel::verticalOrder(POSITION_TOP), FLabel::ORDER_TEXT_FIRST);
-  EXPECT_EQ(FLabel::verticalOrder(POSITION_BOTTOM), FLabel::ORDER_IMAGE_FIRST);
+TEST(ImageTextPlacementTest, AxesReadTheirOwnAlignmentsAndPositions) {
+  using namespace ImageTextPlacement;
+  EXPECT_EQ(horizontalAlignment(ALIGN_LEFT), AXIS_START);
+  EXPECT_EQ(horizontalAlignment(ALIGN_TOP), AXIS_OTHER);
+  EXPECT_EQ(verticalAlignment(ALIGN_BOTTOM), AXIS_END);
+  EXPECT_EQ(verticalAlignment(ALIGN_CENTER_LEFT), AXIS_OTHER);
+  EXPECT_EQ(horizontalPosition(POSITION_LEFT), AXIS_START);
+  EXPECT_EQ(horizontalPosition(POSITION_TOP), AXIS_OTHER);
+  EXPECT_EQ(verticalPosition(POSITION_TOP), AXIS_START);
+  EXPECT_EQ(verticalPosition(POSITION_BOTTOM), AXIS_END);
 }
 
 TEST(FLabelTest, PreferredSizeOfImageSizeAndMargins) {
@@ -66,7 +71,7 @@ TEST(FLabelTest, PreferredSizeOfImageSizeAndMargins) {
   EXPECT_EQ(w, 16 + 4);
 }
 
-std::vector<wxString> lines(const wxString& text) {
+std::vector<wxString> wrappedLines(const wxString& text) {
   std::vector<wxString> result;
   for (const wxString& line : wxStringTokenize(text, "\n", wxTOKEN_RET_EMPTY_ALL)) result.push_back(line);
   return result;
@@ -74,7 +79,7 @@ std::vector<wxString> lines(const wxString& text) {
 
 TEST(FMultiLineLabelTest, LongWordIsCutWithAHyphen) {
   const wxString word(wxUniChar('w'), 60);
-  EXPECT_EQ(lines(FMultiLineLabel::wrap(word)),
+  EXPECT_EQ(wrappedLines(FMultiLineLabel::wrap(word)),
             (std::vector<wxString>{wxString(wxUniChar('w'), 51) + "-", wxString(wxUniChar('w'), 9)}));
 }
 
@@ -97,7 +102,7 @@ TEST(FMultiLineLabelTest, WrapsAtSpacesAndHyphens) {
       // A hyphen that fills the line ends it.
       {wxString(wxUniChar('c'), 51) + "- x", {wxString(wxUniChar('c'), 51) + "-", "x"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(lines(FMultiLineLabel::wrap(c.text)), c.expected) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(wrappedLines(FMultiLineLabel::wrap(c.text)), c.expected) << c.text;
 }
 
 TEST(FMultiLineLabelTest, LongTextsStayVerbatim) {
@@ -119,6 +124,12 @@ TEST(FStatusBarTest, TextOnlyOnceBuilt) {
   bar->displayWarning("warning");
   EXPECT_EQ(bar->getText(), "warning");
   EXPECT_EQ(bar->getLabel()->getHorizontalAlignment(), ALIGN_LEFT);
+  // A frame holds its status bar without placing it.
+  HeldWindow<FFrame> frame(nullptr, wxString());  // unnamed: no preferences
+  frame->setStatusBar(bar.get());
+  EXPECT_EQ(frame->getStatusBar(), bar.get());
+  EXPECT_EQ(bar->getParent(), nullptr);
+  frame->setStatusBar(nullptr);
 }
 
 TEST(FSeparatorTest, FixedPreferredSize) {

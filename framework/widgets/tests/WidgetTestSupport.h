@@ -5,6 +5,11 @@
 #include "framework/foundation/FInputEvent.h"
 #include "framework/widgets/FLayout.h"
 #include "framework/widgets/FWindow.h"
+#include "framework/widgets/WidgetImages.h"
+
+#include <wx/image.h>
+
+#include <map>
 
 #include <string>
 #include <utility>
@@ -81,4 +86,26 @@ private:
     modifiers.push_back(e.getModifiers());
     positions.push_back(e.getMousePosition());
   }
+};
+
+// Resource images by id for as long as it lives (installed as the widgets' image source): the
+// record of an id is its image. The images are not owned.
+class ImageTable : public WidgetImageSource {
+public:
+  ImageTable() : m_previous(WidgetImageSource::install(this)) {}
+  ~ImageTable() override { WidgetImageSource::install(m_previous); }
+  ImageTable(const ImageTable&) = delete;
+  ImageTable& operator=(const ImageTable&) = delete;
+
+  void set(const wxString& id, wxImage* image) { m_images[id] = image; }
+  wxImage* getImage(const wxString& id) const override {
+    const auto found = m_images.find(id);
+    return found == m_images.end() ? nullptr : found->second;
+  }
+  BitmapInfo* getBitmapInfo(const wxString& id) const override { return reinterpret_cast<BitmapInfo*>(getImage(id)); }
+  wxImage* getRecordImage(BitmapInfo* record) const override { return reinterpret_cast<wxImage*>(record); }
+
+private:
+  std::map<wxString, wxImage*> m_images;
+  const WidgetImageSource* m_previous;
 };

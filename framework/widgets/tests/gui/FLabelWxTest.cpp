@@ -1,22 +1,26 @@
 #include "framework/foundation/CommandManager.h"
 #include "framework/services/FMouseServer.h"
+#include "framework/testing/RecordingMessageManager.h"
 #include "framework/widgets/FGraphics.h"
 #include "framework/widgets/FHtmlWindow.h"
 #include "framework/widgets/FHtmlWindowWx.h"
 #include "framework/widgets/FLabel.h"
 #include "framework/widgets/tests/WidgetTestSupport.h"
 #include "framework/widgets/tests/gui/GuiHarness.h"
+#include "kernel/KMessageServer.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/dcmemory.h>
-#include <wx/uiaction.h>
 
+#include <stdexcept>
 #include <vector>
 
 namespace {
 
 std::vector<std::vector<wxString>> s_frameworkCalls;
+
+scw_object* throwingFramework(int, scw_object**) { throw std::runtime_error("broken launcher"); }
 
 scw_object* recordFramework(int count, scw_object** words) {
   std::vector<wxString> call;
@@ -102,16 +106,28 @@ TEST_F(FLabelWxTest, ALinkRunsOneLaunchUrlAndNeverNavigates) {
   peer->Show();
   GuiHarness::pump(200);
   const wxString before = peer->ToText();
-  int x = 20, y = 12;
-  html->windowToScreen(x, y);
-  wxUIActionSimulator sim;
-  sim.MouseMove(x, y);
-  GuiHarness::pump(100);
-  sim.MouseClick();
-  GuiHarness::pump(300);
+  GuiHarness::clickAt(html.get(), 20, 12);
   ASSERT_EQ(s_frameworkCalls.size(), 1u);
   EXPECT_EQ(s_frameworkCalls[0], (std::vector<wxString>{"launch-url", target}));
   EXPECT_EQ(peer->ToText(), before);
+  CommandManager::destroy();
+}
+
+// What the command under a link throws is caught, logged and reported like any handler's.
+TEST_F(FLabelWxTest, ALinkRunsInsideTheHandlersGuard) {
+  CommandManager::destroy();
+  CommandManager::addFunction(throwingFramework, "framework", 0, -1);
+  auto* messages = new RecordingMessageManager;
+  KMessageServer::setMessageManager(messages);
+  HeldWindow<FHtmlWindow> html(root.get());
+  html->build();
+  auto* peer = dynamic_cast<FHtmlWindowWx*>(html->getWxWindow());
+  ASSERT_NE(peer, nullptr);
+  EXPECT_NO_THROW(peer->OnLinkClicked(wxHtmlLinkInfo("http://x.org/")));
+  bool dialog = false;
+  for (const auto& call : messages->calls) dialog |= call.operation == "errorDialog" && call.text == L"internal-error-help";
+  EXPECT_TRUE(dialog);
+  KMessageServer::destroy();
   CommandManager::destroy();
 }
 

@@ -132,3 +132,36 @@ TEST_F(FTextComponentWxTest, EverySetTextAfterBuildReportsOnce) {
   field->selectAll();
   EXPECT_EQ(field->getSelectedText(), "two");
 }
+
+// A wheel turn over a field goes to the field itself; with the pointer elsewhere, to the wheel
+// server (which finds no registered window there).
+TEST_F(FTextComponentWxTest, WheelGoesToTheFieldUnderThePointer) {
+  struct WheelCounter : FTextField {
+    using FTextField::FTextField;
+    void processMouseWheelEvent(FMouseWheelEvent&) override { ++turns; }
+    int turns = 0;
+  };
+  HeldWindow<WheelCounter> field(root.get(), wxString("w"));
+  field->setPosition(10, 10);
+  field->setSize(200, 30);
+  field->build();
+  field->setVisible(true);
+  GuiHarness::pump(100);
+  auto turn = [&] {
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_wheelRotation = 120;
+    wheel.m_wheelDelta = 120;
+    field->getTextControl()->ProcessWindowEvent(wheel);
+  };
+  int x = 20, y = 15;
+  field->windowToScreen(x, y);
+  wxUIActionSimulator sim;
+  sim.MouseMove(x, y);
+  GuiHarness::pump(150);
+  turn();
+  EXPECT_EQ(field->turns, 1);
+  sim.MouseMove(x + 300, y + 200);
+  GuiHarness::pump(150);
+  turn();
+  EXPECT_EQ(field->turns, 1);
+}

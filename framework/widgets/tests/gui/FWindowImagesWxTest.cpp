@@ -1,6 +1,5 @@
 #include "framework/widgets/FDropTargetWx.h"
 #include "framework/widgets/FGraphics.h"
-#include "framework/widgets/FWidgetImages.h"
 #include "framework/widgets/FWindow.h"
 #include "framework/widgets/tests/WidgetTestSupport.h"
 
@@ -39,8 +38,9 @@ wxImage paintWindow(FWindow* window) {
 }  // namespace
 
 TEST(FWindowImagesTest, SmallerImagesTileLargerOnesSitAtTheMargins) {
-  static wxImage tile = redImage(4, 4, false);
-  FWidgetImages::setImage("test-tile", &tile);
+  ImageTable images;
+  wxImage tile = redImage(4, 4, false);
+  images.set("test-tile", &tile);
   HeldWindow<> window;
   window->setSize(10, 10);
   window->setBackgroundImageId("test-tile");
@@ -49,8 +49,8 @@ TEST(FWindowImagesTest, SmallerImagesTileLargerOnesSitAtTheMargins) {
   EXPECT_EQ(tiled.GetGreen(9, 9), 0);
 
   // An image as large as the window goes at the left and top margins.
-  static wxImage whole = redImage(10, 10, false);
-  FWidgetImages::setImage("test-whole", &whole);
+  wxImage whole = redImage(10, 10, false);
+  images.set("test-whole", &whole);
   window->setMargin(3, 2, 0, 0);
   window->setBackgroundImageId("test-whole");
   const wxImage placed = paintWindow(window.get());
@@ -65,18 +65,18 @@ TEST(FWindowImagesTest, SmallerImagesTileLargerOnesSitAtTheMargins) {
   window->setBackgroundImageId("test-missing");
   window->setBackgroundColor(Color(0, 0, 1, 1));
   EXPECT_EQ(paintWindow(window.get()).GetBlue(5, 5), 255);
-  FWidgetImages::setImage("test-tile", nullptr);
-  FWidgetImages::setImage("test-whole", nullptr);
 }
 
 TEST(FWindowImagesTest, TransparentPartsShowTheBackgroundColour) {
-  const wxImage image = redImage(4, 4, true);
+  ImageTable images;
+  wxImage image = redImage(4, 4, true);
+  images.set("test-alpha", &image);
   wxBitmap bitmap(4, 4, 24);
   {
     wxMemoryDC dc(bitmap);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
-    FWindow::PaintImageOverBackground(&dc, const_cast<wxImage*>(&image), 4, 4, Color(0, 0, 1, 1), 0, 0);
+    FWindow::PaintImageOverBackground(&dc, images.getBitmapInfo("test-alpha"), 4, 4, Color(0, 0, 1, 1), 0, 0);
   }
   const wxImage result = bitmap.ConvertToImage();
   EXPECT_EQ(result.GetRed(0, 0), 255);

@@ -4,6 +4,7 @@
 
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <chrono>
@@ -31,6 +32,19 @@ inline void pump(int milliseconds = 200) {
     wxTheApp->ProcessIdle();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+}
+
+// Moves the pointer to (x, y) of window and presses and releases the left button there, the
+// press and the release apart so that each arrives with the live button state.
+inline void clickAt(FWindow* window, int x, int y) {
+  window->windowToScreen(x, y);
+  wxUIActionSimulator sim;
+  sim.MouseMove(x, y);
+  pump(100);
+  sim.MouseDown();
+  pump(100);
+  sim.MouseUp();
+  pump(300);
 }
 
 }  // namespace GuiHarness
