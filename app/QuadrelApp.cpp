@@ -13,7 +13,7 @@
 #include "framework/services/FGUIDescriptionServer.h"
 #include "framework/services/FLocalizationServer.h"
 #include "framework/services/FMouseServer.h"
-#include "framework/services/FResourceServer.h"
+#include "framework/services/ResourceServer.h"
 #include "framework/services/FScreenDeviceServer.h"
 #include "framework/services/FShortCutServer.h"
 #include "framework/services/FSpaceMouseServer.h"
@@ -146,8 +146,8 @@ bool QuadrelApp::OnInit() {
                                                        : QuadrelTestAid::createMessageManager());
   Preferences::setAppUserDirPreference("Quadrel");
   Preferences::setPreferenceStartFrameImageFile("start.png");
-  FResourceServer::setPreferenceThemesFile("quadrel.themes", "standard");
-  FResourceServer::build();
+  ResourceServer::setPreferenceThemesFile("quadrel.themes", "standard");
+  ResourceServer::build();
   VfWorkspaceServer::build();
   VpLookAndFeelServer::build();
   FShortCutServer::load();
