@@ -148,7 +148,15 @@ bool QuadrelApp::OnInit() {
   Preferences::setPreferenceStartFrameImageFile("start.png");
   ResourceServer::setPreferenceThemesFile("quadrel.themes", "standard");
   ResourceServer::build();
+  ResourceServer::getAllLanguagesFromDisk();
+  ResourceServer::loadTextResources();
   VfWorkspaceServer::build();
+  // The texts after the preferences, whose "lang" chooses their language; then the interface
+  // description.
+  FLocalizationServer::build();
+  FLocalizationServer::load();
+  FGUIDescriptionServer::build();
+  FGUIDescriptionServer::load();
   VpLookAndFeelServer::build();
   FShortCutServer::load();
   VxSelectionServer::init();
@@ -318,6 +326,9 @@ int QuadrelApp::OnExit() {
   VxSelectionServer::exit();
   QsExit::exit();
   releaseMainFrame();
+  FGUIDescriptionServer::destroy();
+  FLocalizationServer::destroy();
+  ResourceServer::releaseAll();
 
   // Threads still ending would reach the toolkit's freed bookkeeping.
   FThreadWx::waitForRunningPeers(kThreadWaitMs);
