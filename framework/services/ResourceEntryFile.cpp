@@ -83,7 +83,7 @@ bool readResourceFile(const wxString& path, std::string& bytes, size_t maxBytes)
 }
 
 void readResourceEntries(const std::string& bytes,
-                         const std::function<void(const wxString&, const wxString&)>& entry) {
+                         const std::function<bool(const wxString&, const wxString&)>& entry) {
   ResourceLineReader reader(bytes);
   wxString line = reader.readLine();
   while (reader.hasMore()) {
@@ -93,7 +93,7 @@ void readResourceEntries(const std::string& bytes,
       splitResourceWords(line, words, 2, count);
       // The body becomes the current line: a body that is itself a header is read as one.
       line = reader.readLine();
-      entry(count >= 2 ? words[1] : wxString(), line);
+      if (!entry(count >= 2 ? words[1] : wxString(), line)) return;
     } else {
       line = reader.readLine();
     }

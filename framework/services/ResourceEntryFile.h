@@ -39,9 +39,9 @@ bool readResourceFile(const wxString& path, std::string& bytes, size_t maxBytes 
 // The entries of an entry file: a header line beginning "@ " whose second word is the key, and
 // the next non-empty line as its body. A body may itself begin with "@ " or "//" and is then
 // also read as a header or a comment; a header on the last line makes nothing. Lines beginning
-// "//" are comments.
+// "//" are comments. Reading stops when entry answers false.
 void readResourceEntries(const std::string& bytes,
-                         const std::function<void(const wxString& key, const wxString& body)>& entry);
+                         const std::function<bool(const wxString& key, const wxString& body)>& entry);
 
 // The white-space separated words of line, at most maxWords of them.
 void splitResourceWords(const wxString& line, wxString* words, int maxWords, int& count);

@@ -294,7 +294,7 @@ bool ResourceServer::loadTextResources() {
 bool ResourceServer::addTextFile(const wxString& path) {
   std::string bytes;
   if (!readResourceFile(path, bytes)) return false;
-  readResourceEntries(bytes, [](const wxString& key, const wxString& body) { addTextEntry(key, body); });
+  readResourceEntries(bytes, [](const wxString& key, const wxString& body) { return addTextEntry(key, body); });
   return true;
 }
 
@@ -352,10 +352,11 @@ bool ResourceServer::addBitmapFile(const wxString& path) {
     readBodyNumbers(words + 1, count - 1, numbers, 4);
     if (!isContainedResourceName(file)) {
       KMessageServer::displayLog(L"RS: image file '%ls' refused", file.wc_str());
-      return;
+      return true;
     }
     auto record = std::make_unique<BitmapInfo>(key, file, numbers[0], numbers[1], numbers[2], numbers[3]);
     insertSorted(m_bitmapTable[bucketOf(key)].list, std::move(record));
+    return true;
   });
   return true;
 }

@@ -26,6 +26,7 @@ Entries entriesOf(const std::string& bytes) {
   Entries out;
   readResourceEntries(bytes, [&](const wxString& key, const wxString& body) {
     out.emplace_back(key.ToStdWstring(), body.ToStdWstring());
+    return true;
   });
   return out;
 }
