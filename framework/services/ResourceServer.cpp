@@ -80,6 +80,20 @@ void readBodyNumbers(const wxString* words, int count, int* numbers, int max) {
   }
 }
 
+// The record of a name (ignoring case) in a list of themes or languages; null when none.
+template <class Record>
+Record* findNamed(const std::vector<std::unique_ptr<Record>>& list, const wxString& name) {
+  for (const auto& record : list)
+    if (record->name.CmpNoCase(name) == 0) return record.get();
+  return nullptr;
+}
+
+// The name at index of a list of themes or languages; empty out of range.
+template <class Record>
+wxString nameAt(const std::vector<std::unique_ptr<Record>>& list, int index) {
+  return index >= 0 && size_t(index) < list.size() ? list[size_t(index)]->name : wxString();
+}
+
 // The files of pattern (a folder and a name pattern), in the search's order.
 std::vector<wxString> findFiles(const wxString& pattern) {
   std::vector<wxString> files;
@@ -181,11 +195,9 @@ bool ResourceServer::getAllThemesFromDisk() {
 }
 
 bool ResourceServer::addTheme(const wxString& name, const wxString& file, const wxString& folder) {
-  for (auto& theme : m_themes) {
-    if (theme->name.CmpNoCase(name) == 0) {
-      theme->file = file;
-      return true;
-    }
+  if (ThemeInfo* theme = findNamed(m_themes, name)) {
+    theme->file = file;
+    return true;
   }
   m_themes.push_back(std::make_unique<ThemeInfo>(ThemeInfo{name, file, folder}));
   return true;
@@ -193,20 +205,16 @@ bool ResourceServer::addTheme(const wxString& name, const wxString& file, const 
 
 int ResourceServer::getNumberOfThemes() { return int(m_themes.size()); }
 
-wxString ResourceServer::getTheme(int index) {
-  return index >= 0 && index < getNumberOfThemes() ? m_themes[size_t(index)]->name : wxString();
-}
+wxString ResourceServer::getTheme(int index) { return nameAt(m_themes, index); }
 
 wxString ResourceServer::getFilenameFromTheme(const wxString& name) {
-  for (const auto& theme : m_themes)
-    if (theme->name.CmpNoCase(name) == 0) return theme->file;
-  return wxString();
+  const ThemeInfo* theme = findNamed(m_themes, name);
+  return theme ? theme->file : wxString();
 }
 
 wxString ResourceServer::getFolderFromTheme(const wxString& name) {
-  for (const auto& theme : m_themes)
-    if (theme->name.CmpNoCase(name) == 0) return theme->folder;
-  return wxString();
+  const ThemeInfo* theme = findNamed(m_themes, name);
+  return theme ? theme->folder : wxString();
 }
 
 bool ResourceServer::setCurrentTheme(const wxString& name) {
@@ -253,22 +261,18 @@ int ResourceServer::getAllLanguagesFromDisk() {
 }
 
 bool ResourceServer::addLanguage(const wxString& name, const wxString& suffix) {
-  for (const auto& language : m_languages)
-    if (language->name.CmpNoCase(name) == 0) return true;
+  if (findNamed(m_languages, name)) return true;
   m_languages.push_back(std::make_unique<LanguageInfo>(LanguageInfo{name, suffix}));
   return true;
 }
 
 int ResourceServer::getNumberOfLanguages() { return int(m_languages.size()); }
 
-wxString ResourceServer::getLanguage(int index) {
-  return index >= 0 && index < getNumberOfLanguages() ? m_languages[size_t(index)]->name : wxString();
-}
+wxString ResourceServer::getLanguage(int index) { return nameAt(m_languages, index); }
 
 wxString ResourceServer::getSuffixFromLanguage(const wxString& name) {
-  for (const auto& language : m_languages)
-    if (language->name.CmpNoCase(name) == 0) return language->suffix;
-  return wxString();
+  const LanguageInfo* language = findNamed(m_languages, name);
+  return language ? language->suffix : wxString();
 }
 
 bool ResourceServer::setCurrentLanguage(const wxString& name) {
