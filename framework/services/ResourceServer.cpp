@@ -16,6 +16,7 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <cwctype>
 
 ResourceServer::Bucket<TranslateInfo> ResourceServer::m_textTable[kBuckets];
 ResourceServer::Bucket<BitmapInfo> ResourceServer::m_bitmapTable[kBuckets];
@@ -65,18 +66,28 @@ void rebuildLookup(const std::vector<std::unique_ptr<Record>>& list, std::vector
   for (const auto& record : list) lookup.push_back(record.get());
 }
 
-// The numbers of an image list body as "%d" reads them: a word's leading sign and digits; a
-// word that does not read as a whole ends the reading, and the numbers not read stay 0.
-void readBodyNumbers(const wxString* words, int count, int* numbers, int max) {
-  for (int i = 0; i < count && i < max; ++i) {
-    const wxString& w = words[i];
-    size_t end = w.length() && (w[0] == '-' || w[0] == '+') ? 1 : 0;
-    const size_t digits = end;
-    while (end < w.length() && end < 11 && wxIsdigit(w[end])) ++end;
+// An image list body: a word and four decimal integers, read as "%ls %d %d %d %d" reads them:
+// each number its leading sign and digits, a number that does not read ending the reading; the
+// numbers not read stay 0. Read in place: the lists hold thousands of entries.
+void readImageBody(const wxString& body, wxString& file, int* numbers) {
+  const wchar_t* p = body.wc_str();
+  const auto skipSpace = [&p] {
+    while (*p && std::iswspace(wint_t(*p))) ++p;
+  };
+  skipSpace();
+  const wchar_t* start = p;
+  while (*p && !std::iswspace(wint_t(*p))) ++p;
+  file.assign(start, size_t(p - start));
+  for (int i = 0; i < 4; ++i) {
+    skipSpace();
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    if (!std::iswdigit(wint_t(*p))) return;
     long value = 0;
-    if (end == digits || !w.Left(end).ToLong(&value)) return;
-    numbers[i] = int(value);
-    if (end != w.length()) return;
+    for (; std::iswdigit(wint_t(*p)); ++p)
+      if (value < 100000000000L) value = value * 10 + (*p - '0');
+    numbers[i] = int(negative ? -value : value);
+    if (*p && !std::iswspace(wint_t(*p))) return;
   }
 }
 
@@ -347,13 +358,9 @@ bool ResourceServer::addBitmapFile(const wxString& path) {
   std::string bytes;
   if (!readResourceFile(path, bytes)) return false;
   readResourceEntries(bytes, [](const wxString& key, const wxString& body) {
-    // A word and four decimal integers; missing numbers count as 0.
-    wxString words[5];
-    int count = 0;
-    splitResourceWords(body, words, 5, count);
-    const wxString file = count > 0 ? words[0] : wxString();
+    wxString file;
     int numbers[4] = {0, 0, 0, 0};
-    readBodyNumbers(words + 1, count - 1, numbers, 4);
+    readImageBody(body, file, numbers);
     if (!isContainedResourceName(file)) {
       KMessageServer::displayLog(L"RS: image file '%ls' refused", file.wc_str());
       return true;
@@ -558,6 +565,11 @@ void BitmapInfo::setBitmap(wxImage* image) {
   m_image = image;
 }
 
+wxColour& BitmapInfo::getBackColour() {
+  if (!m_backColour.IsOk()) m_backColour = wxColour(0, 0, 0, 255);
+  return m_backColour;
+}
+
 wxBitmap* BitmapInfo::getDCBitmap() {
   if (m_dcBitmap) return m_dcBitmap;
   if (!getBitmap()) return nullptr;
@@ -577,7 +589,7 @@ wxBitmap* BitmapInfo::getDCBitmapHighlighted() {
 }
 
 wxBitmap* BitmapInfo::getDCBitmapDisabled(wxColour& background) {
-  if (m_dcBitmapDisabled && background == m_backColour) return m_dcBitmapDisabled;
+  if (m_dcBitmapDisabled && background == getBackColour()) return m_dcBitmapDisabled;
   if (!getBitmap()) return nullptr;
   ResourceServer::cleanDCBitmapsIfALot();
   if (m_dcBitmapDisabled) {

@@ -56,7 +56,8 @@ public:
   uint32_t getBlitMode() const { return m_blitMode; }
   void setBlitMode(uint32_t mode) { m_blitMode = mode; }
   unsigned char getAlphaLevel() const { return m_alphaLevel; }
-  wxColour& getBackColour() { return m_backColour; }
+  // Black until a disabled bitmap is made for another colour.
+  wxColour& getBackColour();
   const wxString& getFilename() const { return m_file; }
   int getType() const { return m_type; }
   int getScaleMode() const { return m_scaleMode; }
@@ -82,7 +83,8 @@ private:
   int m_hotX = 0;
   int m_hotY = 0;
   unsigned char m_alphaLevel = 255;
-  wxColour m_backColour = wxColour(0, 0, 0, 255);
+  // Made on first use: a colour costs an allocation, and lists hold thousands of records.
+  wxColour m_backColour;
   uint32_t m_blitMode = 1;
   wxString m_file;
   int m_type = 0;
