@@ -75,7 +75,7 @@ void FGUIDescriptionManager::setCurrentTheme(FTheme* theme) {
 
 std::unique_ptr<wxXmlDocument> FGUIDescriptionManager::parseDocument(const std::string& bytes) {
   auto document = std::make_unique<wxXmlDocument>();
-  if (!loadCheckedXml(bytes.data(), bytes.size(), kMaxDepth, *document))
+  if (!loadCheckedXmlTree(bytes.data(), bytes.size(), kMaxDepth, *document))
     document = std::make_unique<wxXmlDocument>();
   return document;
 }

@@ -74,7 +74,7 @@ bool FLocalizationManager::loadFile(const wxString& path) {
 
 bool FLocalizationManager::loadBytes(const std::string& bytes) {
   wxXmlDocument document;
-  if (!loadCheckedXml(bytes.data(), bytes.size(), kMaxLocalizationDepth, document) ||
+  if (!loadCheckedXmlTree(bytes.data(), bytes.size(), kMaxLocalizationDepth, document) ||
       !document.GetRoot())
     return false;
   for (wxXmlNode* child = document.GetRoot()->GetChildren(); child; child = child->GetNext()) {

@@ -114,12 +114,17 @@ void splitResourceWords(const wxString& line, wxString* words, int maxWords, int
 }
 
 bool isContainedResourceName(const wxString& name) {
-  if (name.StartsWith("/") || name.StartsWith("\\") || (name.length() >= 2 && name[1] == ':'))
-    return false;
-  wxString rest = name;
-  rest.Replace("\\", "/");
-  for (const wxString& part : wxSplit(rest, '/', 0))
-    if (part == "..") return false;
+  const wxString::size_type length = name.length();
+  if (length && (name[0] == '/' || name[0] == '\\')) return false;
+  if (length >= 2 && name[1] == ':') return false;
+  // A ".." part: two points between separators (or the ends). Read in place, without copies:
+  // image lists hold thousands of names.
+  wxString::size_type partStart = 0;
+  for (wxString::size_type i = 0; i <= length; ++i) {
+    if (i < length && name[i] != '/' && name[i] != '\\') continue;
+    if (i - partStart == 2 && name[partStart] == '.' && name[partStart + 1] == '.') return false;
+    partStart = i + 1;
+  }
   return true;
 }
 
