@@ -88,12 +88,16 @@ void readResourceEntries(const std::string& bytes,
   wxString line = reader.readLine();
   while (reader.hasMore()) {
     if (line.length() >= 2 && line[0] == '@' && line[1] == ' ') {
-      wxString words[2];
-      int count = 0;
-      splitResourceWords(line, words, 2, count);
+      // The key is the second word; the first is the at sign.
+      const size_t length = line.length();
+      size_t start = 1;
+      while (start < length && wxIsspace(line[start])) ++start;
+      size_t end = start;
+      while (end < length && !wxIsspace(line[end])) ++end;
+      const wxString key = line.Mid(start, end - start);
       // The body becomes the current line: a body that is itself a header is read as one.
       line = reader.readLine();
-      if (!entry(count >= 2 ? words[1] : wxString(), line)) return;
+      if (!entry(key, line)) return;
     } else {
       line = reader.readLine();
     }
