@@ -164,12 +164,13 @@ bool QuadrelApp::OnInit() {
   FScreenDeviceServer::build();
 
   // The splash screen.
-  auto* splash = new FSplashScreen("splash-screen", kSplashDelayMs);
-  MultiRefObject::AutoRefUnref holdSplash(splash, RefGuardBase::e_delete);
-  splash->build();
-  splash->setText(VxGlobals::getVersionString());
-  splash->setHorizontalTextPosition(FSplashScreen::POSITION_LEFT);
-  splash->start(true);
+  // Held until shut-down: it shows for its delay while the program runs on.
+  m_splash = new FSplashScreen("splash-screen", kSplashDelayMs);
+  m_splash->ref();
+  m_splash->build();
+  m_splash->setText(VxGlobals::getVersionString());
+  m_splash->setHorizontalTextPosition(POSITION_LEFT);
+  m_splash->start(true);
 
   // The main frame shows.
   FWorkspaceServer::setMainFrame(m_mainFrame);
@@ -337,6 +338,8 @@ int QuadrelApp::OnExit() {
 }
 
 void QuadrelApp::releaseMainFrame() {
+  if (m_splash) m_splash->unref();
+  m_splash = nullptr;
   if (!m_mainFrame) return;
   FWorkspaceServer::setMainFrame(nullptr);
   m_mainFrame->unref();

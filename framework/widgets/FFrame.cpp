@@ -83,9 +83,11 @@ long FFrame::peerStyle() const {
                        : wxBORDER_NONE | wxFRAME_SHAPED | wxFRAME_FLOAT_ON_PARENT | wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR;
 }
 
+wxWindow* FFrame::makePeer() { return new FFrameWx(this, peerParent(), peerStyle()); }
+
 void FFrame::build() {
   if (getWxObject()) return;
-  auto* peer = new FFrameWx(this, peerParent(), peerStyle());
+  wxWindow* peer = makePeer();
   setWxObject(peer);
   if (getWidth() > 0 && getHeight() > 0)
     peer->SetSize(getXPosition(), getYPosition(), getWidth(), getHeight());

@@ -93,6 +93,8 @@ protected:
   virtual long peerStyle() const;
   // The toolkit parent of the peer.
   virtual wxWindow* peerParent() const;
+  // Makes the peer that build installs (a frame peer of peerStyle under peerParent).
+  virtual wxWindow* makePeer();
 
 private:
   wxString m_title;

@@ -10,7 +10,6 @@
 
 #include <vector>
 
-class BitmapInfo;
 class FDockEvent;
 class FGraphics;
 class FKeyEvent;
@@ -112,6 +111,13 @@ public:
   virtual void repaint();
   virtual wxString getXMLDescription() { return wxString(); }
 
+  // Paints a resource image of w x h at (x, y): straight onto the context when it is opaque,
+  // otherwise composed over the background colour first, so that its transparent parts show
+  // that colour and not what the context held. The record stands in for the resource server's
+  // bitmap record until that server exists.
+  static void PaintImageOverBackground(wxDC* dc, wxImage* record, int w, int h, const Color& background, int x,
+                                       int y);
+
 #define FWINDOW_LISTENERS(Kind, Type, member)                                                  \
   virtual void add##Kind##Listener(Type* l) { member.add(l, false); }                          \
   virtual void remove##Kind##Listener(Type* l) { member.remove(l); }                           \
@@ -188,7 +194,7 @@ private:
   Color m_borderColor = Color::NULL_COLOR;
   wxString m_backgroundImageId;
   wxImage* m_backgroundImage = nullptr;     // not owned
-  BitmapInfo* m_backgroundBitmap = nullptr;  // not owned
+  wxImage* m_backgroundBitmap = nullptr;     // the id's resource record; not owned
   int m_borderFlags = BORDER_NONE;
   FFont m_font = FFont::NULL_FONT;
   bool m_enabled = true;

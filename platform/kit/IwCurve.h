@@ -113,6 +113,13 @@ public:
 
   uint32_t GetDegree() const { return m_record ? uint32_t(m_record->p) : 0; }
   uint32_t GetNumberControlPoints() const { return m_record ? uint32_t(m_record->pol->n + 1) : 0; }
+  // The length of the full knot vector.
+  uint32_t GetNumberNaturalKnots() const { return m_record ? uint32_t(m_record->knt->m + 1) : 0; }
+  // The foot of point on the curve over interval (GlobalPointSolve's operation 3): its
+  // parameter and point when it lies within tol; found false otherwise. 1001 for a point that is
+  // not finite.
+  IwStatus DropPoint(const IwExtent1d& interval, double tol, const IwPoint3d& point, bool& found, double& t,
+                     IwPoint3d& foot) const;
   // With multiplicities: the distinct values and their multiplicities; without: the full vector.
   IwStatus GetKnots(IwTA<double>& knots, IwTA<uint32_t>* multiplicities = nullptr) const;
   // Cartesian control points.

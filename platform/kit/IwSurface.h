@@ -34,6 +34,16 @@ public:
                                             IwBSplineCurve*& out) const = 0;
   // A new surface equal to this one, in context; the caller owns it.
   virtual IwStatus Copy(IwContext& context, IwSurface*& copy) const = 0;
+  // The class-wide coefficient of the kit's on-plane test, which callers raise around planar
+  // face building; our planar test reads the given tolerance alone, so it is only kept.
+  static void set3DTolArgCoefForIsOnPlane(double coefficient) { onPlaneCoefficient() = coefficient; }
+  static double get3DTolArgCoefForIsOnPlane() { return onPlaneCoefficient(); }
+
+private:
+  static double& onPlaneCoefficient() {
+    static double coefficient = 1000.0;
+    return coefficient;
+  }
 };
 
 // A NURBS surface held in one C record block (see NLib.h).
@@ -167,6 +177,38 @@ public:
   IwStatus SplitAt(IwContext& context, IwSurfParamType direction, double t, IwBSplineSurface*& low,
                    IwBSplineSurface*& high) const;
 
+  // Knots and degrees (occ_surfaceKnots.cpp); in place, 1001 and no change on failure.
+  // The length of the full knot vector of the direction.
+  uint32_t GetNumberNaturalKnots(IwSurfParamType direction) const;
+  // The interior knots (distinct values) of each direction whose continuity code is at most
+  // maxCode: a knot of multiplicity m in degree p is C(p − m), coded 0 when the surface breaks
+  // there (m > p), 2 for position only (m = p), 3 + k for C(k), k >= 1. The option is accepted as
+  // passed; the lists are emptied first.
+  IwStatus FindKnotsByMaxContinuity(int32_t maxCode, int32_t option, IwTA<double>& uKnots,
+                                    IwTA<double>& vKnots) const;
+  // Inserts t (strictly inside the direction's interval) count times, multiplicity capped at the
+  // degree.
+  IwStatus InsertOneKnot(IwSurfParamType direction, double t, uint32_t count = 1);
+  // Raises the direction's degree to degree (not below the current one; 1001 above 25).
+  IwStatus DegreeElevate(IwSurfParamType direction, uint32_t degree);
+  // Lowers the direction's degree by one: a surface within tol of this one (sampled on a grid)
+  // through OpenCASCADE's approximation; 1001, no change, when none is found within tol or the
+  // degree is 1. The option is accepted as passed.
+  IwStatus DegreeReduction(double tol, int32_t option, IwSurfParamType direction);
+  // Removes interior knots of the chosen directions wherever the surface moves by at most tol.
+  IwStatus RemoveKnots(double tol, bool inU, bool inV);
+  // One side made to follow curve exactly (IwBSplineSurfaceAdjust.cpp): direction IW_SP_U the
+  // side running along u (v = vmin for atMaximum 0, v = vmax otherwise), IW_SP_V the side
+  // running along v (u = umin or umax). The curve is mapped onto the side's interval, curve and
+  // surface are brought to one degree and one knot vector along the side (the surface refined
+  // exactly), the side's control points become the curve's and the next row moves with them,
+  // so the cross-boundary derivative keeps its direction and length. tol is accepted as passed.
+  // 1001, nothing changed, for a null, rational or invalid curve or a rational surface.
+  IwStatus AdjustBoundaryCurve(const IwBSplineCurve* curve, IwSurfParamType direction, int32_t atMaximum, double tol);
+  // The bilinear surface with corners p00 (u, v) = (0, 0), p10 (1, 0), p01 (0, 1), p11 (1, 1).
+  static IwStatus CreateBilinearSurface(IwContext& context, const IwPoint3d& p00, const IwPoint3d& p10,
+                                        const IwPoint3d& p01, const IwPoint3d& p11, IwBSplineSurface*& out);
+
   IwStatus GlobalLineIntersect(const IwExtent2d& domain, const IwPoint3d& origin, const IwVector3d& direction,
                                const IwExtent1d* interval, int32_t option, double tol,
                                IwSolutionArray& solutions) const;
@@ -184,6 +226,12 @@ private:
                         int32_t form, const IwTA<uint32_t>& uMultiplicities,
                         const IwTA<uint32_t>& vMultiplicities, const IwTA<double>& uKnots,
                         const IwTA<double>& vKnots, int32_t knotType, const IwTA<double>* weights);
+
+  // A copy of other's record, in this surface's pool, replaces this one's (false, no change,
+  // when it cannot be made): the in-place edits rebuild through a new surface.
+  bool takeRecordOf(const IwBSplineSurface& other);
+  template <class Edit>
+  friend IwStatus editSurfaceThroughOcc(IwBSplineSurface& s, const char* name, Edit edit);
 
   surface* m_record = nullptr;
   const IwMemPool* m_pool = nullptr;

@@ -7,6 +7,7 @@
 #include "framework/widgets/FWindow.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // A layout that counts its layout passes.
@@ -21,6 +22,12 @@ template <class W = FWindow>
 class HeldWindow {
 public:
   explicit HeldWindow(FWindow* parent = nullptr) : m_window(new W(parent)) { m_window->ref(); }
+  // For windows whose constructor takes more than the parent.
+  template <class A, class... More>
+  HeldWindow(FWindow* parent, A&& a, More&&... more)
+      : m_window(new W(parent, std::forward<A>(a), std::forward<More>(more)...)) {
+    m_window->ref();
+  }
   ~HeldWindow() { reset(); }
   HeldWindow(const HeldWindow&) = delete;
   HeldWindow& operator=(const HeldWindow&) = delete;

@@ -12,7 +12,9 @@ class IwBSplineSurface;
 class IwBrep;
 class IwCompositeCurve;
 class IwCrvOnSurf;
+class IwEdge;
 class IwFace;
+class VxTessDriver;
 class VxNurbsCurveData;
 class VxNurbsLoopData;
 class VxNurbsSurfaceData;
@@ -99,4 +101,38 @@ public:
   static void TessBezierCurve(const Vector3f* controlPoints, int count, Vector3f* out);
   // The same into out, which becomes count points (none for a count below 1).
   static void TessBezierCurve(const Vector3f* const controlPoints, int count, QsArray<Vector3f>& out);
+
+  // Trimmed surfaces into b-reps: one face each through VxIwBrepData::fillWithOneNURBS (no
+  // sewing, no splitting); the list form converts every non-null entry, ignores their statuses
+  // and answers 1000.
+  static int VxToIw(IwBrep& brep, const VxTrimmedSurfaceData& data);
+  static int VxToIw(IwBrep& brep, const VxNurbsSurfaceData& data);
+  static int VxToIw(IwBrep& brep, const QsArray<VxTrimmedSurfaceData*>& surfaces);
+
+  // PHIGS-style tessellator records (VxSMLibDataConvertorPhigs.cpp). record points at a
+  // Pid_nubss_data (plain, or VxPhigsCrackFreeTess's for the PCF forms), brepRecord at a
+  // VxPhigsCrackFreeTess::Pbrep; their arrays are malloc'd here and released by the free calls,
+  // which leave the record zeroed (a second free releases nothing).
+  // The surface fields: 1 on success, 1001 for a null record.
+  static int IwToPhigs(void* record, const IwBSplineSurface& surface);
+  static int IwToPCF(void* record, const IwBSplineSurface& surface);
+  // The whole face record with its trimming loops (a bridging segment after every edge use whose
+  // end misses the next one's start by the edge's tolerance or more); edges, when given, receives
+  // each trimming record's kit edge (null for bridges). 1000, 1001 for a null record or a face
+  // without a B-spline surface, or the kit's status of its trimming curves.
+  static int IwToPhigs(void* record, QsArray<IwEdge*>* edges, const IwFace& face, const VxTessDriver& driver,
+                       bool skipNaturallyTrimmed);
+  static int IwToPCF(void* record, void* brepRecord, const IwFace& face, const VxTessDriver& driver,
+                     bool skipNaturallyTrimmed);
+  // Every face and edge of the b-rep (edge slot 2 becomes the edge's position); 1000.
+  static int IwToPCF(void* brepRecord, const IwBrep& brep, const VxTessDriver& driver, bool);
+  // The edge of every edge use of every loop use of the face, in loop order; 1000.
+  static int IwToPhigsEdges(QsArray<IwEdge*>* edges, const IwFace& face, bool);
+  static int IwToPCFEdges(QsArray<IwEdge*>* edges, const IwFace& face, bool);
+  static bool freePhigsSurfGeomSplineData(void* record);
+  static bool freePCFSurfGeomSplineData(void* record);
+  static bool freePhigsNubssData(void* record);
+  static bool freePCFNubssData(void* record);
+  // The face records of the b-rep record; the arrays and edge records stay.
+  static bool freePCFBrep(void* brepRecord);
 };
