@@ -13,7 +13,7 @@
 #include "framework/services/FGUIDescriptionServer.h"
 #include "framework/services/FLocalizationServer.h"
 #include "framework/services/FMouseServer.h"
-#include "framework/services/FResourceServer.h"
+#include "framework/services/ResourceServer.h"
 #include "framework/services/FScreenDeviceServer.h"
 #include "framework/services/FShortCutServer.h"
 #include "framework/services/FSpaceMouseServer.h"
@@ -146,9 +146,17 @@ bool QuadrelApp::OnInit() {
                                                        : QuadrelTestAid::createMessageManager());
   Preferences::setAppUserDirPreference("Quadrel");
   Preferences::setPreferenceStartFrameImageFile("start.png");
-  FResourceServer::setPreferenceThemesFile("quadrel.themes", "standard");
-  FResourceServer::build();
+  ResourceServer::setPreferenceThemesFile("quadrel.themes", "standard");
+  ResourceServer::build();
+  ResourceServer::getAllLanguagesFromDisk();
+  ResourceServer::loadTextResources();
   VfWorkspaceServer::build();
+  // The texts after the preferences, whose "lang" chooses their language; then the interface
+  // description.
+  FLocalizationServer::build();
+  FLocalizationServer::load();
+  FGUIDescriptionServer::build();
+  FGUIDescriptionServer::load();
   VpLookAndFeelServer::build();
   FShortCutServer::load();
   VxSelectionServer::init();
@@ -319,6 +327,9 @@ int QuadrelApp::OnExit() {
   VxSelectionServer::exit();
   QsExit::exit();
   releaseMainFrame();
+  FGUIDescriptionServer::destroy();
+  FLocalizationServer::destroy();
+  ResourceServer::releaseAll();
 
   // Threads still ending would reach the toolkit's freed bookkeeping.
   FThreadWx::waitForRunningPeers(kThreadWaitMs);

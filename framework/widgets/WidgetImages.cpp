@@ -1,5 +1,7 @@
 #include "framework/widgets/WidgetImages.h"
 
+#include "framework/services/ResourceServer.h"
+
 namespace {
 
 const WidgetImageSource s_defaultImageSource;
@@ -7,11 +9,15 @@ const WidgetImageSource* s_installedImageSource = nullptr;
 
 }  // namespace
 
-wxImage* WidgetImageSource::getImage(const wxString&) const { return nullptr; }
+wxImage* WidgetImageSource::getImage(const wxString& id) const { return ResourceServer::getImage(id); }
 
-BitmapInfo* WidgetImageSource::getBitmapInfo(const wxString&) const { return nullptr; }
+BitmapInfo* WidgetImageSource::getBitmapInfo(const wxString& id) const {
+  return ResourceServer::getBitmapInfo(id);
+}
 
-wxImage* WidgetImageSource::getRecordImage(BitmapInfo*) const { return nullptr; }
+wxImage* WidgetImageSource::getRecordImage(BitmapInfo* record) const {
+  return record ? record->getBitmap() : nullptr;
+}
 
 void WidgetImageSource::blit(FGraphics& g, wxImage* image, eImageState look, int x, int y) const {
   g.drawImage(image, look, x, y);

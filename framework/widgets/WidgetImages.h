@@ -8,11 +8,10 @@ class BitmapInfo;
 class wxImage;
 
 // Where the widgets take their resource images from, and how a plain image is blitted: the
-// one seam between the widgets and the resource server with its blitter. The resource server
-// keeps no named images yet, so the installed default finds none (null image, null record) and
-// nothing is drawn from resources; a plain image is drawn through FGraphics in the look asked
-// for (plain, highlighted or disabled), standing in for the blitter's generated bitmaps. Tests
-// install their own source.
+// one seam between the widgets and the resource server with its blitter. The default source
+// answers the resource server's named images and records; a plain image is drawn through
+// FGraphics in the look asked for (plain, highlighted or disabled), standing in for the
+// blitter's generated bitmaps. Tests install their own source.
 class WidgetImageSource {
 public:
   virtual ~WidgetImageSource() = default;
