@@ -3,6 +3,7 @@
 #include "framework/widgets/FWindow.h"
 
 class FBorderLayout;
+class FMenuBar;
 class Param;
 
 // The framework's top-level window: a title, an optional menu bar, a content area laid out by a
@@ -38,9 +39,9 @@ public:
   virtual void setIconImageId(const wxString& id) { m_iconImageId = id; }
   virtual const wxString& getIconImageId() const { return m_iconImageId; }
   // Holds one reference; the bar goes to the south of the menu-bar layout (null: stays). The
-  // menu and status bars are windows of their own kinds once those exist.
-  virtual void setMenuBar(FWindow* bar);
-  virtual FWindow* getMenuBar() const { return m_menuBar; }
+  // status bar is a window of its own kind once that exists.
+  virtual void setMenuBar(FMenuBar* bar);
+  virtual FMenuBar* getMenuBar() const { return m_menuBar; }
   // Holds one reference; not placed.
   virtual void setStatusBar(FWindow* bar);
   virtual FWindow* getStatusBar() const { return m_statusBar; }
@@ -99,7 +100,7 @@ protected:
 private:
   wxString m_title;
   wxString m_iconImageId;
-  FWindow* m_menuBar = nullptr;    // one reference held
+  FMenuBar* m_menuBar = nullptr;   // one reference held
   FWindow* m_statusBar = nullptr;  // one reference held
   FBorderLayout* m_contentLayout = nullptr;  // one reference held
   FBorderLayout* m_menuBarLayout = nullptr;  // one reference held

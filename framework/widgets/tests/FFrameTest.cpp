@@ -5,6 +5,7 @@
 #include "framework/widgets/FBorderLayout.h"
 #include "framework/widgets/FDockableFrame.h"
 #include "framework/widgets/FFrame.h"
+#include "framework/widgets/FMenu.h"
 #include "framework/widgets/tests/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -162,7 +163,7 @@ TEST_F(FFrameTest, TheContentLayoutSitsUnderTheMenuBar) {
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->getContainer(FBorderLayout::BORDER_NORTH), frame->getMenuBarLayout());
   EXPECT_EQ(root->getContainer(FBorderLayout::BORDER_CENTER), frame->getContentLayout());
-  HeldWindow<> bar(frame.get());
+  HeldWindow<FMenuBar> bar(frame.get());
   bar->setPreferredSize(100, 20);
   frame->setMenuBar(bar.get());
   EXPECT_EQ(frame->getMenuBarLayout()->getContainer(FBorderLayout::BORDER_SOUTH), bar.get());
