@@ -1,5 +1,7 @@
 #include "framework/widgets/FPopupMenu.h"
 
+#include "core/QsArray.h"
+#include "core/Vector2i.h"
 #include "framework/foundation/FEvent.h"
 #include "framework/foundation/FInputEvent.h"
 #include "framework/foundation/FTimer.h"
@@ -21,6 +23,42 @@ constexpr int kPopupMouseExited = 5;
 constexpr int kPopupMousePressed = 6;
 constexpr int kPopupMouseReleased = 7;
 constexpr int kPopupScrollStep = 16;
+// The height of a scroll button whose image is missing.
+constexpr int kPopupScrollFallbackHeight = 12;
+
+// A scroll button of the popup. Its look is the resource image; while the image is missing it
+// keeps a height of its own and draws a plain arrow, so a long popup can still be scrolled.
+class PopupScrollButton : public FButton {
+public:
+  PopupScrollButton(FWindow* parent, bool up) : FButton(parent), m_up(up) {}
+  bool computePreferredSize(int& w, int& h) override {
+    FButton::computePreferredSize(w, h);
+    if (h == 0) {
+      h = kPopupScrollFallbackHeight;
+      storePreferredSize(w, h);
+    }
+    return true;
+  }
+  void paint(FGraphics& g) override {
+    FButton::paint(g);
+    if (!g.getDC() || getIcon()) return;
+    const int cx = getWidth() / 2;
+    const int top = 3;
+    const int bottom = getHeight() - 3;
+    QsArray<Vector2i> arrow;
+    arrow.push_back(Vector2i(cx - 4, m_up ? bottom : top));
+    arrow.push_back(Vector2i(cx + 4, m_up ? bottom : top));
+    arrow.push_back(Vector2i(cx, m_up ? top : bottom));
+    g.setColor(isEnabled() ? getForegroundColor() : Color(0.5f, 0.5f, 0.5f, 1.0f));
+    g.fillPolygon(arrow);
+  }
+
+protected:
+  ~PopupScrollButton() override = default;
+
+private:
+  bool m_up;
+};
 
 }  // namespace
 
@@ -71,13 +109,13 @@ void FPopupMenu::build() {
     content->setBottomMargin(1);
     content->setRightMargin(1);
   }
-  m_scrollDownButton = new FButton(this);
+  m_scrollDownButton = new PopupScrollButton(this, false);
   m_scrollDownButton->ref();
   m_scrollDownButton->setIconId("bt-popup-scroll-down");
   m_scrollDownButton->setRolloverIconId("bt-popup-scroll-down-rol");
   m_scrollDownButton->addMouseListener(this);
   m_scrollDownButton->build();
-  m_scrollUpButton = new FButton(this);
+  m_scrollUpButton = new PopupScrollButton(this, true);
   m_scrollUpButton->ref();
   m_scrollUpButton->setIconId("bt-popup-scroll-up");
   m_scrollUpButton->setRolloverIconId("bt-popup-scroll-up-rol");

@@ -164,7 +164,10 @@ TEST_F(FFrameTest, TheContentLayoutSitsUnderTheMenuBar) {
   EXPECT_EQ(root->getContainer(FBorderLayout::BORDER_NORTH), frame->getMenuBarLayout());
   EXPECT_EQ(root->getContainer(FBorderLayout::BORDER_CENTER), frame->getContentLayout());
   HeldWindow<FMenuBar> bar(frame.get());
-  bar->setPreferredSize(100, 20);
+  // One empty title of 100 x 20.
+  auto* menu = new FMenu(bar.get());
+  menu->setMargin(10, 50, 10, 50);
+  bar->addMenu(menu, -1);
   frame->setMenuBar(bar.get());
   EXPECT_EQ(frame->getMenuBarLayout()->getContainer(FBorderLayout::BORDER_SOUTH), bar.get());
   frame->setMenuBar(nullptr);
