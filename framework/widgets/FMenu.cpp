@@ -256,12 +256,7 @@ FMenuBar::~FMenuBar() {
 void FMenuBar::addMenu(FMenu* menu, int index) {
   if (!menu) return;
   menu->ref();
-  if (index == -1 || index >= getNumberOfMenus())
-    m_menus.push_back(menu);
-  else if (index < -1)
-    m_menus.insert(m_menus.begin(), menu);
-  else
-    m_menus.insert(m_menus.begin() + index, menu);
+  MenuRouting::insertAt(m_menus, menu, index);
   m_menuBox->addContainer(menu, ALIGN_CENTER, FILL_VERTICAL, 0, index);
   menu->setTopLevelMenu(true);
   menu->setMenuElementType(e_menuInBar);
@@ -310,10 +305,7 @@ void FMenuBar::processMouseEvent(FMouseEvent& e) {
     FMenuSelectionServer::clearSelection();
     return;
   }
-  FMouseEvent copy(e);
-  copy.setSource(menu);
-  menu->screenToWindow(sx, sy);
-  copy.setMousePosition(Vector2s(static_cast<int16_t>(sx), static_cast<int16_t>(sy)));
+  FMouseEvent copy = MenuRouting::eventFor(menu, e, sx, sy);
   menu->processMouseEvent(copy);
 }
 
@@ -324,21 +316,14 @@ void FMenuBar::processMouseMotionEvent(FMouseEvent& e) {
   if (!menu) return;
   ref();
   if (menu == m_currentMenu) {
-    FMouseEvent copy(e);
-    copy.setSource(menu);
-    menu->screenToWindow(sx, sy);
-    copy.setMousePosition(Vector2s(static_cast<int16_t>(sx), static_cast<int16_t>(sy)));
+    FMouseEvent copy = MenuRouting::eventFor(menu, e, sx, sy);
     menu->processMouseMotionEvent(copy);
   } else {
     if (FMenu* previous = m_currentMenu) {
-      FMouseEvent exited(e);
-      exited.setSource(previous);
-      exited.setMouseEvent(kMenuExited);
+      FMouseEvent exited = MenuRouting::eventAs(previous, e, kMenuExited);
       previous->processMouseEvent(exited);
     }
-    FMouseEvent entered(e);
-    entered.setSource(menu);
-    entered.setMouseEvent(kMenuEntered);
+    FMouseEvent entered = MenuRouting::eventAs(menu, e, kMenuEntered);
     menu->processMouseEvent(entered);
     m_currentMenu = menu;
   }

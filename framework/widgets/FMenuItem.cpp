@@ -20,6 +20,21 @@ constexpr int kMenuMouseReleased = 7;
 
 }  // namespace
 
+FMouseEvent MenuRouting::eventFor(FWindow* target, const FMouseEvent& e, int sx, int sy) {
+  FMouseEvent copy(e);
+  copy.setSource(target);
+  target->screenToWindow(sx, sy);
+  copy.setMousePosition(Vector2s(static_cast<int16_t>(sx), static_cast<int16_t>(sy)));
+  return copy;
+}
+
+FMouseEvent MenuRouting::eventAs(FWindow* target, const FMouseEvent& e, int kind) {
+  FMouseEvent copy(e);
+  copy.setSource(target);
+  copy.setMouseEvent(kind);
+  return copy;
+}
+
 void FMenuElementLink::leaveSelectionPath() {
   if (FMenuSelectionServer::isSelected(this)) FMenuSelectionServer::clearSelection();
 }

@@ -2,12 +2,36 @@
 
 #include "core/Color.h"
 #include "framework/foundation/FEventListener.h"
+#include "framework/foundation/FInputEvent.h"
 #include "framework/services/FMenuSelectionServer.h"
 #include "framework/widgets/FAbstractButton.h"
 #include "framework/widgets/ListenerList.h"
 
+#include <vector>
+
 class FShortCut;
 class FTimer;
+
+// What the menu classes share when they route the pointer and keep ordered lists.
+namespace MenuRouting {
+
+// A copy of e with target as source and the screen point (sx, sy) in target's coordinates.
+FMouseEvent eventFor(FWindow* target, const FMouseEvent& e, int sx, int sy);
+// A copy of e with target as source and kind as its mouse event; the position is kept.
+FMouseEvent eventAs(FWindow* target, const FMouseEvent& e, int kind);
+
+// Inserts value first for index < -1, last for -1 or an index past the end, else at index.
+template <class T>
+void insertAt(std::vector<T>& list, T value, int index) {
+  if (index == -1 || index >= static_cast<int>(list.size()))
+    list.push_back(value);
+  else if (index < -1)
+    list.insert(list.begin(), value);
+  else
+    list.insert(list.begin() + index, value);
+}
+
+}  // namespace MenuRouting
 
 // The link of a menu entry into the selection path: its kind, the window that shows it and the
 // element that contains it. The parent is a plain pointer: an owner that takes an element out

@@ -15,16 +15,6 @@ constexpr int kKindReleased = 7;
 
 bool commandWithoutButtonData(FCommand* command) { return command && !command->getMediumButtonData(); }
 
-// A copy of e with target as source and the position moved from screen point (sx, sy) into the
-// target's coordinates.
-FMouseEvent eventFor(FWindow* target, const FMouseEvent& e, int sx, int sy) {
-  FMouseEvent copy(e);
-  copy.setSource(target);
-  target->screenToWindow(sx, sy);
-  copy.setMousePosition(Vector2s(static_cast<int16_t>(sx), static_cast<int16_t>(sy)));
-  return copy;
-}
-
 }  // namespace
 
 // ---- Check item ------------------------------------------------------------------------------
@@ -153,19 +143,15 @@ void FMenuItemButtonGroup::processMouseMotionEvent(FMouseEvent& e) {
   for (FWindow* button : buttons) {
     if (!button->contains(sx, sy)) continue;
     if (button == m_rolloverButton) {
-      FMouseEvent copy = eventFor(button, e, sx, sy);
+      FMouseEvent copy = MenuRouting::eventFor(button, e, sx, sy);
       button->processMouseMotionEvent(copy);
       continue;
     }
     if (m_rolloverButton) {
-      FMouseEvent exited(e);
-      exited.setSource(m_rolloverButton);
-      exited.setMouseEvent(kKindExited);
+      FMouseEvent exited = MenuRouting::eventAs(m_rolloverButton, e, kKindExited);
       m_rolloverButton->processMouseEvent(exited);
     }
-    FMouseEvent entered(e);
-    entered.setSource(button);
-    entered.setMouseEvent(kKindEntered);
+    FMouseEvent entered = MenuRouting::eventAs(button, e, kKindEntered);
     button->processMouseEvent(entered);
     m_rolloverButton = button;
   }
@@ -198,7 +184,7 @@ void FUniversalMenuItem::processMouseEvent(FMouseEvent& e) {
   int sx = e.getMousePosition().x(), sy = e.getMousePosition().y();
   windowToScreen(sx, sy);
   if (m_window) {
-    auto* copy = new FMouseEvent(eventFor(m_window, e, sx, sy));
+    auto* copy = new FMouseEvent(MenuRouting::eventFor(m_window, e, sx, sy));
     copy->ref();
     m_window->processMouseEventSimulated(*copy);
     copy->unref();
@@ -210,7 +196,7 @@ void FUniversalMenuItem::processMouseMotionEvent(FMouseEvent& e) {
   if (!m_window) return;
   int sx = e.getMousePosition().x(), sy = e.getMousePosition().y();
   windowToScreen(sx, sy);
-  auto* copy = new FMouseEvent(eventFor(m_window, e, sx, sy));
+  auto* copy = new FMouseEvent(MenuRouting::eventFor(m_window, e, sx, sy));
   copy->ref();
   m_window->processMouseMotionEventSimulated(*copy);
   copy->unref();

@@ -142,12 +142,7 @@ void FPopupMenu::add(FMenuItem* item, int index) {
   if (!item) return;
   const int row = layoutRowForInsert(index);
   item->ref();
-  if (index == -1 || index >= getNumberOfMenuItems())
-    m_items.push_back(item);
-  else if (index < -1)
-    m_items.insert(m_items.begin(), item);
-  else
-    m_items.insert(m_items.begin() + index, item);
+  MenuRouting::insertAt(m_items, item, index);
   if (m_pane) item->setParent(m_pane);
   item->setMenuElementParent(this);
   item->setMargin(0, 2, 0, 2);
@@ -378,11 +373,7 @@ FMenuItem* FPopupMenu::itemAt(int sx, int sy) const {
 }
 
 void FPopupMenu::forward(FWindow* target, FMouseEvent& e, int sx, int sy, bool motion) {
-  FMouseEvent copy(e);
-  copy.setSource(target);
-  int x = sx, y = sy;
-  target->screenToWindow(x, y);
-  copy.setMousePosition(Vector2s(static_cast<int16_t>(x), static_cast<int16_t>(y)));
+  FMouseEvent copy = MenuRouting::eventFor(target, e, sx, sy);
   if (motion)
     target->processMouseMotionEvent(copy);
   else
@@ -390,9 +381,7 @@ void FPopupMenu::forward(FWindow* target, FMouseEvent& e, int sx, int sy, bool m
 }
 
 void FPopupMenu::forwardAs(FWindow* target, FMouseEvent& e, int kind) {
-  FMouseEvent copy(e);
-  copy.setSource(target);
-  copy.setMouseEvent(kind);
+  FMouseEvent copy = MenuRouting::eventAs(target, e, kind);
   target->processMouseEvent(copy);
 }
 

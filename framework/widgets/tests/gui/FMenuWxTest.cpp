@@ -8,6 +8,7 @@
 #include "framework/services/FMenuSelectionServer.h"
 #include "framework/services/FMouseServer.h"
 #include "framework/services/FScreenDeviceServer.h"
+#include "framework/services/FWorkspaceServer.h"
 #include "framework/testing/EventPump.h"
 #include "framework/testing/HeldReference.h"
 #include "framework/widgets/FBorderLayout.h"
@@ -404,5 +405,60 @@ TEST_F(FMenuWxTest, ACommandGroupGivesItsCommandsAndSubMenusOnly) {
   EXPECT_TRUE(bar->buildMenuBarEntryFromCommandGroup(empty.get()));
   EXPECT_EQ(bar->getMenu(1)->getNumberOfMenuItems(), 0);
   EXPECT_FALSE(bar->buildMenuFromCommandGroup(bar->getMenu(1), nullptr));
+  bar->removeAllMenus();
+}
+
+TEST_F(FMenuWxTest, BarMenusStayOnTheScreenAndSubMenusInsideTheMainFrame) {
+  int X = 0, Y = 0, W = 0, H = 0;
+  FScreenDeviceServer::hackGetTotalScreensSize(X, Y, W, H);
+  // The root frame is the main frame: 400 wide from x 100.
+  FWorkspaceServer::setMainFrame(m_root.get());
+  HeldWindow<FMenuBar> bar(m_root.get());
+  place(bar.get(), 0, 0, 400, 24);
+  auto* menu = new FMenu(bar.get());
+  menu->build();
+  menu->setText("File");
+  bar->addMenu(menu, -1);
+  place(menu, 380, 0, 20, 24);
+  auto* sub = new FMenu(menu);
+  sub->build();
+  sub->setText("More");
+  menu->add(sub, -1);
+  for (int i = 0; i < 2; ++i) {
+    auto* item = new FMenuItem(sub, "a long entry of the sub-menu", wxString(), nullptr);
+    item->build();
+    sub->add(item, -1);
+  }
+  pumpEvents(100);
+
+  // Moved so that the title's bottom-left corner lies 10 pixels left of the screen's right edge.
+  int mx = 0, my = 0;
+  menu->windowToScreen(mx, my);
+  m_root->setPosition(m_root->getXPosition() + (X + W - 10) - mx, m_root->getYPosition());
+  pumpEvents(200, [&] {
+    int x = 0, y = 0;
+    menu->windowToScreen(x, y);
+    return x == X + W - 10;
+  });
+  menu->showPopupMenu();
+  pumpEvents(100);
+  FPopupMenu* popup = menu->getPopupMenu();
+  ASSERT_TRUE(popup->isVisible());
+  EXPECT_EQ(popup->getXPosition() + popup->getWidth(), X + W);
+
+  // The sub-menu entry reaches the main frame's right edge: its popup ends 10 pixels inside.
+  sub->showPopupMenu();
+  pumpEvents(100);
+  FPopupMenu* subPopup = sub->getPopupMenu();
+  ASSERT_TRUE(subPopup->isVisible());
+  int fw = 0, fh = 0;
+  m_root->getSize(fw, fh);
+  EXPECT_EQ(subPopup->getXPosition(), m_root->getXPosition() + fw - subPopup->getWidth() - 10);
+  EXPECT_EQ(FMenuSelectionServer::getSelection(), subPopup);
+  EXPECT_TRUE(popup->isVisible());
+  FMenuSelectionServer::clearSelection();
+  EXPECT_FALSE(popup->isVisible());
+  EXPECT_FALSE(subPopup->isVisible());
+  FWorkspaceServer::setMainFrame(nullptr);
   bar->removeAllMenus();
 }
