@@ -462,3 +462,41 @@ TEST_F(FMenuWxTest, BarMenusStayOnTheScreenAndSubMenusInsideTheMainFrame) {
   FWorkspaceServer::setMainFrame(nullptr);
   bar->removeAllMenus();
 }
+
+TEST_F(FMenuWxTest, RemovingTheLitItemOfAnOpenPopupLeavesNoDanglingReference) {
+  HeldWindow<FWindow> invoker(m_root.get());
+  place(invoker.get(), 10, 10, 80, 24);
+  HeldWindow<FPopupMenu> popup(invoker.get());
+  popup->build();
+  fill(popup.get(), 3, "entry");
+  popup->check();
+  popup->setVisible(true);
+  pumpEvents(100);
+  struct Case {
+    int index;
+    bool all;
+  };
+  for (const Case c : {Case{1, false}, Case{0, true}}) {
+    FMenuItem* lit = popup->getMenuItem(c.index);
+    int x = 5, y = 5;
+    lit->windowToScreen(x, y);
+    popup->screenToWindow(x, y);
+    FMouseEvent motion(popup.get());
+    motion.setMouseEvent(1);
+    motion.setMousePosition(Vector2s(static_cast<int16_t>(x), static_cast<int16_t>(y)));
+    popup->processMouseMotionEvent(motion);
+    ASSERT_EQ(popup->getCurrentItem(), lit);
+    ASSERT_EQ(popup->getRolloverTarget(), lit);
+    EXPECT_TRUE(lit->isMenuSelected());
+    if (c.all)
+      popup->removeAll();
+    else
+      popup->remove(c.index);
+    EXPECT_EQ(popup->getCurrentItem(), nullptr);
+    EXPECT_EQ(popup->getRolloverTarget(), nullptr);
+    // Motion after the removal reaches only what is still there.
+    popup->processMouseMotionEvent(motion);
+  }
+  EXPECT_EQ(popup->getNumberOfMenuItems(), 0);
+  popup->setVisible(false);
+}
