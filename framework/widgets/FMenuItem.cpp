@@ -153,30 +153,12 @@ void FMenuItem::paint(FGraphics& g) {
   g.setColor(ink);
   if (!getText().empty()) g.drawString(getText(), left + 21, getHeight() / 2 - th / 2);
 
-  const WidgetImageSource& images = WidgetImageSource::get();
-  wxImage* icon = nullptr;
-  BitmapInfo* record = nullptr;
-  bool backing = false;
-  if (isSelected()) {
-    icon = getSelectedIcon();
-    if (!icon) {
-      icon = getIcon();
-      record = images.getBitmapInfo(getIconId());
-      backing = true;
-    } else {
-      record = images.getBitmapInfo(getSelectedIconId());
-      backing = getSelectedIconId() != "bt-check-menu-on" && getSelectedIconId() != "bt-radio-menu-on";
-    }
-  } else {
-    icon = getIcon();
-    record = images.getBitmapInfo(getIconId());
-  }
-  if (icon && record) {
-    if (backing) g.drawImage(images.getImage("selected-bt-bg-16"), IMAGE_PLAIN, left, top);
-    const int iw = icon->GetWidth();
-    const int ih = icon->GetHeight();
-    if (iw != 0 && ih != 0) g.scale(16.0 / iw, 16.0 / ih);
-    g.drawImage(images.getRecordImage(record), IMAGE_PLAIN, left, top);
+  const IconLook look = chooseIconLook();
+  if (look.icon && look.record) {
+    const WidgetImageSource& images = WidgetImageSource::get();
+    if (look.backing) g.drawImage(images.getImage("selected-bt-bg-16"), IMAGE_PLAIN, left, top);
+    if (look.scaleX != 1.0 || look.scaleY != 1.0) g.scale(look.scaleX, look.scaleY);
+    g.drawImage(images.getRecordImage(look.record), IMAGE_PLAIN, left, top);
     g.scale(1.0, 1.0);
   }
 
@@ -186,6 +168,30 @@ void FMenuItem::paint(FGraphics& g) {
     g.setColor(ink);
     g.drawString(shortCut->getText(), getWidth() - right - sw - 21, getHeight() / 2 - sh / 2);
   }
+}
+
+FMenuItem::IconLook FMenuItem::chooseIconLook() {
+  const WidgetImageSource& images = WidgetImageSource::get();
+  IconLook look;
+  if (isSelected()) {
+    look.icon = getSelectedIcon();
+    if (!look.icon) {
+      look.icon = getIcon();
+      look.record = images.getBitmapInfo(getIconId());
+      look.backing = true;
+    } else {
+      look.record = images.getBitmapInfo(getSelectedIconId());
+      look.backing = getSelectedIconId() != "bt-check-menu-on" && getSelectedIconId() != "bt-radio-menu-on";
+    }
+  } else {
+    look.icon = getIcon();
+    look.record = images.getBitmapInfo(getIconId());
+  }
+  if (look.icon && look.icon->GetWidth() != 0 && look.icon->GetHeight() != 0) {
+    look.scaleX = 16.0 / look.icon->GetWidth();
+    look.scaleY = 16.0 / look.icon->GetHeight();
+  }
+  return look;
 }
 
 void FMenuItem::processMouseEvent(FMouseEvent& e) {

@@ -101,6 +101,19 @@ public:
   // The delay timer: the parent element becomes the menu selection.
   void onDelayElapsed(FTimerEvent& e) override;
 
+  // What paint draws as the entry's icon: the selected icon when the entry is on (the normal one
+  // when it has none), the normal one when off; the "selected-bt-bg-16" backing under an on
+  // entry unless its selected icon is a check or radio mark; the scale that shows the icon at
+  // 16 x 16 (1 for a side of zero). Nothing is drawn without both image and record.
+  struct IconLook {
+    wxImage* icon = nullptr;
+    BitmapInfo* record = nullptr;
+    bool backing = false;
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+  };
+  IconLook chooseIconLook();
+
   // The explicit short cut when there is one, else the command's; null for none.
   FShortCut* getShownShortCut() const;
   FTimer* getDelayTimer() const { return m_delayTimer; }

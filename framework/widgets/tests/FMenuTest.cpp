@@ -8,10 +8,14 @@
 #include "framework/widgets/FComboBox.h"
 #include "framework/widgets/FMenu.h"
 #include "framework/widgets/FMenuItemKinds.h"
+#include "framework/widgets/WidgetImages.h"
 #include "framework/widgets/tests/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/image.h>
+
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,7 +36,60 @@ FMouseEvent mouseEvent(FWindow* source, int kind, int button) {
   return e;
 }
 
+// Images and records by id; a record is the address of its name's entry.
+class MenuImageSource : public WidgetImageSource {
+public:
+  wxImage* getImage(const wxString& id) const override {
+    auto found = images.find(id.ToStdString());
+    return found == images.end() ? nullptr : const_cast<wxImage*>(&found->second);
+  }
+  BitmapInfo* getBitmapInfo(const wxString& id) const override {
+    auto found = images.find(id.ToStdString());
+    return found == images.end() ? nullptr : reinterpret_cast<BitmapInfo*>(const_cast<wxImage*>(&found->second));
+  }
+  std::map<std::string, wxImage> images;
+};
+
 }  // namespace
+
+TEST(FMenuTest, TheIconShowsAtSixteenWithABackingUnlessItIsACheckMark) {
+  MenuImageSource source;
+  source.images["big"] = wxImage(32, 32);
+  source.images["wide"] = wxImage(32, 8);
+  source.images["bt-check-menu-on"] = wxImage(16, 16);
+  source.images["bt-radio-menu-on"] = wxImage(16, 16);
+  source.images["on"] = wxImage(16, 16);
+  const WidgetImageSource* previous = WidgetImageSource::install(&source);
+  struct Case {
+    const char* icon;
+    const char* selectedIcon;
+    bool selected;
+    const char* shown;
+    bool backing;
+    double scaleX, scaleY;
+  };
+  const Case cases[] = {
+      {"big", "", false, "big", false, 0.5, 0.5},
+      {"wide", "", false, "wide", false, 0.5, 2.0},
+      {"big", "", true, "big", true, 0.5, 0.5},  // no selected icon: the normal one, backed
+      {"big", "bt-check-menu-on", true, "bt-check-menu-on", false, 1.0, 1.0},
+      {"big", "bt-radio-menu-on", true, "bt-radio-menu-on", false, 1.0, 1.0},
+      {"big", "on", true, "on", true, 1.0, 1.0},
+      {"", "", true, "", true, 1.0, 1.0},
+  };
+  for (const Case& c : cases) {
+    HeldWindow<FMenuItem> item;
+    item->setIconId(c.icon);
+    item->setSelectedIconId(c.selectedIcon);
+    item->setSelected(c.selected);
+    const FMenuItem::IconLook look = item->chooseIconLook();
+    EXPECT_EQ(look.record, source.getBitmapInfo(c.shown)) << c.icon << "/" << c.selectedIcon << " " << c.selected;
+    EXPECT_EQ(look.backing, c.backing) << c.icon << "/" << c.selectedIcon << " " << c.selected;
+    EXPECT_DOUBLE_EQ(look.scaleX, c.scaleX) << c.icon;
+    EXPECT_DOUBLE_EQ(look.scaleY, c.scaleY) << c.icon;
+  }
+  WidgetImageSource::install(previous);
+}
 
 TEST(FMenuTest, EveryElementAnswersItsType) {
   HeldWindow<FMenuBar> bar;
