@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/uiaction.h>
+
 #include <vector>
 
 namespace {
@@ -78,8 +80,14 @@ TEST(FViewModeMenuGuiTest, AReleaseInTheBoxOpensTheEightModesAndTopViewEmptiesIt
   ASSERT_NE(top->getCommand(), nullptr);
   EXPECT_EQ(top->getCommand()->getId(), wxString("top-view-ortho"));
   EXPECT_EQ(top->getText(), wxString("top-view"));
-  FMouseEvent choose = release(top, 5, 5);
-  top->processMouseEvent(choose);
+  // Chosen with the pointer: the open menu holds the capture and routes the click to the item.
+  int tx = 5, ty = top->getHeight() / 2;
+  top->windowToScreen(tx, ty);
+  wxUIActionSimulator sim;
+  sim.MouseMove(tx, ty);
+  pumpEvents(100);
+  sim.MouseClick();
+  pumpEvents(300, [&] { return !view->viewPoints.empty(); });
   EXPECT_EQ(view->viewPoints, std::vector<int>{4});
   EXPECT_FALSE(view->getViewModeBBox().isInitialized());
   EXPECT_FALSE(menu->isVisible());
