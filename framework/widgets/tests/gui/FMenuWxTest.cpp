@@ -75,6 +75,16 @@ protected:
     window->windowToScreen(dx, dy);
     return wxPoint(dx, dy);
   }
+  // A motion event of popup (its coordinates) over the point (2, 2) of window.
+  static FMouseEvent motionOver(FPopupMenu* popup, FWindow* window) {
+    int x = 2, y = 2;
+    window->windowToScreen(x, y);
+    popup->screenToWindow(x, y);
+    FMouseEvent motion(popup);
+    motion.setMouseEvent(1);
+    motion.setMousePosition(Vector2s(static_cast<int16_t>(x), static_cast<int16_t>(y)));
+    return motion;
+  }
   // Adds n items of the given text to popup; the popup holds them.
   static void fill(FPopupMenu* popup, int n, const wxString& text) {
     for (int i = 0; i < n; ++i) {
@@ -168,12 +178,7 @@ TEST_F(FMenuWxTest, ATallPopupScrollsOnTheLargerSideAndATieOpensBelow) {
   popup->setVisible(true);
   pumpEvents(100);
   FButton* down = popup->getScrollDownButton();
-  int dx = 2, dy = 2;
-  down->windowToScreen(dx, dy);
-  popup->screenToWindow(dx, dy);
-  FMouseEvent motion(popup.get());
-  motion.setMouseEvent(1);
-  motion.setMousePosition(Vector2s(static_cast<int16_t>(dx), static_cast<int16_t>(dy)));
+  FMouseEvent motion = motionOver(popup.get(), down);
   popup->processMouseMotionEvent(motion);
   EXPECT_EQ(popup->getRolloverTarget(), down);
   popup->getScrollTimer()->stop();
@@ -478,12 +483,7 @@ TEST_F(FMenuWxTest, RemovingTheLitItemOfAnOpenPopupLeavesNoDanglingReference) {
   };
   for (const Case c : {Case{1, false}, Case{0, true}}) {
     FMenuItem* lit = popup->getMenuItem(c.index);
-    int x = 5, y = 5;
-    lit->windowToScreen(x, y);
-    popup->screenToWindow(x, y);
-    FMouseEvent motion(popup.get());
-    motion.setMouseEvent(1);
-    motion.setMousePosition(Vector2s(static_cast<int16_t>(x), static_cast<int16_t>(y)));
+    FMouseEvent motion = motionOver(popup.get(), lit);
     popup->processMouseMotionEvent(motion);
     ASSERT_EQ(popup->getCurrentItem(), lit);
     ASSERT_EQ(popup->getRolloverTarget(), lit);
