@@ -3,6 +3,7 @@
 #include "framework/foundation/FEvent.h"
 #include "framework/foundation/FEventListener.h"
 #include "framework/foundation/FInputEvent.h"
+#include "framework/foundation/Param.h"
 #include "framework/services/FMenuSelectionServer.h"
 #include "framework/testing/HeldReference.h"
 #include "framework/widgets/FComboBox.h"
@@ -216,4 +217,29 @@ TEST(FMenuTest, ALongTextIsShortenedDownToThreeDots) {
   for (const Case c : {Case{"abcdef", 6, "abcdef"}, Case{"abcdef", 5, "ab..."}, Case{"abcdef", 4, "a..."},
                        Case{"abcdef", 2, "..."}, Case{"a&<b>", 3, "..."}, Case{"a&<b>", 5, "a&<b>"}})
     EXPECT_EQ(FComboBox::shortenText(c.text, c.width, measure), wxString(c.shown)) << c.text << " in " << c.width;
+}
+
+TEST(FMenuTest, ACheckItemMirrorsItsParameter) {
+  Param flag("snap-to-grid", Param::e_bool, "", 0);
+  flag.setBoolValue(true, nullptr);
+  HeldWindow<FCheckBoxMenuItem> check(nullptr, nullptr, &flag);
+  EXPECT_TRUE(check->isSelected());
+  EXPECT_EQ(check->getText(), wxString("snap-to-grid"));
+  EXPECT_EQ(check->getIconId(), wxString("bt-check-menu-off"));
+  // Changed elsewhere: the entry follows without a click.
+  flag.setBoolValue(false, nullptr);
+  EXPECT_FALSE(check->isSelected());
+  // A release without a command sets the parameter, and the entry follows it.
+  FMouseEvent released = mouseEvent(check.get(), 7, 1);
+  check->processMouseEvent(released);
+  EXPECT_TRUE(flag.getBoolValue());
+  EXPECT_TRUE(check->isSelected());
+
+  Param look("grid-look", Param::e_bool, "", 0);
+  look.addString("grid-off-icon", -1);
+  look.addString("grid-on-icon", -1);
+  check->setParam(&look);
+  EXPECT_EQ(check->getIconId(), wxString("grid-off-icon"));
+  EXPECT_EQ(check->getSelectedIconId(), wxString("grid-on-icon"));
+  EXPECT_FALSE(check->isSelected());
 }
