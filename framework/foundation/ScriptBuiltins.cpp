@@ -19,6 +19,7 @@
 #include "framework/views/FView.h"
 #include "framework/views/FToolManager.h"
 #include "framework/views/Print3D.h"
+#include "framework/views/RulerFeed.h"
 #include "framework/views/Scheduler.h"
 #include "framework/views/Tool.h"
 #include "framework/widgets/FFrame.h"
@@ -148,6 +149,15 @@ scw_object* cameraManager(int count, scw_object** given) {
   if (!camera) return nullptr;
   if (w.is("projection")) {
     toggleBoolPreference("orthographic-mode");
+    return nullptr;
+  }
+  if (w.is("camera-plane")) {
+    if (Param* plane = RulerFeed::getCameraPlaneParam()) plane->toggleBoolValue(nullptr);
+    return nullptr;
+  }
+  if (w.is("working-plane")) {
+    Param* plane = RulerFeed::getWorkingPlaneParam();
+    if (plane && w.count() == 2) plane->setStringValue(w.text(1), nullptr);
     return nullptr;
   }
   auto number = [&](int index, float fallback) {
