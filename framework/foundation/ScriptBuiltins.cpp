@@ -267,8 +267,15 @@ scw_object* rulerFeed(int count, scw_object** given) {
     toggleBoolPreference("snap-feed");
   else if (w.is("guided-align"))
     toggleBoolPreference("guided-align-onoff");
-  // The sequence axes ("horizontal", "vertical", "2-axis") belong to the current ruler feed,
-  // which the views bring.
+  // The sequence axes of the current ruler feed.
+  static const char* const kAxes[3] = {"horizontal", "vertical", "2-axis"};
+  for (int axis = 1; axis <= 3; ++axis) {
+    if (!w.is(kAxes[axis - 1])) continue;
+    if (RulerFeed* ruler = Framework::getCurrentRulerFeed()) {
+      ruler->setSequenceAxis(axis);
+      Framework::redrawViews(true);
+    }
+  }
   return nullptr;
 }
 

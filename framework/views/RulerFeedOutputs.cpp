@@ -184,13 +184,11 @@ void RulerFeed::closeFeed() {
     p = nullptr;
   }
   m_guidedAlignPref = m_relativePref = m_userOriginPref = m_antialiasPref = nullptr;
+  // The feed stack holds this ruler while it closes it; the framework's reference may go here.
   RulerFeed* previous = m_previousRuler;
   m_previousRuler = nullptr;
-  // The previous ruler may hold the last reference to this one through the framework.
-  ref();
   if (Framework::getCurrentRulerFeed() == this) Framework::setCurrentRulerFeed(previous);
   if (previous) previous->unref();
-  unref();
 }
 
 // ---- Setters ---------------------------------------------------------------------------------

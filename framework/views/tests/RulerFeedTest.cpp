@@ -1,5 +1,6 @@
 #include "framework/views/RulerFeed.h"
 
+#include "framework/foundation/CommandManager.h"
 #include "framework/foundation/Framework.h"
 #include "framework/foundation/Param.h"
 #include "framework/foundation/Preferences.h"
@@ -334,6 +335,25 @@ TEST(RulerConstraintLineTest, DegenerateLinesAndEmptyRemovals) {
   ASSERT_NE(ruler.getConstraintLine(RulerFeed::e_lineParallel), nullptr);
   EXPECT_EQ(ruler.getConstraintLine(RulerFeed::e_lineParallel)->m_label, "parallel");
   EXPECT_TRUE(ruler.removeConstraintLines(RulerFeed::e_lineParallel));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RulerFeedTest, TheRulerFeedCommandSetsTheCurrentRulersSequenceAxis) {
+  CommandManager::build();
+  if (!CommandManager::findFunction("ruler-feed")) Framework::buildGlue();
+  auto* current = new RulerFeed;
+  current->ref();
+  Framework::setCurrentRulerFeed(current);
+  CommandManager::eval("ruler-feed 'vertical", true);
+  EXPECT_EQ(current->getSequenceAxis(), 2);
+  CommandManager::eval("ruler-feed '2-axis", true);
+  EXPECT_EQ(current->getSequenceAxis(), 3);
+  Framework::setCurrentRulerFeed(nullptr);
+  current->unref();
+  CommandManager::destroy();
 }
 
 }  // namespace
