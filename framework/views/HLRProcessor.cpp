@@ -208,7 +208,9 @@ void HLRProcessor::lineSegment(double x1, double y1, double z1, double x2, doubl
         ++m_counters[e_noCrossing];
         continue;
       }
-      const auto at = [&](double s, int k) { return piece.p[k] + s * (piece.p[3 + k] - piece.p[k]); };
+      const auto at = [&](double s, int k) {
+        return piece.p[k] + s * (piece.p[3 + k] - piece.p[k]);
+      };
       const double smin = t->a * at(tmin, 0) + t->b * at(tmin, 1) + t->c * at(tmin, 2);
       const double smax = t->a * at(tmax, 0) + t->b * at(tmax, 1) + t->c * at(tmax, 2);
       if (smin < t->d - eps || smax < t->d - eps) {

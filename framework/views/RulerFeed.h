@@ -417,6 +417,10 @@ protected:
   void computeRulerData();
   void drawRuler(FView& view, CameraView& camera, GraphicDriver& driver);
   void publishWorldPoint(const Vector3f& point);
+  // Lines (pairs of vertices) in one colour, in the current transform.
+  static void drawLines(GraphicDriver& driver, QsArray<Vector3f>& vertices, const Vector3f& colour);
+  static void drawRulerLine(GraphicDriver& driver, const Vector3f& a, const Vector3f& b,
+                            const Vector3f& colour);
   void setPointIsSnap();
   void setPointIsFromMouse();
   void setPointIsPeripheral();

@@ -27,17 +27,8 @@ const Vector3f RulerFeed::m_graduationColor(0.7f, 0.8f, 0.8f);
 
 namespace {
 
-using ViewsInternal::kDepthWritesOff;
-using ViewsInternal::kStippleOff;
-using ViewsInternal::setLineWidth;
+using namespace ViewsInternal;
 
-constexpr uint32_t kRulerDepthOff = 2;
-constexpr uint32_t kRulerSmoothOn = 1024;
-constexpr uint32_t kRulerSmoothOff = 2048;
-constexpr uint32_t kRulerBlendOn = 2;
-constexpr uint32_t kRulerBlendOff = 1;
-constexpr uint32_t kRulerStippleOn = 1u << 30;
-constexpr uint32_t kRulerStipplePattern = 512;
 // The ruler's frame saves every state (mask 0).
 constexpr uint32_t kRulerStateMask = 0;
 // Beyond this many ticks a span is not graduated (an axis receding to the far plane).
@@ -48,27 +39,19 @@ bool rulerPreference(const char* key) {
   return p && p->getType() == Param::e_bool && p->getBoolValue();
 }
 
-void rulerColour(GraphicDriver& d, const Vector3f& c) {
-  MaterialRecord material;
-  material.currentColor[0] = c.x();
-  material.currentColor[1] = c.y();
-  material.currentColor[2] = c.z();
-  material.currentColor[3] = 1.0f;
-  d.setRenderState(RS_MATERIAL, ViewsInternal::kCurrentColour, &material);
-}
+}  // namespace
 
-void rulerLines(GraphicDriver& d, QsArray<Vector3f>& vertices) {
+void RulerFeed::drawLines(GraphicDriver& d, QsArray<Vector3f>& vertices, const Vector3f& colour) {
   if (vertices.size() < 2) return;
+  setDrawColor(d, colour.x(), colour.y(), colour.z(), 1.0f);
   d.drawPrimitive(PRIM_LINES, VERTEX_POSITION, uint32_t(vertices.size()), vertices.begin());
 }
 
-void rulerLine(GraphicDriver& d, const Vector3f& a, const Vector3f& b, const Vector3f& colour) {
-  rulerColour(d, colour);
-  Vector3f v[2] = {a, b};
-  d.drawPrimitive(PRIM_LINES, VERTEX_POSITION, 2, v);
+void RulerFeed::drawRulerLine(GraphicDriver& d, const Vector3f& a, const Vector3f& b,
+                         const Vector3f& colour) {
+  QsArray<Vector3f> segment = {a, b};
+  drawLines(d, segment, colour);
 }
-
-}  // namespace
 
 bool RulerFeed::graduationTicks(float from, float to, float precision, const QsArray<float>& mask,
                                 QsArray<float>& positions, QsArray<float>& sizes) {
@@ -122,7 +105,8 @@ void RulerFeed::computeRulerData() {
   // The view diagonal where the view line meets the working plane; a line that misses the
   // plane (seen edge-on) keeps the last one.
   Vector3f hit;
-  if (!m_planeProjector.project(hit, QsLine(camera->getPosition(), camera->getViewDirection(), true)))
+  if (!m_planeProjector.project(hit,
+                                QsLine(camera->getPosition(), camera->getViewDirection(), true)))
     return;
   const float z = (camera->getMatrix() * hit).z();
   const Matrix4f& inverse = camera->getInverseMatrix();
@@ -134,19 +118,20 @@ void RulerFeed::drawRuler(FView& view, CameraView& camera, GraphicDriver& d) {
   (void)view;
   const bool antialias = rulerPreference("renderer-antialias");
   if (antialias) {
-    d.setRenderState(RS_MODE, kRulerSmoothOn, nullptr);
-    d.setRenderState(RS_BLEND, kRulerBlendOn, nullptr);
+    d.setRenderState(RS_MODE, kSmoothOn, nullptr);
+    d.setRenderState(RS_BLEND, kBlendOn, nullptr);
   }
   d.pushTransform();
   MatRot4f local;
-  local.setFromXYZ2Axis(m_localX, m_localY, m_localX.cross(m_localY) / (m_localX.cross(m_localY)).norm(),
-                        Vector3f());
+  local.setFromXYZ2Axis(m_localX, m_localY,
+                        m_localX.cross(m_localY) / (m_localX.cross(m_localY)).norm(), Vector3f());
   d.multMatrix(local.getValue());
   setLineWidth(d, 1.0f);
   if (m_drawHorizontal)
-    rulerLine(d, Vector3f(m_horizontalFrom, 0, 0), Vector3f(m_horizontalTo, 0, 0), m_rulerColor[0]);
+    drawRulerLine(d, Vector3f(m_horizontalFrom, 0, 0), Vector3f(m_horizontalTo, 0, 0),
+                  m_rulerColor[0]);
   if (m_drawVertical)
-    rulerLine(d, Vector3f(0, m_verticalFrom, 0), Vector3f(0, m_verticalTo, 0), m_rulerColor[1]);
+    drawRulerLine(d, Vector3f(0, m_verticalFrom, 0), Vector3f(0, m_verticalTo, 0), m_rulerColor[1]);
 
   const bool graduate = !m_free && m_drawGraduation && m_pointIsFromMouse && graduationSnapping();
   if (graduate) {
@@ -189,12 +174,11 @@ void RulerFeed::drawRuler(FView& view, CameraView& camera, GraphicDriver& d) {
     };
     if (m_drawHorizontal) graduateRuler(true);
     if (m_drawVertical) graduateRuler(false);
-    rulerColour(d, m_graduationColor);
-    rulerLines(d, ticks);
+    drawLines(d, ticks, m_graduationColor);
   }
   if (!antialias) {
-    d.setRenderState(RS_MODE, kRulerSmoothOff, nullptr);
-    d.setRenderState(RS_BLEND, kRulerBlendOff, nullptr);
+    d.setRenderState(RS_MODE, kSmoothOff, nullptr);
+    d.setRenderState(RS_BLEND, kBlendOff, nullptr);
   }
   d.popTransform();
 }
@@ -207,7 +191,7 @@ void RulerFeed::draw(FView* view) {
   GraphicDriver& d = *driver;
   view->beginDrawing();
   d.pushRenderingState(kRulerStateMask);
-  d.setRenderState(RS_DEPTH, kRulerDepthOff, nullptr);
+  d.setRenderState(RS_DEPTH, kDepthTestOff, nullptr);
   d.setRenderState(RS_DEPTH, kDepthWritesOff, nullptr);
   d.setRenderState(RS_LIGHT, ViewsInternal::kLightOff, nullptr);
   d.pushTransform();
@@ -231,14 +215,14 @@ void RulerFeed::draw(FView* view) {
   }
   if (!m_free && m_pointIsFromMouse) {
     setLineWidth(d, 1.0f);
-    if (m_sequenceAxis & 2) rulerLine(d, Vector3f(), m_verticalProj, m_coordSegColor[1]);
-    if (m_sequenceAxis & 1) rulerLine(d, Vector3f(), m_horizontalProj, m_coordSegColor[0]);
+    if (m_sequenceAxis & 2) drawRulerLine(d, Vector3f(), m_verticalProj, m_coordSegColor[1]);
+    if (m_sequenceAxis & 1) drawRulerLine(d, Vector3f(), m_horizontalProj, m_coordSegColor[0]);
     if (m_sequenceAxis == 3) {
       const Vector3f sum = m_horizontalProj + m_verticalProj;
       const Vector3f grey(0.65f, 0.65f, 0.7f);
-      rulerLine(d, m_horizontalProj, sum, grey);
-      rulerLine(d, m_verticalProj, sum, grey);
-      if (m_drawLine) rulerLine(d, Vector3f(), sum, grey);
+      drawRulerLine(d, m_horizontalProj, sum, grey);
+      drawRulerLine(d, m_verticalProj, sum, grey);
+      if (m_drawLine) drawRulerLine(d, Vector3f(), sum, grey);
     }
   }
   d.popTransform();
@@ -258,16 +242,18 @@ void RulerFeed::draw(FView* view) {
       Vector3f from, to;
       clipInViewingVolume(from, to, line.m_line.origin, line.m_line.direction, *camera);
       if (line.m_dashed) {
-        d.setRenderState(RS_MODE, kRulerStippleOn, nullptr);
+        d.setRenderState(RS_MODE, kStippleOn, nullptr);
         RenderModeRecord stipple;
         stipple.coverage = 1.0f;
         stipple.linePattern = 0x3333;
-        d.setRenderState(RS_MODE, kRulerStipplePattern, &stipple);
+        d.setRenderState(RS_MODE, kStipplePattern, &stipple);
       }
-      rulerLine(d, from, to, line.m_lineColor);
+      drawRulerLine(d, from, to, line.m_lineColor);
       d.setRenderState(RS_MODE, kStippleOff, nullptr);
-      if (line.m_hasSegment) rulerLine(d, line.m_segment[0], line.m_segment[1], line.m_segmentColor);
-      if (line.m_mouseIsOn) marker(line.m_mouseOnMarker, line.m_line.origin, line.m_mouseOnMarkerColor);
+      if (line.m_hasSegment)
+        drawRulerLine(d, line.m_segment[0], line.m_segment[1], line.m_segmentColor);
+      if (line.m_mouseIsOn)
+        marker(line.m_mouseOnMarker, line.m_line.origin, line.m_mouseOnMarkerColor);
       if (line.m_showLabel && line.m_mouseIsOn)
         drawEncapsulatedText(line.m_label, line.m_line.origin, Vector2s(10, -10), m_guideTextColor,
                              m_guideFillColor, m_guideFrameColor, camera, driver);
@@ -276,7 +262,7 @@ void RulerFeed::draw(FView* view) {
   if (m_linesIntersect)
     drawEncapsulatedText("Inter", m_worldPointParam->getV3fValue(), Vector2s(10, -10),
                          m_guideTextColor, m_guideFillColor, m_guideFrameColor, camera, driver);
-  if (m_showSegment) rulerLine(d, m_segment[0], m_segment[1], m_segmentColor);
+  if (m_showSegment) drawRulerLine(d, m_segment[0], m_segment[1], m_segmentColor);
   d.setRenderState(RS_MODE, kStippleOff, nullptr);
   d.popTransform();
   d.popRenderingState();

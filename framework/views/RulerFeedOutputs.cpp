@@ -69,7 +69,8 @@ Param* RulerFeed::getWorkingPlaneParam() {
 
 Param* RulerFeed::getCameraPlaneParam() {
   static const std::unique_ptr<Param> param([] {
-    auto* p = new Param("camera-plane-tool-param", Param::e_bool, "camera-plane-tool-param-help", 0);
+    auto* p =
+        new Param("camera-plane-tool-param", Param::e_bool, "camera-plane-tool-param-help", 0);
     p->boolSetConfig(false, 2);
     p->addString("cp-camera-plane-off", -1);
     p->addString("cp-camera-plane-on", -1);

@@ -3,6 +3,7 @@
 #include "framework/testing/EventPump.h"
 #include "framework/views/FView.h"
 #include "framework/views/FViewWindow.h"
+#include "framework/views/tests/gui/ViewPixelSupport.h"
 #include "framework/widgets/FFrame.h"
 #include "framework/widgets/tests/WidgetTestSupport.h"
 #include "gldriver/Renderer.h"
@@ -17,11 +18,6 @@
 #include <vector>
 
 namespace {
-
-class RootFrame : public FFrame {
-public:
-  explicit RootFrame(FWindow* parent) : FFrame(parent, wxString()) {}
-};
 
 class ConfiguredRenderer : public BasicRenderer {
 public:
@@ -42,7 +38,7 @@ protected:
   }
   void TearDown() override { renderer->unref(); }
 
-  HeldWindow<RootFrame> root;
+  HeldWindow<ViewTestFrame> root;
   ConfiguredRenderer* renderer = nullptr;
 };
 
@@ -132,26 +128,6 @@ TEST_F(FViewGuiTest, AViewWhoseCanvasTheToolkitDeletedKeepsItsState) {
 
 namespace {
 
-// Clears the view to a dark blue, then runs what the test adds; the picture stays in the back
-// buffer, where the test reads it.
-class ClearingRenderer : public BasicRenderer {
-public:
-  bool drawInteractive() override {
-    ++draws;
-    GraphicDriver* d = getGraphicDriver();
-    if (!d) return false;
-    d->begin3D();
-    glClearColor(0.0f, 0.0f, 0.25f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (after) after();
-    glFinish();
-    d->end3D();
-    return true;
-  }
-  std::function<void()> after;
-  int draws = 0;
-};
-
 // The colour of a pixel of the view's back buffer (red, green, blue).
 std::array<uint8_t, 3> pixel(FView* view, int x, int y) {
   std::array<uint8_t, 3> rgb{};
@@ -191,9 +167,9 @@ protected:
     renderer->unref();
   }
 
-  HeldWindow<RootFrame> root;
+  HeldWindow<ViewTestFrame> root;
   HeldWindow<FViewWindow> window{root.get()};
-  ClearingRenderer* renderer = new ClearingRenderer;
+  ClearingRenderer* renderer = new ClearingRenderer(0.0f, 0.0f, 0.25f);
   FView* view = nullptr;
   CameraView camera;
 };

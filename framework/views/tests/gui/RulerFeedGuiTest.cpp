@@ -8,6 +8,7 @@
 #include "framework/views/FView.h"
 #include "framework/views/FViewWindow.h"
 #include "framework/views/RulerFeed.h"
+#include "framework/views/tests/gui/ViewPixelSupport.h"
 #include "framework/widgets/FFrame.h"
 #include "framework/widgets/tests/WidgetTestSupport.h"
 #include "gldriver/GraphicDriver.h"
@@ -22,31 +23,8 @@
 
 #include <array>
 #include <cstdlib>
-#include <functional>
 
 namespace {
-
-class RulerRootFrame : public FFrame {
-public:
-  explicit RulerRootFrame(FWindow* parent) : FFrame(parent, wxString()) {}
-};
-
-// Clears to black, then runs what the test adds; the picture stays in the back buffer.
-class RulerClearingRenderer : public BasicRenderer {
-public:
-  bool drawInteractive() override {
-    GraphicDriver* d = getGraphicDriver();
-    if (!d) return false;
-    d->begin3D();
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (after) after();
-    glFinish();
-    d->end3D();
-    return true;
-  }
-  std::function<void()> after;
-};
 
 class RulerFeedGuiTest : public ::testing::Test {
 protected:
@@ -114,9 +92,9 @@ protected:
   }
 
   TestPreferences preferences;
-  HeldWindow<RulerRootFrame> root;
+  HeldWindow<ViewTestFrame> root;
   HeldWindow<FViewWindow> window{root.get()};
-  RulerClearingRenderer* renderer = new RulerClearingRenderer;
+  ClearingRenderer* renderer = new ClearingRenderer(0.0f, 0.0f, 0.0f);
   FView* view = nullptr;
   CameraView camera;
 };

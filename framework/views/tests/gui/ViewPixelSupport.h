@@ -1,0 +1,39 @@
+#pragma once
+
+#include "framework/widgets/FFrame.h"
+#include "gldriver/GraphicDriver.h"
+#include "gldriver/Renderer.h"
+
+#include <GL/gl.h>
+
+#include <functional>
+
+// What the pixel tests of the 3-D view share: a top-level frame to hold the view, and a
+// renderer that clears the view to one colour and then runs what the test adds. The picture
+// stays in the back buffer, where the test reads it.
+class ViewTestFrame : public FFrame {
+public:
+  explicit ViewTestFrame(FWindow* parent) : FFrame(parent, wxString()) {}
+};
+
+class ClearingRenderer : public BasicRenderer {
+public:
+  ClearingRenderer(float r, float g, float b) : m_clear{r, g, b} {}
+  bool drawInteractive() override {
+    ++draws;
+    GraphicDriver* d = getGraphicDriver();
+    if (!d) return false;
+    d->begin3D();
+    glClearColor(m_clear[0], m_clear[1], m_clear[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (after) after();
+    glFinish();
+    d->end3D();
+    return true;
+  }
+  std::function<void()> after;
+  int draws = 0;
+
+private:
+  float m_clear[3];
+};
