@@ -410,6 +410,9 @@ public:
 protected:
   void initRulerFeed(const Vector3f& origin, bool free);
   void computeOutputsFromMotion();
+  // The world point the ruler would publish for a window position; the ruler is left as it was
+  // (recomputed for that position, then for its own).
+  Vector3f projectCursor(const Vector2s& position);
   void computeOutputsFromPeripheralPoint();
   bool updateMousePlaneInter(CameraView& camera);
   bool updateLocalPointAndProj();

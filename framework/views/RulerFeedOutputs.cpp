@@ -364,6 +364,16 @@ void RulerFeed::simulateCursorPosition(const Vector2s& position) {
   }
 }
 
+Vector3f RulerFeed::projectCursor(const Vector2s& position) {
+  Framework::startRedrawViews();
+  const Vector2s saved = m_mousePosition;
+  simulateCursorPosition(position);
+  const Vector3f point = m_worldPointParam->getV3fValue();
+  simulateCursorPosition(saved);
+  Framework::endRedrawViews(false);
+  return point;
+}
+
 void RulerFeed::computeOutputsFromMotion() {
   if (m_disableAllComputation) return;
   if (peripheralDrvIsCapturing()) {

@@ -20,6 +20,7 @@ namespace {
 class TestRuler : public RulerFeed {
 public:
   using RulerFeed::computeRulerData;
+  using RulerFeed::projectCursor;
   using RulerFeed::snap;
   void setDiagonal(float d) { m_viewDiagLength = d; }
   void setLocal(float h, float v) {
@@ -182,6 +183,11 @@ TEST_F(RulerFeedTest, ThePointerPublishesTheSnappedPlanePoint) {
   EXPECT_NEAR(p.y(), -1.0f, 1e-4f);
   EXPECT_NEAR(p.z(), 0.0f, 1e-4f);
   EXPECT_TRUE(ruler->pointIsFromMouse());
+
+  // Another position answered without moving the published point.
+  const Vector3f other = ruler->projectCursor(pixelOf(Vector3f(-4.2f, 0.4f, 0)));
+  EXPECT_TRUE(other.equalsEps(Vector3f(-4, 0, 0), 1e-4f));
+  EXPECT_TRUE(worldPoint().equalsEps(p, 0.0f));
 }
 
 TEST_F(RulerFeedTest, FixedLinesCatchThePointOnlyOnBothAxes) {

@@ -145,6 +145,24 @@ TEST_F(RulerFeedGuiTest, ThePointerPublishesTheSnappedPointAndTheRulerIsDrawn) {
   const Vector2s between = camera.world2window(Vector3f(-4.5f, 0, 0));
   EXPECT_EQ(colourAt(between.x(), origin.y() - 3), (std::array<int, 3>{0, 0, 0}));
 
+  // A fixed constraint line is drawn dashed (two pixels on, two off) in its colour.
+  RulerFeed::ConstraintLine fixed;
+  ASSERT_TRUE(fixed.setLine(Vector3f(-7.45f, -8, 0), Vector3f(-7.45f, -7, 0),
+                            RulerFeed::e_lineVertical));
+  fixed.computeAttributsFromType();
+  ruler->addConstraintLine(fixed);
+  view->paintImmediately();
+  const Vector2s column = camera.world2window(Vector3f(-7.45f, 0, 0));
+  int on = 0, off = 0;
+  for (int y = 110; y < 190; ++y) {
+    if (colourAt(column.x(), y) == std::array<int, 3>{255, 255, 0})
+      ++on;
+    else if (colourAt(column.x(), y) == std::array<int, 3>{0, 0, 0})
+      ++off;
+  }
+  EXPECT_NEAR(on, 40, 4);
+  EXPECT_NEAR(off, 40, 4);
+
   renderer->after = nullptr;
   ruler->closeFeed();
   ruler->unref();
