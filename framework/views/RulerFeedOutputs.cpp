@@ -14,7 +14,6 @@
 
 #include <cmath>
 #include <limits>
-#include <memory>
 
 float RulerFeed::m_askedPrecision = 1.0f;
 int RulerFeed::m_askedPrecisionMant = 1;
@@ -40,7 +39,8 @@ bool boolPreference(const char* key) {
   return p && p->getType() == Param::e_bool && p->getBoolValue();
 }
 
-// The class-wide parameters, made on first use and kept for the whole run.
+// The class-wide parameters, made on first use and kept for the whole run: never deleted, so
+// that a ruler let go late at exit still finds them.
 Param* makeStringChoices(const char* name, const char* help, const char* const* choices,
                          int count, const char* value, int appearance) {
   auto* p = new Param(name, Param::e_string, help, 0);
@@ -53,30 +53,30 @@ Param* makeStringChoices(const char* name, const char* help, const char* const* 
 }  // namespace
 
 Param* RulerFeed::getStaticConstraintParam() {
-  static const std::unique_ptr<Param> param(makeStringChoices(
-      "ruler-constraint", "ruler-constraint-ttip", kConstraintChoices, 3, "ruler-xy", 2));
-  return param.get();
+  static Param* const param = makeStringChoices(
+      "ruler-constraint", "ruler-constraint-ttip", kConstraintChoices, 3, "ruler-xy", 2);
+  return param;
 }
 
 Param* RulerFeed::getWorkingPlaneParam() {
   static const char* const kChoices[3] = {"cp-working-plane-off", "cp-working-plane-on-turn",
                                           "cp-working-plane-on"};
-  static const std::unique_ptr<Param> param(
+  static Param* const param =
       makeStringChoices("working-plane-tool-param", "working-plane-tool-param-help", kChoices, 3,
-                        "cp-working-plane-off", 6));
-  return param.get();
+                        "cp-working-plane-off", 6);
+  return param;
 }
 
 Param* RulerFeed::getCameraPlaneParam() {
-  static const std::unique_ptr<Param> param([] {
+  static Param* const param = [] {
     auto* p =
         new Param("camera-plane-tool-param", Param::e_bool, "camera-plane-tool-param-help", 0);
     p->boolSetConfig(false, 2);
     p->addString("cp-camera-plane-off", -1);
     p->addString("cp-camera-plane-on", -1);
     return p;
-  }());
-  return param.get();
+  }();
+  return param;
 }
 
 // ---- Life cycle ------------------------------------------------------------------------------

@@ -163,6 +163,28 @@ TEST_F(RulerFeedTest, TopViewGivesTheXYPlaneWithTheWorldAxes) {
   EXPECT_NE(ruler->getLocalAxesChangedParam()->getBoolValue(), notifierBefore);
 }
 
+// Screen right halfway between X and -Y: the tie goes to frame Y, signed to the right.
+TEST_F(RulerFeedTest, ATieBetweenTheSpanningAxesGoesToFrameY) {
+  const float h = std::sqrt(0.5f);
+  camera.setViewing(Vector3f(0, 0, 50), Vector3f(0, 0, -1), Vector3f(h, h, 0));
+  ruler->computeOutputs();
+  EXPECT_EQ(ruler->getPlaneType(), RulerFeed::XY);
+  EXPECT_EQ(ruler->getLocalXAxis(), RulerFeed::Y1);
+  EXPECT_EQ(ruler->getLocalYAxis(), RulerFeed::X);
+  EXPECT_EQ(ruler->getLocalZAxis(), RulerFeed::Z);
+}
+
+// In the axis-radius mode the working plane stays as it was.
+TEST_F(RulerFeedTest, TheAxisRadiusModeLeavesThePlane) {
+  ruler->computeOutputs();
+  const Plane before = ruler->getPlane();
+  ASSERT_TRUE(ruler->useAxisRadius(Vector3f(1, 0, 0), Vector3f(0, 0, 5), 0, true));
+  camera.setViewing(Vector3f(30, 20, 40), Vector3f(-3, -2, -4), Vector3f(0, 0, 1));
+  ruler->computeOutputs();
+  EXPECT_TRUE(ruler->getPlane().normal.equalsEps(before.normal, 0.0f));
+  EXPECT_EQ(ruler->getPlane().distance, before.distance);
+}
+
 TEST_F(RulerFeedTest, CameraPlaneModeMakesTheLocalMatricesTheFrameOnes) {
   camera.setViewing(Vector3f(30, 20, 40), Vector3f(-3, -2, -4), Vector3f(0, 0, 1));
   ASSERT_TRUE(ruler->useCameraPlane(Vector3f(1, 2, 3), true));
