@@ -27,8 +27,6 @@ const Vector3f RulerFeed::m_graduationColor(0.7f, 0.8f, 0.8f);
 
 namespace {
 
-using namespace ViewsInternal;
-
 // The ruler's frame saves every state (mask 0).
 constexpr uint32_t kRulerStateMask = 0;
 // Beyond this many ticks a span is not graduated (an axis receding to the far plane).
@@ -118,15 +116,15 @@ void RulerFeed::drawRuler(FView& view, CameraView& camera, GraphicDriver& d) {
   (void)view;
   const bool antialias = rulerPreference("renderer-antialias");
   if (antialias) {
-    d.setRenderState(RS_MODE, kSmoothOn, nullptr);
-    d.setRenderState(RS_BLEND, kBlendOn, nullptr);
+    d.setRenderState(RS_MODE, ViewsInternal::kSmoothOn, nullptr);
+    d.setRenderState(RS_BLEND, ViewsInternal::kBlendOn, nullptr);
   }
   d.pushTransform();
   MatRot4f local;
   local.setFromXYZ2Axis(m_localX, m_localY,
                         m_localX.cross(m_localY) / (m_localX.cross(m_localY)).norm(), Vector3f());
   d.multMatrix(local.getValue());
-  setLineWidth(d, 1.0f);
+  ViewsInternal::setLineWidth(d, 1.0f);
   if (m_drawHorizontal)
     drawRulerLine(d, Vector3f(m_horizontalFrom, 0, 0), Vector3f(m_horizontalTo, 0, 0),
                   m_rulerColor[0]);
@@ -177,8 +175,8 @@ void RulerFeed::drawRuler(FView& view, CameraView& camera, GraphicDriver& d) {
     drawLines(d, ticks, m_graduationColor);
   }
   if (!antialias) {
-    d.setRenderState(RS_MODE, kSmoothOff, nullptr);
-    d.setRenderState(RS_BLEND, kBlendOff, nullptr);
+    d.setRenderState(RS_MODE, ViewsInternal::kSmoothOff, nullptr);
+    d.setRenderState(RS_BLEND, ViewsInternal::kBlendOff, nullptr);
   }
   d.popTransform();
 }
@@ -191,13 +189,13 @@ void RulerFeed::draw(FView* view) {
   GraphicDriver& d = *driver;
   view->beginDrawing();
   d.pushRenderingState(kRulerStateMask);
-  d.setRenderState(RS_DEPTH, kDepthTestOff, nullptr);
-  d.setRenderState(RS_DEPTH, kDepthWritesOff, nullptr);
+  d.setRenderState(RS_DEPTH, ViewsInternal::kDepthTestOff, nullptr);
+  d.setRenderState(RS_DEPTH, ViewsInternal::kDepthWritesOff, nullptr);
   d.setRenderState(RS_LIGHT, ViewsInternal::kLightOff, nullptr);
   d.pushTransform();
   float origin[3] = {m_origin.x(), m_origin.y(), m_origin.z()};
   d.addTranslate(origin);
-  setLineWidth(d, 0.33f);
+  ViewsInternal::setLineWidth(d, 0.33f);
 
   drawRuler(*view, *camera, d);
 
@@ -214,7 +212,7 @@ void RulerFeed::draw(FView* view) {
                          black, camera, driver);
   }
   if (!m_free && m_pointIsFromMouse) {
-    setLineWidth(d, 1.0f);
+    ViewsInternal::setLineWidth(d, 1.0f);
     if (m_sequenceAxis & 2) drawRulerLine(d, Vector3f(), m_verticalProj, m_coordSegColor[1]);
     if (m_sequenceAxis & 1) drawRulerLine(d, Vector3f(), m_horizontalProj, m_coordSegColor[0]);
     if (m_sequenceAxis == 3) {
@@ -242,14 +240,14 @@ void RulerFeed::draw(FView* view) {
       Vector3f from, to;
       clipInViewingVolume(from, to, line.m_line.origin, line.m_line.direction, *camera);
       if (line.m_dashed) {
-        d.setRenderState(RS_MODE, kStippleOn, nullptr);
+        d.setRenderState(RS_MODE, ViewsInternal::kStippleOn, nullptr);
         RenderModeRecord stipple;
         stipple.coverage = 1.0f;
         stipple.linePattern = 0x3333;
-        d.setRenderState(RS_MODE, kStipplePattern, &stipple);
+        d.setRenderState(RS_MODE, ViewsInternal::kStipplePattern, &stipple);
       }
       drawRulerLine(d, from, to, line.m_lineColor);
-      d.setRenderState(RS_MODE, kStippleOff, nullptr);
+      d.setRenderState(RS_MODE, ViewsInternal::kStippleOff, nullptr);
       if (line.m_hasSegment)
         drawRulerLine(d, line.m_segment[0], line.m_segment[1], line.m_segmentColor);
       if (line.m_mouseIsOn)
@@ -263,7 +261,7 @@ void RulerFeed::draw(FView* view) {
     drawEncapsulatedText("Inter", m_worldPointParam->getV3fValue(), Vector2s(10, -10),
                          m_guideTextColor, m_guideFillColor, m_guideFrameColor, camera, driver);
   if (m_showSegment) drawRulerLine(d, m_segment[0], m_segment[1], m_segmentColor);
-  d.setRenderState(RS_MODE, kStippleOff, nullptr);
+  d.setRenderState(RS_MODE, ViewsInternal::kStippleOff, nullptr);
   d.popTransform();
   d.popRenderingState();
   view->endDrawing();
