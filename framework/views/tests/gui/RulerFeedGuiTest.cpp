@@ -119,7 +119,11 @@ TEST_F(RulerFeedGuiTest, ThePointerPublishesTheSnappedPointAndTheRulerIsDrawn) {
     const Vector2s at = MouseManager::getMousePosition(view->getWxWindow());
     return at.x() == target.x() && at.y() == target.y();
   });
-  ruler->computeOutputs();
+  // The motion hook reads the pointer of the current view.
+  wxMouseEvent motion(wxEVT_MOTION);
+  EXPECT_FALSE(ruler->motionCB(motion));
+  EXPECT_EQ(ruler->getMousePosition().x(), target.x());
+  EXPECT_EQ(ruler->getMousePosition().y(), target.y());
   const Vector3f point = ruler->getWorldReturnPointParam()->getV3fValue();
   EXPECT_TRUE(point.equalsEps(Vector3f(3, 2, 0), 1e-4f))
       << point.x() << ", " << point.y() << ", " << point.z();
