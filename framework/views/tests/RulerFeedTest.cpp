@@ -308,6 +308,24 @@ TEST_F(RulerFeedTest, AnEdgeOnPlaneKeepsTheLastDiagonal) {
   EXPECT_TRUE(ruler->isEdgeOn());
 }
 
+// The rulers span the view; with "ruler-quarter-axis" each keeps the half on the point's side.
+TEST_F(RulerFeedTest, RulerExtentsFollowTheViewAndTheQuarterPreference) {
+  ruler->simulateCursorPosition(pixelOf(Vector3f(-3, 2, 0)));
+  ruler->computeRulerData();
+  EXPECT_NEAR(ruler->getHorizontalFrom(), -10.01f, 1e-3f);
+  EXPECT_NEAR(ruler->getHorizontalTo(), 10.01f, 1e-3f);
+  EXPECT_NEAR(ruler->getViewDiagLength(), std::sqrt(800.0f), 1e-3f);
+  preferences.addBool("ruler-quarter-axis", true);
+  ruler->computeRulerData();
+  EXPECT_NEAR(ruler->getHorizontalFrom(), -10.01f, 1e-3f);
+  EXPECT_EQ(ruler->getHorizontalTo(), 0.0f);
+  EXPECT_EQ(ruler->getVerticalFrom(), 0.0f);
+  EXPECT_NEAR(ruler->getVerticalTo(), 10.01f, 1e-3f);
+  ASSERT_TRUE(ruler->setSequenceAxis(2));
+  EXPECT_FALSE(ruler->drawsHorizontalRuler());
+  EXPECT_TRUE(ruler->drawsVerticalRuler());
+}
+
 TEST_F(RulerFeedTest, RelativeConversions) {
   Param* origin = preferences.addV3f("user-global-origin", Vector3f(1, 2, 3));
   ASSERT_NE(origin, nullptr);
