@@ -145,33 +145,14 @@ protected:
   static constexpr int kHeight = 120;
 
   void SetUp() override {
-    root->setPosition(40, 40);
-    root->setSize(kWidth + 20, kHeight + 20);
-    root->build();
-    root->setVisible(true);
-    window->build();
-    window->setSize(kWidth, kHeight);
-    window->setVisible(true);
-    renderer->ref();
-    view = new FView(window.get(), renderer, nullptr);
-    view->ref();
-    window->setView(view);
-    view->build();
-    view->setVisible(true);
-    pumpEvents(150);
     camera.setViewing(Vector3f(0, 0, 10), Vector3f(0, 0, -1), Vector3f(0, 1, 0));
   }
-  void TearDown() override {
-    view->setCameraView(nullptr);
-    view->unref();
-    renderer->unref();
-  }
 
-  HeldWindow<ViewTestFrame> root;
-  HeldWindow<FViewWindow> window{root.get()};
-  ClearingRenderer* renderer = new ClearingRenderer(0.0f, 0.0f, 0.25f);
-  FView* view = nullptr;
+  // The camera outlives the view, which lets it go first.
   CameraView camera;
+  ShownView shown{kWidth, kHeight, 0.0f, 0.0f, 0.25f};
+  ClearingRenderer* renderer = shown.renderer;
+  FView* view = shown.view;
 };
 
 }  // namespace
@@ -335,7 +316,7 @@ TEST_F(FViewPixelTest, AFocusedViewOfASplitLayoutGetsTheRectangleBorder) {
   ScopedPreference mode("split-mode", "split-four");
   // The program runs on a display of its own without a window manager, where raising the
   // frame hands it the keyboard focus; the view then takes it from the frame.
-  root->getWxWindow()->Raise();
+  shown.root->getWxWindow()->Raise();
   view->requestFocus();
   pumpEvents(2000, [this] { return view->isFocused(); });
   ASSERT_TRUE(view->isFocused()) << "the view did not get the keyboard focus";

@@ -6,11 +6,8 @@
 #include "framework/testing/TestPreferences.h"
 #include "framework/views/CameraView.h"
 #include "framework/views/FView.h"
-#include "framework/views/FViewWindow.h"
 #include "framework/views/RulerFeed.h"
 #include "framework/views/tests/gui/ViewPixelSupport.h"
-#include "framework/widgets/FFrame.h"
-#include "framework/widgets/tests/WidgetTestSupport.h"
 #include "gldriver/GraphicDriver.h"
 #include "gldriver/Renderer.h"
 #include "kernel/KCameraServer.h"
@@ -34,20 +31,6 @@ protected:
     RulerFeed::resetGlobalFrame(nullptr);
     RulerFeed::setAskedPrecision(1, 0);
     preferences.addBool("snap-feed", true);
-    root->setPosition(40, 40);
-    root->setSize(kSize + 20, kSize + 20);
-    root->build();
-    root->setVisible(true);
-    window->build();
-    window->setSize(kSize, kSize);
-    window->setVisible(true);
-    renderer->ref();
-    view = new FView(window.get(), renderer, nullptr);
-    view->ref();
-    window->setView(view);
-    view->build();
-    view->setVisible(true);
-    pumpEvents(150);
     // Looking down -Z with Y up, ten world units each side of the centre: ten pixels a unit.
     camera.setViewportSize(Vector2s(kSize, kSize));
     camera.adjustViewRatio(Vector2s(kSize, kSize));
@@ -63,9 +46,6 @@ protected:
     KCameraServer::setCurrentCamera(nullptr);
     FViewServer::setCurrentView(nullptr);
     FViewServer::destroy();
-    view->setCameraView(nullptr);
-    view->unref();
-    renderer->unref();
     RulerFeed::resetGlobalFrame(nullptr);
   }
 
@@ -92,11 +72,11 @@ protected:
   }
 
   TestPreferences preferences;
-  HeldWindow<ViewTestFrame> root;
-  HeldWindow<FViewWindow> window{root.get()};
-  ClearingRenderer* renderer = new ClearingRenderer(0.0f, 0.0f, 0.0f);
-  FView* view = nullptr;
+  // The camera outlives the view, which lets it go first.
   CameraView camera;
+  ShownView shown{kSize, kSize, 0.0f, 0.0f, 0.0f};
+  ClearingRenderer* renderer = shown.renderer;
+  FView* view = shown.view;
 };
 
 }  // namespace

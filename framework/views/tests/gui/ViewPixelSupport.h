@@ -1,6 +1,10 @@
 #pragma once
 
+#include "framework/testing/EventPump.h"
+#include "framework/views/FView.h"
+#include "framework/views/FViewWindow.h"
 #include "framework/widgets/FFrame.h"
+#include "framework/widgets/tests/WidgetTestSupport.h"
 #include "gldriver/GraphicDriver.h"
 #include "gldriver/Renderer.h"
 
@@ -36,4 +40,39 @@ public:
 
 private:
   float m_clear[3];
+};
+
+// A view of width x height pixels in a shown frame at (40, 40), drawn by a clearing renderer;
+// the view lets its camera go when the object goes.
+class ShownView {
+public:
+  ShownView(int width, int height, float r, float g, float b)
+      : renderer(new ClearingRenderer(r, g, b)) {
+    root->setPosition(40, 40);
+    root->setSize(width + 20, height + 20);
+    root->build();
+    root->setVisible(true);
+    window->build();
+    window->setSize(width, height);
+    window->setVisible(true);
+    renderer->ref();
+    view = new FView(window.get(), renderer, nullptr);
+    view->ref();
+    window->setView(view);
+    view->build();
+    view->setVisible(true);
+    pumpEvents(150);
+  }
+  ShownView(const ShownView&) = delete;
+  ShownView& operator=(const ShownView&) = delete;
+  ~ShownView() {
+    view->setCameraView(nullptr);
+    view->unref();
+    renderer->unref();
+  }
+
+  HeldWindow<ViewTestFrame> root;
+  HeldWindow<FViewWindow> window{root.get()};
+  ClearingRenderer* renderer;
+  FView* view = nullptr;
 };
