@@ -306,6 +306,7 @@ TEST_F(RulerFeedTest, AnEdgeOnPlaneKeepsTheLastDiagonal) {
   EXPECT_FLOAT_EQ(ruler->getViewDiagLength(), diagonal);
   EXPECT_GT(ruler->getPrecision(), 0.0f);
   EXPECT_TRUE(ruler->isEdgeOn());
+  EXPECT_TRUE(ruler->getMousePlanePoint().equalsEps(ruler->getOrigin(), 0.0f));
 }
 
 // The rulers span the view; with "ruler-quarter-axis" each keeps the half on the point's side.
