@@ -13,7 +13,7 @@
 #include "framework/services/FGUIDescriptionServer.h"
 #include "framework/services/FLocalizationServer.h"
 #include "framework/services/FMouseServer.h"
-#include "framework/services/FResourceServer.h"
+#include "framework/services/ResourceServer.h"
 #include "framework/services/FScreenDeviceServer.h"
 #include "framework/services/FShortCutServer.h"
 #include "framework/services/FSpaceMouseServer.h"
@@ -146,9 +146,17 @@ bool QuadrelApp::OnInit() {
                                                        : QuadrelTestAid::createMessageManager());
   Preferences::setAppUserDirPreference("Quadrel");
   Preferences::setPreferenceStartFrameImageFile("start.png");
-  FResourceServer::setPreferenceThemesFile("quadrel.themes", "standard");
-  FResourceServer::build();
+  ResourceServer::setPreferenceThemesFile("quadrel.themes", "standard");
+  ResourceServer::build();
+  ResourceServer::getAllLanguagesFromDisk();
+  ResourceServer::loadTextResources();
   VfWorkspaceServer::build();
+  // The texts after the preferences, whose "lang" chooses their language; then the interface
+  // description.
+  FLocalizationServer::build();
+  FLocalizationServer::load();
+  FGUIDescriptionServer::build();
+  FGUIDescriptionServer::load();
   VpLookAndFeelServer::build();
   FShortCutServer::load();
   VxSelectionServer::init();
@@ -156,12 +164,13 @@ bool QuadrelApp::OnInit() {
   FScreenDeviceServer::build();
 
   // The splash screen.
-  auto* splash = new FSplashScreen("splash-screen", kSplashDelayMs);
-  MultiRefObject::AutoRefUnref holdSplash(splash, RefGuardBase::e_delete);
-  splash->build();
-  splash->setText(VxGlobals::getVersionString());
-  splash->setHorizontalTextPosition(FSplashScreen::POSITION_LEFT);
-  splash->start(true);
+  // Held until shut-down: it shows for its delay while the program runs on.
+  m_splash = new FSplashScreen("splash-screen", kSplashDelayMs);
+  m_splash->ref();
+  m_splash->build();
+  m_splash->setText(VxGlobals::getVersionString());
+  m_splash->setHorizontalTextPosition(POSITION_LEFT);
+  m_splash->start(true);
 
   // The main frame shows.
   FWorkspaceServer::setMainFrame(m_mainFrame);
@@ -318,6 +327,9 @@ int QuadrelApp::OnExit() {
   VxSelectionServer::exit();
   QsExit::exit();
   releaseMainFrame();
+  FGUIDescriptionServer::destroy();
+  FLocalizationServer::destroy();
+  ResourceServer::releaseAll();
 
   // Threads still ending would reach the toolkit's freed bookkeeping.
   FThreadWx::waitForRunningPeers(kThreadWaitMs);
@@ -326,6 +338,8 @@ int QuadrelApp::OnExit() {
 }
 
 void QuadrelApp::releaseMainFrame() {
+  if (m_splash) m_splash->unref();
+  m_splash = nullptr;
   if (!m_mainFrame) return;
   FWorkspaceServer::setMainFrame(nullptr);
   m_mainFrame->unref();

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class FSplashScreen;
 class VpMainFrame;
 
 // The program's application object: brings the system up in a fixed order (OnInit), runs the
@@ -36,6 +37,7 @@ private:
   void releaseMainFrame();
 
   VpMainFrame* m_mainFrame = nullptr;  // one reference held
+  FSplashScreen* m_splash = nullptr;   // one reference held
   // The working folder the program was started in, before set-up changes it.
   wxString m_startFolder;
   bool m_usedDeviceLoop = false;

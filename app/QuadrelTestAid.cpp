@@ -5,6 +5,7 @@
 #include "framework/services/FViewServer.h"
 #include "framework/services/FWorkspaceServer.h"
 #include "framework/views/FView.h"
+#include "framework/widgets/FSplashScreen.h"
 #include "framework/views/FWorkspaceManager.h"
 #include "gldriver/Renderer.h"
 #include "applayer/corvane/VpMessageManager.h"
@@ -235,6 +236,16 @@ private:
       }
     }
     keepGlxVendorsLoaded();
+    // The splash screen holds the mouse and the keyboard for its delay: the script and the
+    // test's input are for the program behind it, so it goes now, after saying its size.
+    if (FSplashScreen* splash = FSplashScreen::getSplashScreen()) {
+      if (splash->isVisible()) {
+        std::fprintf(stderr, "Quadrel test: splash screen %d x %d closed\n", splash->getWidth(),
+                     splash->getHeight());
+        splash->stop();
+        Wgl::syncWithWindowSystem();
+      }
+    }
     s_hasRun = true;
     evalFile(m_script);
     Wgl::syncWithWindowSystem();

@@ -96,6 +96,12 @@ void VpPreferences::buildGroups() {
   // The program and its files.
   const char* general = "group-ergonomics-general";
   boolPref("auto-save-pref", true, general);
+  // The language of the texts, by the display language ids of the framework's locales; read at
+  // start-up.
+  stringPref("lang", "locale-english",
+             {"locale-english", "locale-french", "locale-german", "locale-italian", "locale-spanish",
+              "locale-japanese", "locale-chinese"},
+             general);
   boolPref("tooltips-enabled", true, general, changeTooltipsCB);
   boolPref("fullscreen", false, general, changeFullscreenCB);
   boolPref("debug-window", false, "group-debug-general");

@@ -8,7 +8,7 @@
 #include "framework/foundation/Preferences.h"
 #include "framework/foundation/ScriptConversions.h"
 #include "framework/services/DiskServer.h"
-#include "framework/services/FResourceServer.h"
+#include "framework/services/ResourceServer.h"
 
 #include <wx/filename.h>
 
@@ -72,7 +72,7 @@ std::string Preferences::getPreferenceFileText() {
 wxString Preferences::getDefaultFilePath() { return preferenceFolder() + getDefaultFileName(); }
 
 bool Preferences::saveIntoFile(const wxString& file) {
-  FResourceServer::saveCurrentThemeToDisk();
+  ResourceServer::saveCurrentThemeToDisk();
   const wxString name = file.empty() ? getDefaultFileName() : file;
   const wxString path = isRelative(name) ? preferenceFolder() + name : name;
   const std::string text = getPreferenceFileText();
@@ -83,7 +83,7 @@ bool Preferences::saveIntoFile(const wxString& file) {
 
 bool Preferences::readThemeFile() {
   const wxString file =
-      FResourceServer::getFilenameFromTheme(FResourceServer::getCurrentThemeFromDisk());
+      ResourceServer::getFilenameFromTheme(ResourceServer::getCurrentThemeFromDisk());
   if (!file.empty()) CommandManager::load(Framework::getDataScriptPath() + file);
   return true;
 }
@@ -115,9 +115,9 @@ bool Preferences::updateTheme() {
   Param* theme = find("theme-pref");
   if (!theme || !find("pref-file")) return false;
   theme->setCallback(changeThemeCB, nullptr);
-  const wxString startup = FResourceServer::getPreferenceStartupTheme();
+  const wxString startup = ResourceServer::getPreferenceStartupTheme();
   theme->addString(startup, -1);
   theme->stringSetConfig(startup, 2);
-  theme->setStringValue(FResourceServer::getCurrentThemeFromDisk(), nullptr);
+  theme->setStringValue(ResourceServer::getCurrentThemeFromDisk(), nullptr);
   return true;
 }

@@ -3,6 +3,9 @@
 #include "framework/foundation/MessageFunctions.h"
 #include "framework/services/FLocalizationServer.h"
 
+#include <wx/dir.h>
+#include <wx/dirdlg.h>
+#include <wx/ffile.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -17,7 +20,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 #include <system_error>
 
 namespace {
@@ -187,4 +192,116 @@ bool DiskServer::fileSelector(int flags, wxString& path, wxWindow* parent, int x
   wxLogNull quiet;
   wxSetWorkingDirectory(working);
   return confirmed;
+}
+
+bool DiskServer::isDirectoryExists(const wxString& path) { return !path.empty() && wxDirExists(path); }
+
+void DiskServer::convertDos2UnixFilename(wxString& path) { path.Replace("\\", "/"); }
+
+bool convertFilename2SystemFilename(wxString& path, DiskServer::FileSystem system) {
+  if (system == DiskServer::SYSTEM_UNIX || system == DiskServer::SYSTEM_MAC)
+    DiskServer::convertDos2UnixFilename(path);
+  return true;
+}
+
+bool DiskServer::setWorkingDirectory(const wxString& path) {
+  wxLogNull quiet;
+  return wxSetWorkingDirectory(path);
+}
+
+wxString DiskServer::getWorkingDirectory() { return wxGetCwd(); }
+
+bool DiskServer::makeDirectory(const wxString& path) {
+  wxLogNull quiet;
+  return wxMkdir(path, 0777);
+}
+
+bool DiskServer::removeDirectory(const wxString& path) {
+  wxLogNull quiet;
+  return wxRmdir(path);
+}
+
+bool DiskServer::removeFile(const wxString& path) {
+  wxLogNull quiet;
+  return wxRemoveFile(path);
+}
+
+wxString DiskServer::makeFullPath(const wxString& folder, const wxString& name,
+                                  const wxString& extension) {
+  return wxFileName(folder, name, extension).GetFullPath();
+}
+
+bool DiskServer::concatFiles(const wxString& first, const wxString& second, const wxString& to) {
+  wxLogNull quiet;
+  return wxConcatFiles(first, second, to);
+}
+
+namespace {
+
+// The one process-wide search: the entries found, in name order, and the next to answer.
+struct FileSearch {
+  wxString folder;
+  std::vector<wxString> names;
+  size_t next = 0;
+};
+FileSearch s_search;
+
+}  // namespace
+
+wxString DiskServer::findFirstFile(const wxString& pattern, int specifier) {
+  s_search = FileSearch();
+  const size_t slash = pattern.find_last_of("/\\");
+  s_search.folder = slash == wxString::npos ? wxString() : pattern.Left(slash + 1);
+  const wxString spec = slash == wxString::npos ? pattern : pattern.Mid(slash + 1);
+  const int flags = specifier == FOLDERS_ONLY ? wxDIR_DIRS
+                    : specifier == FILES_ONLY ? wxDIR_FILES
+                                              : wxDIR_FILES | wxDIR_DIRS;
+  wxLogNull quiet;
+  const wxString folder = s_search.folder.empty() ? wxString(".") : s_search.folder;
+  if (!wxDirExists(folder)) return wxString();
+  wxDir dir(folder);
+  if (!dir.IsOpened()) return wxString();
+  wxString name;
+  for (bool more = dir.GetFirst(&name, spec, flags | wxDIR_HIDDEN); more; more = dir.GetNext(&name))
+    s_search.names.push_back(name);
+  std::sort(s_search.names.begin(), s_search.names.end());
+  return findNextFile();
+}
+
+wxString DiskServer::findNextFile() {
+  if (s_search.next >= s_search.names.size()) return wxString();
+  return s_search.folder + s_search.names[s_search.next++];
+}
+
+wxDateTime DiskServer::getModificationTime(const wxString& path) {
+  if (!isFileExists(path)) return wxDateTime::Now();
+  wxLogNull quiet;
+  return wxFileName(path).GetModificationTime();
+}
+
+int32_t DiskServer::getSizeFile(const wxString& path) {
+  if (!isFileExists(path)) return 0;
+  const wxULongLong size = wxFileName::GetSize(path);
+  if (size == wxInvalidSize) return 0;
+  return static_cast<int32_t>(size.GetValue());
+}
+
+bool DiskServer::folderSelector(wxWindow* parent, wxString& path, const wxString& message,
+                                const wxPoint& position, long style) {
+  wxDirDialog dialog(parent, message, path, style, position);
+  path = dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+  return !path.empty();
+}
+
+bool DiskServer::moveFiles(const wxString& fromFolder, const wxString& toFolder) {
+  // The files are listed once: a file that cannot be moved stays in the source folder, and a
+  // search after each move would find it first again and never end.
+  for (wxString from = findFirstFile(fromFolder + "/*", FILES_ONLY); !from.empty();) {
+    const wxString next = findNextFile();
+    wxString name, extension;
+    splitPath(from, nullptr, &name, &extension);
+    if (!renameFile(from, makeFullPath(toFolder, name, extension))) return false;
+    from = next;
+  }
+  return true;
 }

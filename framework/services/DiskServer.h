@@ -1,5 +1,7 @@
 #pragma once
 
+#include <wx/datetime.h>
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <cstddef>
@@ -16,7 +18,47 @@ public:
   // Flag bits of fileSelector.
   enum { FILE_OPEN = 0x01, FILE_SAVE = 0x02, FILE_MUST_EXIST = 0x04, FILE_ASK_OVERWRITE = 0x10, FILE_MULTIPLE = 0x20 };
 
+  // The entries a search returns: files and folders, folders only, files only (any other
+  // value: files and folders).
+  enum FileSpecifier { FILES_AND_FOLDERS = 0, FOLDERS_ONLY = 1, FILES_ONLY = 2 };
+  // Path conventions of convertFilename2SystemFilename.
+  enum FileSystem { SYSTEM_UNIX = 0, SYSTEM_MAC = 1, SYSTEM_WINDOWS = 2 };
+
   DiskServer() = delete;
+
+  // False for an empty path; whether a folder exists there.
+  static bool isDirectoryExists(const wxString& path);
+  // Every backslash becomes a forward slash, in place.
+  static void convertDos2UnixFilename(wxString& path);
+  static bool setWorkingDirectory(const wxString& path);
+  static wxString getWorkingDirectory();
+  // One folder, permissions 0777 where the platform honours them.
+  static bool makeDirectory(const wxString& path);
+  // One empty folder.
+  static bool removeDirectory(const wxString& path);
+  static bool removeFile(const wxString& path);
+  // The three parts joined in the platform's convention.
+  static wxString makeFullPath(const wxString& folder, const wxString& name, const wxString& extension);
+  // first's bytes followed by second's into to; false when a file cannot be read or written.
+  static bool concatFiles(const wxString& first, const wxString& second, const wxString& to);
+  // Starts the one process-wide search with a pattern (a folder and a name pattern such as
+  // "txt/en/*.en"): the first entry's full path (the pattern's folder followed by the name),
+  // empty when there is none. Entries come in name order. A new search abandons the running one.
+  static wxString findFirstFile(const wxString& pattern, int specifier);
+  // The next entry of the running search; empty when it is exhausted.
+  static wxString findNextFile();
+  // The last modification time of an existing file (invalid when unknown); the current time
+  // for a path that is not an existing file.
+  static wxDateTime getModificationTime(const wxString& path);
+  // The length of an existing file; 0 otherwise.
+  static int32_t getSizeFile(const wxString& path);
+  // The toolkit's folder chooser starting at path; the choice goes into path (empty when
+  // cancelled); whether one was chosen.
+  static bool folderSelector(wxWindow* parent, wxString& path, const wxString& message,
+                             const wxPoint& position, long style);
+  // Moves the files (not the folders) of fromFolder into toFolder. Stops at the first file that
+  // cannot be moved and answers false; true when every file moved.
+  static bool moveFiles(const wxString& fromFolder, const wxString& toFolder);
 
   // The main program stores its folder at start-up; tests point it elsewhere.
   static void setAppPath(const wxString& path) { m_appPath = path; }
@@ -63,3 +105,7 @@ public:
 private:
   static wxString m_appPath;
 };
+
+// For SYSTEM_UNIX and SYSTEM_MAC every backslash of path becomes a forward slash; other values
+// leave it. Always true.
+bool convertFilename2SystemFilename(wxString& path, DiskServer::FileSystem system);

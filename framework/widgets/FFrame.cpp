@@ -8,6 +8,7 @@
 #include "framework/services/FWorkspaceServer.h"
 #include "framework/widgets/FBorderLayout.h"
 #include "framework/widgets/FFrameWx.h"
+#include "framework/widgets/FStatusBar.h"
 
 #include <wx/gdicmn.h>
 
@@ -83,9 +84,11 @@ long FFrame::peerStyle() const {
                        : wxBORDER_NONE | wxFRAME_SHAPED | wxFRAME_FLOAT_ON_PARENT | wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR;
 }
 
+wxWindow* FFrame::makePeer() { return new FFrameWx(this, peerParent(), peerStyle()); }
+
 void FFrame::build() {
   if (getWxObject()) return;
-  auto* peer = new FFrameWx(this, peerParent(), peerStyle());
+  wxWindow* peer = makePeer();
   setWxObject(peer);
   if (getWidth() > 0 && getHeight() > 0)
     peer->SetSize(getXPosition(), getYPosition(), getWidth(), getHeight());
@@ -144,9 +147,9 @@ void FFrame::setMenuBar(FWindow* bar) {
   if (bar && m_menuBarLayout) m_menuBarLayout->addContainer(bar, FBorderLayout::BORDER_SOUTH, ALIGN_CENTER, FILL_BOTH);
 }
 
-void FFrame::setStatusBar(FWindow* bar) {
+void FFrame::setStatusBar(FStatusBar* bar) {
   if (bar) bar->ref();
-  FWindow* old = m_statusBar;
+  FStatusBar* old = m_statusBar;
   m_statusBar = bar;
   if (old) old->unref();
 }

@@ -3,6 +3,7 @@
 #include "framework/widgets/FWindow.h"
 
 class FBorderLayout;
+class FStatusBar;
 class Param;
 
 // The framework's top-level window: a title, an optional menu bar, a content area laid out by a
@@ -42,8 +43,9 @@ public:
   virtual void setMenuBar(FWindow* bar);
   virtual FWindow* getMenuBar() const { return m_menuBar; }
   // Holds one reference; not placed.
-  virtual void setStatusBar(FWindow* bar);
-  virtual FWindow* getStatusBar() const { return m_statusBar; }
+  // Held, not placed.
+  virtual void setStatusBar(FStatusBar* bar);
+  virtual FStatusBar* getStatusBar() const { return m_statusBar; }
   // 1 iconifies, 2 maximizes, 0 undoes the state set before.
   virtual void setExtendedState(ExtendedState state);
   // With a peer: what the window system reports (and it is stored).
@@ -93,12 +95,14 @@ protected:
   virtual long peerStyle() const;
   // The toolkit parent of the peer.
   virtual wxWindow* peerParent() const;
+  // Makes the peer that build installs (a frame peer of peerStyle under peerParent).
+  virtual wxWindow* makePeer();
 
 private:
   wxString m_title;
   wxString m_iconImageId;
   FWindow* m_menuBar = nullptr;    // one reference held
-  FWindow* m_statusBar = nullptr;  // one reference held
+  FStatusBar* m_statusBar = nullptr;  // one reference held
   FBorderLayout* m_contentLayout = nullptr;  // one reference held
   FBorderLayout* m_menuBarLayout = nullptr;  // one reference held
   ExtendedState m_extendedState = NORMAL;

@@ -2,19 +2,11 @@
 
 FSplashScreen* FSplashScreen::s_splashScreen = nullptr;
 
-FSplashScreen::FSplashScreen(const wxString& imageId, int delayMs)
-    : m_imageId(imageId), m_delayMs(delayMs) {
+FSplashScreen::FSplashScreen(const wxString& imageId, int delay) : FImageFrame(imageId, delay) {
+  setBorderPainted(BORDER_NONE);
   s_splashScreen = this;
 }
 
 FSplashScreen::~FSplashScreen() {
   if (s_splashScreen == this) s_splashScreen = nullptr;
 }
-
-bool FSplashScreen::build() {
-  // No named image is kept yet.
-  m_hasImage = false;
-  return m_hasImage;
-}
-
-void FSplashScreen::start(bool) {}

@@ -8,9 +8,12 @@
 #include "framework/widgets/FGraphics.h"
 #include "framework/widgets/FLayout.h"
 #include "framework/widgets/FWindowWx.h"
+#include "framework/widgets/WidgetImages.h"
 #include "framework/widgets/FWxUtilities.h"
 
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/window.h>
 
 #include <algorithm>
@@ -100,8 +103,12 @@ void FWindow::layout() {
 }
 
 bool FWindow::computePreferredSize(int& w, int& h) {
-  // Background images are sized with the resources; until then the container's answer holds.
-  return FContainer::computePreferredSize(w, h);
+  if (!m_backgroundImage && !m_backgroundImageId.empty()) m_backgroundImage = WidgetImageSource::get().getImage(m_backgroundImageId);
+  if (!m_backgroundImage) return FContainer::computePreferredSize(w, h);
+  w = m_backgroundImage->GetWidth() + m_leftMargin + m_rightMargin;
+  h = m_backgroundImage->GetHeight() + m_topMargin + m_bottomMargin;
+  storePreferredSize(w, h);
+  return true;
 }
 
 void FWindow::setLayout2(FLayout* layout) {
@@ -349,17 +356,46 @@ void FWindow::getStringSize(const wxString& text, int& w, int& h) const {
 void FWindow::setBackgroundImageId(const wxString& id) {
   m_backgroundImageId = id;
   m_backgroundImage = nullptr;
-  // The bitmap record comes from the resource server, which is not there yet.
-  m_backgroundBitmap = nullptr;
+  m_backgroundBitmap = id.empty() ? nullptr : WidgetImageSource::get().getBitmapInfo(id);
 }
 
 void FWindow::paint(FGraphics& g) {
   if (!g.getDC() || !m_painted) return;
+  if (!m_backgroundImage && !m_backgroundImageId.empty()) m_backgroundImage = WidgetImageSource::get().getImage(m_backgroundImageId);
+  if (m_backgroundImage) {
+    if (!m_backgroundBitmap) return;
+    const int iw = m_backgroundImage->GetWidth();
+    const int ih = m_backgroundImage->GetHeight();
+    if (iw < getWidth() || ih < getHeight())
+      g.drawTileImage(WidgetImageSource::get().getRecordImage(m_backgroundBitmap), IMAGE_PLAIN, 0, 0, -1, -1);
+    else
+      PaintImageOverBackground(g.getDC(), m_backgroundBitmap, iw, ih, m_backgroundColor, m_leftMargin, m_topMargin);
+    return;
+  }
   const bool rect = (m_borderFlags & BORDER_RECT) != 0;
   if (rect) g.setClip(1, 1, getWidth() - 2, getHeight() - 2);
   g.setColor(getBackgroundColor());
   g.clear();
   if (rect) g.setClip(0, 0, getWidth(), getHeight());
+}
+
+void FWindow::PaintImageOverBackground(wxDC* dc, BitmapInfo* record, int w, int h, const Color& background,
+                                       int x, int y) {
+  const wxImage* image = record ? WidgetImageSource::get().getRecordImage(record) : nullptr;
+  if (!dc || !image || !image->IsOk()) return;
+  if (!image->HasAlpha() && !image->HasMask()) {
+    dc->DrawBitmap(wxBitmap(*image), x, y, false);
+    return;
+  }
+  if (w <= 0 || h <= 0) return;
+  wxBitmap composed(w, h, 32);
+  {
+    wxMemoryDC memory(composed);
+    memory.SetBackground(wxBrush(FWxUtilities::convertColor(background)));
+    memory.Clear();
+    memory.DrawBitmap(wxBitmap(*image), 0, 0, true);
+  }
+  dc->DrawBitmap(composed, x, y, false);
 }
 
 void FWindow::paintBorder(FGraphics& g) {

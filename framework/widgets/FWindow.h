@@ -112,6 +112,12 @@ public:
   virtual void repaint();
   virtual wxString getXMLDescription() { return wxString(); }
 
+  // Paints the image of a resource record, w x h, at (x, y): straight onto the context when it
+  // is opaque, otherwise composed over the background colour first, so that its transparent
+  // parts show that colour and not what the context held.
+  static void PaintImageOverBackground(wxDC* dc, BitmapInfo* record, int w, int h, const Color& background,
+                                       int x, int y);
+
 #define FWINDOW_LISTENERS(Kind, Type, member)                                                  \
   virtual void add##Kind##Listener(Type* l) { member.add(l, false); }                          \
   virtual void remove##Kind##Listener(Type* l) { member.remove(l); }                           \

@@ -20,14 +20,43 @@ bool shapePointFinite(const IwVector3d& v) { return std::isfinite(v.x()) && std:
 
 IwStatus IwBSplineCurve::CreatePointCurve(IwContext& context, uint32_t degree, const IwPoint3d& point,
                                           IwBSplineCurve*& out) {
-  if (degree < 1 || degree > uint32_t(NLIB_MAX_DEGREE) || !shapePointFinite(point)) return IW_FAILURE;
+  return CreatePointCurve(context, degree, degree + 1, point, out);
+}
+
+IwStatus IwBSplineCurve::CreatePointCurve(IwContext& context, uint32_t degree, uint32_t count, const IwPoint3d& point,
+                                          IwBSplineCurve*& out) {
+  if (degree < 1 || degree > uint32_t(NLIB_MAX_DEGREE) || count < degree + 1 || !shapePointFinite(point))
+    return IW_FAILURE;
   IwTA<IwVector3d> points;
-  for (uint32_t i = 0; i <= degree; ++i) points.Add(point);
+  for (uint32_t i = 0; i < count; ++i) points.Add(point);
+  // Clamped ends and count - degree - 1 evenly spaced inner knots.
+  const uint32_t spans = count - degree;
   IwTA<uint32_t> mults;
-  mults.Add(degree + 1), mults.Add(degree + 1);
   IwTA<double> knots;
-  knots.Add(0.0), knots.Add(1.0);
+  for (uint32_t k = 0; k <= spans; ++k) {
+    knots.Add(double(k) / double(spans));
+    mults.Add(k == 0 || k == spans ? degree + 1 : 1);
+  }
   return CreateCanonical(context, 3, degree, points, 5, mults, knots, 1, nullptr, nullptr, out);
+}
+
+IwStatus IwBSplineCurve::CreateDegenerateCurve(IwContext& context, int32_t, uint32_t degree, const IwPoint3d& point,
+                                               IwBSplineCurve*& out) {
+  return CreatePointCurve(context, degree, point, out);
+}
+
+IwStatus IwBSplineCurve::Scale(double factor) {
+  if (!m_record || !std::isfinite(factor)) return IW_FAILURE;
+  int32_t dimension = 0, form = 0, knotType = 0;
+  uint32_t degree = 0;
+  IwTA<IwVector3d> points;
+  IwTA<uint32_t> mults;
+  IwTA<double> knots, weights;
+  if (GetCanonical(dimension, degree, points, form, mults, knots, knotType, weights) != IW_SUCCESS) return IW_FAILURE;
+  for (IwVector3d& p : points) p *= factor;
+  const IwExtent1d interval = GetInterval();
+  return SetCanonical(dimension, degree, points, form, mults, knots, knotType, weights.GetSize() ? &weights : nullptr,
+                      &interval);
 }
 
 bool IwBSplineCurve::IsLine(int32_t, double tol, IwPoint3d& point, IwVector3d& direction) const {

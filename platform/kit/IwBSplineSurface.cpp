@@ -266,3 +266,12 @@ IwStatus IwBSplineSurface::Copy(IwContext& context, IwSurface*& copy) const {
   copy = result;
   return IW_SUCCESS;
 }
+
+bool IwBSplineSurface::takeRecordOf(const IwBSplineSurface& other) {
+  surface* record = copyRecord(other.m_record, m_pool);
+  if (!record) return false;
+  iwos_Free(m_record);
+  m_record = record;
+  m_given.clear();
+  return true;
+}

@@ -92,3 +92,13 @@ IwStatus IwBSplineSurface::CreateSkinnedSurface(IwContext& context, const IwTA<I
   return CreateCanonical(context, uint32_t(alongU ? P : q), uint32_t(alongU ? q : P), points, 9, um, vm, uk, vk, 1,
                          nullptr, out);
 }
+
+IwStatus IwBSplineSurface::CreateSkinnedSurface(IwContext& context, const IwTA<IwBSplineCurve*>& sections,
+                                                int32_t option, IwSurfParamType type, double tol,
+                                                const IwCurve* curve1, const IwCurve* curve2, int32_t option2,
+                                                const IwTA<double>* parameters,
+                                                IwBSplineSurface* const tangentSurfaces[2], IwBSplineSurface*& out,
+                                                uint32_t degree, const double*) {
+  if (tangentSurfaces && (tangentSurfaces[0] || tangentSurfaces[1])) return IW_FAILURE;
+  return CreateSkinnedSurface(context, sections, option, type, tol, curve1, curve2, option2, parameters, degree, out);
+}

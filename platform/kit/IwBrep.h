@@ -148,6 +148,9 @@ public:
   // without a curve, a UV curve or a surface, or where the normal or tangent vanishes.
   IwStatus EvaluateBinormal(double t, int32_t flag, IwPoint3d& point, IwVector3d& binormal,
                             IwVector3d* normal = nullptr) const;
+  // The edge's point and first derivative at the fraction f of its interval (f = 0 the start of
+  // the interval, whatever the use's sense). 1001 without a curve.
+  IwStatus NormalizedEvaluate(double f, IwPoint3d& point, IwVector3d& tangent) const;
 
 private:
   friend class IwBrep;
@@ -247,6 +250,15 @@ public:
   // edge uses' UV curves (start, middle and end) all lie on the sides of the surface's natural
   // domain (IwFaceTrim.cpp). 0 for a face without a surface, loop or UV curves.
   int32_t IsNaturallyTrimmed() const;
+  // Exchanges u and v of the face: the surface's (IwBSplineSurface::SwapUV), x and y of every
+  // UV curve, and the orientation codes of the two face uses, which turns the face's normal.
+  // 1001, nothing changed, for a face without a B-spline surface (IwBrepSew.cpp).
+  IwStatus SwapUV();
+  // Makes sure every edge use of the face has a UV curve (its own or its mate's): our faces are
+  // built with them, so this checks only; 1001 when one lacks it. The option is accepted as
+  // passed and the outputs, when given, receive the face's UV box (umin, umax, vmin, vmax) and
+  // its largest edge tolerance and 0.
+  IwStatus CreateTrimCurves(int32_t option, double* uvBox = nullptr, double* tolerances = nullptr) const;
   // Grows domain by the parameter boxes of the face's UV trimming curves over their edges'
   // intervals; 1001 when the face has no loop or a loop use lacks a UV curve.
   IwStatus CalculateUVDomainFromTrimCurves(IwExtent2d& domain) const;
@@ -383,6 +395,27 @@ public:
   IwStatus CreatePlanarFacesWith3DCurves(IwRegion* region, const IwTA<IwCurve*>& curves, double tol,
                                          IwTA<IwFace*>& faces);
 
+  // Sewing (IwBrepSew.cpp): the ends of lamina edges within tolerance become one vertex (the
+  // first in list order kept), then lamina edges between the same two vertices whose curves
+  // agree within tolerance at five interior samples become one edge (the earlier in list order
+  // kept; the later one's uses move onto it with their UV curves reparametrised over its
+  // interval, and its tolerance grows to the gap found). Faces keep their identity, order and
+  // slots. Outputs, when given: the edges sewn, the lamina edges left, the largest edge gap and
+  // the largest vertex gap. 1001 for a tolerance that is negative or not finite.
+  IwStatus SewFaces(double tolerance, int32_t* sewnEdges = nullptr, int32_t* freeEdges = nullptr,
+                    double* largestGap = nullptr, double* vertexGap = nullptr);
+  // The face list replaced by faces, which must hold each face of the b-rep once; 1001, nothing
+  // changed, otherwise.
+  IwStatus UpdateList(const IwTA<IwFace*>& faces);
+  // The faces oriented consistently and closed shells turned outwards (OrientTrimmedSurfaces);
+  // the b-rep keeps its one region, so regions, when given, is emptied. The flag is accepted as
+  // passed.
+  IwStatus MakeManifold(IwTA<IwRegion*>* regions, int32_t flag);
+  // Every face's surface is a B-spline over its face already: nothing to shrink or fix. 1001 for
+  // a face without a (B-spline) surface.
+  IwStatus ShrinkGeometry();
+  IwStatus FixAllFaceDiscontinuties();
+
   // A face on surface (taken over, also on failure) over domain bounded by loops of curves:
   // loopSizes[i] curves each, in order, from xyzCurves (model space) or uvCurves (parameter
   // space, z = 0), one of the two given; the other form of each curve is made by lifting the UV
@@ -432,6 +465,18 @@ public:
   IwStatus WriteToFile(const char* fileName, int32_t type, int32_t option) const;
 
 private:
+  // Deletes the objects of list for which doomed answers true; the others keep their order.
+  template <class T, class Doomed>
+  static void deleteWhere(IwTA<T*>& list, const Doomed& doomed) {
+    IwTA<T*> kept;
+    for (T* item : list) {
+      if (doomed(item))
+        delete item;
+      else
+        kept.Add(item);
+    }
+    list = kept;
+  }
   // Creates an edge over curve (taken over) between start and end.
   IwEdge* newEdge(IwCurve* curve, const IwExtent1d& interval, IwVertex* start, IwVertex* end);
   IwVertex* newVertex(const IwPoint3d& point);

@@ -33,36 +33,15 @@ IwStatus IwBrep::RemoveFaces(const IwTA<IwFace*>& faces) {
     uint32_t at = 0;
     if (shell && shell->m_faceuses.FindElement(face->GetFaceuse(0), at)) shell->m_faceuses.RemoveAt(at);
   }
-  IwTA<IwFace*> keptFaces;
-  for (IwFace* face : m_faces) {
-    if (doomed.count(face))
-      delete face;
-    else
-      keptFaces.Add(face);
-  }
-  m_faces = keptFaces;
+  deleteWhere(m_faces, [&doomed](IwFace* face) { return doomed.count(face) > 0; });
   // Edges no face uses any more go, then vertices no edge ends at.
-  IwTA<IwEdge*> keptEdges;
-  for (IwEdge* edge : m_edges) {
-    if (touched.count(edge) && edge->m_uses.GetSize() == 0)
-      delete edge;
-    else
-      keptEdges.Add(edge);
-  }
-  m_edges = keptEdges;
+  deleteWhere(m_edges, [&touched](IwEdge* edge) { return touched.count(edge) && edge->m_uses.GetSize() == 0; });
   std::unordered_set<const IwVertex*> used;
   for (const IwEdge* edge : m_edges) {
     used.insert(edge->GetStartVertex());
     used.insert(edge->GetEndVertex());
   }
-  IwTA<IwVertex*> keptVertices;
-  for (IwVertex* vertex : m_vertices) {
-    if (used.count(vertex))
-      keptVertices.Add(vertex);
-    else
-      delete vertex;
-  }
-  m_vertices = keptVertices;
+  deleteWhere(m_vertices, [&used](const IwVertex* vertex) { return used.count(vertex) == 0; });
   LinkRadials();
   return IW_SUCCESS;
 }

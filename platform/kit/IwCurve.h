@@ -113,6 +113,13 @@ public:
 
   uint32_t GetDegree() const { return m_record ? uint32_t(m_record->p) : 0; }
   uint32_t GetNumberControlPoints() const { return m_record ? uint32_t(m_record->pol->n + 1) : 0; }
+  // The length of the full knot vector.
+  uint32_t GetNumberNaturalKnots() const { return m_record ? uint32_t(m_record->knt->m + 1) : 0; }
+  // The foot of point on the curve over interval (GlobalPointSolve's operation 3): its
+  // parameter and point when it lies within tol; found false otherwise. 1001 for a point that is
+  // not finite.
+  IwStatus DropPoint(const IwExtent1d& interval, double tol, const IwPoint3d& point, bool& found, double& t,
+                     IwPoint3d& foot) const;
   // With multiplicities: the distinct values and their multiplicities; without: the full vector.
   IwStatus GetKnots(IwTA<double>& knots, IwTA<uint32_t>* multiplicities = nullptr) const;
   // Cartesian control points.
@@ -153,6 +160,17 @@ public:
   // Shapes (IwBSplineShapes.cpp).
   // A curve of the degree whose degree + 1 control points all stand at point, over [0, 1].
   static IwStatus CreatePointCurve(IwContext& context, uint32_t degree, const IwPoint3d& point, IwBSplineCurve*& out);
+  // The same with count control points (at least degree + 1) on clamped uniform knots over [0, 1]:
+  // a zero curve as long as another curve, for example.
+  static IwStatus CreatePointCurve(IwContext& context, uint32_t degree, uint32_t count, const IwPoint3d& point,
+                                   IwBSplineCurve*& out);
+  // A curve collapsed to point, the side of a patch that meets in a corner: the point curve of
+  // the degree (the dimension is accepted as passed).
+  static IwStatus CreateDegenerateCurve(IwContext& context, int32_t dimension, uint32_t degree, const IwPoint3d& point,
+                                        IwBSplineCurve*& out);
+  // Every control point p becomes factor · p (weights kept); -1 turns a curve of tangent vectors
+  // round. 1001, unchanged, for an empty curve or a factor that is not finite.
+  IwStatus Scale(double factor);
   // True when every control point lies within tol (scaled by 1 + the polygon's length) of the
   // line through the first and last ones, which differ: point the first, direction the unit
   // direction to the last. The option is accepted as passed.

@@ -20,6 +20,9 @@ enum IwKindId : int32_t {
 // Parameter directions of a surface.
 enum IwSurfParamType : int32_t { IW_SP_U = 0, IW_SP_V = 1 };
 
+// Orientation of a curve against a face or a loop: 1 with it, 2 against it, 0 unknown.
+enum IwOrTy : int32_t { IW_OT_UNKNOWN = 0, IW_OT_SAME = 1, IW_OT_OPPOSITE = 2 };
+
 // Root of the kit's objects: deleted through its virtual destructor, asked for its kind.
 class IwObject {
 public:

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class IwAxis2Placement;
 class IwBSplineCurve;
 class IwFace;
 class IwRegion;
@@ -21,6 +22,20 @@ public:
   // not positive and finite, or when OpenCASCADE fails.
   IwStatus CreatePipeSweep(double radius, const IwBSplineCurve& curve, double tol, int32_t option1, int32_t option2,
                            IwTA<IwFace*>* sideFaces, IwTA<IwFace*>* startFaces, IwTA<IwFace*>* endFaces);
+
+  // Closed solids (IwPrimitiveSolids.cpp), built in the canonical frame and placed by the
+  // placement (origin, x and y axes, z = x × y); angles in degrees. The faces lie on exact
+  // rational B-spline surfaces, are sewn with the b-rep's tolerance and turned outwards. Only
+  // whole turns (0 to 360) are made; other sweeps, sizes that are not positive and finite, or a
+  // region without b-rep give 1001 with nothing added.
+  // One face: u down the meridian from the pole on z, v around z; a seam and two poles.
+  IwStatus CreateSphere(double radius, double startDeg, double endDeg, const IwAxis2Placement& placement);
+  // The side from radius r1 at z = 0 to r2 at z = height (a negative height builds below), with
+  // a planar disc for each end of non-zero radius.
+  IwStatus CreateCone(double height, double r1, double r2, double startDeg, double endDeg,
+                      const IwAxis2Placement& placement);
+  // Six planar faces from the origin to (x, y, z).
+  IwStatus CreateBox(double x, double y, double z, const IwAxis2Placement& placement);
 
 private:
   IwRegion* m_region;

@@ -34,6 +34,16 @@ public:
                                             IwBSplineCurve*& out) const = 0;
   // A new surface equal to this one, in context; the caller owns it.
   virtual IwStatus Copy(IwContext& context, IwSurface*& copy) const = 0;
+  // The class-wide coefficient of the kit's on-plane test, which callers raise around planar
+  // face building; our planar test reads the given tolerance alone, so it is only kept.
+  static void set3DTolArgCoefForIsOnPlane(double coefficient) { onPlaneCoefficient() = coefficient; }
+  static double get3DTolArgCoefForIsOnPlane() { return onPlaneCoefficient(); }
+
+private:
+  static double& onPlaneCoefficient() {
+    static double coefficient = 1000.0;
+    return coefficient;
+  }
 };
 
 // A NURBS surface held in one C record block (see NLib.h).
@@ -121,6 +131,30 @@ public:
                                     const IwTA<IwBSplineCurve*>& tangents, double tol, IwTA<IwSurface*>& out,
                                     int32_t useCentre, const IwPoint3d* centre, const IwVector3d* normal);
 
+  // The bicubically blended Coons patch of four non-rational boundaries (IwBSplineSurfaceCoons.cpp),
+  // given as A→D, B→C, A→B, D→C: u runs along the last two (A→B at v = 0, D→C at v = 1), v along
+  // the first two (A→D at u = 0, B→C at u = 1), over [0, 1] × [0, 1]. tangents (none, or one
+  // entry per boundary) hold the derivative across each side in the rising parameter (Su along
+  // the first two, Sv along the last two); a null or all-zero entry leaves that side to the
+  // bilinearly blended patch's slope. Boundaries are met exactly; tangents where they agree with
+  // the boundaries and the twists at the corners, and elsewhere after a cubic correction from
+  // each corner. The option is accepted as passed. 1001, out untouched, for a missing, empty or
+  // rational curve, corners further apart than tol or a failing edit.
+  static IwStatus CreateCoonsPatch(IwContext& context, double tol, int32_t option, const IwTA<IwBSplineCurve*>& curves,
+                                   const IwTA<IwBSplineCurve*>& tangents, IwBSplineSurface*& out);
+
+  // A blend surface bounded by a loop of curves, each lying on the surface of the same index and
+  // met there with tangent continuity (occ_cornerBlend.cpp: OpenCASCADE's filling, approximate:
+  // positions within tol of the curves, normals within a few degrees of the surfaces'). A curve
+  // of orientation IW_OT_OPPOSITE runs against the loop. The chords and the angular tolerance
+  // are accepted as passed. One new surface (the caller's) is appended to out. 1001, nothing
+  // appended, for fewer than two curves, fewer orientations or surfaces than curves, a missing
+  // curve or surface, a gap over tol, a curve that does not lie on its surface or a failed fill.
+  static IwStatus CreateCornerBlend(IwContext& context, const IwTA<IwBSplineCurve*>& curves,
+                                    const IwTA<IwOrTy>& orientations, const IwTA<IwBSplineCurve*>& chords,
+                                    const IwTA<IwBSplineSurface*>& surfaces, double tol, double angleTol,
+                                    IwTA<IwSurface*>& out);
+
   // The surface through the sections (non-rational B-spline curves, made compatible on [0, 1]):
   // type IW_SP_U lays them along u (v runs across them), IW_SP_V along v. Across, a spline of
   // degree min(degree, sections − 1) interpolates them at parameters (increasing, one per
@@ -130,6 +164,13 @@ public:
                                        IwSurfParamType type, double tol, const IwCurve* curve1,
                                        const IwCurve* curve2, int32_t option2, const IwTA<double>* parameters,
                                        uint32_t degree, IwBSplineSurface*& out);
+  // The same with a tangent strip per end and its scale, in the argument order of the skinning
+  // callers. The strips are not applied yet: 1001, nothing made, when either is given.
+  static IwStatus CreateSkinnedSurface(IwContext& context, const IwTA<IwBSplineCurve*>& sections, int32_t option,
+                                       IwSurfParamType type, double tol, const IwCurve* curve1,
+                                       const IwCurve* curve2, int32_t option2, const IwTA<double>* parameters,
+                                       IwBSplineSurface* const tangentSurfaces[2], IwBSplineSurface*& out,
+                                       uint32_t degree, const double scales[2]);
 
   // The surface between two curves (made compatible), degree 1 across (IwBSplineShapes.cpp):
   // type IW_SP_U runs from first to second in u (the curves along v), IW_SP_V in v. 1001 when the
@@ -167,6 +208,38 @@ public:
   IwStatus SplitAt(IwContext& context, IwSurfParamType direction, double t, IwBSplineSurface*& low,
                    IwBSplineSurface*& high) const;
 
+  // Knots and degrees (occ_surfaceKnots.cpp); in place, 1001 and no change on failure.
+  // The length of the full knot vector of the direction.
+  uint32_t GetNumberNaturalKnots(IwSurfParamType direction) const;
+  // The interior knots (distinct values) of each direction whose continuity code is at most
+  // maxCode: a knot of multiplicity m in degree p is C(p − m), coded 0 when the surface breaks
+  // there (m > p), 2 for position only (m = p), 3 + k for C(k), k >= 1. The option is accepted as
+  // passed; the lists are emptied first.
+  IwStatus FindKnotsByMaxContinuity(int32_t maxCode, int32_t option, IwTA<double>& uKnots,
+                                    IwTA<double>& vKnots) const;
+  // Inserts t (strictly inside the direction's interval) count times, multiplicity capped at the
+  // degree.
+  IwStatus InsertOneKnot(IwSurfParamType direction, double t, uint32_t count = 1);
+  // Raises the direction's degree to degree (not below the current one; 1001 above 25).
+  IwStatus DegreeElevate(IwSurfParamType direction, uint32_t degree);
+  // Lowers the direction's degree by one: a surface within tol of this one (sampled on a grid)
+  // through OpenCASCADE's approximation; 1001, no change, when none is found within tol or the
+  // degree is 1. The option is accepted as passed.
+  IwStatus DegreeReduction(double tol, int32_t option, IwSurfParamType direction);
+  // Removes interior knots of the chosen directions wherever the surface moves by at most tol.
+  IwStatus RemoveKnots(double tol, bool inU, bool inV);
+  // One side made to follow curve exactly (IwBSplineSurfaceAdjust.cpp): direction IW_SP_U the
+  // side running along u (v = vmin for atMaximum 0, v = vmax otherwise), IW_SP_V the side
+  // running along v (u = umin or umax). The curve is mapped onto the side's interval, curve and
+  // surface are brought to one degree and one knot vector along the side (the surface refined
+  // exactly), the side's control points become the curve's and the next row moves with them,
+  // so the cross-boundary derivative keeps its direction and length. tol is accepted as passed.
+  // 1001, nothing changed, for a null, rational or invalid curve or a rational surface.
+  IwStatus AdjustBoundaryCurve(const IwBSplineCurve* curve, IwSurfParamType direction, int32_t atMaximum, double tol);
+  // The bilinear surface with corners p00 (u, v) = (0, 0), p10 (1, 0), p01 (0, 1), p11 (1, 1).
+  static IwStatus CreateBilinearSurface(IwContext& context, const IwPoint3d& p00, const IwPoint3d& p10,
+                                        const IwPoint3d& p01, const IwPoint3d& p11, IwBSplineSurface*& out);
+
   IwStatus GlobalLineIntersect(const IwExtent2d& domain, const IwPoint3d& origin, const IwVector3d& direction,
                                const IwExtent1d* interval, int32_t option, double tol,
                                IwSolutionArray& solutions) const;
@@ -184,6 +257,12 @@ private:
                         int32_t form, const IwTA<uint32_t>& uMultiplicities,
                         const IwTA<uint32_t>& vMultiplicities, const IwTA<double>& uKnots,
                         const IwTA<double>& vKnots, int32_t knotType, const IwTA<double>* weights);
+
+  // A copy of other's record, in this surface's pool, replaces this one's (false, no change,
+  // when it cannot be made): the in-place edits rebuild through a new surface.
+  bool takeRecordOf(const IwBSplineSurface& other);
+  template <class Edit>
+  friend IwStatus editSurfaceThroughOcc(IwBSplineSurface& s, const char* name, Edit edit);
 
   surface* m_record = nullptr;
   const IwMemPool* m_pool = nullptr;

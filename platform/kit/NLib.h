@@ -101,6 +101,12 @@ int N_curkts(curve* c, double a, double b);
 // they are the summed steps. 1, t untouched, for b < 1, a non-finite point, another kind or all
 // points coinciding.
 int N_fitcpa(const point* P, int32_t b, int normalise, int kind, double* t);
+// The least-squares fit of degree p with n + 1 control points to the points P[0 … m] (NLibFit.cpp):
+// parameters by N_fitcpa of kind over [0, 1], knots by averaging them (so that every span holds
+// parameters), the first and last control points on the first and last points. out receives the
+// curve, its storage from S. 1, out untouched, for p outside 1 … 25, n < p, m < n, bad
+// parameters or a singular system.
+int N_fitgca(const point* P, int32_t m, int32_t n, short p, int kind, curve* out, stacks* S);
 // A polynomial curve of degree p within tol of c (sampled both ways), with as few knots as knot
 // removal at tol leaves, into out on S. The other values are accepted as passed. 1, out
 // untouched, when no such curve is found.

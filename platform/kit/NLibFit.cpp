@@ -120,3 +120,32 @@ std::vector<double> nlib_mergedKnots(std::vector<std::pair<double, int>> knots, 
   for (int& k : mults) k = std::min(k, p);
   return nlib_clampedKnots(values, mults, p);
 }
+
+int N_fitgca(const point* P, int32_t m, int32_t n, short p, int kind, curve* out, stacks* S) {
+  if (!P || !out || !S || p < 1 || p > NLIB_MAX_DEGREE || n < p || m < n) return 1;
+  std::vector<double> t(size_t(m) + 1);
+  if (N_fitcpa(P, m, 1, kind, t.data()) != 0) return 1;
+  // Clamped knots whose inner values average the parameters (Piegl and Tiller's rule), so that
+  // every span holds parameters and the system has full rank.
+  std::vector<double> U(size_t(n) + size_t(p) + 2, 0.0);
+  for (int i = 0; i <= p; ++i) U[size_t(n) + 1 + size_t(i)] = 1.0;
+  const double d = double(m + 1) / double(n - p + 1);
+  for (int32_t j = 1; j <= n - p; ++j) {
+    const int32_t i = int32_t(j * d);
+    const double a = j * d - i;
+    U[size_t(p + j)] = (1.0 - a) * t[size_t(i) - 1] + a * t[size_t(i)];
+  }
+  std::vector<double> values;
+  values.reserve(size_t(m + 1) * 3);
+  for (int32_t i = 0; i <= m; ++i) values.insert(values.end(), {P[i].x, P[i].y, P[i].z});
+  std::vector<double> control;
+  if (!nlib_fitSpline(U, p, 3, t, values, true, control)) return 1;
+  curve* made = S_getcur(n, p, S);
+  if (!made) return 1;
+  for (int32_t i = 0; i <= n; ++i)
+    made->pol->Pw[i] = cpoint{control[size_t(i) * 3], control[size_t(i) * 3 + 1], control[size_t(i) * 3 + 2],
+                              NLIB_NONRATIONAL};
+  std::copy(U.begin(), U.end(), made->knt->U);
+  *out = *made;
+  return 0;
+}

@@ -39,6 +39,26 @@ int N_ascdfs(const surface* S, int code, surface* strip, stacks* stack) {
   return 0;
 }
 
+int N_ascdfv(const curve* C, double x, double y, double z, int, surface* strip, stacks* stack) {
+  if (!strip || !nlib_isValidCurve(C) || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return 1;
+  const int32_t m = C->pol->n;
+  surface made;
+  U_inisur(&made);
+  if (U_surchk(&made, 1, m, 1, C->p, 3, m + C->p + 1, "N_ascdfv", stack) != 0) return 1;
+  made.knu->U[0] = made.knu->U[1] = 0.0;
+  made.knu->U[2] = made.knu->U[3] = 1.0;
+  for (int32_t i = 0; i <= C->knt->m; ++i) made.knv->U[i] = C->knt->U[i];
+  for (int32_t j = 0; j <= m; ++j) {
+    const cpoint& P = C->pol->Pw[j];
+    made.net->Pw[0][j] = P;
+    // A rational point moves in homogeneous form: its weight scales the step.
+    const double w = P.w == NLIB_NONRATIONAL ? 1.0 : P.w;
+    made.net->Pw[1][j] = {P.x + w * x, P.y + w * y, P.z + w * z, P.w};
+  }
+  *strip = made;
+  return 0;
+}
+
 namespace {
 
 void stripPointAt(const curve& c, double u, double out[3]) {

@@ -13,6 +13,12 @@
 // 1 for an invalid S, another code or no memory.
 int N_ascdfs(const surface* S, int code, surface* strip, stacks* stack);
 
+// The strip along the curve C in the direction (x, y, z): degree 1 across u over [0, 1], C's
+// knots and degree along v; its first row is C's control polygon, its second the polygon moved
+// by the direction (weights kept), so that the strip leaves C along it. option is accepted as
+// passed. 1 for an invalid C, a direction that is not finite or no memory.
+int N_ascdfv(const curve* C, double x, double y, double z, int option, surface* strip, stacks* stack);
+
 // out = a + b for two non-rational records, b's domain mapped linearly onto a's: one record of
 // the higher degree on the union of their knots (so the sum is exact up to rounding). option is
 // accepted as passed. 1 for invalid or rational records or no memory.

@@ -277,6 +277,34 @@ void XDisplay::key(const char* name, bool down) {
   XSync(m_display, False);
 }
 
+std::vector<std::string> XDisplay::topLevelTitles() {
+  std::vector<std::string> titles;
+  if (!m_display) return titles;
+  const Atom netName = XInternAtom(m_display, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(m_display, "UTF8_STRING", False);
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
+    return titles;
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(m_display, children[i], &attributes) || attributes.map_state != IsViewable)
+      continue;
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* name = nullptr;
+    if (XGetWindowProperty(m_display, children[i], netName, 0, 1024, False, utf8, &type, &format,
+                           &items, &after, &name) == Success &&
+        name) {
+      if (type == utf8 && format == 8) titles.emplace_back(reinterpret_cast<char*>(name), items);
+      XFree(name);
+    }
+  }
+  if (children) XFree(children);
+  return titles;
+}
+
 bool XDisplay::read(const ScreenRect& rect, wxImage& image) {
   const int screen = DefaultScreen(m_display);
   if (rect.width <= 0 || rect.height <= 0 || rect.x < 0 || rect.y < 0 ||

@@ -68,6 +68,9 @@ public:
   void key(const char* name, bool down);
   // The screen's pixels in the rectangle; false when it does not lie whole on the screen.
   bool read(const ScreenRect& rect, wxImage& image);
+  // The titles (UTF-8) of the windows shown at the top of the screen's window tree, where the
+  // program's frames sit without a window manager.
+  std::vector<std::string> topLevelTitles();
 
 private:
   ::_XDisplay* m_display = nullptr;

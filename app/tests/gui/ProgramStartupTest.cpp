@@ -26,12 +26,12 @@ TEST_F(ProgramStartupTest, QuitEndsTheProgramCleanly) {
   EXPECT_EQ(count(m_stderr, "Quadrel question"), 0) << m_stderr;
 }
 
-// With "auto-save-pref" false the user is asked "save-prefs" once, by the quit; the shut-down
-// that follows keeps that answer.
+// With "auto-save-pref" false the user is asked "save-prefs", in its English words, once, by the
+// quit; the shut-down that follows keeps that answer.
 TEST_F(ProgramStartupTest, SavePrefsIsAskedOnce) {
   writeUserPreferences("(quote (auto-save-pref #f))\n");
   EXPECT_EQ(run("framework 'quit\n"), 0) << m_stderr;
-  EXPECT_EQ(count(m_stderr, "Quadrel question: save-prefs"), 1) << m_stderr;
+  EXPECT_EQ(count(m_stderr, "Quadrel question: Save the preferences before quitting?"), 1) << m_stderr;
 }
 
 // The picture of view 0 as a user sees it at start, drawn by the renderer plug-in and read from

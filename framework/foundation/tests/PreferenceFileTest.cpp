@@ -5,6 +5,7 @@
 #include "framework/foundation/SignalManager.h"
 #include "framework/services/DiskServer.h"
 #include "framework/services/FResourceServer.h"
+#include "framework/services/ResourceServer.h"
 #include "framework/testing/FileBytes.h"
 #include "framework/testing/ScriptRegistryTest.h"
 #include "framework/testing/TemporaryAppFolder.h"
@@ -304,12 +305,12 @@ TEST_F(PreferenceFileTest, UserFileIsNamedByAPreference) {
 }
 
 TEST_F(PreferenceFileTest, ThemeFileOfTheCurrentThemeIsRead) {
-  FResourceServer::addTheme("standard", "standard.scm", "std");
+  ResourceServer::addTheme("standard", "standard.scm", "std");
   writeBytes(m_data + "/Script/standard.scm", "(custom-set-variables (quote (size 2)))\n");
   Param* size = addInt("size", 0);
   EXPECT_TRUE(Preferences::readThemeFile());
   EXPECT_EQ(size->getIntValue(), 2);
-  FResourceServer::releaseThemes();
+  ResourceServer::releaseAll();
 }
 
 namespace {

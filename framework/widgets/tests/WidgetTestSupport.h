@@ -5,8 +5,14 @@
 #include "framework/foundation/FInputEvent.h"
 #include "framework/widgets/FLayout.h"
 #include "framework/widgets/FWindow.h"
+#include "framework/widgets/WidgetImages.h"
+
+#include <wx/image.h>
+
+#include <map>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // A layout that counts its layout passes.
@@ -21,6 +27,12 @@ template <class W = FWindow>
 class HeldWindow {
 public:
   explicit HeldWindow(FWindow* parent = nullptr) : m_window(new W(parent)) { m_window->ref(); }
+  // For windows whose constructor takes more than the parent.
+  template <class A, class... More>
+  HeldWindow(FWindow* parent, A&& a, More&&... more)
+      : m_window(new W(parent, std::forward<A>(a), std::forward<More>(more)...)) {
+    m_window->ref();
+  }
   ~HeldWindow() { reset(); }
   HeldWindow(const HeldWindow&) = delete;
   HeldWindow& operator=(const HeldWindow&) = delete;
@@ -74,4 +86,26 @@ private:
     modifiers.push_back(e.getModifiers());
     positions.push_back(e.getMousePosition());
   }
+};
+
+// Resource images by id for as long as it lives (installed as the widgets' image source): the
+// record of an id is its image. The images are not owned.
+class ImageTable : public WidgetImageSource {
+public:
+  ImageTable() : m_previous(WidgetImageSource::install(this)) {}
+  ~ImageTable() override { WidgetImageSource::install(m_previous); }
+  ImageTable(const ImageTable&) = delete;
+  ImageTable& operator=(const ImageTable&) = delete;
+
+  void set(const wxString& id, wxImage* image) { m_images[id] = image; }
+  wxImage* getImage(const wxString& id) const override {
+    const auto found = m_images.find(id);
+    return found == m_images.end() ? nullptr : found->second;
+  }
+  BitmapInfo* getBitmapInfo(const wxString& id) const override { return reinterpret_cast<BitmapInfo*>(getImage(id)); }
+  wxImage* getRecordImage(BitmapInfo* record) const override { return reinterpret_cast<wxImage*>(record); }
+
+private:
+  std::map<wxString, wxImage*> m_images;
+  const WidgetImageSource* m_previous;
 };

@@ -18,6 +18,12 @@ class QsLine;
 class Vector2f;
 class Vector3f;
 class VxEdgeData;
+class VxFaceSetData;
+class VxTrimmedSurfaceData;
+struct surface;
+struct stacks;
+template <class T>
+class IwTA;
 class VxNurbsCurveData;
 class VxNurbsCurveSetData;
 class VxNurbsSurfaceData;
@@ -287,6 +293,114 @@ class VxIwBrepData : public VxData {
   // usable pair, edges that do not chain, or a failing offset curve or strip.
   bool getBoundaryAndStrip(VxNurbsCurveData& boundary, IwBSplineSurface** strip, const QsArray<int>& edges,
                            const QsArray<int>& faces, bool reverse, const MatAff4f* transform, int sideCode);
+
+  // The kit's clean-ups of the held b-rep; 1001 without one.
+  int FixAllFaceDiscontinuties();
+  int ShrinkGeometry();
+
+  // ---- Filling (VxIwBrepDataFill.cpp) ----
+  // Faces made here take their surfaces over. Sewing runs the kit's sewing with the b-rep's own
+  // tolerance unless said otherwise, and its status replaces the fill's. A null b-rep record
+  // answers 1001.
+
+  // One face from the kit surface (null: 1001). With continuity the surface is split at the
+  // knots whose continuity code is at most *continuity, in V when there are any in V, else in U,
+  // one face per piece (sewn when sew is set). takeOver false never uses the caller's surface.
+  static int fillWithOneNURBS(IwBrep& brep, const IwBSplineSurface* surface, bool sew, bool takeOver,
+                              int* continuity);
+  int fillWithOneNURBS(const IwBSplineSurface* surface, bool sew, bool takeOver, bool clear, int* continuity);
+  static int fillWithOneNURBS(IwBrep& brep, const VxNurbsSurfaceData& data, bool sew, int* continuity);
+  int fillWithOneNURBS(const VxNurbsSurfaceData& data, bool sew, bool clear, int* continuity);
+  // The surface bounded by its trimming loops (one face); untrimmed without loops.
+  static int fillWithOneNURBS(IwBrep& brep, const VxTrimmedSurfaceData& data, bool sew, int* continuity);
+  int fillWithOneNURBS(const VxTrimmedSurfaceData& data, bool sew, bool clear, int* continuity);
+  // A curve-kit surface record (copied whatever takeOver says: the kit copies records).
+  int fillWithOneNURBS(const surface* nurbs, bool sew, bool takeOver, bool clear, int* continuity);
+  // One face per surface, merged in through a temporary b-rep each (the surfaces are used up:
+  // each is freed with its temporary); 1001 from a face or merge stops the list.
+  static int fillWithSeveralNURBS(IwBrep& brep, const QsArray<IwBSplineSurface*>& surfaces, bool sew, bool,
+                                  int*);
+  int fillWithSeveralNURBS(QsArray<IwBSplineSurface*> surfaces, bool sew, bool, bool clear, int*);
+  int fillWithSeveralNURBS(QsArray<VxTrimmedSurfaceData> surfaces, bool sew, bool clear, int*);
+  // The records' b-reps merged in. By pointer the records take the held tolerance and sewing uses
+  // it; by value sewing uses 0.01.
+  int fillWithSeveralBrep(QsArray<VxIwBrepData*> breps, bool sew, bool clear);
+  int fillWithSeveralBrep(QsArray<VxIwBrepData> breps, bool sew, bool, bool clear);
+  // A new b-rep of tolerance: one face per polygon without holes (planar, bilinear or N-sided),
+  // then sewn at tolerance.
+  void faceSetData2IwBrepData(const VxFaceSetData& mesh, float tolerance);
+  // One planar face per closed loop of curves (an N-sided patch where the loop is not planar).
+  void addFacesFromCurves(const QsArray<VxNurbsCurveSetData>& loops, float tolerance, bool sew, bool orient);
+  void createFacesFromCurves(const QsArray<VxNurbsCurveSetData>& loops, float tolerance);
+
+  // ---- Merging, sewing, joining, simplifying (VxIwBrepDataMerge.cpp) ----
+  // Edit switch on, the kit's sewing at tolerance, switch off; the kit's status.
+  int sewFaces(float tolerance);
+  // The kit's merge of other's b-rep into the held one; the matrices are not used.
+  int dumbAndFastBrepMerge(const VxIwBrepData& other, const MatAff4f*, const MatAff4f*, int mergeType);
+  // The b-reps (each moved by its matrix, null for none) combined by the kit's boolean trees in
+  // postfix order 0, then j, -(op + 1); exactly one result replaces the held b-rep and is sewn.
+  // 1000, else 1001 (with takeOver the records are used up either way). A matrix list shorter
+  // than the b-rep list, a null record, or a listed record that is this one with takeOver, give
+  // 1001 before anything is used up.
+  int brepMerge(const QsArray<VxIwBrepData*>& breps, const QsArray<MatAff4f*>& matrices, bool takeOver, int op);
+  int brepMerge(const VxIwBrepData& other, const MatAff4f* mine, const MatAff4f* others, int);
+  int makeManifold(const QsArray<VxIwBrepData*>& breps, const QsArray<MatAff4f*>& matrices, bool flag,
+                   double* tolerance);
+  // Two single-face b-reps joined along their closest sides into one surface, which becomes the
+  // held b-rep's only face; false, nothing changed, on any failure.
+  bool mergeSurfaces(const VxIwBrepData& first, const VxIwBrepData& second, float tolerance);
+  // No joining step exists: one progress phase, then false, nothing changed.
+  bool joinSurfaces(const VxIwBrepData& first, const VxIwBrepData& second, float, float, float, float, int, int,
+                    int flags);
+  static bool joinSurfaces(QsArray<VxIwBrepData>& results, const VxIwBrepData& first, const VxIwBrepData& second,
+                           float, float, float, float, int, int, int flags);
+  // The held b-rep becomes the surfaces of other's faces each grown by distance, sewn.
+  int createExtendedSurfaces(const VxIwBrepData& other, float distance);
+  // Every face rebuilt from its surface and its edges' curves with superfluous knots removed,
+  // then sewn at sewTolerance.
+  void simplify(float knotTolerance, float sewTolerance);
+
+  // ---- Orientation and compatibility (VxIwBrepDataOrient.cpp) ----
+  // seedFace -1: the kit orients every face; else the flood fill from that face (1001 for a face
+  // outside the list).
+  int orientFaces(bool flag, int seedFace);
+  // Flood fill from seed across manifold edges and across lamina edges lying side by side within
+  // 0.001 (samples per boundary edge), swapping U and V of every neighbour that disagrees; the
+  // swapped faces are appended to swapped. 1000, 1006 without an edge index, or a kit status.
+  int32_t MyUnifyNormals(IwBrep* brep, IwFace* seed, uint32_t samples, IwTA<IwFace*>& swapped);
+  // swap set and direction 1 or 2: both codes XORed with 1 (direction 1) or 2, swap cleared.
+  static void removeInverseOrder(bool& swap, int& codeA, int& codeB, int direction);
+  // Bit 4 swaps U and V, then bit 1 reverses U, bit 2 reverses V; false for a null surface.
+  static bool applyOrientations(IwBSplineSurface* surface, int code);
+  // Surfaces 0 … count made compatible in direction (1 u, 2 v): common parameter ranges, equal
+  // degrees and merged knots in that direction. The curve kit's status (0 success).
+  static short my_N_toosco(surface** surfaces, int32_t count, short direction, stacks* stack);
+  static int myExtern_N_toosco(void* surfaces, int count, int direction, void* stack);
+
+  // ---- Face and surface edits (VxIwBrepDataEdit.cpp) ----
+  // Removes the listed faces; 0 (nothing removed) for an index outside the list, negatives
+  // included; else the kit's status.
+  int deleteFaces(const QsArray<int>& faces);
+  // Face i becomes former face order[i]; false, list unchanged, unless order is a permutation
+  // of all faces.
+  bool reorderBrepFaces(const int* order, int count);
+  // Swaps U and V of the face, which turns its normal; nothing for an index outside the list.
+  void reverseFace(int face);
+  // VxNurbsSurfaceAlgo::reverseParametrization(surface, flags) on the face's surface (-1: every
+  // face's).
+  void reverseParam(int flags, int face);
+  // reverseParametrization with the side code of the edge on the face.
+  void reverseEdgeParam(int edge, int face);
+  // Inserts the knot once, or up to full multiplicity; true when done or already there.
+  bool refineSurface(int face, float parameter, int direction, bool fullMultiplicity);
+  bool elevateDegree(int face, int degree, int direction);
+  // Both directions of every B-spline face; failures listed in failed; true when failed is empty.
+  bool elevateDegrees(int degreeU, int degreeV, QsArray<int>& failed);
+  // Raises to degree, or lowers step by step within 0.001; false for -1 or a failed step.
+  static bool modifySurfaceDegree(IwBSplineSurface*& surface, int degree, int direction);
+  // The smallest and largest U and V degrees over the B-spline faces (INT_MAX and 0 without any).
+  void getMinMaxDegrees(int& minU, int& minV, int& maxU, int& maxV) const;
 
 private:
   IwBrep* m_brep = nullptr;

@@ -148,6 +148,12 @@ bool VxNurbsCurveData::isDegenerate() const {
   return true;
 }
 
+void VxNurbsCurveData::refine(float value) { VxNurbsCurveAlgo::refineCurve(*this, value); }
+
+bool VxNurbsCurveData::getLineIntersection(Vector3f& point, float& param, const QsLine& line, float tolerance) const {
+  return VxNurbsCurveAlgo::getLineIntersection(*this, point, param, line, tolerance);
+}
+
 bool VxNurbsCurveData::isClosed() const {
   const QsArray<Vector3f>& p = m_CVs.m_points;
   if (p.size() == 0) return false;

@@ -10,6 +10,7 @@
 
 class MatAff4f;
 class VxEntity;
+class QsLine;
 class VxPolylineDataPtr;
 
 // A NURBS curve: a degree, distinct knot values with their multiplicities, optional weights (one
@@ -78,6 +79,12 @@ class VxNurbsCurveData : public VxNurbsData {
 
   // Moves the control points; knots, weights and interval stay.
   void transform(const MatAff4f& m);
+  // The value inserted as a knot unless it is already of full multiplicity
+  // (VxNurbsCurveAlgo::refineCurve); a kit failure leaves the curve as it was.
+  void refine(float value);
+  // The curve point nearest to the line through point along line's direction, within tolerance
+  // (VxNurbsCurveAlgo::getLineIntersection): point and param receive it; false, both untouched.
+  bool getLineIntersection(Vector3f& point, float& param, const QsLine& line, float tolerance) const;
 
   // Every control point within 1e-5 per coordinate of the first (each compared with the first,
   // not its neighbour). A curve of one or no control point is degenerate.

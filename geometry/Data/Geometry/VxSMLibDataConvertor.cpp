@@ -2,6 +2,7 @@
 
 #include "core/BoundingBox.h"
 #include "geometry/Data/Geometry/VxDataInternals.h"
+#include "geometry/Data/Geometry/VxIwBrepData.h"
 #include "geometry/Data/Geometry/VxNurbsCurveData.h"
 #include "geometry/Data/Geometry/VxNurbsSurfaceData.h"
 #include "geometry/Data/Geometry/VxPolylineData.h"
@@ -339,6 +340,20 @@ int VxSMLibDataConvertor::IwToVx(QsArray<VxTrimmedSurfaceData*>& out, const IwBr
     auto record = std::make_unique<VxTrimmedSurfaceData>();
     out[k] = IwToVx(*record, *faces[k]) == 1000 ? record.release() : nullptr;
   }
+  return 1000;
+}
+
+int VxSMLibDataConvertor::VxToIw(IwBrep& brep, const VxTrimmedSurfaceData& data) {
+  return VxIwBrepData::fillWithOneNURBS(brep, data, false, nullptr);
+}
+
+int VxSMLibDataConvertor::VxToIw(IwBrep& brep, const VxNurbsSurfaceData& data) {
+  return VxIwBrepData::fillWithOneNURBS(brep, data, false, nullptr);
+}
+
+int VxSMLibDataConvertor::VxToIw(IwBrep& brep, const QsArray<VxTrimmedSurfaceData*>& surfaces) {
+  for (const VxTrimmedSurfaceData* s : surfaces)
+    if (s) VxToIw(brep, *s);
   return 1000;
 }
 

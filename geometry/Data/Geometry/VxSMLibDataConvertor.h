@@ -12,7 +12,12 @@ class IwBSplineSurface;
 class IwBrep;
 class IwCompositeCurve;
 class IwCrvOnSurf;
+class IwEdge;
 class IwFace;
+class IwPolyBrep;
+class IwPolyFace;
+class VxFaceSetData;
+class VxTessDriver;
 class VxNurbsCurveData;
 class VxNurbsLoopData;
 class VxNurbsSurfaceData;
@@ -99,4 +104,86 @@ public:
   static void TessBezierCurve(const Vector3f* controlPoints, int count, Vector3f* out);
   // The same into out, which becomes count points (none for a count below 1).
   static void TessBezierCurve(const Vector3f* const controlPoints, int count, QsArray<Vector3f>& out);
+
+  // Meshes and polygonal b-reps (VxSMLibDataConvertorPoly.cpp).
+  // One polygonal face per mesh face (all its loops) added to brep, corners welded through the
+  // kit's spatial tree, then sewn. The tolerance t is tolerance when positive, else
+  // relativeTolerance times the points' box diagonal when positive, else 0.001; it becomes the
+  // b-rep's, and corners closer than t (squared distance below t²) share a vertex, the first
+  // one found winning. Each face gets its running number from 1 as long value and the mesh
+  // face's index as first user index; faceNormals, when given, are stored as the face normals,
+  // else the kit computes them. A second sewing pass splits T-junctions when more than one edge
+  // stayed free. 1000; 1001, nothing added, for offsets, indices or points that do not describe a
+  // mesh; 1006 when the tree cannot be made; else the first failing kit step's status (reported,
+  // the faces made so far stay).
+  static int VxToIw(IwPolyBrep& brep, const QsArray<int>& faceOffsets, const QsArray<int>& loopOffsets,
+                    const QsArray<int>& vertexIndices, const QsArray<Vector3f>& points,
+                    const QsArray<Vector3f>* faceNormals, double tolerance, double relativeTolerance);
+  // The same on the mesh's arrays; 1001 for a mesh that is not valid.
+  static int VxToIw(IwPolyBrep& brep, const VxFaceSetData& mesh, const QsArray<Vector3f>* faceNormals = nullptr,
+                    double tolerance = 0.0, double relativeTolerance = 1e-5);
+  // A new kit b-rep (tolerance 0.01) of one planar face per mesh face, bounded by line segments
+  // along the outer loop (holes are not carried over); faces the kit refuses are left out; with
+  // sew, the kit sews them at 0.0001. 1000.
+  static int VxToIw(IwBrep*& brep, const VxFaceSetData& mesh, bool sew);
+  // Appends the face, every corner a point of its own; 1001 for a null face.
+  static int IwToVx(VxFaceSetData& mesh, const IwPolyFace* face, QsArray<int>* indexList1, QsArray<int>* indexList2);
+  // The mesh becomes the faces of the list (null ones left out); the lists given are replaced by
+  // the faces' first and second user indices, entry k for output face k. 1000.
+  static int IwToVx(VxFaceSetData& mesh, const IwTA<IwPolyFace*>& faces, QsArray<int>* firstUserIndices,
+                    QsArray<int>* secondUserIndices, QsArray<int>*, QsArray<int>*);
+  static int IwToVx(VxFaceSetData& mesh, const IwPolyBrep& brep, QsArray<int>* firstUserIndices,
+                    QsArray<int>* secondUserIndices, QsArray<int>*, QsArray<int>*);
+  // Debugging entry: the union of the two STL files written to "booleanResult.stl" in the
+  // working folder; nothing is written when a file cannot be read or the union fails.
+  static void booleanOperation(const char* firstFile, const char* secondFile);
+
+  // Kit-backed operations (VxSMLibDataConvertorPoly.cpp).
+  // The kit's cubic Bezier curve of the four points (degree 3, knots 0 and 1 four times each,
+  // interval [0, 1]); curve is left as it was when the kit refuses.
+  static void CreateBezierCurve(const Vector3f* const controlPoints, IwBSplineCurve*& curve);
+  // The kit's N-sided patch of the boundary curves as records, in the kit's order; false,
+  // patches unchanged, when the kit answers 1001.
+  static bool buildNSidedPatch(const QsArray<VxNurbsCurveData>& boundary, QsArray<VxNurbsSurfaceData>& patches);
+  // The surface's side along u (uDirection) or v, at the maximum when kitFlag is non-zero, made
+  // to follow the curve through the kit; false, surface unchanged, when the kit answers 1001.
+  static bool adjustBoundaryCurve(VxNurbsSurfaceData& surface, const VxNurbsCurveData& curve, bool uDirection,
+                                  bool kitFlag, float tolerance);
+  // count > 0: a count × count quad grid over each face surface's natural domain (trimming
+  // ignored), points u outer, v inner. count <= 0: the kit's triangles of the b-rep (one face
+  // per triangle, every corner its own point, vertex indices those of the collector). True.
+  static bool TessIwBrepToTriQuad(VxFaceSetData& mesh, const IwBrep* brep, int count);
+  // Trimmed surfaces into b-reps: one face each through VxIwBrepData::fillWithOneNURBS (no
+  // sewing, no splitting); the list form converts every non-null entry, ignores their statuses
+  // and answers 1000.
+  static int VxToIw(IwBrep& brep, const VxTrimmedSurfaceData& data);
+  static int VxToIw(IwBrep& brep, const VxNurbsSurfaceData& data);
+  static int VxToIw(IwBrep& brep, const QsArray<VxTrimmedSurfaceData*>& surfaces);
+
+  // PHIGS-style tessellator records (VxSMLibDataConvertorPhigs.cpp). record points at a
+  // Pid_nubss_data (plain, or VxPhigsCrackFreeTess's for the PCF forms), brepRecord at a
+  // VxPhigsCrackFreeTess::Pbrep; their arrays are malloc'd here and released by the free calls,
+  // which leave the record zeroed (a second free releases nothing).
+  // The surface fields: 1 on success, 1001 for a null record.
+  static int IwToPhigs(void* record, const IwBSplineSurface& surface);
+  static int IwToPCF(void* record, const IwBSplineSurface& surface);
+  // The whole face record with its trimming loops (a bridging segment after every edge use whose
+  // end misses the next one's start by the edge's tolerance or more); edges, when given, receives
+  // each trimming record's kit edge (null for bridges). 1000, 1001 for a null record or a face
+  // without a B-spline surface, or the kit's status of its trimming curves.
+  static int IwToPhigs(void* record, QsArray<IwEdge*>* edges, const IwFace& face, const VxTessDriver& driver,
+                       bool skipNaturallyTrimmed);
+  static int IwToPCF(void* record, void* brepRecord, const IwFace& face, const VxTessDriver& driver,
+                     bool skipNaturallyTrimmed);
+  // Every face and edge of the b-rep (edge slot 2 becomes the edge's position); 1000.
+  static int IwToPCF(void* brepRecord, const IwBrep& brep, const VxTessDriver& driver, bool);
+  // The edge of every edge use of every loop use of the face, in loop order; 1000.
+  static int IwToPhigsEdges(QsArray<IwEdge*>* edges, const IwFace& face, bool);
+  static int IwToPCFEdges(QsArray<IwEdge*>* edges, const IwFace& face, bool);
+  static bool freePhigsSurfGeomSplineData(void* record);
+  static bool freePCFSurfGeomSplineData(void* record);
+  static bool freePhigsNubssData(void* record);
+  static bool freePCFNubssData(void* record);
+  // The face records of the b-rep record; the arrays and edge records stay.
+  static bool freePCFBrep(void* brepRecord);
 };

@@ -116,6 +116,14 @@ public:
                                          double tolerance, int endTangents, double startTangentScale,
                                          double endTangentScale, IwBSplineSurface*& surface);
 
+  // Weight lists of a control grid from weights per direction (VxNurbsSurfaceAlgoWeights.cpp).
+  // out = weightsU written count times one after another (empty when count <= 0).
+  static void repeatWeightsFromWeightsInU(QsArray<float>& out, const QsArray<float>& weightsU, int count);
+  // out[b * countU + a] = u[a] * v[b], u running fastest, where u is weightsU when it holds
+  // exactly countU values and countU ones otherwise (v likewise). Both lists empty: out emptied.
+  static void weightsFromWeightsInUAndV(QsArray<float>& out, int countU, int countV, const QsArray<float>& weightsU,
+                                        const QsArray<float>& weightsV);
+
   // Public: callers choose the face tessellator (0 the kit's, 1 the PHIGS-style one).
   int m_tessMethod = 0;
 

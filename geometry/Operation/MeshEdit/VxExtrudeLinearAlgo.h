@@ -16,6 +16,10 @@ class VxQuadMeshData;
 class VxExtrudeLinearAlgo {
 public:
   VxExtrudeLinearAlgo();
+  // Virtual: the NURBS sweep hands its frame maker back through a base-class pointer.
+  virtual ~VxExtrudeLinearAlgo() = default;
+  VxExtrudeLinearAlgo(const VxExtrudeLinearAlgo&) = default;
+  VxExtrudeLinearAlgo& operator=(const VxExtrudeLinearAlgo&) = default;
 
   // Copies the base; its normal (valid when longer than 0.0001 before normalising) and its
   // centre (the given one, or the middle of its bounding box). Clears the flipped flag.

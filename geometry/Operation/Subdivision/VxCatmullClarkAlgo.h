@@ -11,7 +11,23 @@
 #include "geometry/Data/Geometry/VxFacesAroundPointCacheData.h"
 #include "geometry/Data/Geometry/VxGeomPointModif.h"
 
+#include <memory>
+
+class IwBSplineSurface;
 class VxCoordsUVWData;
+class VxQuadMeshData;
+
+// One face of a subdivision level of the NURBS output and where its four children sit in the
+// next level: child (0, 0) at the face's corner 0, (1, 0) at corner 1, (1, 1) at corner 2,
+// (0, 1) at corner 3. Only a quad's children are filled.
+struct VxSubDivItem {
+  bool m_quad = false;
+  bool m_used = false;
+  int m_child00 = 0;
+  int m_child10 = 0;
+  int m_child11 = 0;
+  int m_child01 = 0;
+};
 
 // Catmull-Clark refinement of a control mesh, kept level by level.
 //
@@ -129,6 +145,19 @@ public:
   // Brings the levels up to the range and the validity levels with the least work.
   bool updateSmoothingFromRangeModif(VxFaceSetData* lent = nullptr);
 
+  // The surfaces of the NURBS output (VxCatmullClarkNurbs.cpp): a private copy of the control
+  // subdivided range times by the output's own rules (no creases, displacements or texture
+  // coordinates; levels numbered face points, edge points, vertex points), cut into square grids
+  // of 2^range + 1 points a side, one per control face when the control is all quads (allQuads),
+  // else of 2^(range - 1) + 1 per first-level quad; one bicubic surface is fitted through each
+  // grid by the kit (N_fitsit) with the derivatives across its borders taken over the
+  // neighbouring grids, so that neighbours meet smoothly. surfaces gets one slot per grid (null
+  // where the fit failed), grids the grids. False, outputs untouched, for a range below 1 (all
+  // quads) or 2 (other controls), an empty control or a level that cannot be built. Afterwards
+  // m_ctrlTopo describes the last subdivided input; the levels of the object stay as they were.
+  bool buildSmoothingSurfaces(QsArray<std::unique_ptr<IwBSplineSurface>>& surfaces, QsArray<VxQuadMeshData>& grids,
+                              bool& allQuads);
+
 private:
   // Levels and steps.
   bool buildSmoothingBetweenLevels(int from, int to);
@@ -180,6 +209,15 @@ private:
   bool changePoints(const QsArray<int>& indices, const QsArray<Vector3f>& values, int level, VxFaceSetData* lent,
                     bool absolute);
 
+  // The NURBS output's levels (VxCatmullClarkNurbs.cpp).
+  bool buildTopoNURBS(VxFaceSetData& mesh);
+  Vector3f facePointNURBS(const VxFaceSetData& mesh, int f) const;
+  Vector3f edgePointNURBS(const VxFaceSetData& mesh, int e, const VxEdgeData& edge,
+                          const QsArray<Vector3f>& newPoints) const;
+  Vector3f vertexPointNURBS(const VxFaceSetData& mesh, int p, const QsArray<Vector3f>& newPoints) const;
+  bool CatmullClarkPointsNurbs(const VxFaceSetData& src, VxFaceSetData& dst);
+  bool CatmullClarkFacesNurbs(const VxFaceSetData& src, VxFaceSetData& dst, QsArray<VxSubDivItem>& items);
+
   // Checks.
   // The control view is complete and its arrays fit together (offsets, slots naming points).
   bool controlIsValid() const;
@@ -222,3 +260,9 @@ private:
   bool m_updateEnabled = false;
   QsArray<QsArray<Vector3f>> m_pointsDisp;
 };
+
+// The point across centre from near along a grid line of the mesh: at a point with four (or two)
+// faces around it, the far end of the edge of centre that touches none of the faces holding near;
+// -1 at points of other valence or when there is none.
+int findOppositePoint(const VxFaceSetData& mesh, const VxEdgesCacheData& edges, const VxPoint2EdgesCacheData& p2e,
+                      const VxPoint2FacesCacheData& p2f, int centre, int near);

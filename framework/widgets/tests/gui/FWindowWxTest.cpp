@@ -5,6 +5,7 @@
 #include "framework/widgets/FWindowWx.h"
 #include "framework/widgets/FWxUtilities.h"
 #include "framework/widgets/tests/WidgetTestSupport.h"
+#include "framework/widgets/tests/gui/GuiTestSupport.h"
 #include "kernel/KMessageServer.h"
 
 #include <gtest/gtest.h>
@@ -31,22 +32,6 @@ public:
     setWxObject(frame);
     frame->Show();
   }
-};
-
-// The toolkit's assertions become test failures instead of dialogs.
-class AssertCounter {
-public:
-  AssertCounter() : m_previous(wxSetAssertHandler(&AssertCounter::handle)) { s_count = 0; }
-  ~AssertCounter() { wxSetAssertHandler(m_previous); }
-  static int count() { return s_count; }
-
-private:
-  static void handle(const wxString&, int, const wxString&, const wxString&, const wxString& message) {
-    ++s_count;
-    ADD_FAILURE() << "toolkit assertion: " << message.utf8_string();
-  }
-  static inline int s_count = 0;
-  wxAssertHandler_t m_previous;
 };
 
 void pump(int milliseconds = 200) {

@@ -1,4 +1,5 @@
 #include "core/MatAff4f.h"
+#include "core/QsLine.h"
 #include "geometry/Data/Geometry/VxNurbsCurveData.h"
 #include "geometry/Data/Geometry/VxNurbsCurveTopologyCacheData.h"
 #include "geometry/Data/Geometry/VxPolylineDataPtr.h"
@@ -265,4 +266,31 @@ TEST(VxNurbsCurveDataTest, TopologyCacheBuildsTheControlPolygonEdges) {
   cache.buildCache(1, c);
   EXPECT_EQ(cache.m_edges.getEdges().size(), 3);
   EXPECT_FALSE(VxNurbsCurveTopologyCacheData::buildEdges(nullptr, &cache.m_edges));
+}
+
+TEST(VxNurbsCurveDataTest, RefineAndLineQueryGoThroughTheCurveAlgorithms) {
+  VxNurbsCurveData c;
+  VxPolylineData cvs;
+  cvs.m_points = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+  ASSERT_TRUE(c.setCanonical(cvs, 3, false, VxFillKnotsMode::e_clampedUniform));
+  c.refine(0.5f);
+  EXPECT_EQ(knotsOf(c), (std::vector<float>{0, 0.5f, 1}));
+  EXPECT_EQ(c.getCVs()->m_points.size(), 5);
+
+  // The line through (1.5, 0, 1) along -z meets the curve at its middle; the origin is not read.
+  QsLine line(Vector3f(100, 100, 100), Vector3f(0, 0, -1), true);
+  Vector3f point(1.5f, 0, 1);
+  float param = -1;
+  ASSERT_TRUE(c.getLineIntersection(point, param, line, 0.001f));
+  EXPECT_TRUE(point.equalsEps(Vector3f(1.5f, 0, 0), 1e-5f));
+  EXPECT_NEAR(param, 0.5f, 1e-5f);
+  Vector3f away(1.5f, 5, 0);
+  EXPECT_FALSE(c.getLineIntersection(away, param, line, 0.001f));
+  EXPECT_EQ(away, Vector3f(1.5f, 5, 0));
+  // A line without a direction finds nothing.
+  line.direction = Vector3f();
+  Vector3f on(1.5f, 0, 0);
+  param = -1;
+  EXPECT_FALSE(c.getLineIntersection(on, param, line, 0.001f));
+  EXPECT_EQ(param, -1);
 }

@@ -1,0 +1,4 @@
+;; Pref File
+
+(custom-set-variables 
+)

@@ -1,0 +1,413 @@
+// The polygonal b-rep's structure: loops of half-edges, radial rings, copying, transforms and
+// sewing. The STL files are in IwPolyBrepStl.cpp.
+#include "platform/kit/IwPolyBrep.h"
+
+#include "platform/kit/IwTree.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+void copySlots(const IwTopology& from, IwTopology& to) {
+  to.SetUserIndex1(from.GetUserIndex1());
+  to.SetUserIndex2(from.GetUserIndex2());
+  to.SetMark2(from.GetMark2());
+}
+
+IwExtent3d boxAround(const IwPoint3d& p, double grow) {
+  const IwVector3d g(grow, grow, grow);
+  return IwExtent3d(p - g, p + g);
+}
+
+double squaredDistance(const IwPoint3d& a, const IwPoint3d& b) {
+  const IwVector3d d = a - b;
+  return d.Dot(d);
+}
+
+}  // namespace
+
+// ---- Half-edges ----
+
+IwPolyVertex* IwPolyEdge::GetEndVertex() const { return GetNext()->m_start; }
+
+IwPolyEdge* IwPolyEdge::GetNext() const {
+  const IwTA<IwPolyEdge*>& edges = m_loop->m_edges;
+  return edges[(m_index + 1) % edges.GetSize()];
+}
+
+IwPolyEdge* IwPolyEdge::GetPrevious() const {
+  const IwTA<IwPolyEdge*>& edges = m_loop->m_edges;
+  return edges[(m_index + edges.GetSize() - 1) % edges.GetSize()];
+}
+
+IwPolyFace* IwPolyEdge::GetPolyFace() const { return m_loop->m_face; }
+
+void IwPolyEdge::GetAllRadials(IwTA<IwPolyEdge*>& radials) const {
+  radials.RemoveAll();
+  const IwPolyEdge* e = this;
+  do {
+    radials.Add(const_cast<IwPolyEdge*>(e));
+    e = e->m_radial;
+  } while (e != this);
+}
+
+IwPoint3d IwPolyEdge::EvaluatePoint(double t) const {
+  const IwPoint3d& p = GetStartPoint();
+  return p + (GetEndPoint() - p) * t;
+}
+
+void IwPolyEdge::GetLine(IwPoint3d& start, IwVector3d& direction) const {
+  start = GetStartPoint();
+  direction = GetEndPoint() - start;
+}
+
+// ---- Faces ----
+
+IwPolyFace::IwPolyFace(double tolerance, IwPolyBrep& brep, const void*, const void*)
+    : m_brep(&brep), m_tolerance(tolerance) {
+  brep.m_faces.Add(this);
+}
+
+IwPolyFace::~IwPolyFace() {
+  for (IwPolyLoop* loop : m_loops) delete loop;
+  delete m_open;
+}
+
+IwStatus IwPolyFace::StartEdgeLoop() {
+  if (m_open) return IW_FAILURE;
+  m_open = new IwPolyLoop(this);
+  m_pendingEnd = nullptr;
+  return IW_SUCCESS;
+}
+
+IwStatus IwPolyFace::AddEdge(double tolerance, const IwPoint3d& p, const IwPoint3d&, IwPolyVertex* start,
+                             IwPolyVertex* end, IwPolyBrep& brep, IwPolyEdge*& edge) {
+  if (!m_open || &brep != m_brep) return IW_FAILURE;
+  IwPolyVertex* s = start ? start : m_pendingEnd ? m_pendingEnd : brep.AddVertex(p, tolerance);
+  IwPolyEdge* e = brep.newEdge(m_open, s);
+  e->m_index = m_open->m_edges.GetSize();
+  m_open->m_edges.Add(e);
+  m_pendingEnd = end;
+  edge = e;
+  return IW_SUCCESS;
+}
+
+IwStatus IwPolyFace::FinishEdgeLoop(IwPolyBrep& brep) {
+  if (!m_open || &brep != m_brep) return IW_FAILURE;
+  if (m_open->m_edges.GetSize() == 0) {
+    delete m_open;
+    m_open = nullptr;
+    return IW_FAILURE;
+  }
+  m_loops.Add(m_open);
+  m_open = nullptr;
+  m_pendingEnd = nullptr;
+  return IW_SUCCESS;
+}
+
+IwVector3d IwPolyFace::GetNormal(int32_t compute, int32_t unitize, IwVector3d* out) {
+  if (compute && m_loops.GetSize()) {
+    // Newell's normal: exact for planar loops, the best-fit direction for slightly warped ones.
+    double n[3] = {0, 0, 0};
+    for (const IwPolyEdge* e : m_loops[0]->m_edges) {
+      const IwPoint3d& a = e->GetStartPoint();
+      const IwPoint3d& b = e->GetEndPoint();
+      n[0] += (a.y() - b.y()) * (a.z() + b.z());
+      n[1] += (a.z() - b.z()) * (a.x() + b.x());
+      n[2] += (a.x() - b.x()) * (a.y() + b.y());
+    }
+    m_normal.Set(n[0], n[1], n[2]);
+    if (unitize) m_normal.Unitize();
+  }
+  if (out) *out = m_normal;
+  return m_normal;
+}
+
+// ---- The b-rep ----
+
+IwPolyBrep::IwPolyBrep(double tolerance, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
+    : m_tolerance(tolerance) {}
+
+IwPolyBrep::IwPolyBrep(const IwPolyBrep& other) : IwObject(other), m_tolerance(other.m_tolerance), m_mark2(other.m_mark2) {
+  std::unordered_map<const void*, void*> map;
+  map.reserve(other.m_vertices.GetSize() + other.m_edges.GetSize());
+  for (const IwPolyVertex* v : other.m_vertices) {
+    IwPolyVertex* copy = AddVertex(v->m_point, v->m_tolerance);
+    copySlots(*v, *copy);
+    map[v] = copy;
+  }
+  for (const IwPolyFace* f : other.m_faces) {
+    IwPolyFace* face = new IwPolyFace(f->m_tolerance, *this);
+    copySlots(*f, *face);
+    face->m_long = f->m_long;
+    face->m_maxDeviation = f->m_maxDeviation;
+    face->m_normal = f->m_normal;
+    for (const IwPolyLoop* l : f->m_loops) {
+      IwPolyLoop* loop = new IwPolyLoop(face);
+      copySlots(*l, *loop);
+      face->m_loops.Add(loop);
+      map[l] = loop;
+    }
+  }
+  for (const IwPolyEdge* e : other.m_edges) {
+    IwPolyEdge* edge = newEdge(static_cast<IwPolyLoop*>(map.at(e->m_loop)),
+                               static_cast<IwPolyVertex*>(map.at(e->m_start)));
+    copySlots(*e, *edge);
+    edge->m_long = e->m_long;
+    edge->m_index = e->m_index;
+    map[e] = edge;
+  }
+  for (const IwPolyFace* f : other.m_faces)
+    for (const IwPolyLoop* l : f->m_loops) {
+      IwPolyLoop* loop = static_cast<IwPolyLoop*>(map.at(l));
+      for (const IwPolyEdge* e : l->m_edges) loop->m_edges.Add(static_cast<IwPolyEdge*>(map.at(e)));
+    }
+  for (const IwPolyEdge* e : other.m_edges)
+    static_cast<IwPolyEdge*>(map.at(e))->m_radial = static_cast<IwPolyEdge*>(map.at(e->m_radial));
+}
+
+IwPolyBrep::~IwPolyBrep() {
+  for (IwPolyFace* f : m_faces) delete f;
+  for (IwPolyEdge* e : m_edges) delete e;
+  for (IwPolyVertex* v : m_vertices) delete v;
+}
+
+IwPolyVertex* IwPolyBrep::AddVertex(const IwPoint3d& point, double tolerance) {
+  IwPolyVertex* v = new IwPolyVertex(point, tolerance);
+  m_vertices.Add(v);
+  return v;
+}
+
+IwPolyEdge* IwPolyBrep::newEdge(IwPolyLoop* loop, IwPolyVertex* start) {
+  IwPolyEdge* e = new IwPolyEdge(loop, start);
+  m_edges.Add(e);
+  return e;
+}
+
+void IwPolyBrep::reverseLoops() {
+  for (IwPolyFace* f : m_faces) {
+    for (IwPolyLoop* loop : f->m_loops) {
+      IwTA<IwPolyEdge*>& edges = loop->m_edges;
+      const uint32_t n = edges.GetSize();
+      std::vector<IwPolyVertex*> ends(n);
+      for (uint32_t i = 0; i < n; ++i) ends[i] = edges[(i + 1) % n]->m_start;
+      for (uint32_t i = 0; i < n; ++i) edges[i]->m_start = ends[i];
+      std::reverse(edges.begin(), edges.end());
+      for (uint32_t i = 0; i < n; ++i) edges[i]->m_index = i;
+    }
+    f->GetNormal(1, 1, nullptr);
+  }
+}
+
+IwStatus IwPolyBrep::Transform(const IwAxis2Placement& placement, const IwVector3d* scale) {
+  const IwVector3d s = scale ? *scale : IwVector3d(1, 1, 1);
+  const IwVector3d axes[3] = {placement.GetXAxis() * s.x(), placement.GetYAxis() * s.y(),
+                              placement.GetZAxis() * s.z()};
+  const IwPoint3d& origin = placement.GetOrigin();
+  for (int c = 0; c < 3; ++c)
+    if (!std::isfinite(axes[c].x()) || !std::isfinite(axes[c].y()) || !std::isfinite(axes[c].z()) ||
+        !std::isfinite(origin[c]))
+      return IW_FAILURE;
+  for (IwPolyVertex* v : m_vertices) {
+    const IwPoint3d p = v->m_point;
+    v->m_point = origin + axes[0] * p.x() + axes[1] * p.y() + axes[2] * p.z();
+  }
+  if (axes[0].Cross(axes[1]).Dot(axes[2]) < 0.0) {
+    reverseLoops();
+  } else {
+    for (IwPolyFace* f : m_faces) f->GetNormal(1, 1, nullptr);
+  }
+  return IW_SUCCESS;
+}
+
+IwStatus IwPolyBrep::Mirror(const IwAxis2Placement& placement) {
+  const IwVector3d& z = placement.GetZAxis();
+  const IwPoint3d& o = placement.GetOrigin();
+  if (!std::isfinite(z.Dot(z)) || !std::isfinite(o.Dot(o))) return IW_FAILURE;
+  for (IwPolyVertex* v : m_vertices) v->m_point = v->m_point - z * (2.0 * (v->m_point - o).Dot(z));
+  reverseLoops();
+  return IW_SUCCESS;
+}
+
+double IwPolyBrep::GetEnclosedVolume() const {
+  double volume = 0.0;
+  for (const IwPolyFace* f : m_faces)
+    for (const IwPolyLoop* loop : f->m_loops) {
+      const IwTA<IwPolyEdge*>& e = loop->m_edges;
+      for (uint32_t k = 1; k + 1 < e.GetSize(); ++k)
+        volume += e[0]->GetStartPoint().Dot(e[k]->GetStartPoint().Cross(e[k + 1]->GetStartPoint()));
+    }
+  return volume / 6.0;
+}
+
+// ---- Sewing ----
+
+IwPolyEdge* IwPolyBrep::splitEdge(IwPolyEdge* edge, IwPolyVertex* at) {
+  IwPolyLoop* loop = edge->m_loop;
+  IwPolyEdge* piece = newEdge(loop, at);
+  copySlots(*edge, *piece);
+  piece->m_long = edge->m_long;
+  IwTA<IwPolyEdge*>& edges = loop->m_edges;
+  const uint32_t n = edges.GetSize();
+  edges.SetSize(n + 1);
+  std::move_backward(edges.begin() + edge->m_index + 1, edges.begin() + n, edges.begin() + n + 1);
+  edges[edge->m_index + 1] = piece;
+  renumber(edges);
+  return piece;
+}
+
+void IwPolyBrep::mergeFreeVertices(double tolerance) {
+  std::vector<IwPolyVertex*> candidates;
+  IwExtent3d box;
+  const uint32_t mark = NewMark2();
+  for (IwPolyEdge* e : m_edges) {
+    if (!e->IsFree()) continue;
+    for (IwPolyVertex* v : {e->m_start, e->GetEndVertex()})
+      if (v->GetMark2() != mark) {
+        v->SetMark2(mark);
+        candidates.push_back(v);
+        box.AddPoint(v->m_point);
+      }
+  }
+  if (candidates.size() < 2) return;
+  IwTree tree(IwExtent3d(box.GetMin() - IwVector3d(tolerance, tolerance, tolerance),
+                         box.GetMax() + IwVector3d(tolerance, tolerance, tolerance)),
+              256);
+  if (!tree.IsValid()) return;
+  std::unordered_map<IwPolyVertex*, IwPolyVertex*> replace;
+  const double t2 = tolerance * tolerance;
+  for (IwPolyVertex* v : candidates) {
+    IwTA<IwObject*> near;
+    tree.GetObjectsInBox(boxAround(v->m_point, tolerance), near);
+    IwPolyVertex* keep = nullptr;
+    for (IwObject* o : near) {
+      IwPolyVertex* w = static_cast<IwPolyVertex*>(o);
+      if (squaredDistance(w->m_point, v->m_point) < t2) {
+        keep = w;
+        break;
+      }
+    }
+    if (keep) {
+      replace[v] = keep;
+    } else {
+      tree.AddToSpatialTree(boxAround(v->m_point, 0.0), v, 0);
+    }
+  }
+  if (replace.empty()) return;
+  for (IwPolyEdge* e : m_edges) {
+    const auto r = replace.find(e->m_start);
+    if (r != replace.end()) e->m_start = r->second;
+  }
+  IwTA<IwPolyVertex*> kept;
+  for (IwPolyVertex* v : m_vertices) {
+    if (replace.count(v)) {
+      delete v;
+    } else {
+      kept.Add(v);
+    }
+  }
+  m_vertices = kept;
+}
+
+void IwPolyBrep::splitFreeEdgesAtVertices(double tolerance) {
+  std::vector<IwPolyEdge*> free;
+  std::vector<IwPolyVertex*> vertices;
+  IwExtent3d box;
+  const uint32_t mark = NewMark2();
+  for (IwPolyEdge* e : m_edges) {
+    if (!e->IsFree()) continue;
+    free.push_back(e);
+    for (IwPolyVertex* v : {e->m_start, e->GetEndVertex()})
+      if (v->GetMark2() != mark) {
+        v->SetMark2(mark);
+        vertices.push_back(v);
+        box.AddPoint(v->m_point);
+      }
+  }
+  if (free.size() < 3) return;
+  const IwVector3d grow(tolerance, tolerance, tolerance);
+  IwTree tree(IwExtent3d(box.GetMin() - grow, box.GetMax() + grow), 256);
+  if (!tree.IsValid()) return;
+  for (IwPolyVertex* v : vertices) tree.AddToSpatialTree(boxAround(v->m_point, 0.0), v, 0);
+  const double t2 = tolerance * tolerance;
+  for (IwPolyEdge* e : free) {
+    const IwPoint3d a = e->GetStartPoint();
+    const IwVector3d d = e->GetEndPoint() - a;
+    const double length2 = d.Dot(d);
+    if (!(length2 > t2)) continue;
+    IwExtent3d edgeBox;
+    edgeBox.AddPoint(a - grow);
+    edgeBox.AddPoint(a + grow);
+    edgeBox.AddPoint(a + d - grow);
+    edgeBox.AddPoint(a + d + grow);
+    IwTA<IwObject*> near;
+    tree.GetObjectsInBox(edgeBox, near);
+    std::vector<std::pair<double, IwPolyVertex*>> cuts;
+    const IwPolyVertex* s = e->m_start;
+    const IwPolyVertex* end = e->GetEndVertex();
+    for (IwObject* o : near) {
+      IwPolyVertex* v = static_cast<IwPolyVertex*>(o);
+      if (v == s || v == end) continue;
+      const double t = (v->m_point - a).Dot(d) / length2;
+      // Only strictly inside: a vertex within tolerance of an end is that end's business.
+      if (t * t * length2 <= t2 || (1.0 - t) * (1.0 - t) * length2 <= t2) continue;
+      if (squaredDistance(a + d * t, v->m_point) < t2) cuts.emplace_back(t, v);
+    }
+    std::sort(cuts.begin(), cuts.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    IwPolyEdge* piece = e;
+    for (const auto& cut : cuts) piece = splitEdge(piece, cut.second);
+  }
+}
+
+IwStatus IwPolyBrep::Sew(double tolerance, int32_t mergeVertices, int32_t splitTJunctions, int32_t, int32_t& sewn,
+                         int32_t& free, int32_t) {
+  sewn = 0;
+  free = 0;
+  if (!(tolerance >= 0.0) || !std::isfinite(tolerance)) return IW_FAILURE;
+  if (mergeVertices) mergeFreeVertices(tolerance);
+  if (splitTJunctions) splitFreeEdgesAtVertices(tolerance);
+  // Free half-edges sorted by (start, end): each looks its opposite up by binary search, the
+  // first free one in list order winning.
+  struct Entry {
+    const void* start;
+    const void* end;
+    uint32_t order;
+    IwPolyEdge* edge;
+    bool operator<(const Entry& o) const {
+      return start != o.start ? std::less<const void*>()(start, o.start)
+             : end != o.end   ? std::less<const void*>()(end, o.end)
+                              : order < o.order;
+    }
+  };
+  std::vector<Entry> open;
+  for (uint32_t k = 0; k < m_edges.GetSize(); ++k) {
+    IwPolyEdge* e = m_edges[k];
+    if (e->IsFree()) open.push_back({e->m_start, e->GetEndVertex(), k, e});
+  }
+  std::sort(open.begin(), open.end());
+  for (uint32_t k = 0; k < m_edges.GetSize(); ++k) {
+    IwPolyEdge* e = m_edges[k];
+    if (!e->IsFree()) continue;
+    IwPolyVertex* end = e->GetEndVertex();
+    if (end == e->m_start) continue;
+    const Entry key{end, e->m_start, 0, nullptr};
+    for (auto it = std::lower_bound(open.begin(), open.end(), key);
+         it != open.end() && it->start == key.start && it->end == key.end; ++it) {
+      IwPolyEdge* f = it->edge;
+      if (f->IsFree() && f != e) {
+        e->m_radial = f;
+        f->m_radial = e;
+        ++sewn;
+        break;
+      }
+    }
+  }
+  for (IwPolyEdge* e : m_edges)
+    if (e->IsFree()) ++free;
+  return IW_SUCCESS;
+}

@@ -1,0 +1,243 @@
+#pragma once
+
+#include "platform/kit/IwAxis2Placement.h"
+#include "platform/kit/IwBrep.h"
+#include "platform/kit/IwContext.h"
+#include "platform/kit/IwStatus.h"
+#include "platform/kit/IwTA.h"
+#include "platform/kit/IwVector.h"
+
+#include <cstdint>
+#include <vector>
+
+// The kit's polygonal b-rep: planar n-gons with holes joined by radial half-edges.
+//
+// Every face owns loops (the first the outer one), every loop a cycle of directed half-edges
+// (IwPolyEdge). A half-edge runs from its start vertex to the start vertex of the next half-edge
+// of its loop. The half-edges that lie along one geometric edge form a ring through GetRadial:
+// after sewing, the two uses of a manifold edge point at each other; a free (boundary) half-edge
+// is its own radial. The b-rep owns faces, half-edges and vertices; each list keeps the order of
+// creation (positions are the caller's indices).
+class IwPolyBrep;
+class IwPolyEdge;
+class IwPolyFace;
+class IwPolyLoop;
+
+class IwPolyVertex : public IwTopology {
+public:
+  bool IsKindOf(int32_t id) const override { return id == IW_KIND_POLY_VERTEX || IwTopology::IsKindOf(id); }
+  const IwPoint3d& GetPoint() const { return m_point; }
+  void SetPoint(const IwPoint3d& point) { m_point = point; }
+  double GetTolerance() const { return m_tolerance; }
+  void SetTolerance(double tolerance) { m_tolerance = tolerance; }
+
+private:
+  friend class IwPolyBrep;
+  IwPolyVertex(const IwPoint3d& point, double tolerance) : m_point(point), m_tolerance(tolerance) {}
+  IwPoint3d m_point;
+  double m_tolerance;
+};
+
+class IwPolyEdge : public IwTopology {
+public:
+  IwPolyVertex* GetStartVertex() const { return m_start; }
+  // The start vertex of the next half-edge of the loop.
+  IwPolyVertex* GetEndVertex() const;
+  const IwPoint3d& GetStartPoint() const { return m_start->GetPoint(); }
+  const IwPoint3d& GetEndPoint() const { return GetEndVertex()->GetPoint(); }
+  // The partner half-edge across the edge; the half-edge itself while it is free.
+  IwPolyEdge* GetRadial() const { return m_radial; }
+  // The whole ring of half-edges along this edge, this one first.
+  void GetAllRadials(IwTA<IwPolyEdge*>& radials) const;
+  bool IsFree() const { return m_radial == this; }
+  // start + t·(end − start)
+  IwPoint3d EvaluatePoint(double t) const;
+  // The start point and the vector to the end point.
+  void GetLine(IwPoint3d& start, IwVector3d& direction) const;
+  IwPolyLoop* GetPolyLoop() const { return m_loop; }
+  IwPolyFace* GetPolyFace() const;
+  IwPolyEdge* GetNext() const;
+  IwPolyEdge* GetPrevious() const;
+  int32_t GetLongValue() const { return m_long; }
+  void SetLongValue(int32_t value) { m_long = value; }
+
+private:
+  friend class IwPolyBrep;
+  friend class IwPolyFace;
+  IwPolyEdge(IwPolyLoop* loop, IwPolyVertex* start) : m_loop(loop), m_start(start), m_radial(this) {}
+  IwPolyLoop* m_loop;
+  IwPolyVertex* m_start;
+  IwPolyEdge* m_radial;
+  // Position in the loop's list, kept current by the operations that change loops.
+  uint32_t m_index = 0;
+  int32_t m_long = 0;
+};
+
+class IwPolyLoop : public IwTopology {
+public:
+  void GetPolyEdges(IwTA<IwPolyEdge*>& edges) const { edges = m_edges; }
+  const IwTA<IwPolyEdge*>& PolyEdges() const { return m_edges; }
+  IwPolyFace* GetPolyFace() const { return m_face; }
+
+private:
+  friend class IwPolyBrep;
+  friend class IwPolyEdge;
+  friend class IwPolyFace;
+  explicit IwPolyLoop(IwPolyFace* face) : m_face(face) {}
+  IwPolyFace* m_face;
+  IwTA<IwPolyEdge*> m_edges;
+};
+
+// A planar polygon of the b-rep. Constructed with the context's new, it enters the b-rep's face
+// list at once and belongs to the b-rep. Loops are built edge by edge: StartEdgeLoop, AddEdge for
+// every side in order, FinishEdgeLoop.
+class IwPolyFace : public IwTopology {
+public:
+  // The two trailing pointers are the kit's creation hints, accepted as passed.
+  IwPolyFace(double tolerance, IwPolyBrep& brep, const void* = nullptr, const void* = nullptr);
+  ~IwPolyFace() override;
+  IwPolyFace(const IwPolyFace&) = delete;
+  IwPolyFace& operator=(const IwPolyFace&) = delete;
+
+  IwPolyBrep& GetPolyBrep() const { return *m_brep; }
+  // Opens a new loop; 1001 while another loop is open.
+  IwStatus StartEdgeLoop();
+  // Appends the side from p to q to the open loop. start and end name existing vertices of the
+  // b-rep; a null start takes the end vertex the previous side left, or a new vertex at p; a
+  // null end leaves the vertex to the next side (the closing side ends at the loop's first
+  // vertex). edge receives the new half-edge. 1001 without an open loop or for another b-rep
+  // than the face's; tolerance is the vertex tolerance of new vertices.
+  IwStatus AddEdge(double tolerance, const IwPoint3d& p, const IwPoint3d& q, IwPolyVertex* start, IwPolyVertex* end,
+                   IwPolyBrep& brep, IwPolyEdge*& edge);
+  // Closes the open loop; 1001 without an open loop or for a loop with fewer than one side.
+  IwStatus FinishEdgeLoop(IwPolyBrep& brep);
+
+  void GetPolyLoops(IwTA<IwPolyLoop*>& loops) const { loops = m_loops; }
+  const IwTA<IwPolyLoop*>& PolyLoops() const { return m_loops; }
+  int32_t GetLongValue() const { return m_long; }
+  void SetLongValue(int32_t value) { m_long = value; }
+  double GetTolerance() const { return m_tolerance; }
+  double GetMaxDeviation() const { return m_maxDeviation; }
+  void SetMaxDeviation(double deviation) { m_maxDeviation = deviation; }
+  // With compute set, the stored normal becomes the outer loop's Newell normal (unit when
+  // unitize is set and the normal is not zero); the stored normal is returned and, when out is
+  // given, written there.
+  IwVector3d GetNormal(int32_t compute = 1, int32_t unitize = 1, IwVector3d* out = nullptr);
+  const IwVector3d& GetStoredNormal() const { return m_normal; }
+  void SetNormal(const IwVector3d& normal) { m_normal = normal; }
+
+private:
+  friend class IwPolyBrep;
+  IwPolyBrep* m_brep;
+  double m_tolerance;
+  double m_maxDeviation = 0.0;
+  int32_t m_long = 0;
+  IwVector3d m_normal;
+  IwTA<IwPolyLoop*> m_loops;
+  IwPolyLoop* m_open = nullptr;
+  IwPolyVertex* m_pendingEnd = nullptr;
+};
+
+class IwPolyBrep : public IwObject {
+public:
+  // The trailing values are the kit's capacity hints, accepted as passed.
+  explicit IwPolyBrep(double tolerance, int32_t = 50, int32_t = 50, int32_t = 30, int32_t = 20, int32_t = 30,
+                      int32_t = 10, int32_t = 10);
+  // Deep copy: faces, loops, half-edges with their radial rings, vertices, values and slots, in
+  // the same order.
+  IwPolyBrep(const IwPolyBrep& other);
+  IwPolyBrep& operator=(const IwPolyBrep&) = delete;
+  ~IwPolyBrep() override;
+
+  double GetTolerance() const { return m_tolerance; }
+  void SetTolerance(double tolerance) { m_tolerance = tolerance; }
+  void GetPolyFaces(IwTA<IwPolyFace*>& faces) const { faces = m_faces; }
+  void GetPolyEdges(IwTA<IwPolyEdge*>& edges) const { edges = m_edges; }
+  void GetPolyVertices(IwTA<IwPolyVertex*>& vertices) const { vertices = m_vertices; }
+  void GetAll(IwTA<IwPolyVertex*>& vertices) const { vertices = m_vertices; }
+  const IwTA<IwPolyFace*>& PolyFaces() const { return m_faces; }
+  const IwTA<IwPolyEdge*>& PolyEdges() const { return m_edges; }
+  const IwTA<IwPolyVertex*>& PolyVertices() const { return m_vertices; }
+  uint32_t NewMark2() { return ++m_mark2; }
+  // Tells the b-rep that its geometry (3) or topology (4) changed; nothing is cached here.
+  void Notify(int32_t) {}
+
+  // The volume the faces enclose (divergence theorem over fans of the outer loops; holes count
+  // against their face): positive for a closed shell with outward faces.
+  double GetEnclosedVolume() const;
+
+  // A new vertex owned by the b-rep.
+  IwPolyVertex* AddVertex(const IwPoint3d& point, double tolerance);
+
+  // p' = O + R·diag(scale)·p on every vertex (R's columns the placement's axes); a map with a
+  // negative determinant reverses every loop, so that closed shells keep outward normals. Stored
+  // face normals are recomputed. 1001, nothing changed, for non-finite values.
+  virtual IwStatus Transform(const IwAxis2Placement& placement, const IwVector3d* scale);
+  // Reflection across the plane through the placement's origin spanned by its x and y axes;
+  // loops are reversed.
+  IwStatus Mirror(const IwAxis2Placement& placement);
+
+  // Sewing. mergeVertices set: the vertices of free half-edges closer than tolerance become one
+  // first. Free half-edges are then paired with a free half-edge running between the same two
+  // vertices the other way (the first such in list order). splitTJunctions set: a free
+  // half-edge that passes within tolerance of a vertex of another free half-edge is split there
+  // first. sewn receives the number of pairs made by this call, free the number of half-edges
+  // left free. The remaining two values are accepted as passed.
+  IwStatus Sew(double tolerance, int32_t mergeVertices, int32_t splitTJunctions, int32_t, int32_t& sewn,
+               int32_t& free, int32_t);
+
+  // Coplanar clean-up. Faces are coplanar when their unit normals differ by less than 1e-6
+  // and the other face's vertices lie within the b-rep's tolerance of the first face's plane.
+  // Merges the two faces across the sewn edge (the edge's face keeps its place, values and
+  // slots; the other face's outer loop is spliced into its outer loop, its holes become holes
+  // of the merged face, and spikes left by further shared edges are dissolved). removed tells
+  // whether the faces were merged: not for a free edge, an edge between two loops of one face,
+  // edges on holes, or faces that are not coplanar. 1001 for an edge of another b-rep.
+  IwStatus RemoveEdgeBetweenCoplanarFaces(IwPolyEdge* edge, bool& removed);
+  // Every sewn edge in turn, until no two coplanar neighbours are left; merged counts the
+  // merges.
+  IwStatus CleanupCoPlanarFaces(int32_t& merged);
+  // Dissolves the vertices that only join two collinear half-edges of a loop (and, on a sewn
+  // edge, the matching two of the neighbour): within tolerance of the line through their
+  // neighbours, used by no other half-edge. 1000.
+  IwStatus RemoveVerticesBetweenColinearEdges();
+
+  // STL files. The reader accepts binary files (80-byte header, 32-bit count, 50 bytes a
+  // facet, exactly) and ASCII ones (solid … facet … vertex x y z … endsolid); corners closer than
+  // 1e-5 of the box diagonal (0.001 for a single point) become one vertex, which becomes the
+  // b-rep's tolerance, facets whose corners collapse are dropped, and the result is sewn. 1001,
+  // out untouched, for a file that cannot be opened or read, a short or malformed one, or a
+  // coordinate that is not finite. The trailing values are accepted as passed.
+  static IwStatus ReadFromSTLFile(IwContext& context, const char* fileName, IwPolyBrep*& out, int32_t = 0,
+                                  int32_t = 0, int32_t = 1);
+  // The same on a buffer (the reader behind ReadFromSTLFile).
+  static IwStatus ReadFromSTLBuffer(IwContext& context, const char* data, size_t size, IwPolyBrep*& out);
+  // Writes binary STL, every face cut into triangles by ear clipping along its stored normal;
+  // 1001, no file, for a face with holes, or when the file cannot be written completely
+  // (nothing is left behind).
+  IwStatus WriteToSTLFile(const char* fileName, int32_t = 0) const;
+
+private:
+  friend class IwPolyFace;
+  IwPolyEdge* newEdge(IwPolyLoop* loop, IwPolyVertex* start);
+  void reverseLoops();
+  // Inserts a half-edge starting at vertex after edge in its loop; it copies edge's values.
+  IwPolyEdge* splitEdge(IwPolyEdge* edge, IwPolyVertex* at);
+  // Makes the vertices of free half-edges closer than tolerance one (the first in list order
+  // stays); vertices left unused are deleted.
+  void mergeFreeVertices(double tolerance);
+  // Splits free half-edges at the vertices of free half-edges that lie on them within tolerance.
+  void splitFreeEdgesAtVertices(double tolerance);
+  // Takes the half-edges off their loops' lists (the loops renumbered), then deletes them and
+  // the faces given, and drops the vertices no half-edge starts at any more.
+  void eraseEdgesAndFaces(const std::vector<IwPolyEdge*>& edges, const std::vector<IwPolyFace*>& faces);
+  bool coplanar(IwPolyFace& a, IwPolyFace& b);
+  // Each half-edge's position in the list becomes its index.
+  static void renumber(IwTA<IwPolyEdge*>& edges);
+
+  double m_tolerance;
+  uint32_t m_mark2 = 0;
+  IwTA<IwPolyFace*> m_faces;
+  IwTA<IwPolyEdge*> m_edges;
+  IwTA<IwPolyVertex*> m_vertices;
+};

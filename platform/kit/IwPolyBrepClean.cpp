@@ -1,0 +1,171 @@
+// Coplanar clean-up of the polygonal b-rep: merging coplanar neighbours and dissolving vertices
+// between collinear half-edges.
+#include "platform/kit/IwPolyBrep.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+// Drops the edges marked dead from the list, keeping the order of the others.
+template <class T, class Dead>
+void compact(IwTA<T*>& list, const Dead& dead) {
+  IwTA<T*> kept;
+  kept.ReSize(list.GetSize());
+  for (T* item : list)
+    if (!dead(item)) kept.Add(item);
+  list = kept;
+}
+
+}  // namespace
+
+void IwPolyBrep::renumber(IwTA<IwPolyEdge*>& edges) {
+  for (uint32_t i = 0; i < edges.GetSize(); ++i) edges[i]->m_index = i;
+}
+
+bool IwPolyBrep::coplanar(IwPolyFace& a, IwPolyFace& b) {
+  const IwVector3d na = a.GetNormal(1, 1, nullptr);
+  const IwVector3d nb = b.GetNormal(1, 1, nullptr);
+  if (na.Length() < 0.5 || nb.Length() < 0.5 || (na - nb).Length() >= 1e-6) return false;
+  const IwPoint3d origin = a.m_loops[0]->m_edges[0]->GetStartPoint();
+  for (const IwPolyLoop* loop : b.m_loops)
+    for (const IwPolyEdge* e : loop->m_edges)
+      if (std::fabs((e->GetStartPoint() - origin).Dot(na)) > m_tolerance) return false;
+  return true;
+}
+
+void IwPolyBrep::eraseEdgesAndFaces(const std::vector<IwPolyEdge*>& edges, const std::vector<IwPolyFace*>& faces) {
+  const std::unordered_set<const void*> dead(edges.begin(), edges.end());
+  const std::unordered_set<const void*> deadFaces(faces.begin(), faces.end());
+  compact(m_edges, [&dead](IwPolyEdge* e) { return dead.count(e) != 0; });
+  compact(m_faces, [&deadFaces](IwPolyFace* f) { return deadFaces.count(f) != 0; });
+  for (IwPolyEdge* e : edges) delete e;
+  for (IwPolyFace* f : faces) delete f;
+  const uint32_t mark = NewMark2();
+  for (IwPolyEdge* e : m_edges) e->m_start->SetMark2(mark);
+  IwTA<IwPolyVertex*> kept;
+  for (IwPolyVertex* v : m_vertices) {
+    if (v->GetMark2() == mark) {
+      kept.Add(v);
+    } else {
+      delete v;
+    }
+  }
+  m_vertices = kept;
+}
+
+IwStatus IwPolyBrep::RemoveEdgeBetweenCoplanarFaces(IwPolyEdge* edge, bool& removed) {
+  removed = false;
+  if (!edge) return IW_FAILURE;
+  IwPolyFace* f = edge->GetPolyFace();
+  if (&f->GetPolyBrep() != this) return IW_FAILURE;
+  IwPolyEdge* r = edge->m_radial;
+  if (r == edge || r->m_radial != edge) return IW_SUCCESS;  // free or non-manifold
+  IwPolyFace* g = r->GetPolyFace();
+  if (g == f || edge->m_loop != f->m_loops[0] || r->m_loop != g->m_loops[0] || !coplanar(*f, *g)) return IW_SUCCESS;
+
+  // edge runs a -> b in f's outer loop, r runs b -> a in g's: f's edges after edge come back to
+  // a, g's after r go on to b, and together they close.
+  IwPolyLoop* loop = edge->m_loop;
+  const IwTA<IwPolyEdge*> mine = loop->m_edges;
+  const IwTA<IwPolyEdge*> theirs = r->m_loop->m_edges;
+  IwTA<IwPolyEdge*> spliced;
+  for (uint32_t k = 1; k < mine.GetSize(); ++k) spliced.Add(mine[(edge->m_index + k) % mine.GetSize()]);
+  for (uint32_t k = 1; k < theirs.GetSize(); ++k) spliced.Add(theirs[(r->m_index + k) % theirs.GetSize()]);
+  std::vector<IwPolyEdge*> dead = {edge, r};
+  // Spikes: two neighbours of the spliced loop that are each other's radials (the faces shared
+  // more than one edge in a row) go too, until none is left.
+  for (bool again = true; again && spliced.GetSize() > 2;) {
+    again = false;
+    for (uint32_t k = 0; k < spliced.GetSize() && spliced.GetSize() > 2; ++k) {
+      IwPolyEdge* p = spliced[k];
+      IwPolyEdge* q = spliced[(k + 1) % spliced.GetSize()];
+      if (p->m_radial != q) continue;
+      dead.push_back(p);
+      dead.push_back(q);
+      const uint32_t second = (k + 1) % spliced.GetSize();
+      spliced.RemoveAt(std::max(k, second));
+      spliced.RemoveAt(std::min(k, second));
+      again = true;
+      break;
+    }
+  }
+  loop->m_edges = spliced;
+  for (IwPolyEdge* e : spliced) e->m_loop = loop;
+  renumber(loop->m_edges);
+  // g's holes move to f; g's outer loop is empty now.
+  for (uint32_t l = 1; l < g->m_loops.GetSize(); ++l) {
+    IwPolyLoop* hole = g->m_loops[l];
+    hole->m_face = f;
+    f->m_loops.Add(hole);
+  }
+  g->m_loops.SetSize(1);
+  g->m_loops[0]->m_edges.RemoveAll();
+  eraseEdgesAndFaces(dead, {g});
+  f->GetNormal(1, 1, nullptr);
+  removed = true;
+  return IW_SUCCESS;
+}
+
+IwStatus IwPolyBrep::CleanupCoPlanarFaces(int32_t& merged) {
+  merged = 0;
+  for (bool again = true; again;) {
+    again = false;
+    for (uint32_t k = 0; k < m_edges.GetSize(); ++k) {
+      bool removed = false;
+      RemoveEdgeBetweenCoplanarFaces(m_edges[k], removed);
+      if (removed) {
+        ++merged;
+        again = true;
+        break;  // the edge list changed
+      }
+    }
+  }
+  return IW_SUCCESS;
+}
+
+IwStatus IwPolyBrep::RemoveVerticesBetweenColinearEdges() {
+  // Half-edges starting at each vertex.
+  std::unordered_map<const IwPolyVertex*, int> uses;
+  for (const IwPolyEdge* e : m_edges) ++uses[e->m_start];
+  std::vector<IwPolyEdge*> dead;
+  const double t2 = m_tolerance * m_tolerance;
+  for (IwPolyFace* face : m_faces)
+    for (IwPolyLoop* loop : face->m_loops) {
+      for (uint32_t k = 0; loop->m_edges.GetSize() > 3 && k < loop->m_edges.GetSize(); ++k) {
+        IwPolyEdge* p = loop->m_edges[k];
+        IwPolyEdge* q = loop->m_edges[(k + 1) % loop->m_edges.GetSize()];
+        const IwPolyVertex* v = q->m_start;
+        const bool freeSide = p->IsFree() && q->IsFree();
+        IwPolyEdge* pr = p->m_radial;  // runs v -> u
+        IwPolyEdge* qr = q->m_radial;  // runs w -> v
+        const bool sewnSide = !freeSide && pr != p && qr != q && pr->m_radial == p && qr->m_radial == q &&
+                              qr->GetNext() == pr && qr->m_loop->m_edges.GetSize() > 3;
+        if (!(freeSide && uses[v] == 1) && !(sewnSide && uses[v] == 2)) continue;
+        const IwPoint3d u = p->GetStartPoint(), w = q->GetEndPoint();
+        const IwVector3d d = w - u;
+        const double length2 = d.Dot(d);
+        if (!(length2 > t2)) continue;
+        const IwVector3d off = (v->m_point - u) - d * ((v->m_point - u).Dot(d) / length2);
+        if (off.Dot(off) > t2 || (v->m_point - u).Dot(d) <= 0.0 || (v->m_point - w).Dot(d) >= 0.0) continue;
+        // p now runs u -> w; q goes. On the neighbour, qr runs w -> u and pr goes.
+        loop->m_edges.RemoveAt((k + 1) % loop->m_edges.GetSize());
+        renumber(loop->m_edges);
+        dead.push_back(q);
+        if (sewnSide) {
+          IwPolyLoop* other = pr->m_loop;
+          other->m_edges.RemoveAt(pr->m_index);
+          renumber(other->m_edges);
+          dead.push_back(pr);
+          p->m_radial = qr;
+          qr->m_radial = p;
+        }
+        uses[v] = 0;
+        --k;  // p may now meet the next vertex in a line too
+      }
+    }
+  if (!dead.empty()) eraseEdgesAndFaces(dead, {});
+  return IW_SUCCESS;
+}

@@ -1,0 +1,406 @@
+#include "platform/kit/IwBrep.h"
+#include "platform/kit/IwPolyBrep.h"
+#include "platform/kit/IwPolyMerge.h"
+#include "platform/kit/IwTess.h"
+#include "platform/kit/IwTree.h"
+
+#include "KitTestShapes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// One face through existing vertices, in the given order.
+IwPolyFace* addPolygon(IwPolyBrep& brep, const std::vector<IwPolyVertex*>& corners) {
+  IwPolyFace* face = new IwPolyFace(brep.GetTolerance(), brep);
+  IwPolyEdge* edge = nullptr;
+  EXPECT_EQ(face->StartEdgeLoop(), IW_SUCCESS);
+  for (size_t k = 0; k < corners.size(); ++k) {
+    IwPolyVertex* a = corners[k];
+    IwPolyVertex* b = corners[(k + 1) % corners.size()];
+    EXPECT_EQ(face->AddEdge(brep.GetTolerance(), a->GetPoint(), b->GetPoint(), a, b, brep, edge), IW_SUCCESS);
+  }
+  EXPECT_EQ(face->FinishEdgeLoop(brep), IW_SUCCESS);
+  face->GetNormal(1, 1, nullptr);
+  return face;
+}
+
+// The unit cube, six outward quads on eight shared vertices.
+void makeCube(IwPolyBrep& brep) {
+  std::vector<IwPolyVertex*> v;
+  for (int i = 0; i < 8; ++i) v.push_back(brep.AddVertex(IwPoint3d(i & 1, (i >> 1) & 1, (i >> 2) & 1), 0.0));
+  const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  for (const auto& q : quads) addPolygon(brep, {v[q[0]], v[q[1]], v[q[2]], v[q[3]]});
+}
+
+// A new empty file's name, empty when none could be made.
+std::string temporaryPath() {
+  char name[] = "/tmp/kitStlXXXXXX";
+  const int fd = mkstemp(name);
+  if (fd < 0) return std::string();
+  close(fd);
+  return name;
+}
+
+int32_t freeEdges(const IwPolyBrep& brep) {
+  int32_t n = 0;
+  for (const IwPolyEdge* e : brep.PolyEdges()) n += e->IsFree();
+  return n;
+}
+
+// Every paired half-edge runs against its partner.
+void expectRadialsOpposite(const IwPolyBrep& brep) {
+  for (const IwPolyEdge* e : brep.PolyEdges()) {
+    const IwPolyEdge* r = e->GetRadial();
+    if (r == e) continue;
+    EXPECT_EQ(r->GetRadial(), e);
+    EXPECT_EQ(r->GetStartVertex(), e->GetEndVertex());
+    EXPECT_EQ(r->GetEndVertex(), e->GetStartVertex());
+  }
+}
+
+class IwPolyBrepTest : public ::testing::Test {
+protected:
+  IwContext m_context;
+};
+
+TEST_F(IwPolyBrepTest, CubeSewsIntoTwelvePairs) {
+  IwPolyBrep brep(0.001);
+  makeCube(brep);
+  int32_t sewn = -1, free = -1;
+  ASSERT_EQ(brep.Sew(0.001, 1, 0, 1, sewn, free, 0), IW_SUCCESS);
+  EXPECT_EQ(sewn, 12);
+  EXPECT_EQ(free, 0);
+  EXPECT_EQ(brep.PolyVertices().GetSize(), 8u);
+  expectRadialsOpposite(brep);
+  // Outward normals: the face on z = 0 looks down.
+  EXPECT_NEAR(brep.PolyFaces()[0]->GetStoredNormal().z(), -1.0, 1e-12);
+}
+
+TEST_F(IwPolyBrepTest, SewSplitsATJunctionAndMergesCloseVertices) {
+  // A 2 x 1 quad below two 1 x 1 quads; the upper ones bring their own copy of the corners, a
+  // little off, and meet the lower quad's top side at its middle.
+  IwPolyBrep brep(0.01);
+  const auto at = [&brep](double x, double y) { return brep.AddVertex(IwPoint3d(x, y, 0), 0.0); };
+  addPolygon(brep, {at(0, 0), at(2, 0), at(2, 1), at(0, 1)});
+  IwPolyVertex* middle = at(1, 1.001);
+  IwPolyVertex* top = at(1, 2);
+  addPolygon(brep, {at(0, 1.002), middle, top, at(0, 2)});
+  addPolygon(brep, {middle, at(2, 0.999), at(2, 2), top});
+  int32_t sewn = 0, free = 0;
+  ASSERT_EQ(brep.Sew(0.01, 0, 0, 1, sewn, free, 0), IW_SUCCESS);
+  EXPECT_EQ(sewn, 1);  // only the two upper quads share vertices
+  ASSERT_EQ(brep.Sew(0.01, 1, 1, 1, sewn, free, 0), IW_SUCCESS);
+  EXPECT_EQ(sewn, 2);
+  EXPECT_EQ(free, 7);  // the outline: 13 half-edges, 6 of them paired
+  EXPECT_EQ(free, freeEdges(brep));
+  EXPECT_EQ(brep.PolyFaces()[0]->PolyLoops()[0]->PolyEdges().GetSize(), 5u);
+  EXPECT_EQ(brep.PolyVertices().GetSize(), 8u);
+  expectRadialsOpposite(brep);
+}
+
+TEST_F(IwPolyBrepTest, CopyIsDeepAndMirrorTurnsTheFacesOver) {
+  IwPolyBrep brep(0.001);
+  makeCube(brep);
+  int32_t sewn = 0, free = 0;
+  brep.Sew(0.001, 0, 0, 1, sewn, free, 0);
+  brep.PolyFaces()[2]->SetLongValue(7);
+  brep.PolyFaces()[2]->SetUserIndex2(9);
+  IwPolyBrep copy(brep);
+  ASSERT_EQ(copy.PolyFaces().GetSize(), 6u);
+  EXPECT_EQ(copy.PolyFaces()[2]->GetLongValue(), 7);
+  EXPECT_EQ(copy.PolyFaces()[2]->GetUserIndex2(), 9u);
+  EXPECT_EQ(freeEdges(copy), 0);
+  EXPECT_NE(copy.PolyVertices()[0], brep.PolyVertices()[0]);
+  expectRadialsOpposite(copy);
+
+  IwAxis2Placement plane;  // z = 0
+  ASSERT_EQ(copy.Mirror(plane), IW_SUCCESS);
+  expectRadialsOpposite(copy);
+  // The bottom face, mirrored to z = 0 still, must now look up so the solid stays outward.
+  EXPECT_NEAR(copy.PolyFaces()[0]->GetStoredNormal().z(), 1.0, 1e-12);
+  EXPECT_NEAR(copy.PolyFaces()[1]->GetStoredNormal().z(), -1.0, 1e-12);
+  EXPECT_DOUBLE_EQ(brep.PolyVertices()[7]->GetPoint().z(), 1.0);
+}
+
+TEST_F(IwPolyBrepTest, StlRoundTripKeepsAClosedCube) {
+  IwPolyBrep brep(0.001);
+  makeCube(brep);
+  const std::string name = temporaryPath();
+  ASSERT_FALSE(name.empty());
+  ASSERT_EQ(brep.WriteToSTLFile(name.c_str()), IW_SUCCESS);
+  IwPolyBrep* read = nullptr;
+  ASSERT_EQ(IwPolyBrep::ReadFromSTLFile(m_context, name.c_str(), read, 0, 0, 1), IW_SUCCESS);
+  std::remove(name.c_str());
+  std::unique_ptr<IwPolyBrep> owner(read);
+  EXPECT_EQ(read->PolyFaces().GetSize(), 12u);
+  EXPECT_EQ(read->PolyVertices().GetSize(), 8u);
+  EXPECT_EQ(freeEdges(*read), 0);
+  EXPECT_NEAR(read->GetTolerance(), 1e-5 * std::sqrt(3.0), 1e-12);
+  expectRadialsOpposite(*read);
+}
+
+TEST_F(IwPolyBrepTest, AsciiStlReads) {
+  const std::string text =
+      "solid two\n facet normal 0 0 1\n  outer loop\n   vertex 0 0 0\n   vertex 1 0 0\n   vertex 1 1 0\n"
+      "  endloop\n endfacet\n facet normal 0 0 1\n  outer loop\n   vertex 0 0 0\n   vertex 1 1 0\n"
+      "   vertex 0 1 0\n  endloop\n endfacet\nendsolid two\n";
+  IwPolyBrep* read = nullptr;
+  ASSERT_EQ(IwPolyBrep::ReadFromSTLBuffer(m_context, text.data(), text.size(), read), IW_SUCCESS);
+  std::unique_ptr<IwPolyBrep> owner(read);
+  EXPECT_EQ(read->PolyFaces().GetSize(), 2u);
+  EXPECT_EQ(read->PolyVertices().GetSize(), 4u);
+  EXPECT_EQ(freeEdges(*read), 4);
+  EXPECT_EQ(read->PolyFaces()[1]->GetLongValue(), 2);
+}
+
+TEST_F(IwPolyBrepTest, BadStlIsRefusedAndLeavesTheOutputAlone) {
+  std::string binaryShort(84, '\0');
+  binaryShort[80] = 2;  // says two facets, holds none
+  std::string binaryNan(84 + 50, '\0');
+  binaryNan[80] = 1;
+  const float nan = std::nanf("");
+  std::memcpy(&binaryNan[84 + 12], &nan, 4);
+  const std::string cases[] = {
+      "",
+      "junk that is no stl",
+      "solid a\n facet normal 0 0 1\n  outer loop\n   vertex 0 0 0\n",
+      "solid a\n facet normal 0 0 1\n outer loop\n vertex 0 0 0\n vertex 1 0 0\n vertex 1 1 0\n vertex 2 2 2\n"
+      " endloop\n endfacet\nendsolid\n",
+      "solid a\n facet normal 0 0 1\n outer loop\n vertex 0 0 nan\n vertex 1 0 0\n vertex 1 1 0\n endloop\n"
+      " endfacet\nendsolid\n",
+      binaryShort,
+      binaryNan,
+  };
+  for (const std::string& data : cases) {
+    IwPolyBrep* out = reinterpret_cast<IwPolyBrep*>(this);
+    EXPECT_EQ(IwPolyBrep::ReadFromSTLBuffer(m_context, data.data(), data.size(), out), IW_FAILURE) << data;
+    EXPECT_EQ(out, reinterpret_cast<IwPolyBrep*>(this));
+  }
+  IwPolyBrep* out = nullptr;
+  EXPECT_EQ(IwPolyBrep::ReadFromSTLFile(m_context, "/nonexistent/file.stl", out), IW_FAILURE);
+  EXPECT_EQ(out, nullptr);
+}
+
+TEST_F(IwPolyBrepTest, TreeFindsOverlappingBoxesInInsertionOrder) {
+  IwTree tree(IwExtent3d(IwVector3d(0, 0, 0), IwVector3d(10, 10, 10)), 100, 10);
+  ASSERT_TRUE(tree.IsValid());
+  IwObject objects[4];
+  const double xs[] = {5, 1, 5.5, 9};
+  for (int i = 0; i < 4; ++i) {
+    const IwVector3d p(xs[i], 5, 5);
+    ASSERT_EQ(tree.AddToSpatialTree(IwExtent3d(p, p), &objects[i], 0), IW_SUCCESS);
+  }
+  IwTA<IwObject*> found;
+  ASSERT_EQ(tree.GetObjectsInBox(IwExtent3d(IwVector3d(4.9, 4, 4), IwVector3d(6, 6, 6)), found), IW_SUCCESS);
+  ASSERT_EQ(found.GetSize(), 2u);
+  EXPECT_EQ(found[0], &objects[0]);
+  EXPECT_EQ(found[1], &objects[2]);
+  // Outside the tree's box the objects are still found (filed in the boundary cells).
+  const IwVector3d far(50, 5, 5);
+  tree.AddToSpatialTree(IwExtent3d(far, far), &objects[3], 0);
+  found.RemoveAll();
+  tree.GetObjectsInBox(IwExtent3d(IwVector3d(49, 4, 4), IwVector3d(51, 6, 6)), found);
+  ASSERT_EQ(found.GetSize(), 1u);
+
+  EXPECT_FALSE(IwTree(IwExtent3d(), 100, 10).IsValid());
+  EXPECT_FALSE(IwTree(IwExtent3d(IwVector3d(0, 0, 0), IwVector3d(NAN, 1, 1)), 100, 10).IsValid());
+}
+
+// Records the triangles the tessellator emits.
+struct TriangleRecorder : IwPolygonOutputCallback {
+  IwStatus OutputPolygon(uint32_t, uint32_t count, IwVector3d* points, IwVector3d* normals, IwVector2d*,
+                         IwSurface* surface) override {
+    EXPECT_EQ(count, 3u);
+    for (uint32_t k = 0; k < 3; ++k) {
+      this->points.push_back(points[k]);
+      this->normals.push_back(normals ? normals[k] : IwVector3d());
+    }
+    surfaces.push_back(surface);
+    return IW_SUCCESS;
+  }
+  IwStatus CompletedPolygonOutput() override {
+    ++completed;
+    return IW_SUCCESS;
+  }
+  std::vector<IwVector3d> points, normals;
+  std::vector<IwSurface*> surfaces;
+  int completed = 0;
+};
+
+TEST_F(IwPolyBrepTest, TessellationTurnsTrianglesToTheOuterSide) {
+  IwBrep brep(m_context);
+  IwBSplineSurface* sphere = unitSphere(m_context);
+  ASSERT_NE(sphere, nullptr);
+  IwFace* face = nullptr;
+  ASSERT_EQ(brep.CreateFaceFromSurface(sphere, sphere->GetNaturalUVDomain(), face), IW_SUCCESS);
+  IwTess tess(m_context, IwCurveTessDriver(0, 0.3, 20.0, 0.0, 1e-5, 0),
+              IwSurfaceTessDriver(0.01, 20.0, 10.0, 0.0, 0.25, 4.0));
+  IwStatus status = 0;
+  ASSERT_EQ(tess.DoTessellation(&brep, status), IW_SUCCESS);
+  TriangleRecorder recorder;
+  ASSERT_EQ(tess.OutputPolygons(recorder), IW_SUCCESS);
+  EXPECT_EQ(recorder.completed, 1);
+  ASSERT_GT(recorder.points.size(), 30u);
+  // Each triangle's winding agrees with the normals handed out, and those point away from the
+  // centre on a closed solid.
+  for (size_t t = 0; t < recorder.points.size(); t += 3) {
+    const IwVector3d& a = recorder.points[t];
+    const IwVector3d n = (recorder.points[t + 1] - a).Cross(recorder.points[t + 2] - a);
+    if (n.Length() < 1e-12) continue;
+    EXPECT_GT(n.Dot(recorder.normals[t] + recorder.normals[t + 1] + recorder.normals[t + 2]), 0.0);
+    EXPECT_GT(n.Dot(a), 0.0);
+    EXPECT_NEAR(a.Length(), 1.0, 0.02);
+  }
+  EXPECT_EQ(recorder.surfaces[0], face->GetSurface());
+
+  IwTess empty(m_context, IwCurveTessDriver(0, 0.3, 20.0, 0.0, 1e-5, 0), IwSurfaceTessDriver(0.3, 20.0));
+  EXPECT_EQ(empty.OutputPolygons(recorder), IW_FAILURE);
+  EXPECT_EQ(empty.DoTessellation(nullptr, status), IW_FAILURE);
+}
+
+}  // namespace
+
+namespace {
+
+// A 3 x 1 strip of unit quads in z = 0 beside a quad standing up on its right end, sewn.
+void makeStrip(IwPolyBrep& brep, std::vector<IwPolyVertex*>& v) {
+  for (int x = 0; x <= 3; ++x) v.push_back(brep.AddVertex(IwPoint3d(x, 0, 0), 0.0));
+  for (int x = 0; x <= 3; ++x) v.push_back(brep.AddVertex(IwPoint3d(x, 1, 0), 0.0));
+  v.push_back(brep.AddVertex(IwPoint3d(3, 0, 1), 0.0));
+  v.push_back(brep.AddVertex(IwPoint3d(3, 1, 1), 0.0));
+  for (int x = 0; x < 3; ++x) addPolygon(brep, {v[x], v[x + 1], v[x + 5], v[x + 4]});
+  addPolygon(brep, {v[3], v[8], v[9], v[7]});
+  int32_t sewn = 0, free = 0;
+  brep.Sew(brep.GetTolerance(), 0, 0, 1, sewn, free, 0);
+}
+
+TEST_F(IwPolyBrepTest, CoplanarNeighboursMergeAndCollinearVerticesDissolve) {
+  IwPolyBrep brep(1e-6);
+  std::vector<IwPolyVertex*> v;
+  makeStrip(brep, v);
+  brep.PolyFaces()[0]->SetLongValue(11);
+  // The standing quad is not coplanar with its neighbour.
+  bool removed = true;
+  IwPolyEdge* hinge = brep.PolyFaces()[3]->PolyLoops()[0]->PolyEdges()[3];
+  ASSERT_FALSE(hinge->IsFree());
+  ASSERT_EQ(brep.RemoveEdgeBetweenCoplanarFaces(hinge, removed), IW_SUCCESS);
+  EXPECT_FALSE(removed);
+
+  int32_t merged = 0;
+  ASSERT_EQ(brep.CleanupCoPlanarFaces(merged), IW_SUCCESS);
+  EXPECT_EQ(merged, 2);
+  ASSERT_EQ(brep.PolyFaces().GetSize(), 2u);
+  EXPECT_EQ(brep.PolyFaces()[0]->GetLongValue(), 11);
+  EXPECT_EQ(brep.PolyFaces()[0]->PolyLoops()[0]->PolyEdges().GetSize(), 8u);
+  EXPECT_EQ(brep.PolyEdges().GetSize(), 12u);
+  EXPECT_EQ(brep.PolyVertices().GetSize(), 10u);
+  expectRadialsOpposite(brep);
+
+  ASSERT_EQ(brep.RemoveVerticesBetweenColinearEdges(), IW_SUCCESS);
+  // The strip is one rectangle again; the hinge edge keeps its partner.
+  EXPECT_EQ(brep.PolyFaces()[0]->PolyLoops()[0]->PolyEdges().GetSize(), 4u);
+  EXPECT_EQ(brep.PolyVertices().GetSize(), 6u);
+  EXPECT_EQ(freeEdges(brep), 6);
+  expectRadialsOpposite(brep);
+  for (const IwPolyEdge* e : brep.PolyEdges()) EXPECT_NE(e->GetStartVertex(), e->GetEndVertex());
+  EXPECT_NEAR(brep.PolyFaces()[0]->GetStoredNormal().z(), 1.0, 1e-12);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(IwPolyBrepTest, StlOfAConcaveFaceCoversItExactly) {
+  // An L-shaped face: a fan from its first corner would leave its notch covered.
+  IwPolyBrep brep(1e-6);
+  std::vector<IwPolyVertex*> v;
+  const double xy[6][2] = {{2, 2}, {0, 2}, {0, 0}, {1, 0}, {1, 1}, {2, 1}};
+  for (const auto& p : xy) v.push_back(brep.AddVertex(IwPoint3d(p[0], p[1], 0), 0.0));
+  addPolygon(brep, v);
+  const std::string name = temporaryPath();
+  ASSERT_FALSE(name.empty());
+  ASSERT_EQ(brep.WriteToSTLFile(name.c_str()), IW_SUCCESS);
+  IwPolyBrep* read = nullptr;
+  ASSERT_EQ(IwPolyBrep::ReadFromSTLFile(m_context, name.c_str(), read), IW_SUCCESS);
+  std::remove(name.c_str());
+  std::unique_ptr<IwPolyBrep> owner(read);
+  ASSERT_EQ(read->PolyFaces().GetSize(), 4u);
+  double area = 0.0;
+  for (IwPolyFace* f : read->PolyFaces()) {
+    const IwTA<IwPolyEdge*>& e = f->PolyLoops()[0]->PolyEdges();
+    const IwVector3d n = (e[1]->GetStartPoint() - e[0]->GetStartPoint()).Cross(e[2]->GetStartPoint() - e[0]->GetStartPoint());
+    EXPECT_GT(n.z(), 0.0);  // every triangle keeps the face's sense
+    area += 0.5 * n.z();
+  }
+  EXPECT_NEAR(area, 3.0, 1e-12);
+
+  // A face with a hole is refused and leaves no file.
+  IwPolyBrep holed(1e-6);
+  IwPolyFace* face = addPolygon(holed, {holed.AddVertex(IwPoint3d(0, 0, 0), 0), holed.AddVertex(IwPoint3d(4, 0, 0), 0),
+                                        holed.AddVertex(IwPoint3d(4, 4, 0), 0)});
+  IwPolyEdge* edge = nullptr;
+  face->StartEdgeLoop();
+  const IwPoint3d hole[3] = {{1, 1, 0}, {2, 2, 0}, {3, 1, 0}};
+  for (int k = 0; k < 3; ++k) face->AddEdge(1e-6, hole[k], hole[(k + 1) % 3], nullptr, nullptr, holed, edge);
+  face->FinishEdgeLoop(holed);
+  const std::string path = name + "-holed";
+  EXPECT_EQ(holed.WriteToSTLFile(path.c_str()), IW_FAILURE);
+  EXPECT_NE(access(path.c_str(), F_OK), 0);
+}
+
+}  // namespace
+
+
+namespace {
+
+// An axis box as six outward quads on shared vertices, sewn.
+IwPolyBrep* boxBrep(IwContext& context, const IwPoint3d& lo, const IwPoint3d& hi) {
+  IwPolyBrep* brep = new (context) IwPolyBrep(1e-7);
+  std::vector<IwPolyVertex*> v;
+  for (int i = 0; i < 8; ++i)
+    v.push_back(brep->AddVertex(IwPoint3d(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z()), 0));
+  const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  for (const auto& q : quads) addPolygon(*brep, {v[q[0]], v[q[1]], v[q[2]], v[q[3]]});
+  int32_t sewn = 0, free = 0;
+  brep->Sew(1e-7, 0, 0, 1, sewn, free, 0);
+  return brep;
+}
+
+
+TEST_F(IwPolyBrepTest, BooleansOfTwoOverlappingBoxes) {
+  // Overlap 0.5 x 0.75 x 0.7 = 0.2625; no two faces share a plane.
+  const struct {
+    int32_t op;
+    double volume;
+  } cases[] = {{0, 2.0 - 0.2625}, {1, 0.2625}, {2, 1.0 - 0.2625}};
+  for (const auto& c : cases) {
+    IwPolyMerge merge(m_context, boxBrep(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1)),
+                      boxBrep(m_context, IwPoint3d(0.5, 0.25, 0.3), IwPoint3d(1.5, 1.25, 1.3)), 1e-7, 0.3490658503988659);
+    IwPolyBrep* out = nullptr;
+    ASSERT_EQ(merge.ManifoldBoolean(c.op, out), IW_SUCCESS);
+    std::unique_ptr<IwPolyBrep> owner(out);
+    EXPECT_NEAR(out->GetEnclosedVolume(), c.volume, 1e-9) << c.op;
+    EXPECT_EQ(freeEdges(*out), 0) << c.op;
+    expectRadialsOpposite(*out);
+  }
+  IwPolyMerge apart(m_context, boxBrep(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1)),
+                    boxBrep(m_context, IwPoint3d(3, 0, 0), IwPoint3d(4, 1, 1)), 1e-7, 0.35);
+  IwPolyBrep* out = nullptr;
+  ASSERT_EQ(apart.ManifoldBoolean(1, out), IW_SUCCESS);
+  std::unique_ptr<IwPolyBrep> owner(out);
+  EXPECT_EQ(out->PolyFaces().GetSize(), 0u);
+  IwPolyBrep* untouched = reinterpret_cast<IwPolyBrep*>(this);
+  EXPECT_EQ(apart.ManifoldBoolean(5, untouched), IW_FAILURE);
+}
+
+}  // namespace
