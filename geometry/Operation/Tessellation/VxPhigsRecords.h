@@ -152,3 +152,45 @@ struct Px_nurbs_axis {
   float* b;
   float* db;
 };
+
+// One passage of a trimming loop through a grid cell: where it enters (index of the point in
+// its loop, parameters, side) and leaves. Sides: 0 bottom, 1 right, 2 top, 3 left.
+struct Px_trim_seg {
+  int loop;
+  int in_index;
+  float in_u;
+  float in_v;
+  int out_index;
+  float out_u;
+  float out_v;
+  short in_side;
+  short out_side;
+  int used;
+};
+
+// The cell whose lower-left corner is grid node (i, j). Without segments num_segs holds the
+// cell's state (0 outside, −1 inside); corner_state is −1 when a crossed cell's upper-right
+// corner is kept; vertex caches the node's pool index plus one (0: not evaluated yet).
+struct Px_nurbs_quad {
+  int num_segs;
+  int corner_state;
+  int vertex;
+  Px_trim_seg* segs;
+};
+
+// The working list of one trimmed patch; its arrays become the Pid_polygon_data.
+struct Ptrim_list {
+  int* loop_count;
+  int* loop_start;
+  int max_points;
+  int num_points;
+  Ppoint3* points;
+  Pvec3* normals;
+  int max_polygons;
+  int num_polygons;
+  Pint_list* polygons;
+  Pvec3* polygon_normals;
+  int max_indices;
+  int num_indices;
+  int* indices;
+};

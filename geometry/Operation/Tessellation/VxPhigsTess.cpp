@@ -1,5 +1,6 @@
 #include "geometry/Operation/Tessellation/VxPhigsTess.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -53,7 +54,8 @@ bool pxValidDirection(const PxDirection& d) {
     if (!std::isfinite(d.knots[i])) return false;
     if (i > 0 && d.knots[i] < d.knots[i - 1]) return false;
   }
-  return true;
+  // An empty domain has nothing to sample.
+  return d.knots[d.order - 1] < d.knots[d.pointCount];
 }
 
 int pxStride(const Pid_nubss_data* p) { return p->rationality == 0 ? 4 : 3; }
@@ -446,20 +448,731 @@ void pxComputeNURBSCurve(Pcurve_geom_spline* spline, int count, Ppoint_list3* ou
   out->points = pts;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Trimmed patches.
+
+namespace {
+
+// Grows p (of cap elements) to hold need, by step at least; new elements zeroed when zero.
+template <class T>
+bool pxGrow(T*& p, int& cap, int need, int step, bool zero) {
+  if (need <= cap) return true;
+  int64_t n = int64_t(cap) + step;
+  if (n < need) n = need;
+  if (n > INT32_MAX / int64_t(sizeof(T))) return false;
+  void* q = std::realloc(p, size_t(n) * sizeof(T));
+  if (!q) return false;
+  p = static_cast<T*>(q);
+  if (zero) std::memset(p + cap, 0, size_t(n - cap) * sizeof(T));
+  cap = int(n);
+  return true;
+}
+
+bool pxValidTrimCurve(const Ptrim_curve& c) {
+  if (!c.points || (c.rationality != 0 && c.rationality != 1)) return false;
+  if (!pxValidDirection({c.order, c.knotCount, c.knots, c.pointCount})) return false;
+  const int64_t floats = int64_t(c.pointCount) * (c.rationality == 0 ? 3 : 2);
+  for (int64_t k = 0; k < floats; ++k)
+    if (!std::isfinite(c.points[k])) return false;
+  return true;
+}
+
+PxPool<float> pxTrimCoef;
+
+// de Boor's algorithm on a trimming curve.
+Ppoint pxTrimPoint(const Ptrim_curve& c, int span, float t) {
+  const int d = c.order - 1;
+  const int dim = c.rationality == 0 ? 3 : 2;
+  if (!pxTrimCoef.reserve(int64_t(c.order) * dim)) return {0, 0};
+  float* P = pxTrimCoef.data;
+  std::memcpy(P, c.points + int64_t(span - d) * dim, sizeof(float) * size_t(c.order) * dim);
+  const float* k = c.knots;
+  for (int r = 1; r <= d; ++r)
+    for (int j = d; j >= r; --j) {
+      const int idx = span - d + j;
+      const float len = k[idx + d - r + 1] - k[idx];
+      const float alpha = len != 0.0f ? (t - k[idx]) / len : 0.0f;
+      for (int e = 0; e < dim; ++e) P[j * dim + e] = (1.0f - alpha) * P[(j - 1) * dim + e] + alpha * P[j * dim + e];
+    }
+  const float* r = P + d * dim;
+  const float w = dim == 3 && r[2] != 0.0f ? r[2] : 1.0f;
+  return {r[0] / w, r[1] / w};
+}
+
+// The working state of one trimmed patch.
+struct PxTrimWork {
+  Pid_nubss_data* patch = nullptr;
+  bool normals = false;
+  Ptrim_list list{};
+  Px_nurbs_quad* cells = nullptr;
+  int nu = 0, nv = 0;
+  Px_nurbs_axis* xs = nullptr;
+  Px_nurbs_axis* ys = nullptr;
+  float uLo = 0, uHi = 0, vLo = 0, vHi = 0;  // the unwidened sample bounds
+  Px_nurbs_quad* oldQuad = nullptr;
+  int oldSeg = 0;
+  bool failed = false;
+  // Basis arrays of free-parameter evaluations.
+  float* freeBasis = nullptr;
+  int curIndexStart = 0;  // first index of the polygon being built
+
+  Px_nurbs_quad& cell(int i, int j) { return cells[int64_t(j) * nu + i]; }
+};
+
+// Evaluates the surface at free (u, v) with the given spans.
+void pxFreePoint(PxTrimWork& w, int uSpan, int vSpan, float u, float v, Ppoint3* point, Pvec3* normal) {
+  Pid_nubss_data* p = w.patch;
+  float* b = w.freeBasis;
+  Px_nurbs_axis su{u, uSpan, uSpan, b, b + p->uOrder};
+  Px_nurbs_axis sv{v, vSpan, vSpan, b + 2 * p->uOrder, b + 2 * p->uOrder + p->vOrder};
+  Px_Compute_B_vector(&su, w.normals, p->uOrder - 1, p->uKnots);
+  Px_Compute_B_vector(&sv, w.normals, p->vOrder - 1, p->vKnots);
+  int degenerate = 0;
+  pxEvaluate(p, su, sv, w.normals, point, normal, &degenerate);
+}
+
+// The span of a parameter inside cell k of an axis: the sample's span exactly on the sample,
+// else the cell's interval.
+int pxSpanIn(const Px_nurbs_axis* axis, int k, float t) { return t == axis[k].t ? axis[k].span : axis[k].interval; }
+
+// Appends a pool point; its index within the loop, or -1 when memory ran out.
+int pxStorePoint(PxTrimWork& w, int loop, float u, float v, int ci, int cj) {
+  Ptrim_list& l = w.list;
+  const int old = l.max_points;
+  if (!pxGrow(l.points, l.max_points, l.num_points + 1, 50, false)) return w.failed = true, -1;
+  if (w.normals) {
+    int cap = old;
+    if (!pxGrow(l.normals, cap, l.max_points, 0, true)) return w.failed = true, -1;
+  }
+  Pvec3 n{0, 0, 0};
+  pxFreePoint(w, pxSpanIn(w.xs, ci, u), pxSpanIn(w.ys, cj, v), u, v, l.points + l.num_points, &n);
+  if (w.normals) l.normals[l.num_points] = n;
+  ++l.num_points;
+  return l.loop_count[loop]++;
+}
+
+void pxAddSegment(PxTrimWork& w, int loop, int index, float u, float v, int ci, int cj, int inSide, int outSide) {
+  Px_nurbs_quad& c = w.cell(ci, cj);
+  void* q = std::realloc(c.segs, sizeof(Px_trim_seg) * size_t(c.num_segs + 1));
+  if (!q) {
+    w.failed = true;
+    return;
+  }
+  c.segs = static_cast<Px_trim_seg*>(q);
+  Px_trim_seg& s = c.segs[c.num_segs];
+  s = Px_trim_seg{};
+  s.loop = loop;
+  s.in_index = index;
+  s.in_u = u;
+  s.in_v = v;
+  s.in_side = short(inSide);
+  if (w.oldQuad) {
+    Px_trim_seg& old = w.oldQuad->segs[w.oldSeg];
+    s.out_index = old.out_index;
+    s.out_side = old.out_side;
+    s.out_u = old.out_u;
+    s.out_v = old.out_v;
+    old.out_index = index;
+    old.out_side = short(outSide);
+    old.out_u = u;
+    old.out_v = v;
+  } else {
+    s.out_index = index;
+    s.out_side = short(outSide);
+    s.out_u = u;
+    s.out_v = v;
+  }
+  w.oldQuad = &c;
+  w.oldSeg = c.num_segs;
+  ++c.num_segs;
+}
+
+float pxClamp(float x, float lo, float hi) { return x < lo ? lo : (x > hi ? hi : x); }
+
+// a / b, or 0 when b is 0 (a chord parallel to the line it would cross).
+float pxRatio(float a, float b) { return b != 0.0f ? a / b : 0.0f; }
+
+// The step from P in cell (f, e) to Q: the grid crossings in chord order, then Q. Returns Q as
+// stored (clamped, moved off a lower grid line).
+Ppoint pxStep(PxTrimWork& w, int loop, Ppoint P, Ppoint Q, int& f, int& e) {
+  const Px_nurbs_axis* xs = w.xs;
+  const Px_nurbs_axis* ys = w.ys;
+  Q.x = pxClamp(Q.x, w.uLo, w.uHi);
+  Q.y = pxClamp(Q.y, w.vLo, w.vHi);
+  int d = f, c = e;
+  while (d < w.nu - 2 && Q.x >= xs[d + 1].t) ++d;
+  while (d > 0 && Q.x < xs[d].t) --d;
+  while (c < w.nv - 2 && Q.y >= ys[c + 1].t) ++c;
+  while (c > 0 && Q.y < ys[c].t) --c;
+  if (Q.x == xs[d].t) Q.x += (xs[d + 1].t - xs[d].t) / 1000;
+  if (Q.y == ys[c].t) Q.y += (ys[c + 1].t - ys[c].t) / 1000;
+  int ci = f, cj = e;
+  const bool right = d > f, up = c > e;
+  auto crossHorizontal = [&]() {
+    const int k = up ? cj + 1 : cj;
+    const float v = ys[k].t;
+    const float u = pxClamp(P.x + pxRatio((v - P.y) * (Q.x - P.x), Q.y - P.y), w.uLo, w.uHi);
+    cj += up ? 1 : -1;
+    const int idx = pxStorePoint(w, loop, u, pxClamp(v, w.vLo, w.vHi), ci, cj);
+    if (idx >= 0) pxAddSegment(w, loop, idx, u, pxClamp(v, w.vLo, w.vHi), ci, cj, up ? 0 : 2, up ? 2 : 0);
+  };
+  while (ci != d && !w.failed) {
+    const int k = right ? ci + 1 : ci;
+    const float u = xs[k].t;
+    const float height = P.y + pxRatio((u - P.x) * (Q.y - P.y), Q.x - P.x);
+    while (cj != c && !w.failed) {
+      const float line = ys[up ? cj + 1 : cj].t;
+      if (up ? line <= height : line > height)
+        crossHorizontal();
+      else
+        break;
+    }
+    if (w.failed) return Q;
+    const float v = pxClamp(height, w.vLo, w.vHi);
+    ci += right ? 1 : -1;
+    const int idx = pxStorePoint(w, loop, pxClamp(u, w.uLo, w.uHi), v, ci, cj);
+    if (idx >= 0) pxAddSegment(w, loop, idx, pxClamp(u, w.uLo, w.uHi), v, ci, cj, right ? 3 : 1, right ? 1 : 3);
+  }
+  while (cj != c && !w.failed) crossHorizontal();
+  if (w.failed) return Q;
+  pxStorePoint(w, loop, Q.x, Q.y, d, c);
+  f = d;
+  e = c;
+  return Q;
+}
+
+// Constant subdivision of one trimming curve: count points inside every non-empty knot interval.
+void pxApproxConstTrim(PxTrimWork& w, int loop, int curveIndex, const Ptrim_curve& curve, int count) {
+  if (curveIndex == 0) w.oldQuad = nullptr;
+  Px_nurbs_axis* xs = w.xs;
+  Px_nurbs_axis* ys = w.ys;
+  const int nu = w.nu, nv = w.nv;
+  // Border samples widen during the walk so that points on the patch border fall inside cells.
+  xs[0].t -= 0.01f;
+  xs[nu - 1].t += 0.01f;
+  ys[0].t -= 0.01f;
+  ys[nv - 1].t += 0.01f;
+  const float* k = curve.knots;
+  const int n = curve.pointCount;
+  int j = curve.order - 1;
+  while (j < n && k[j + 1] == k[j]) ++j;
+  Ppoint P = pxTrimPoint(curve, j < n ? j : n - 1, k[j]);
+  int f = 0, e = 0;
+  while (f < nu - 1 && !(P.x < xs[f + 1].t)) ++f;
+  while (e < nv - 1 && !(P.y < ys[e + 1].t)) ++e;
+  if (f < nu - 1 && e < nv - 1) {
+    if (P.x == xs[f].t) P.x += (xs[f + 1].t - xs[f].t) / 1000;
+    if (P.y == ys[e].t) P.y += (ys[e + 1].t - ys[e].t) / 1000;
+    P.x = pxClamp(P.x, w.uLo, w.uHi);
+    P.y = pxClamp(P.y, w.vLo, w.vHi);
+    pxStorePoint(w, loop, P.x, P.y, f, e);
+    while (j < n && !w.failed) {
+      const float h = (k[j + 1] - k[j]) / float(count + 1);
+      float t = k[j];
+      for (int l = 0; l < count && !w.failed; ++l) {
+        t += h;
+        P = pxStep(w, loop, P, pxTrimPoint(curve, j, t), f, e);
+      }
+      int i = j + 1;
+      while (i < n && k[i + 1] == k[i]) ++i;
+      if (w.failed) break;
+      P = pxStep(w, loop, P, pxTrimPoint(curve, i - 1, k[i]), f, e);
+      j = i;
+    }
+  }
+  xs[0].t = w.uLo;
+  xs[nu - 1].t = w.uHi;
+  ys[0].t = w.vLo;
+  ys[nv - 1].t = w.vHi;
+}
+
+// Largest count of extra points per knot interval a trimming curve may ask for.
+constexpr int kMaxTrimCount = 1 << 16;
+
+void pxApproxTrimCurve(PxTrimWork& w, int loop, int curveIndex, const Ptrim_curve& curve) {
+  int count;
+  if (curve.approxType == 2)
+    count = curve.approxValue.count;
+  else if (curve.approxType >= 3 && curve.approxType <= 11)
+    count = 5;
+  else
+    return;
+  if (count < 0) count = 0;
+  if (count > kMaxTrimCount || !pxValidTrimCurve(curve)) return;
+  pxApproxConstTrim(w, loop, curveIndex, curve, count);
+}
+
+// Appends corner (0 (i+1, j), 1 (i+1, j+1), 2 (i, j+1), 3 (i, j)) of cell (i, j) to the current
+// polygon, evaluating its node once.
+void pxAddCorner(PxTrimWork& w, int i, int j, int corner) {
+  const int ni = corner == 0 || corner == 1 ? i + 1 : i;
+  const int nj = corner == 1 || corner == 2 ? j + 1 : j;
+  Px_nurbs_quad& node = w.cell(ni, nj);
+  Ptrim_list& l = w.list;
+  if (node.vertex == 0) {
+    const int old = l.max_points;
+    if (!pxGrow(l.points, l.max_points, l.num_points + 1, 50, false)) {
+      w.failed = true;
+      return;
+    }
+    if (w.normals) {
+      int cap = old;
+      if (!pxGrow(l.normals, cap, l.max_points, 0, true)) {
+        w.failed = true;
+        return;
+      }
+    }
+    Pvec3 n{0, 0, 0};
+    int degenerate = 0;
+    pxEvaluate(w.patch, w.xs[ni], w.ys[nj], w.normals, l.points + l.num_points, &n, &degenerate);
+    if (w.normals) l.normals[l.num_points] = n;
+    node.vertex = ++l.num_points;
+  }
+  if (!pxGrow(l.indices, l.max_indices, l.num_indices + 1, 50, false)) {
+    w.failed = true;
+    return;
+  }
+  l.indices[l.num_indices++] = node.vertex - 1;
+}
+
+void pxAddIndex(PxTrimWork& w, int index) {
+  Ptrim_list& l = w.list;
+  if (!pxGrow(l.indices, l.max_indices, l.num_indices + 1, 50, false)) {
+    w.failed = true;
+    return;
+  }
+  l.indices[l.num_indices++] = index;
+}
+
+// Closes the polygon made of the indices from curIndexStart on, with its normal.
+void pxEndPolygon(PxTrimWork& w, Pvec3 normal) {
+  Ptrim_list& l = w.list;
+  int cap = l.max_polygons;
+  if (!pxGrow(l.polygons, l.max_polygons, l.num_polygons + 1, 10, false) ||
+      !pxGrow(l.polygon_normals, cap, l.max_polygons, 0, false)) {
+    w.failed = true;
+    return;
+  }
+  l.polygons[l.num_polygons] = {l.num_indices - w.curIndexStart, nullptr};
+  l.polygon_normals[l.num_polygons] = normal;
+  ++l.num_polygons;
+  w.curIndexStart = l.num_indices;
+}
+
+Pvec3 pxNormalised(float x, float y, float z) {
+  const float len = std::sqrt(x * x + y * y + z * z);
+  if (!(len > 0.0f) || !std::isfinite(len)) return {0, 0, 0};
+  return {x / len, y / len, z / len};
+}
+
+// The area vector of the current polygon (Newell), normalised.
+Pvec3 pxPolygonNormal(const PxTrimWork& w) {
+  const Ptrim_list& l = w.list;
+  float nx = 0, ny = 0, nz = 0;
+  const int count = l.num_indices - w.curIndexStart;
+  for (int k = 0; k < count; ++k) {
+    const Ppoint3& a = l.points[l.indices[w.curIndexStart + k]];
+    const Ppoint3& b = l.points[l.indices[w.curIndexStart + (k + 1) % count]];
+    nx += (a.y - b.y) * (a.z + b.z);
+    ny += (a.z - b.z) * (a.x + b.x);
+    nz += (a.x - b.x) * (a.y + b.y);
+  }
+  return pxNormalised(nx, ny, nz);
+}
+
+// The first unused segment met walking the cell border counter-clockwise from (side, from).
+Px_trim_seg* pxSearchFrom(PxTrimWork& w, int i, int j, int side, Ppoint from) {
+  Px_nurbs_quad& c = w.cell(i, j);
+  float u = from.x, v = from.y;
+  for (; side <= 3; ++side) {
+    Px_trim_seg* best = nullptr;
+    for (int s = 0; s < c.num_segs; ++s) {
+      Px_trim_seg& g = c.segs[s];
+      if (g.used || g.in_side != side) continue;
+      switch (side) {
+        case 0: if (g.in_u >= u && (!best || g.in_u < best->in_u)) best = &g; break;
+        case 1: if (g.in_v >= v && (!best || g.in_v < best->in_v)) best = &g; break;
+        case 2: if (g.in_u <= u && (!best || g.in_u > best->in_u)) best = &g; break;
+        default: if (g.in_v <= v && (!best || g.in_v > best->in_v)) best = &g; break;
+      }
+    }
+    if (best) return best;
+    if (side == 0) v = w.ys[j].t;
+    if (side == 1) u = w.xs[i + 1].t;
+    if (side == 2) v = w.ys[j + 1].t;
+  }
+  return nullptr;
+}
+
+// Whether a on side lies before b in counter-clockwise order along that side.
+bool pxBefore(int side, float au, float av, float bu, float bv) {
+  switch (side) {
+    case 0: return au < bu;
+    case 1: return av < bv;
+    case 2: return au > bu;
+    default: return av > bv;
+  }
+}
+
+void pxCellPolygons(PxTrimWork& w, int i, int j) {
+  Px_nurbs_quad& c = w.cell(i, j);
+  const Ppoint corner{w.xs[i].t, w.ys[j].t};
+  while (!w.failed) {
+    Px_trim_seg* first = pxSearchFrom(w, i, j, 0, corner);
+    if (!first) return;
+    Px_trim_seg* cur = first;
+    for (;;) {
+      const int start = w.list.loop_start[cur->loop];
+      const int count = w.list.loop_count[cur->loop];
+      if (cur->out_index >= cur->in_index) {
+        for (int k = cur->in_index; k <= cur->out_index; ++k) pxAddIndex(w, start + k);
+      } else {
+        for (int k = cur->in_index; k < count; ++k) pxAddIndex(w, start + k);
+        for (int k = 0; k <= cur->out_index; ++k) pxAddIndex(w, start + k);
+      }
+      cur->used = 1;
+      Px_trim_seg* next = nullptr;
+      const bool closes = cur->out_side < cur->in_side ||
+                          (cur->out_side == cur->in_side &&
+                           pxBefore(cur->out_side, cur->out_u, cur->out_v, cur->in_u, cur->in_v));
+      if (!closes) next = pxSearchFrom(w, i, j, cur->out_side, {cur->out_u, cur->out_v});
+      if (!next) next = first;
+      const int d = cur->out_side, e = next->in_side;
+      int r;
+      if (e > d)
+        r = e;
+      else if (e < d)
+        r = e + 4;
+      else
+        r = pxBefore(d, next->in_u, next->in_v, cur->out_u, cur->out_v) ? d + 4 : d;
+      for (int f = d; f < r; ++f) {
+        pxAddCorner(w, i, j, f % 4);
+        if (f % 4 == 1) c.corner_state = -1;
+      }
+      if (w.failed) return;
+      if (next == first) break;
+      cur = next;
+    }
+    pxEndPolygon(w, pxPolygonNormal(w));
+  }
+}
+
+void pxWholeCell(PxTrimWork& w, int i, int j) {
+  for (int corner = 0; corner < 4; ++corner) pxAddCorner(w, i, j, corner);
+  if (w.failed) return;
+  const Ptrim_list& l = w.list;
+  const int* q = l.indices + w.curIndexStart;
+  const Ppoint3 &p0 = l.points[q[0]], &p1 = l.points[q[1]], &p2 = l.points[q[2]], &p3 = l.points[q[3]];
+  // Diagonals (i, j + 1) − (i + 1, j) and (i, j) − (i + 1, j + 1).
+  const float d1[3] = {p2.x - p0.x, p2.y - p0.y, p2.z - p0.z};
+  const float d2[3] = {p3.x - p1.x, p3.y - p1.y, p3.z - p1.z};
+  const float n[3] = {d1[1] * d2[2] - d1[2] * d2[1], d1[2] * d2[0] - d1[0] * d2[2], d1[0] * d2[1] - d1[1] * d2[0]};
+  Pvec3 normal;
+  if (n[0] == 0 && n[1] == 0 && n[2] == 0) {
+    normal = {0, 0, 0};
+    if (w.normals) {
+      for (int k = 0; k < 4; ++k) {
+        normal.x += l.normals[q[k]].x / 4;
+        normal.y += l.normals[q[k]].y / 4;
+        normal.z += l.normals[q[k]].z / 4;
+      }
+    }
+  } else {
+    normal = pxNormalised(n[0], n[1], n[2]);
+  }
+  pxEndPolygon(w, normal);
+}
+
+void pxFreeWork(PxTrimWork& w) {
+  if (w.cells)
+    for (int64_t k = 0; k < int64_t(w.nu) * w.nv; ++k) std::free(w.cells[k].segs);
+  std::free(w.cells);
+  std::free(w.list.loop_count);
+  std::free(w.list.loop_start);
+  std::free(w.freeBasis);
+  w.cells = nullptr;
+  w.list.loop_count = w.list.loop_start = nullptr;
+  w.freeBasis = nullptr;
+}
+
+void pxFreeListOutputs(Ptrim_list& l) {
+  std::free(l.points);
+  std::free(l.normals);
+  std::free(l.polygons);
+  std::free(l.polygon_normals);
+  std::free(l.indices);
+  l = Ptrim_list{};
+}
+
+bool pxAppendPolyline(Pid_polyline_data* out, Ppolyline line) {
+  void* q = std::realloc(out->polylines, sizeof(Ppolyline) * size_t(out->num_polylines + 2));
+  if (!q) return false;
+  out->polylines = static_cast<Ppolyline*>(q);
+  out->polylines[out->num_polylines++] = line;
+  out->polylines[out->num_polylines] = Ppolyline{};
+  return true;
+}
+
+// Extra u samples through loops that would lie inside one column of cells.
+bool pxSplitSmallLoops(PxTrimWork& w, Ptrim_loops* loops, float*& extra) {
+  const int order = w.patch->uOrder;
+  const int loopCount = loops->loopCount;
+  extra = static_cast<float*>(std::calloc(size_t(loopCount) * 2 * order + 1, sizeof(float)));
+  if (!extra) return false;
+  int used = 0;
+  for (int l = 0; l < loopCount; ++l) {
+    const Ptrim_loop& loop = loops->loops[l];
+    float umin = INFINITY, umax = -INFINITY;
+    for (int c = 0; c < loop.curveCount; ++c) {
+      const Ptrim_curve& curve = loop.curves[c];
+      if (!pxValidTrimCurve(curve)) continue;
+      const int dim = curve.rationality == 0 ? 3 : 2;
+      for (int p = 0; p < curve.pointCount; ++p) {
+        const float* cp = curve.points + int64_t(p) * dim;
+        const float wgt = dim == 3 && cp[2] != 0.0f ? cp[2] : 1.0f;
+        const float u = cp[0] / wgt;
+        umin = std::fmin(umin, u);
+        umax = std::fmax(umax, u);
+      }
+    }
+    if (!(umin <= umax)) continue;
+    for (int i = 0; i + 1 < w.nu; ++i) {
+      if (w.xs[i].t <= umin && umin < w.xs[i + 1].t && umax <= w.xs[i + 1].t) {
+        std::memmove(w.xs + i + 2, w.xs + i + 1, sizeof(Px_nurbs_axis) * size_t(w.nu - i - 1));
+        Px_nurbs_axis& s = w.xs[i + 1];
+        s.t = (umin + umax) / 2;
+        s.span = s.interval = w.xs[i].span;
+        s.b = extra + used;
+        s.db = extra + used + order;
+        used += 2 * order;
+        Px_Compute_B_vector(&s, w.normals, order - 1, w.patch->uKnots);
+        ++w.nu;
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+// The iso-parameter polylines along u at v sample isoV, then along v at u sample isoU, cut where
+// the loops cross them.
+void pxIsoCurves(PxTrimWork& w, int isoU, int isoV, Pid_polyline_data* isos) {
+  for (int dir = 0; dir < 2 && !w.failed; ++dir) {
+    const bool alongU = dir == 0;
+    const int s = alongU ? isoV : isoU;
+    const int cellCount = alongU ? w.nu - 1 : w.nv - 1;
+    const int side = alongU ? 0 : 3;
+    Ppolyline line{0, 0, nullptr, nullptr};
+    int cap = 0;
+    bool open = false;
+    auto add = [&](float a, int cellIndex) {
+      if (!pxGrow(line.points, cap, line.num_points + 1, cellCount + 1, false)) return void(w.failed = true);
+      const float u = alongU ? a : w.xs[s].t;
+      const float v = alongU ? w.ys[s].t : a;
+      const int uSpan = alongU ? pxSpanIn(w.xs, cellIndex, u) : w.xs[s].span;
+      const int vSpan = alongU ? w.ys[s].span : pxSpanIn(w.ys, cellIndex, v);
+      pxFreePoint(w, uSpan, vSpan, u, v, line.points + line.num_points, nullptr);
+      ++line.num_points;
+    };
+    auto close = [&]() {
+      if (line.num_points > 0 && !pxAppendPolyline(isos, line)) {
+        std::free(line.points);
+        w.failed = true;
+      } else if (line.num_points == 0) {
+        std::free(line.points);
+      }
+      line = Ppolyline{0, 0, nullptr, nullptr};
+      cap = 0;
+    };
+    const bool normals = w.normals;
+    w.normals = false;
+    for (int k = 0; k < cellCount && !w.failed; ++k) {
+      const Px_nurbs_quad& c = alongU ? w.cell(k, s) : w.cell(s, k);
+      const float start = alongU ? w.xs[k].t : w.ys[k].t;
+      if (c.segs) {
+        if (open) add(start, k);
+        float* cuts = static_cast<float*>(std::malloc(sizeof(float) * 2 * size_t(c.num_segs)));
+        if (!cuts) {
+          w.failed = true;
+          break;
+        }
+        int n = 0;
+        for (int g = 0; g < c.num_segs; ++g) {
+          if (c.segs[g].in_side == side) cuts[n++] = alongU ? c.segs[g].in_u : c.segs[g].in_v;
+          if (c.segs[g].out_side == side) cuts[n++] = alongU ? c.segs[g].out_u : c.segs[g].out_v;
+        }
+        std::sort(cuts, cuts + n);
+        for (int g = 0; g < n && !w.failed; ++g) {
+          add(cuts[g], k);
+          if (open) close();
+          open = !open;
+        }
+        std::free(cuts);
+      } else if (c.num_segs == -1) {
+        add(start, k);
+        open = true;
+      }
+    }
+    w.normals = normals;
+    close();
+  }
+}
+
+}  // namespace
+
+void pxComputeTrimmedNURBS(Pid_nubss_data* patch, int u_count, int v_count, int flags, Pid_polygon_data* polygons,
+                           Pid_polyline_data* trims, Pid_polyline_data* isos) {
+  if (polygons) *polygons = Pid_polygon_data{};
+  if (trims) *trims = Pid_polyline_data{};
+  if (isos) *isos = Pid_polyline_data{};
+  if (!polygons || !pxValidPatch(patch) || !patch->trimming || patch->trimming->loopCount <= 0 ||
+      !patch->trimming->loops)
+    return;
+  Ptrim_loops* loops = patch->trimming;
+  PxTrimWork w;
+  w.patch = patch;
+  w.normals = (flags & PX_NORMALS) != 0;
+  int64_t su = int64_t(u_count < 0 ? 0 : u_count) + 1;
+  int64_t sv = int64_t(v_count < 0 ? 0 : v_count) + 1;
+  if (isos && su % 2 == 1) su = int64_t(u_count < 0 ? 0 : u_count) + 2;
+  if (isos && sv % 2 == 1) sv = int64_t(v_count < 0 ? 0 : v_count) + 2;
+  if (su > kMaxSamplesPerDirection || sv > kMaxSamplesPerDirection) return;
+  const PxDirection du{patch->uOrder, patch->uKnotCount, patch->uKnots, patch->uPointCount};
+  const PxDirection dv{patch->vOrder, patch->vKnotCount, patch->vKnots, patch->vPointCount};
+  if (!pxSampleDirection(pxAxisU, du, int(su), flags) || !pxSampleDirection(pxAxisV, dv, int(sv), flags)) return;
+  // Room for one extra u sample per loop.
+  if (!pxAxisU.samples.reserve(int64_t(pxAxisU.count) + loops->loopCount)) return;
+  w.xs = pxAxisU.samples.data;
+  w.ys = pxAxisV.samples.data;
+  w.nu = pxAxisU.count;
+  w.nv = pxAxisV.count;
+  auto isoIndex = [](const Px_nurbs_axis* axis, int count, const float* knots, int knotCount, int flags) {
+    if (flags & PX_BEST_SUBDIV) {
+      const float middle = (knots[0] + knots[knotCount - 1]) / 2;
+      for (int k = 0; k < count; ++k)
+        if (axis[k].t == middle) return k;
+    }
+    return (count - 1) / 2;
+  };
+  const int isoU = isoIndex(w.xs, w.nu, patch->uKnots, patch->uKnotCount, flags);
+  const int isoV = isoIndex(w.ys, w.nv, patch->vKnots, patch->vKnotCount, flags);
+  float* extraBasis = nullptr;
+  if (!pxSplitSmallLoops(w, loops, extraBasis)) return;
+  w.uLo = w.xs[0].t;
+  w.uHi = w.xs[w.nu - 1].t;
+  w.vLo = w.ys[0].t;
+  w.vHi = w.ys[w.nv - 1].t;
+  if (int64_t(w.nu) * w.nv > kMaxGridPoints) {
+    std::free(extraBasis);
+    return;
+  }
+  w.cells = static_cast<Px_nurbs_quad*>(std::calloc(size_t(w.nu) * w.nv, sizeof(Px_nurbs_quad)));
+  w.list.loop_count = static_cast<int*>(std::calloc(size_t(loops->loopCount), sizeof(int)));
+  w.list.loop_start = static_cast<int*>(std::calloc(size_t(loops->loopCount), sizeof(int)));
+  w.freeBasis = static_cast<float*>(std::malloc(sizeof(float) * 2 * size_t(patch->uOrder + patch->vOrder)));
+  Pid_polyline_data trimOut{};
+  w.failed = !w.cells || !w.list.loop_count || !w.list.loop_start || !w.freeBasis;
+  if (!w.failed && trims) w.failed = !pxAppendPolyline(&trimOut, Ppolyline{}) || (trimOut.num_polylines = 0, false);
+  for (int l = 0; l < loops->loopCount && !w.failed; ++l) {
+    const Ptrim_loop& loop = loops->loops[l];
+    w.list.loop_start[l] = w.list.num_points;
+    w.list.loop_count[l] = 0;
+    if (loop.curveCount <= 0 || !loop.curves) continue;
+    for (int c = 0; c < loop.curveCount && !w.failed; ++c) {
+      const int c0 = w.list.loop_count[l];
+      pxApproxTrimCurve(w, l, c, loop.curves[c]);
+      if (trims && loop.curves[c].fourth && !w.failed)
+        w.failed = !pxAppendPolyline(&trimOut, Ppolyline{w.list.loop_count[l] - c0, w.list.loop_start[l] + c0,
+                                                         nullptr, nullptr});
+    }
+  }
+  for (int j = 0; j + 1 < w.nv && !w.failed; ++j) {
+    for (int i = 0; i + 1 < w.nu && !w.failed; ++i) {
+      Px_nurbs_quad& c = w.cell(i, j);
+      if (c.segs) {
+        pxCellPolygons(w, i, j);
+        continue;
+      }
+      int state = 0;
+      if (i > 0 || j > 0) {
+        const Px_nurbs_quad& from = i > 0 ? w.cell(i - 1, j) : w.cell(i, j - 1);
+        state = from.segs ? from.corner_state : from.num_segs;
+      }
+      c.num_segs = state;
+      if (state == -1) pxWholeCell(w, i, j);
+    }
+  }
+  if (!w.failed && isos) pxIsoCurves(w, isoU, isoV, isos);
+  if (w.failed) {
+    pxFreeWork(w);
+    pxFreeListOutputs(w.list);
+    std::free(trimOut.polylines);
+    if (isos) {
+      for (int k = 0; k < isos->num_polylines; ++k) std::free(isos->polylines[k].points);
+      std::free(isos->polylines);
+      *isos = Pid_polyline_data{};
+    }
+    std::free(extraBasis);
+    return;
+  }
+  Ptrim_list& l = w.list;
+  int at = 0;
+  for (int k = 0; k < l.num_polygons; ++k) {
+    l.polygons[k].ints = l.indices + at;
+    at += l.polygons[k].num_ints;
+  }
+  polygons->points = l.points;
+  polygons->normals = l.normals;
+  polygons->num_polygons = l.num_polygons;
+  polygons->polygons = l.polygons;
+  polygons->polygon_normals = l.polygon_normals;
+  if (trims) {
+    for (int k = 0; k < trimOut.num_polylines; ++k) {
+      trimOut.polylines[k].points = l.points + trimOut.polylines[k].start;
+      trimOut.polylines[k].start = 0;
+    }
+    *trims = trimOut;
+  }
+  // The flat index array is reached through the first polygon; without polygons it is dropped.
+  if (l.num_polygons == 0) std::free(l.indices);
+  pxFreeWork(w);
+  std::free(extraBasis);
+}
+
 void pxComputeNURBS(Pid_nubss_data* patch, int u_count, int v_count, int flags, Pid_quad_data* quads,
                     Pid_polygon_data* polygons, Pid_polyline_data* trims, Pid_polyline_data* isos) {
   const bool trimmed = patch && patch->trimming && patch->trimming->loopCount > 0;
-  if (trimmed) {
-    // Trimmed patches are not tessellated yet: their outputs are left empty.
-    if (polygons) *polygons = {};
-    if (trims) *trims = {};
-    if (isos) *isos = {};
-    return;
-  }
   if (!pxValidPatch(patch)) {
-    if (quads) pxClearQuads(quads);
+    if (trimmed) {
+      if (polygons) *polygons = Pid_polygon_data{};
+      if (trims) *trims = Pid_polyline_data{};
+      if (isos) *isos = Pid_polyline_data{};
+    } else if (quads) {
+      pxClearQuads(quads);
+    }
     return;
   }
   pxNormaliseKnots(patch);
-  pxComputeSimpleNURBS(patch, u_count, v_count, flags, quads);
+  if (trimmed)
+    pxComputeTrimmedNURBS(patch, u_count, v_count, flags, polygons, trims, isos);
+  else
+    pxComputeSimpleNURBS(patch, u_count, v_count, flags, quads);
+}
+
+void pxFreePolygonData(Pid_polygon_data* polygons) {
+  if (!polygons) return;
+  std::free(polygons->points);
+  std::free(polygons->normals);
+  if (polygons->num_polygons > 0 && polygons->polygons) std::free(polygons->polygons[0].ints);
+  std::free(polygons->polygons);
+  std::free(polygons->polygon_normals);
+  *polygons = Pid_polygon_data{};
+}
+
+void pxFreePolylineData(Pid_polyline_data* lines, bool ownPoints) {
+  if (!lines) return;
+  if (ownPoints)
+    for (int k = 0; k < lines->num_polylines; ++k) std::free(lines->polylines[k].points);
+  std::free(lines->polylines);
+  *lines = Pid_polyline_data{};
 }

@@ -33,11 +33,21 @@ void pxNormaliseKnots(Pid_nubss_data* patch);
 // A polyline of a space curve: count extra samples per knot interval inside [tmin, tmax].
 void pxComputeNURBSCurve(Pcurve_geom_spline* spline, int count, Ppoint_list3* out);
 
-// The patch entry: knots normalised as pxNormaliseKnots does, then the quad grid of an untrimmed
-// patch into quads. Trimmed patches are not tessellated yet and leave polygons, trims and isos
-// empty. Only the outputs of the path taken are written.
+// The polygons of a patch inside its trimming loops (outer loops counter-clockwise in (u, v),
+// holes clockwise) over one vertex pool, with the visible trimming curves as polylines into that
+// pool and, when isos is given, the two middle iso-parameter lines cut by the loops (steps
+// per interval made even). Whole cells become quads, crossed cells polygons that follow the
+// loops; polygons may be concave.
+void pxComputeTrimmedNURBS(Pid_nubss_data* patch, int u_count, int v_count, int flags, Pid_polygon_data* polygons,
+                           Pid_polyline_data* trims, Pid_polyline_data* isos);
+
+// The patch entry: knots normalised as pxNormaliseKnots does, then the trimmed polygons when the
+// patch has loops, else the quad grid. Only the outputs of the path taken are written.
 void pxComputeNURBS(Pid_nubss_data* patch, int u_count, int v_count, int flags, Pid_quad_data* quads,
                     Pid_polygon_data* polygons, Pid_polyline_data* trims, Pid_polyline_data* isos);
 
-// Releases the arrays of the outputs and zeroes them.
+// Release the arrays of the outputs and zero them. Trimming polylines point into their
+// polygons' pool (ownPoints false); iso polylines own their points.
 void pxFreeQuadData(Pid_quad_data* quads);
+void pxFreePolygonData(Pid_polygon_data* polygons);
+void pxFreePolylineData(Pid_polyline_data* lines, bool ownPoints);
