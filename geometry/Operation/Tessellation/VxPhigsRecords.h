@@ -194,3 +194,15 @@ struct Ptrim_list {
   int num_indices;
   int* indices;
 };
+
+// A vector of the (u, v) plane.
+struct Pvec {
+  float x;
+  float y;
+};
+
+// A fill-area set: several contours over one point array.
+struct Pcontour_set {
+  int num_contours;
+  Pint_list* contours;
+};

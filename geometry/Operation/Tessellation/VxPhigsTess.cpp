@@ -1,5 +1,7 @@
 #include "geometry/Operation/Tessellation/VxPhigsTess.h"
 
+#include "geometry/Operation/Tessellation/VxPhigsFillArea.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -765,21 +767,6 @@ Pvec3 pxNormalised(float x, float y, float z) {
   return {x / len, y / len, z / len};
 }
 
-// The area vector of the current polygon (Newell), normalised.
-Pvec3 pxPolygonNormal(const PxTrimWork& w) {
-  const Ptrim_list& l = w.list;
-  float nx = 0, ny = 0, nz = 0;
-  const int count = l.num_indices - w.curIndexStart;
-  for (int k = 0; k < count; ++k) {
-    const Ppoint3& a = l.points[l.indices[w.curIndexStart + k]];
-    const Ppoint3& b = l.points[l.indices[w.curIndexStart + (k + 1) % count]];
-    nx += (a.y - b.y) * (a.z + b.z);
-    ny += (a.z - b.z) * (a.x + b.x);
-    nz += (a.x - b.x) * (a.y + b.y);
-  }
-  return pxNormalised(nx, ny, nz);
-}
-
 // The first unused segment met walking the cell border counter-clockwise from (side, from).
 Px_trim_seg* pxSearchFrom(PxTrimWork& w, int i, int j, int side, Ppoint from) {
   Px_nurbs_quad& c = w.cell(i, j);
@@ -853,7 +840,12 @@ void pxCellPolygons(PxTrimWork& w, int i, int j) {
       if (next == first) break;
       cur = next;
     }
-    pxEndPolygon(w, pxPolygonNormal(w));
+    // The polygon's normal; its convexity is not used, polygons stay as they are.
+    Pvec3 normal{0, 0, 0};
+    int convex = 0;
+    pxconv_classify_fill_area(w.list.num_indices - w.curIndexStart, w.list.indices + w.curIndexStart,
+                              w.list.points, &convex, &normal);
+    pxEndPolygon(w, normal);
   }
 }
 
