@@ -595,8 +595,10 @@ float pxClamp(float x, float lo, float hi) { return x < lo ? lo : (x > hi ? hi :
 float pxRatio(float a, float b) { return b != 0.0f ? a / b : 0.0f; }
 
 // The step from P in cell (f, e) to Q: the grid crossings in chord order, then Q. Returns Q as
-// stored (clamped, moved off a lower grid line).
-Ppoint pxStep(PxTrimWork& w, int loop, Ppoint P, Ppoint Q, int& f, int& e) {
+// stored (clamped, moved off a lower grid line). The sink receives each crossing (with its
+// fraction along the chord) and then Q.
+template <class Sink>
+Ppoint pxStep(PxTrimWork& w, Ppoint P, Ppoint Q, int& f, int& e, Sink& sink) {
   const Px_nurbs_axis* xs = w.xs;
   const Px_nurbs_axis* ys = w.ys;
   Q.x = pxClamp(Q.x, w.uLo, w.uHi);
@@ -611,16 +613,13 @@ Ppoint pxStep(PxTrimWork& w, int loop, Ppoint P, Ppoint Q, int& f, int& e) {
   int ci = f, cj = e;
   const bool right = d > f, up = c > e;
   auto crossHorizontal = [&]() {
-    const int k = up ? cj + 1 : cj;
-    const float v = ys[k].t;
+    const float v = ys[up ? cj + 1 : cj].t;
     const float u = pxClamp(P.x + pxRatio((v - P.y) * (Q.x - P.x), Q.y - P.y), w.uLo, w.uHi);
     cj += up ? 1 : -1;
-    const int idx = pxStorePoint(w, loop, u, pxClamp(v, w.vLo, w.vHi), ci, cj);
-    if (idx >= 0) pxAddSegment(w, loop, idx, u, pxClamp(v, w.vLo, w.vHi), ci, cj, up ? 0 : 2, up ? 2 : 0);
+    sink.crossing(u, pxClamp(v, w.vLo, w.vHi), ci, cj, up ? 0 : 2, up ? 2 : 0, pxRatio(v - P.y, Q.y - P.y));
   };
   while (ci != d && !w.failed) {
-    const int k = right ? ci + 1 : ci;
-    const float u = xs[k].t;
+    const float u = xs[right ? ci + 1 : ci].t;
     const float height = P.y + pxRatio((u - P.x) * (Q.y - P.y), Q.x - P.x);
     while (cj != c && !w.failed) {
       const float line = ys[up ? cj + 1 : cj].t;
@@ -630,22 +629,34 @@ Ppoint pxStep(PxTrimWork& w, int loop, Ppoint P, Ppoint Q, int& f, int& e) {
         break;
     }
     if (w.failed) return Q;
-    const float v = pxClamp(height, w.vLo, w.vHi);
     ci += right ? 1 : -1;
-    const int idx = pxStorePoint(w, loop, pxClamp(u, w.uLo, w.uHi), v, ci, cj);
-    if (idx >= 0) pxAddSegment(w, loop, idx, pxClamp(u, w.uLo, w.uHi), v, ci, cj, right ? 3 : 1, right ? 1 : 3);
+    sink.crossing(pxClamp(u, w.uLo, w.uHi), pxClamp(height, w.vLo, w.vHi), ci, cj, right ? 3 : 1, right ? 1 : 3,
+                  pxRatio(u - P.x, Q.x - P.x));
   }
   while (cj != c && !w.failed) crossHorizontal();
   if (w.failed) return Q;
-  pxStorePoint(w, loop, Q.x, Q.y, d, c);
+  sink.point(Q.x, Q.y, d, c);
   f = d;
   e = c;
   return Q;
 }
 
-// Constant subdivision of one trimming curve: count points inside every non-empty knot interval.
-void pxApproxConstTrim(PxTrimWork& w, int loop, int curveIndex, const Ptrim_curve& curve, int count) {
-  if (curveIndex == 0) w.oldQuad = nullptr;
+// Stores the walk's points in the working list and makes the segments of its crossings.
+struct PxStoreSink {
+  PxTrimWork& w;
+  int loop;
+  void step(float, float, int) {}
+  void point(float u, float v, int ci, int cj) { pxStorePoint(w, loop, u, v, ci, cj); }
+  void crossing(float u, float v, int ci, int cj, int inSide, int outSide, float) {
+    const int idx = pxStorePoint(w, loop, u, v, ci, cj);
+    if (idx >= 0) pxAddSegment(w, loop, idx, u, v, ci, cj, inSide, outSide);
+  }
+};
+
+// The walk of one trimming curve through the grid with count points inside every non-empty
+// knot interval; the sink is told each step's curve parameters before the step.
+template <class Sink>
+void pxWalkCurve(PxTrimWork& w, const Ptrim_curve& curve, int count, Sink& sink) {
   Px_nurbs_axis* xs = w.xs;
   Px_nurbs_axis* ys = w.ys;
   const int nu = w.nu, nv = w.nv;
@@ -658,7 +669,8 @@ void pxApproxConstTrim(PxTrimWork& w, int loop, int curveIndex, const Ptrim_curv
   const int n = curve.pointCount;
   int j = curve.order - 1;
   while (j < n && k[j + 1] == k[j]) ++j;
-  Ppoint P = pxTrimPoint(curve, j < n ? j : n - 1, k[j]);
+  const int startSpan = j < n ? j : n - 1;
+  Ppoint P = pxTrimPoint(curve, startSpan, k[j]);
   int f = 0, e = 0;
   while (f < nu - 1 && !(P.x < xs[f + 1].t)) ++f;
   while (e < nv - 1 && !(P.y < ys[e + 1].t)) ++e;
@@ -667,18 +679,21 @@ void pxApproxConstTrim(PxTrimWork& w, int loop, int curveIndex, const Ptrim_curv
     if (P.y == ys[e].t) P.y += (ys[e + 1].t - ys[e].t) / 1000;
     P.x = pxClamp(P.x, w.uLo, w.uHi);
     P.y = pxClamp(P.y, w.vLo, w.vHi);
-    pxStorePoint(w, loop, P.x, P.y, f, e);
+    sink.step(k[j], k[j], startSpan);
+    sink.point(P.x, P.y, f, e);
     while (j < n && !w.failed) {
       const float h = (k[j + 1] - k[j]) / float(count + 1);
       float t = k[j];
       for (int l = 0; l < count && !w.failed; ++l) {
+        sink.step(t, t + h, j);
         t += h;
-        P = pxStep(w, loop, P, pxTrimPoint(curve, j, t), f, e);
+        P = pxStep(w, P, pxTrimPoint(curve, j, t), f, e, sink);
       }
       int i = j + 1;
       while (i < n && k[i + 1] == k[i]) ++i;
       if (w.failed) break;
-      P = pxStep(w, loop, P, pxTrimPoint(curve, i - 1, k[i]), f, e);
+      sink.step(t, k[i], j);
+      P = pxStep(w, P, pxTrimPoint(curve, i - 1, k[i]), f, e, sink);
       j = i;
     }
   }
@@ -688,20 +703,34 @@ void pxApproxConstTrim(PxTrimWork& w, int loop, int curveIndex, const Ptrim_curv
   ys[nv - 1].t = w.vHi;
 }
 
+// Constant subdivision of one trimming curve into the working list.
+void pxApproxConstTrim(PxTrimWork& w, int loop, int curveIndex, const Ptrim_curve& curve, int count) {
+  if (curveIndex == 0) w.oldQuad = nullptr;
+  PxStoreSink sink{w, loop};
+  pxWalkCurve(w, curve, count, sink);
+}
+
 // Largest count of extra points per knot interval a trimming curve may ask for.
 constexpr int kMaxTrimCount = 1 << 16;
 
-void pxApproxTrimCurve(PxTrimWork& w, int loop, int curveIndex, const Ptrim_curve& curve) {
+// The subdivision count of a curve by its criterion: its own count for type 2, 5 for types 3
+// to 11; -1 for a curve to skip (other types, bad records, counts too large).
+int pxTrimCount(const Ptrim_curve& curve) {
   int count;
   if (curve.approxType == 2)
     count = curve.approxValue.count;
   else if (curve.approxType >= 3 && curve.approxType <= 11)
     count = 5;
   else
-    return;
+    return -1;
   if (count < 0) count = 0;
-  if (count > kMaxTrimCount || !pxValidTrimCurve(curve)) return;
-  pxApproxConstTrim(w, loop, curveIndex, curve, count);
+  if (count > kMaxTrimCount || !pxValidTrimCurve(curve)) return -1;
+  return count;
+}
+
+void pxApproxTrimCurve(PxTrimWork& w, int loop, int curveIndex, const Ptrim_curve& curve) {
+  const int count = pxTrimCount(curve);
+  if (count >= 0) pxApproxConstTrim(w, loop, curveIndex, curve, count);
 }
 
 // Appends corner (0 (i+1, j), 1 (i+1, j+1), 2 (i, j+1), 3 (i, j)) of cell (i, j) to the current
