@@ -935,15 +935,17 @@ bool pxAppendPolyline(Pid_polyline_data* out, Ppolyline line) {
 }
 
 // Extra u samples through loops that would lie inside one column of cells.
-bool pxSplitSmallLoops(PxTrimWork& w, Ptrim_loops* loops, float*& extra) {
+template <class Loops>
+bool pxSplitSmallLoops(PxTrimWork& w, Loops* loops, float*& extra) {
   const int order = w.patch->uOrder;
   const int loopCount = loops->loopCount;
   extra = static_cast<float*>(std::calloc(size_t(loopCount) * 2 * order + 1, sizeof(float)));
   if (!extra) return false;
   int used = 0;
   for (int l = 0; l < loopCount; ++l) {
-    const Ptrim_loop& loop = loops->loops[l];
+    const auto& loop = loops->loops[l];
     float umin = INFINITY, umax = -INFINITY;
+    if (loop.curveCount <= 0 || !loop.curves) continue;
     for (int c = 0; c < loop.curveCount; ++c) {
       const Ptrim_curve& curve = loop.curves[c];
       if (!pxValidTrimCurve(curve)) continue;
@@ -1041,33 +1043,55 @@ void pxIsoCurves(PxTrimWork& w, int isoU, int isoV, Pid_polyline_data* isos) {
 
 }  // namespace
 
-void pxComputeTrimmedNURBS(Pid_nubss_data* patch, int u_count, int v_count, int flags, Pid_polygon_data* polygons,
-                           Pid_polyline_data* trims, Pid_polyline_data* isos) {
-  if (polygons) *polygons = Pid_polygon_data{};
-  if (trims) *trims = Pid_polyline_data{};
-  if (isos) *isos = Pid_polyline_data{};
-  if (!polygons || !pxValidPatch(patch) || !patch->trimming || patch->trimming->loopCount <= 0 ||
-      !patch->trimming->loops)
-    return;
-  Ptrim_loops* loops = patch->trimming;
+namespace {
+
+// One trimmed patch from its samples to its output: the working state, its own sample axes
+// (the plain entry lends the static ones), iso indices and the trimming polylines so far.
+struct PxPatchState {
   PxTrimWork w;
-  w.patch = patch;
+  Pid_nubss_data plain{};
+  PxAxis* au = nullptr;
+  PxAxis* av = nullptr;
+  int isoU = 0, isoV = 0;
+  float* extraBasis = nullptr;
+  Pid_polyline_data trimOut{};
+  bool wantTrims = false;
+  bool wantIsos = false;
+};
+
+template <class Curve>
+Pid_nubss_data pxPlainOf(const Pid_nubss_data_of<Curve>& p) {
+  return {p.uOrder, p.vOrder, p.uKnotCount, p.uKnots, p.vKnotCount, p.vKnots, p.rationality,
+          p.uPointCount, p.vPointCount, p.points, nullptr};
+}
+
+// Samples, cells and working list of a trimmed patch; false (nothing held) for a bad patch.
+template <class Curve>
+bool pxTrimBegin(PxPatchState& st, Pid_nubss_data_of<Curve>* patch, int u_count, int v_count, int flags,
+                 bool trims, bool isos) {
+  if (!patch || !patch->trimming || patch->trimming->loopCount <= 0 || !patch->trimming->loops) return false;
+  st.plain = pxPlainOf(*patch);
+  if (!pxValidPatch(&st.plain)) return false;
+  auto* loops = patch->trimming;
+  PxTrimWork& w = st.w;
+  w.patch = &st.plain;
   w.normals = (flags & PX_NORMALS) != 0;
-  int64_t su = int64_t(u_count < 0 ? 0 : u_count) + 1;
-  int64_t sv = int64_t(v_count < 0 ? 0 : v_count) + 1;
-  if (isos && su % 2 == 1) su = int64_t(u_count < 0 ? 0 : u_count) + 2;
-  if (isos && sv % 2 == 1) sv = int64_t(v_count < 0 ? 0 : v_count) + 2;
-  if (su > kMaxSamplesPerDirection || sv > kMaxSamplesPerDirection) return;
-  const PxDirection du{patch->uOrder, patch->uKnotCount, patch->uKnots, patch->uPointCount};
-  const PxDirection dv{patch->vOrder, patch->vKnotCount, patch->vKnots, patch->vPointCount};
-  if (!pxSampleDirection(pxAxisU, du, int(su), flags) || !pxSampleDirection(pxAxisV, dv, int(sv), flags)) return;
+  const int64_t uc = u_count < 0 ? 0 : u_count, vc = v_count < 0 ? 0 : v_count;
+  int64_t su = uc + 1, sv = vc + 1;
+  if (isos && su % 2 == 1) su = uc + 2;
+  if (isos && sv % 2 == 1) sv = vc + 2;
+  if (su > kMaxSamplesPerDirection || sv > kMaxSamplesPerDirection) return false;
+  const Pid_nubss_data* p = &st.plain;
+  const PxDirection du{p->uOrder, p->uKnotCount, p->uKnots, p->uPointCount};
+  const PxDirection dv{p->vOrder, p->vKnotCount, p->vKnots, p->vPointCount};
+  if (!pxSampleDirection(*st.au, du, int(su), flags) || !pxSampleDirection(*st.av, dv, int(sv), flags)) return false;
   // Room for one extra u sample per loop.
-  if (!pxAxisU.samples.reserve(int64_t(pxAxisU.count) + loops->loopCount)) return;
-  w.xs = pxAxisU.samples.data;
-  w.ys = pxAxisV.samples.data;
-  w.nu = pxAxisU.count;
-  w.nv = pxAxisV.count;
-  auto isoIndex = [](const Px_nurbs_axis* axis, int count, const float* knots, int knotCount, int flags) {
+  if (!st.au->samples.reserve(int64_t(st.au->count) + loops->loopCount)) return false;
+  w.xs = st.au->samples.data;
+  w.ys = st.av->samples.data;
+  w.nu = st.au->count;
+  w.nv = st.av->count;
+  auto isoIndex = [flags](const Px_nurbs_axis* axis, int count, const float* knots, int knotCount) {
     if (flags & PX_BEST_SUBDIV) {
       const float middle = (knots[0] + knots[knotCount - 1]) / 2;
       for (int k = 0; k < count; ++k)
@@ -1075,38 +1099,44 @@ void pxComputeTrimmedNURBS(Pid_nubss_data* patch, int u_count, int v_count, int 
     }
     return (count - 1) / 2;
   };
-  const int isoU = isoIndex(w.xs, w.nu, patch->uKnots, patch->uKnotCount, flags);
-  const int isoV = isoIndex(w.ys, w.nv, patch->vKnots, patch->vKnotCount, flags);
-  float* extraBasis = nullptr;
-  if (!pxSplitSmallLoops(w, loops, extraBasis)) return;
+  st.isoU = isoIndex(w.xs, w.nu, p->uKnots, p->uKnotCount);
+  st.isoV = isoIndex(w.ys, w.nv, p->vKnots, p->vKnotCount);
+  if (!pxSplitSmallLoops(w, loops, st.extraBasis)) return false;
+  st.au->count = w.nu;
   w.uLo = w.xs[0].t;
   w.uHi = w.xs[w.nu - 1].t;
   w.vLo = w.ys[0].t;
   w.vHi = w.ys[w.nv - 1].t;
+  st.wantTrims = trims;
+  st.wantIsos = isos;
   if (int64_t(w.nu) * w.nv > kMaxGridPoints) {
-    std::free(extraBasis);
-    return;
+    std::free(st.extraBasis);
+    st.extraBasis = nullptr;
+    return false;
   }
   w.cells = static_cast<Px_nurbs_quad*>(std::calloc(size_t(w.nu) * w.nv, sizeof(Px_nurbs_quad)));
   w.list.loop_count = static_cast<int*>(std::calloc(size_t(loops->loopCount), sizeof(int)));
   w.list.loop_start = static_cast<int*>(std::calloc(size_t(loops->loopCount), sizeof(int)));
-  w.freeBasis = static_cast<float*>(std::malloc(sizeof(float) * 2 * size_t(patch->uOrder + patch->vOrder)));
-  Pid_polyline_data trimOut{};
+  w.freeBasis = static_cast<float*>(std::malloc(sizeof(float) * 2 * size_t(p->uOrder + p->vOrder)));
   w.failed = !w.cells || !w.list.loop_count || !w.list.loop_start || !w.freeBasis;
-  if (!w.failed && trims) w.failed = !pxAppendPolyline(&trimOut, Ppolyline{}) || (trimOut.num_polylines = 0, false);
-  for (int l = 0; l < loops->loopCount && !w.failed; ++l) {
-    const Ptrim_loop& loop = loops->loops[l];
-    w.list.loop_start[l] = w.list.num_points;
-    w.list.loop_count[l] = 0;
-    if (loop.curveCount <= 0 || !loop.curves) continue;
-    for (int c = 0; c < loop.curveCount && !w.failed; ++c) {
-      const int c0 = w.list.loop_count[l];
-      pxApproxTrimCurve(w, l, c, loop.curves[c]);
-      if (trims && loop.curves[c].fourth && !w.failed)
-        w.failed = !pxAppendPolyline(&trimOut, Ppolyline{w.list.loop_count[l] - c0, w.list.loop_start[l] + c0,
-                                                         nullptr, nullptr});
-    }
+  if (!w.failed && trims) {
+    w.failed = !pxAppendPolyline(&st.trimOut, Ppolyline{});
+    st.trimOut.num_polylines = 0;
   }
+  return true;
+}
+
+// Appends the trimming polyline of a visible curve whose points started at local index c0.
+void pxTrimPolyline(PxPatchState& st, int loop, int c0, const Ptrim_curve& curve) {
+  PxTrimWork& w = st.w;
+  if (!st.wantTrims || !curve.fourth || w.failed) return;
+  w.failed = !pxAppendPolyline(&st.trimOut, Ppolyline{w.list.loop_count[loop] - c0, w.list.loop_start[loop] + c0,
+                                                      nullptr, nullptr});
+}
+
+// Cells, iso curves and output of a begun patch; everything working is freed.
+void pxTrimEnd(PxPatchState& st, Pid_polygon_data* polygons, Pid_polyline_data* trims, Pid_polyline_data* isos) {
+  PxTrimWork& w = st.w;
   for (int j = 0; j + 1 < w.nv && !w.failed; ++j) {
     for (int i = 0; i + 1 < w.nu && !w.failed; ++i) {
       Px_nurbs_quad& c = w.cell(i, j);
@@ -1123,17 +1153,15 @@ void pxComputeTrimmedNURBS(Pid_nubss_data* patch, int u_count, int v_count, int 
       if (state == -1) pxWholeCell(w, i, j);
     }
   }
-  if (!w.failed && isos) pxIsoCurves(w, isoU, isoV, isos);
+  if (!w.failed && st.wantIsos && isos) pxIsoCurves(w, st.isoU, st.isoV, isos);
   if (w.failed) {
     pxFreeWork(w);
     pxFreeListOutputs(w.list);
-    std::free(trimOut.polylines);
-    if (isos) {
-      for (int k = 0; k < isos->num_polylines; ++k) std::free(isos->polylines[k].points);
-      std::free(isos->polylines);
-      *isos = Pid_polyline_data{};
-    }
-    std::free(extraBasis);
+    std::free(st.trimOut.polylines);
+    st.trimOut = Pid_polyline_data{};
+    if (isos) pxFreePolylineData(isos, true);
+    std::free(st.extraBasis);
+    st.extraBasis = nullptr;
     return;
   }
   Ptrim_list& l = w.list;
@@ -1148,16 +1176,49 @@ void pxComputeTrimmedNURBS(Pid_nubss_data* patch, int u_count, int v_count, int 
   polygons->polygons = l.polygons;
   polygons->polygon_normals = l.polygon_normals;
   if (trims) {
-    for (int k = 0; k < trimOut.num_polylines; ++k) {
-      trimOut.polylines[k].points = l.points + trimOut.polylines[k].start;
-      trimOut.polylines[k].start = 0;
+    for (int k = 0; k < st.trimOut.num_polylines; ++k) {
+      st.trimOut.polylines[k].points = l.points + st.trimOut.polylines[k].start;
+      st.trimOut.polylines[k].start = 0;
     }
-    *trims = trimOut;
+    *trims = st.trimOut;
+  } else {
+    std::free(st.trimOut.polylines);
   }
+  st.trimOut = Pid_polyline_data{};
   // The flat index array is reached through the first polygon; without polygons it is dropped.
   if (l.num_polygons == 0) std::free(l.indices);
   pxFreeWork(w);
-  std::free(extraBasis);
+  l = Ptrim_list{};
+  std::free(st.extraBasis);
+  st.extraBasis = nullptr;
+}
+
+}  // namespace
+
+void pxComputeTrimmedNURBS(Pid_nubss_data* patch, int u_count, int v_count, int flags, Pid_polygon_data* polygons,
+                           Pid_polyline_data* trims, Pid_polyline_data* isos) {
+  if (polygons) *polygons = Pid_polygon_data{};
+  if (trims) *trims = Pid_polyline_data{};
+  if (isos) *isos = Pid_polyline_data{};
+  if (!polygons) return;
+  PxPatchState st;
+  st.au = &pxAxisU;
+  st.av = &pxAxisV;
+  if (!pxTrimBegin(st, patch, u_count, v_count, flags, trims != nullptr, isos != nullptr)) return;
+  Ptrim_loops* loops = patch->trimming;
+  PxTrimWork& w = st.w;
+  for (int l = 0; l < loops->loopCount && !w.failed; ++l) {
+    const Ptrim_loop& loop = loops->loops[l];
+    w.list.loop_start[l] = w.list.num_points;
+    w.list.loop_count[l] = 0;
+    if (loop.curveCount <= 0 || !loop.curves) continue;
+    for (int c = 0; c < loop.curveCount && !w.failed; ++c) {
+      const int c0 = w.list.loop_count[l];
+      pxApproxTrimCurve(w, l, c, loop.curves[c]);
+      pxTrimPolyline(st, l, c0, loop.curves[c]);
+    }
+  }
+  pxTrimEnd(st, polygons, trims, isos);
 }
 
 void pxComputeNURBS(Pid_nubss_data* patch, int u_count, int v_count, int flags, Pid_quad_data* quads,
