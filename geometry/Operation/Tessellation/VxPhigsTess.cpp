@@ -1,6 +1,10 @@
 #include "geometry/Operation/Tessellation/VxPhigsTess.h"
 
+#include "geometry/Operation/Tessellation/VxPhigsCrackFreeTess.h"
 #include "geometry/Operation/Tessellation/VxPhigsFillArea.h"
+#include "geometry/Operation/Tessellation/VxTessDriver.h"
+
+#include <vector>
 
 #include <algorithm>
 #include <cmath>
@@ -1195,8 +1199,11 @@ void pxTrimEnd(PxPatchState& st, Pid_polygon_data* polygons, Pid_polyline_data* 
 
 }  // namespace
 
-void pxComputeTrimmedNURBS(Pid_nubss_data* patch, int u_count, int v_count, int flags, Pid_polygon_data* polygons,
-                           Pid_polyline_data* trims, Pid_polyline_data* isos) {
+namespace {
+
+template <class Curve>
+void pxTrimmedPatch(Pid_nubss_data_of<Curve>* patch, int u_count, int v_count, int flags, Pid_polygon_data* polygons,
+                    Pid_polyline_data* trims, Pid_polyline_data* isos) {
   if (polygons) *polygons = Pid_polygon_data{};
   if (trims) *trims = Pid_polyline_data{};
   if (isos) *isos = Pid_polyline_data{};
@@ -1205,10 +1212,10 @@ void pxComputeTrimmedNURBS(Pid_nubss_data* patch, int u_count, int v_count, int 
   st.au = &pxAxisU;
   st.av = &pxAxisV;
   if (!pxTrimBegin(st, patch, u_count, v_count, flags, trims != nullptr, isos != nullptr)) return;
-  Ptrim_loops* loops = patch->trimming;
+  auto* loops = patch->trimming;
   PxTrimWork& w = st.w;
   for (int l = 0; l < loops->loopCount && !w.failed; ++l) {
-    const Ptrim_loop& loop = loops->loops[l];
+    const auto& loop = loops->loops[l];
     w.list.loop_start[l] = w.list.num_points;
     w.list.loop_count[l] = 0;
     if (loop.curveCount <= 0 || !loop.curves) continue;
@@ -1221,10 +1228,13 @@ void pxComputeTrimmedNURBS(Pid_nubss_data* patch, int u_count, int v_count, int 
   pxTrimEnd(st, polygons, trims, isos);
 }
 
-void pxComputeNURBS(Pid_nubss_data* patch, int u_count, int v_count, int flags, Pid_quad_data* quads,
-                    Pid_polygon_data* polygons, Pid_polyline_data* trims, Pid_polyline_data* isos) {
+template <class Curve>
+void pxPatchEntry(Pid_nubss_data_of<Curve>* patch, int u_count, int v_count, int flags, Pid_quad_data* quads,
+                  Pid_polygon_data* polygons, Pid_polyline_data* trims, Pid_polyline_data* isos) {
   const bool trimmed = patch && patch->trimming && patch->trimming->loopCount > 0;
-  if (!pxValidPatch(patch)) {
+  Pid_nubss_data plain{};
+  if (patch) plain = pxPlainOf(*patch);
+  if (!patch || !pxValidPatch(&plain)) {
     if (trimmed) {
       if (polygons) *polygons = Pid_polygon_data{};
       if (trims) *trims = Pid_polyline_data{};
@@ -1234,11 +1244,23 @@ void pxComputeNURBS(Pid_nubss_data* patch, int u_count, int v_count, int flags, 
     }
     return;
   }
-  pxNormaliseKnots(patch);
+  pxNormaliseKnots(&plain);
   if (trimmed)
-    pxComputeTrimmedNURBS(patch, u_count, v_count, flags, polygons, trims, isos);
+    pxTrimmedPatch(patch, u_count, v_count, flags, polygons, trims, isos);
   else
-    pxComputeSimpleNURBS(patch, u_count, v_count, flags, quads);
+    pxComputeSimpleNURBS(&plain, u_count, v_count, flags, quads);
+}
+
+}  // namespace
+
+void pxComputeTrimmedNURBS(Pid_nubss_data* patch, int u_count, int v_count, int flags, Pid_polygon_data* polygons,
+                           Pid_polyline_data* trims, Pid_polyline_data* isos) {
+  pxTrimmedPatch(patch, u_count, v_count, flags, polygons, trims, isos);
+}
+
+void pxComputeNURBS(Pid_nubss_data* patch, int u_count, int v_count, int flags, Pid_quad_data* quads,
+                    Pid_polygon_data* polygons, Pid_polyline_data* trims, Pid_polyline_data* isos) {
+  pxPatchEntry(patch, u_count, v_count, flags, quads, polygons, trims, isos);
 }
 
 void pxFreePolygonData(Pid_polygon_data* polygons) {
@@ -1257,4 +1279,189 @@ void pxFreePolylineData(Pid_polyline_data* lines, bool ownPoints) {
     for (int k = 0; k < lines->num_polylines; ++k) std::free(lines->polylines[k].points);
   std::free(lines->polylines);
   *lines = Pid_polyline_data{};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Crack-free b-reps.
+
+namespace {
+
+using PcfTess = VxPhigsCrackFreeTess;
+
+// Declares the walk's samples and crossings on the curve's edge instead of storing them.
+struct PxDeclareSink {
+  PxTrimWork& w;
+  PcfTess::Pedge& edge;
+  const PcfTess::Ptrim_curve& curve;
+  float tP = 0, tQ = 0;
+  int span = 0;
+
+  void step(float from, float to, int s) {
+    tP = from;
+    tQ = to;
+    span = s;
+  }
+  void declare(float t, float u, float v, int ci, int cj, int kind, int outSide, int inSide) {
+    PcfTess::Pedge_addpoint a{};
+    a.valid = 1;
+    a.t = t;
+    a.edge_t = curve.reversed ? curve.tmin + curve.tmax - t : t;
+    a.kind = kind;
+    a.curve = &curve;
+    a.u = pxClamp(u, w.uLo, w.uHi);
+    a.v = pxClamp(v, w.vLo, w.vHi);
+    pxFreePoint(w, pxSpanIn(w.xs, ci, a.u), pxSpanIn(w.ys, cj, a.v), a.u, a.v, &a.point, &a.normal);
+    a.x_axis = w.xs;
+    a.y_axis = w.ys;
+    a.cell_i = ci;
+    a.cell_j = cj;
+    a.out_side = outSide;
+    a.in_side = inSide;
+    edge.addedPoints.push_back(a);
+  }
+  void point(float u, float v, int ci, int cj) { declare(tQ, u, v, ci, cj, 0, 0, 0); }
+  void crossing(float, float, int ci, int cj, int inSide, int outSide, float fraction) {
+    // The crossing's parameter along the chord, its point on the curve itself.
+    const float t = tP + fraction * (tQ - tP);
+    const Ppoint c = pxTrimPoint(curve, span, t);
+    declare(t, c.x, c.y, ci, cj, 1, outSide, inSide);
+  }
+};
+
+// Appends a given pool point with its normal; its index within the loop, or -1.
+int pxStoreGiven(PxTrimWork& w, int loop, const Ppoint3& point, const Pvec3& normal) {
+  Ptrim_list& l = w.list;
+  const int old = l.max_points;
+  if (!pxGrow(l.points, l.max_points, l.num_points + 1, 50, false)) return w.failed = true, -1;
+  if (w.normals) {
+    int cap = old;
+    if (!pxGrow(l.normals, cap, l.max_points, 0, true)) return w.failed = true, -1;
+    l.normals[l.num_points] = normal;
+  }
+  l.points[l.num_points++] = point;
+  return l.loop_count[loop]++;
+}
+
+// The curve's part of its loop from its edge's merged points, in increasing curve parameter.
+void pxAddFromEdge(PxTrimWork& w, int loop, const PcfTess::Pedge& edge, const PcfTess::Ptrim_curve& curve) {
+  const int n = edge.ints.size();
+  const PcfTess::Pedge_addpoint* last = nullptr;
+  for (int r = 0; r < n && !w.failed; ++r) {
+    const int at = edge.ints[curve.reversed ? n - 1 - r : r];
+    if (at < 0 || at >= edge.addedPoints.size()) continue;
+    const PcfTess::Pedge_addpoint& p = edge.addedPoints[at];
+    if (!p.valid) continue;
+    if (p.curve == &curve) {
+      last = &p;
+      const int idx = pxStoreGiven(w, loop, p.point, p.normal);
+      if (p.kind == 1 && idx >= 0 && p.cell_i >= 0 && p.cell_i < w.nu - 1 && p.cell_j >= 0 && p.cell_j < w.nv - 1)
+        pxAddSegment(w, loop, idx, p.u, p.v, p.cell_i, p.cell_j, p.in_side, p.out_side);
+    } else if (last) {
+      pxStoreGiven(w, loop, p.point, last->normal);
+    }
+  }
+}
+
+// One face between the passes: its own sample axes and working state.
+struct PxFaceState {
+  PxAxis u, v;
+  PxPatchState st;
+  bool begun = false;
+};
+
+void pxFreeAxis(PxAxis& a) {
+  std::free(a.samples.data);
+  std::free(a.b.data);
+  std::free(a.db.data);
+  a = PxAxis{};
+}
+
+}  // namespace
+
+void VxPhigsCrackFreeTess::pxSortEdgePoints(Pedge* edge) {
+  if (!edge) return;
+  const QsArray<Pedge_addpoint>& pts = edge->addedPoints;
+  edge->ints.assignArithmeticalSuite(pts.size(), 0, 1);
+  std::stable_sort(edge->ints.vbegin(), edge->ints.vend(),
+                   [&](int a, int b) { return pts[a].edge_t < pts[b].edge_t; });
+  for (int k = 0; k + 1 < edge->ints.size(); ++k) {
+    Pedge_addpoint& p = edge->addedPoints[edge->ints[k]];
+    Pedge_addpoint& q = edge->addedPoints[edge->ints[k + 1]];
+    if (q.edge_t - p.edge_t < 0.001f && p.kind != q.kind) (p.kind == 0 ? p : q).valid = 0;
+  }
+}
+
+void VxPhigsCrackFreeTess::pxComputeNURBS(Pid_nubss_data* patch, int u_count, int v_count, int flags,
+                                          Pid_quad_data* quads, Pid_polygon_data* polygons, Pid_polyline_data* trims,
+                                          Pid_polyline_data* isos) {
+  pxPatchEntry(patch, u_count, v_count, flags, quads, polygons, trims, isos);
+}
+
+void VxPhigsCrackFreeTess::pxComputeBREP(Pbrep* brep, const VxTessDriver& driver, int flags, Pid_quad_data*,
+                                         Pid_polygon_data* polygons, Pid_polyline_data* trims,
+                                         Pid_polyline_data* isos) {
+  if (!brep || !polygons || !trims) return;
+  const int faceCount = brep->faces.size();
+  const int edgeCount = brep->edges.size();
+  for (int e = 0; e < edgeCount; ++e) {
+    brep->edges[e].addedPoints.clear();
+    brep->edges[e].ints.clear();
+  }
+  auto edgeOf = [&](const Ptrim_curve& c) { return c.edgeIndex >= 0 && c.edgeIndex < edgeCount; };
+  std::vector<PxFaceState> faces(size_t(faceCount < 0 ? 0 : faceCount));
+  // Analysis: every face declares its points on its edges.
+  for (int f = 0; f < faceCount; ++f) {
+    Pid_nubss_data& face = brep->faces[f];
+    PxFaceState& fs = faces[size_t(f)];
+    fs.st.au = &fs.u;
+    fs.st.av = &fs.v;
+    const int uc = driver.computeSurfTessU(face.uKnotCount), vc = driver.computeSurfTessV(face.vKnotCount);
+    fs.begun = pxTrimBegin(fs.st, &face, uc, vc, flags, true, isos != nullptr);
+    if (!fs.begun) continue;
+    PxTrimWork& w = fs.st.w;
+    for (int l = 0; l < face.trimming->loopCount && !w.failed; ++l) {
+      const Ptrim_loop& loop = face.trimming->loops[l];
+      for (int c = 0; c < loop.curveCount && loop.curves && !w.failed; ++c) {
+        const Ptrim_curve& curve = loop.curves[c];
+        if (!edgeOf(curve) || curve.approxType > 8) continue;
+        const int count = pxTrimCount(curve);
+        if (count < 0) continue;
+        PxDeclareSink sink{w, brep->edges[curve.edgeIndex], curve};
+        pxWalkCurve(w, curve, count, sink);
+      }
+    }
+  }
+  for (int e = 0; e < edgeCount; ++e) pxSortEdgePoints(&brep->edges[e]);
+  // Tessellation: every face builds its loops from its edges' merged points.
+  for (int f = 0; f < faceCount; ++f) {
+    PxFaceState& fs = faces[size_t(f)];
+    polygons[f] = Pid_polygon_data{};
+    trims[f] = Pid_polyline_data{};
+    if (isos) isos[f] = Pid_polyline_data{};
+    if (!fs.begun) continue;
+    Pid_nubss_data& face = brep->faces[f];
+    PxTrimWork& w = fs.st.w;
+    for (int l = 0; l < face.trimming->loopCount && !w.failed; ++l) {
+      const Ptrim_loop& loop = face.trimming->loops[l];
+      w.list.loop_start[l] = w.list.num_points;
+      w.list.loop_count[l] = 0;
+      for (int c = 0; c < loop.curveCount && loop.curves && !w.failed; ++c) {
+        const Ptrim_curve& curve = loop.curves[c];
+        if (c == 0) w.oldQuad = nullptr;
+        if (!edgeOf(curve)) continue;
+        const int c0 = w.list.loop_count[l];
+        if (curve.approxType >= 9 && curve.approxType <= 11) {
+          pxApproxTrimCurve(w, l, c, curve);
+        } else if (curve.approxType >= 2 && curve.approxType <= 8) {
+          pxAddFromEdge(w, l, brep->edges[curve.edgeIndex], curve);
+        }
+        pxTrimPolyline(fs.st, l, c0, curve);
+      }
+    }
+    pxTrimEnd(fs.st, polygons + f, trims + f, isos ? isos + f : nullptr);
+  }
+  for (PxFaceState& fs : faces) {
+    pxFreeAxis(fs.u);
+    pxFreeAxis(fs.v);
+  }
 }
