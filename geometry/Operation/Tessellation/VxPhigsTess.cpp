@@ -383,23 +383,28 @@ bool pxValidCurve(const Pcurve_geom_spline* c) {
 
 PxPool<float> pxCurveCoef;
 
-// de Boor's algorithm over the order control points ending at span.
-bool pxCurvePoint(const Pcurve_geom_spline* c, int span, float t, Ppoint3* out) {
-  const int d = c->order - 1;
-  const int dim = c->rationality == 1 ? 3 : 4;
-  if (!pxCurveCoef.reserve(int64_t(c->order) * dim)) return false;
-  float* P = pxCurveCoef.data;
-  std::memcpy(P, c->points + int64_t(span - d) * dim, sizeof(float) * size_t(c->order) * dim);
-  const float* k = c->knots;
-  for (int r = 1; r <= d; ++r) {
+// de Boor's algorithm over the order control points (dim floats each, homogeneous for a
+// rational curve) ending at span, in pool; the result's dim floats, null when out of memory.
+const float* pxDeBoor(PxPool<float>& pool, const float* points, const float* k, int order, int span, float t,
+                      int dim) {
+  const int d = order - 1;
+  if (!pool.reserve(int64_t(order) * dim)) return nullptr;
+  float* P = pool.data;
+  std::memcpy(P, points + int64_t(span - d) * dim, sizeof(float) * size_t(order) * dim);
+  for (int r = 1; r <= d; ++r)
     for (int j = d; j >= r; --j) {
       const int idx = span - d + j;
       const float len = k[idx + d - r + 1] - k[idx];
       const float alpha = len != 0.0f ? (t - k[idx]) / len : 0.0f;
       for (int e = 0; e < dim; ++e) P[j * dim + e] = (1.0f - alpha) * P[(j - 1) * dim + e] + alpha * P[j * dim + e];
     }
-  }
-  const float* r = P + d * dim;
+  return P + d * dim;
+}
+
+bool pxCurvePoint(const Pcurve_geom_spline* c, int span, float t, Ppoint3* out) {
+  const int dim = c->rationality == 1 ? 3 : 4;
+  const float* r = pxDeBoor(pxCurveCoef, c->points, c->knots, c->order, span, t, dim);
+  if (!r) return false;
   const float w = dim == 4 && r[3] != 0.0f ? r[3] : 1.0f;
   *out = {r[0] / w, r[1] / w, r[2] / w};
   return true;
@@ -485,22 +490,11 @@ bool pxValidTrimCurve(const Ptrim_curve& c) {
 
 PxPool<float> pxTrimCoef;
 
-// de Boor's algorithm on a trimming curve.
+// A point of a trimming curve.
 Ppoint pxTrimPoint(const Ptrim_curve& c, int span, float t) {
-  const int d = c.order - 1;
   const int dim = c.rationality == 0 ? 3 : 2;
-  if (!pxTrimCoef.reserve(int64_t(c.order) * dim)) return {0, 0};
-  float* P = pxTrimCoef.data;
-  std::memcpy(P, c.points + int64_t(span - d) * dim, sizeof(float) * size_t(c.order) * dim);
-  const float* k = c.knots;
-  for (int r = 1; r <= d; ++r)
-    for (int j = d; j >= r; --j) {
-      const int idx = span - d + j;
-      const float len = k[idx + d - r + 1] - k[idx];
-      const float alpha = len != 0.0f ? (t - k[idx]) / len : 0.0f;
-      for (int e = 0; e < dim; ++e) P[j * dim + e] = (1.0f - alpha) * P[(j - 1) * dim + e] + alpha * P[j * dim + e];
-    }
-  const float* r = P + d * dim;
+  const float* r = pxDeBoor(pxTrimCoef, c.points, c.knots, c.order, span, t, dim);
+  if (!r) return {0, 0};
   const float w = dim == 3 && r[2] != 0.0f ? r[2] : 1.0f;
   return {r[0] / w, r[1] / w};
 }

@@ -123,19 +123,32 @@ TEST(VxPhigsTrimTessTest, BorderLoopKeepsTheWholePatch) {
   EXPECT_EQ(out.trims.polylines[4].num_points, 0);
 }
 
+// A hole removes the area inside its trimming polyline, also one small enough to lie inside one
+// cell (a u sample is put through it).
 TEST(VxPhigsTrimTessTest, CircularHoleRemovesTheAreaInsideItsPolyline) {
-  FlatPatch patch;
-  TestLoops loops;
-  loops.polygon(kBorder);
-  loops.circle(2.1f, 1.9f, 1.2f, true, 7);
-  patch.record.trimming = loops.finish();
-  Output out;
-  pxComputeNURBS(&patch.record, 5, 4, 0, nullptr, &out.polygons, &out.trims, nullptr);
-  ASSERT_EQ(out.trims.num_polylines, 5);
-  const double hole = polylineArea(out.trims.polylines[4]);
-  EXPECT_LT(hole, -4.0);  // clockwise, about −π·1.44
-  EXPECT_NEAR(out.area(), 16.0 + hole, 1e-5 * 16);
-  EXPECT_EQ(out.polygons.normals, nullptr);
+  struct Case {
+    float cu, cv, r;
+    int curveCount, uCount, vCount;
+    double maxHole;
+  };
+  const Case cases[] = {
+      {2.1f, 1.9f, 1.2f, 7, 5, 4, -4.0},  // about −π·1.44
+      {1.5f, 1.5f, 0.2f, 5, 1, 1, -0.1},  // inside cell (1, 1)
+  };
+  for (const Case& c : cases) {
+    FlatPatch patch;
+    TestLoops loops;
+    loops.polygon(kBorder);
+    loops.circle(c.cu, c.cv, c.r, true, c.curveCount);
+    patch.record.trimming = loops.finish();
+    Output out;
+    pxComputeNURBS(&patch.record, c.uCount, c.vCount, 0, nullptr, &out.polygons, &out.trims, nullptr);
+    ASSERT_EQ(out.trims.num_polylines, 5);
+    const double hole = polylineArea(out.trims.polylines[4]);
+    EXPECT_LT(hole, c.maxHole) << c.r;
+    EXPECT_NEAR(out.area(), 16.0 + hole, 1e-5 * 16) << c.r;
+    EXPECT_EQ(out.polygons.normals, nullptr);
+  }
 }
 
 TEST(VxPhigsTrimTessTest, CircularIslandKeepsOnlyItsInside) {
@@ -147,19 +160,6 @@ TEST(VxPhigsTrimTessTest, CircularIslandKeepsOnlyItsInside) {
   pxComputeNURBS(&patch.record, 3, 3, 0, nullptr, &out.polygons, &out.trims, nullptr);
   ASSERT_EQ(out.trims.num_polylines, 1);
   EXPECT_NEAR(out.area(), polylineArea(out.trims.polylines[0]), 1e-4);
-}
-
-TEST(VxPhigsTrimTessTest, SmallHoleInsideOneCellIsCutByANewSample) {
-  FlatPatch patch;
-  TestLoops loops;
-  loops.polygon(kBorder);
-  loops.circle(1.5f, 1.5f, 0.2f, true, 5);
-  patch.record.trimming = loops.finish();
-  Output out;
-  pxComputeNURBS(&patch.record, 1, 1, 0, nullptr, &out.polygons, &out.trims, nullptr);
-  const double hole = polylineArea(out.trims.polylines[4]);
-  EXPECT_LT(hole, -0.1);
-  EXPECT_NEAR(out.area(), 16.0 + hole, 1e-4);
 }
 
 TEST(VxPhigsTrimTessTest, IsoLinesStopAtTheHole) {
