@@ -535,20 +535,31 @@ void pxFreePoint(PxTrimWork& w, int uSpan, int vSpan, float u, float v, Ppoint3*
 // else the cell's interval.
 int pxSpanIn(const Px_nurbs_axis* axis, int k, float t) { return t == axis[k].t ? axis[k].span : axis[k].interval; }
 
-// Appends a pool point; its index within the loop, or -1 when memory ran out.
-int pxStorePoint(PxTrimWork& w, int loop, float u, float v, int ci, int cj) {
+// Room for one more pool point (and its normal); false, the work failed, when memory ran out.
+bool pxReservePoint(PxTrimWork& w) {
   Ptrim_list& l = w.list;
   const int old = l.max_points;
-  if (!pxGrow(l.points, l.max_points, l.num_points + 1, 50, false)) return w.failed = true, -1;
-  if (w.normals) {
-    int cap = old;
-    if (!pxGrow(l.normals, cap, l.max_points, 0, true)) return w.failed = true, -1;
-  }
-  Pvec3 n{0, 0, 0};
-  pxFreePoint(w, pxSpanIn(w.xs, ci, u), pxSpanIn(w.ys, cj, v), u, v, l.points + l.num_points, &n);
-  if (w.normals) l.normals[l.num_points] = n;
-  ++l.num_points;
+  if (!pxGrow(l.points, l.max_points, l.num_points + 1, 50, false)) return w.failed = true, false;
+  int cap = old;
+  if (w.normals && !pxGrow(l.normals, cap, l.max_points, 0, true)) return w.failed = true, false;
+  return true;
+}
+
+// Appends a given pool point with its normal; its index within the loop, or -1.
+int pxStoreGiven(PxTrimWork& w, int loop, const Ppoint3& point, const Pvec3& normal) {
+  if (!pxReservePoint(w)) return -1;
+  Ptrim_list& l = w.list;
+  if (w.normals) l.normals[l.num_points] = normal;
+  l.points[l.num_points++] = point;
   return l.loop_count[loop]++;
+}
+
+// Appends the surface point at (u, v) in cell (ci, cj); its index within the loop, or -1.
+int pxStorePoint(PxTrimWork& w, int loop, float u, float v, int ci, int cj) {
+  Ppoint3 point{0, 0, 0};
+  Pvec3 n{0, 0, 0};
+  pxFreePoint(w, pxSpanIn(w.xs, ci, u), pxSpanIn(w.ys, cj, v), u, v, &point, &n);
+  return pxStoreGiven(w, loop, point, n);
 }
 
 void pxAddSegment(PxTrimWork& w, int loop, int index, float u, float v, int ci, int cj, int inSide, int outSide) {
@@ -739,18 +750,7 @@ void pxAddCorner(PxTrimWork& w, int i, int j, int corner) {
   Px_nurbs_quad& node = w.cell(ni, nj);
   Ptrim_list& l = w.list;
   if (node.vertex == 0) {
-    const int old = l.max_points;
-    if (!pxGrow(l.points, l.max_points, l.num_points + 1, 50, false)) {
-      w.failed = true;
-      return;
-    }
-    if (w.normals) {
-      int cap = old;
-      if (!pxGrow(l.normals, cap, l.max_points, 0, true)) {
-        w.failed = true;
-        return;
-      }
-    }
+    if (!pxReservePoint(w)) return;
     Pvec3 n{0, 0, 0};
     int degenerate = 0;
     pxEvaluate(w.patch, w.xs[ni], w.ys[nj], w.normals, l.points + l.num_points, &n, &degenerate);
@@ -1321,20 +1321,6 @@ struct PxDeclareSink {
     declare(t, c.x, c.y, ci, cj, 1, outSide, inSide);
   }
 };
-
-// Appends a given pool point with its normal; its index within the loop, or -1.
-int pxStoreGiven(PxTrimWork& w, int loop, const Ppoint3& point, const Pvec3& normal) {
-  Ptrim_list& l = w.list;
-  const int old = l.max_points;
-  if (!pxGrow(l.points, l.max_points, l.num_points + 1, 50, false)) return w.failed = true, -1;
-  if (w.normals) {
-    int cap = old;
-    if (!pxGrow(l.normals, cap, l.max_points, 0, true)) return w.failed = true, -1;
-    l.normals[l.num_points] = normal;
-  }
-  l.points[l.num_points++] = point;
-  return l.loop_count[loop]++;
-}
 
 // The curve's part of its loop from its edge's merged points, in increasing curve parameter.
 void pxAddFromEdge(PxTrimWork& w, int loop, const PcfTess::Pedge& edge, const PcfTess::Ptrim_curve& curve) {
