@@ -10,6 +10,7 @@
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRep_Tool.hxx>
+#include <ShapeUpgrade_ShapeDivideClosed.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -151,6 +152,11 @@ IwStatus IwFilletExecutive::DoFilleting(IwFilletErrorInfo& error) {
       }
     }
     if (shape.IsNull() || !BRepCheck_Analyzer(shape).IsValid()) return fail("the rounded solid is not valid");
+    // A face closed on itself (the round of a circular edge) is read back as two faces, so that
+    // every edge of the b-rep bounds two different face sides.
+    ShapeUpgrade_ShapeDivideClosed divide(shape);
+    divide.SetNbSplitPoints(1);
+    if (divide.Perform()) shape = divide.Result();
     IwBrep rounded(m_context, m_brep->GetTolerance());
     if (!occ_fromShape(shape, rounded, kFilleting)) return fail("the rounded solid could not be read back");
     IwTA<IwFace*> faces;

@@ -139,7 +139,11 @@ TEST(VxFilletSurfaceAlgoBrepTest, EdgeBetweenTangentFacesIsReported) {
   QsArray<int> errors;
   algo.getErrorEdges(errors);
   EXPECT_EQ(errors, (QsArray<int>{seam}));
-  EXPECT_LT(brepVolume(out), brepVolume(cylinder) - 0.01f);
+  // Two quarter rounds of (1 - pi/4) r^2 swept about the axis at their centroid's radius.
+  const double r = 0.1, area = (1.0 - M_PI / 4.0) * r * r;
+  const double centroid = 1.0 - r * (10.0 - 3.0 * M_PI) / (3.0 * (4.0 - M_PI));
+  EXPECT_EQ(out.getIwBrep()->IsManifoldSolid(), 1);
+  EXPECT_NEAR(brepVolume(out), 2.0 * M_PI - 2.0 * 2.0 * M_PI * centroid * area, 1e-4);
 }
 
 TEST(VxFilletSurfaceAlgoBrepTest, PointRadiusMinusOneLeavesThatEndAtZero) {
