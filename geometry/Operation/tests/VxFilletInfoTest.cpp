@@ -116,3 +116,30 @@ TEST(VxFilletInfoTest, ShortArcsAndChords) {
   ASSERT_EQ(samples.size(), 9);
   for (const Vector3f& p : samples) EXPECT_NEAR(p.norm(), 1.0f, 0.0005f);
 }
+
+TEST(VxFilletInfoTest, CornerWithAConcaveEdgeBecomesATorusCorner) {
+  // P = (1, 1, 1) where an L-shaped top meets two walls along a concave vertical edge.
+  const VxFaceSetData step = filletFaceSet({{1, 1, 1}, {2, 1, 1}, {1, 2, 1}, {1, 1, 0}, {0, 0, 1}, {2, 0, 1},
+                                            {0, 2, 1}, {1, 2, 0}, {2, 1, 0}},
+                                           {{4, 5, 1, 0, 2, 6}, {3, 7, 2, 0}, {3, 8, 1, 0}});
+  const QsArray<VxEdgeData> edges = {VxEdgeData(0, 1), VxEdgeData(0, 2), VxEdgeData(0, 3)};
+  VxFilletInfo info = filletRecord(0.2f, {0, 1, 2}, {0, 1, 2});
+  VxFaceSetData out;
+  info.IntersectWithSphere(out, step, edges, 0, 2);
+  ASSERT_TRUE(info.m_flags & VxFilletInfo::TORUS_MASK);
+  EXPECT_FALSE(info.m_flags & VxFilletInfo::SPHERE_MASK);
+  ASSERT_EQ(info.m_ringPoints.size(), 8);
+  ASSERT_EQ(info.m_cornerPoints.size(), 4);
+  EXPECT_EQ(info.m_cornerPoints[0], info.m_ringPoints[2]);
+  EXPECT_EQ(info.m_cornerPoints[3], info.m_ringPoints[4]);
+  info.ComputeSphereTorusArcsPoints(out, step, 0, 2);
+  ASSERT_EQ(out.m_points.size(), 4 * 4);
+  for (const Vector3f& p : out.m_points) EXPECT_TRUE(std::isfinite(p.norm()));
+  // The loop face arc 1 -> edge arcs 2, 0, 1 closes on itself.
+  EXPECT_EQ(info.m_faceArcs[1].m_lastIndex, info.m_edgeArcs[2].m_firstIndex);
+  EXPECT_EQ(info.m_edgeArcs[2].m_lastIndex, info.m_edgeArcs[0].m_firstIndex);
+  EXPECT_EQ(info.m_edgeArcs[0].m_lastIndex, info.m_edgeArcs[1].m_firstIndex);
+  EXPECT_EQ(info.m_edgeArcs[1].m_lastIndex, info.m_faceArcs[1].m_firstIndex);
+  EXPECT_TRUE(out.m_points[info.m_faceArcs[1].m_firstIndex] == info.m_ringPoints[2]);
+  LUDecomp::trashRESNUM();
+}
