@@ -4,6 +4,7 @@
 #include "core/QsBoolArray.h"
 #include "core/Vector3f.h"
 
+class VxNurbsCurveData;
 class VxPolylineData;
 class VxPolylineSetData;
 
@@ -27,6 +28,14 @@ public:
   // flags is not consulted.
   static void limitRadius(const QsArray<float>& radii, const Vector3f* first, const Vector3f* last, bool open,
                           const QsBoolArray& flags, QsArray<float>& limited, bool reduce);
+
+  // One round corner of a NURBS curve at parameter t, through the kit: the pieces before and
+  // after t, offset by r, cross at the centre X; the circle of radius r about X in the plane
+  // through X parallel to XY must come within 0.1 of both pieces. mode 1: out is the first
+  // piece, the arc and the second piece joined; other modes: the arc alone. False, out
+  // unchanged, where r is below the radius of curvature at a smooth t, or when the split, the
+  // offsets, their crossing or the circle fail.
+  static bool chamfer(VxNurbsCurveData& out, const VxNurbsCurveData& curve, float t, float r, int mode);
 
   QsArray<float> m_radii;
   QsBoolArray m_cornerFlags;

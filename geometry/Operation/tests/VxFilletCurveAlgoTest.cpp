@@ -1,5 +1,6 @@
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
 #include "geometry/Operation/Fillets/VxFilletCurveAlgo.h"
+#include "geometry/Operation/tests/NurbsCurveRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -111,4 +112,39 @@ TEST(VxFilletCurveAlgoTest, NoControlLeavesOutUnchanged) {
   VxPolylineSetData out = filletPolylineSet({{1, 2, 3}, {4, 5, 6}}, false);
   EXPECT_FALSE(algo.buildFilletCurve(out));
   EXPECT_EQ(out.getNumPoints(), 2);
+}
+
+TEST(VxFilletCurveAlgoTest, NurbsCornerIsRoundedInThePlane) {
+  // An L of two straight spans meeting at (0, 0) at the knot 0.5.
+  const VxNurbsCurveData corner = curveRecord({{0, 10, 0}, {0, 0, 0}, {10, 0, 0}}, 1, {0, 0.5f, 1}, {2, 1, 2});
+  const float r = 1.0f;
+  VxNurbsCurveData arc;
+  ASSERT_TRUE(VxFilletCurveAlgo::chamfer(arc, corner, 0.5f, r, 0));
+  float s = 0, e = 0;
+  arc.getStartEnd(s, e);
+  for (int k = 0; k <= 8; ++k) EXPECT_NEAR(distance(at(arc, s + (e - s) * k / 8), Vector3f(1, 1, 0)), r, 1e-3f) << k;
+  // The arc joins the two legs where they touch the circle.
+  const Vector3f a = at(arc, s), b = at(arc, e);
+  EXPECT_TRUE((distance(a, Vector3f(0, 1, 0)) < 1e-3f && distance(b, Vector3f(1, 0, 0)) < 1e-3f) ||
+              (distance(b, Vector3f(0, 1, 0)) < 1e-3f && distance(a, Vector3f(1, 0, 0)) < 1e-3f));
+
+  VxNurbsCurveData whole;
+  ASSERT_TRUE(VxFilletCurveAlgo::chamfer(whole, corner, 0.5f, r, 1));
+  whole.getStartEnd(s, e);
+  EXPECT_LT(distance(at(whole, s), Vector3f(0, 10, 0)), 1e-3f);
+  EXPECT_LT(distance(at(whole, e), Vector3f(10, 0, 0)), 1e-3f);
+  // No point of the rounded curve comes nearer the old corner than the arc does.
+  for (int k = 0; k <= 64; ++k) EXPECT_GT(distance(at(whole, s + (e - s) * k / 64), Vector3f()), 0.41f) << k;
+}
+
+TEST(VxFilletCurveAlgoTest, NurbsCornerThatCannotBeMadeLeavesOut) {
+  QuietKit quiet;
+  const VxNurbsCurveData corner = curveRecord({{0, 10, 0}, {0, 0, 0}, {10, 0, 0}}, 1, {0, 0.5f, 1}, {2, 1, 2});
+  const VxNurbsCurveData smooth = wavyCubicRecord();
+  VxNurbsCurveData out = segmentRecord(Vector3f(7, 7, 7), Vector3f(8, 8, 8));
+  // At an end of the curve (no split), with a radius of 0, and far tighter than a smooth curve.
+  EXPECT_FALSE(VxFilletCurveAlgo::chamfer(out, corner, 0.0f, 1.0f, 1));
+  EXPECT_FALSE(VxFilletCurveAlgo::chamfer(out, corner, 0.5f, 0.0f, 1));
+  EXPECT_FALSE(VxFilletCurveAlgo::chamfer(out, smooth, 0.4f, 1e-4f, 1));
+  EXPECT_EQ(at(out, 0), Vector3f(7, 7, 7));
 }
