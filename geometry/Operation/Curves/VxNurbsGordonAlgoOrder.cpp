@@ -1,0 +1,57 @@
+// Orientation and ordering of Gordon networks: the crossing comparators and the orientation check.
+
+#include "geometry/Operation/Curves/VxNurbsGordonAlgo.h"
+
+#include <cmath>
+
+namespace {
+
+int compareGordonParams(float a, float b) {
+  if (std::fabs(a - b) <= 0.0001f) return 0;
+  return a > b ? 1 : -1;
+}
+
+}  // namespace
+
+int VxNurbsGordonAlgo::newCmpParamU(GA_GORDON_INTER* const& a, GA_GORDON_INTER* const& b) {
+  return compareGordonParams(a->uParam, b->uParam);
+}
+
+int VxNurbsGordonAlgo::newCmpParamV(GA_GORDON_INTER* const& a, GA_GORDON_INTER* const& b) {
+  return compareGordonParams(a->vParam, b->vParam);
+}
+
+bool VxNurbsGordonAlgo::newOrientCurves(QsArray<bool>& reverse, const QsArray<int>& order,
+                                        const QsArray<QsArray<GA_GORDON_INTER*>>& rows, const QsArray<bool>& skip,
+                                        bool closed, bool ownIsU) {
+  const int n = rows.size();
+  const int m = order.size();
+  reverse.assign(n, false);
+  for (int i = 1; i < n; ++i) {
+    if (i < skip.size() && skip[i]) continue;
+    auto p = [&](int k) {
+      const GA_GORDON_INTER* record = rows[i][order[k]];
+      return ownIsU ? record->uParam : record->vParam;
+    };
+    bool rising = true, falling = true;
+    if (!closed) {
+      for (int k = 0; k + 1 < m && (rising || falling); ++k) {
+        if (p(k + 1) < p(k)) rising = false;
+        if (p(k + 1) > p(k)) falling = false;
+      }
+    } else {
+      if (m < 2) return false;
+      rising = p(0) <= p(1);
+      falling = p(0) <= p(m - 1);
+      for (int k = 1; k + 1 < m; ++k) {
+        if (p(k) <= p(k + 1))
+          falling = false;
+        else
+          rising = false;
+      }
+    }
+    if (rising == falling) return false;
+    reverse[i] = falling;
+  }
+  return true;
+}
