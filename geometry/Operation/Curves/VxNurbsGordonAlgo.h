@@ -3,6 +3,8 @@
 #include "core/QsArray.h"
 #include "geometry/Operation/Curves/GA_GORDON_INTER.h"
 
+class IwBSplineCurve;
+
 // The NURBS Gordon surface of a network of curves. So far its shared crossing comparators and the
 // orientation check, which the polygonal Gordon surface calls with its own crossing table.
 class VxNurbsGordonAlgo {
@@ -21,4 +23,8 @@ public:
   static bool newOrientCurves(QsArray<bool>& reverse, const QsArray<int>& order,
                               const QsArray<QsArray<GA_GORDON_INTER*>>& rows, const QsArray<bool>& skip, bool closed,
                               bool ownIsU);
+  // Each flagged curve runs backwards over its own natural interval; always true.
+  static bool newReverseCurves(QsArray<IwBSplineCurve*>& curves, const QsArray<bool>& reverse);
+  // Entry k becomes the old entry order[k]; always true.
+  static bool newOrderCurves(QsArray<IwBSplineCurve*>& curves, const QsArray<int>& order);
 };

@@ -2,6 +2,8 @@
 
 #include "geometry/Operation/Curves/VxNurbsGordonAlgo.h"
 
+#include "platform/kit/IwCurve.h"
+
 #include <cmath>
 
 namespace {
@@ -53,5 +55,21 @@ bool VxNurbsGordonAlgo::newOrientCurves(QsArray<bool>& reverse, const QsArray<in
     if (rising == falling) return false;
     reverse[i] = falling;
   }
+  return true;
+}
+
+bool VxNurbsGordonAlgo::newReverseCurves(QsArray<IwBSplineCurve*>& curves, const QsArray<bool>& reverse) {
+  for (int i = 0; i < curves.size() && i < reverse.size(); ++i)
+    if (reverse[i] && curves[i]) {
+      const IwExtent1d natural = curves[i]->GetNaturalInterval();
+      curves[i]->ReverseParameterization(natural, natural);
+    }
+  return true;
+}
+
+bool VxNurbsGordonAlgo::newOrderCurves(QsArray<IwBSplineCurve*>& curves, const QsArray<int>& order) {
+  QsArray<IwBSplineCurve*> ordered;
+  for (int k : order) ordered.push_back(curves[k]);
+  curves.swap(ordered);
   return true;
 }

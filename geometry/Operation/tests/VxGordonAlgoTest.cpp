@@ -20,6 +20,7 @@ struct GordonProbe : VxGordonAlgo {
   using VxGordonAlgo::newOrientAndOrderGordonCurves;
   using VxGordonAlgo::oldAnalyseGordonNetwork;
   using VxGordonAlgo::oldAutoSnapGordonNetwork;
+  using VxGordonAlgo::oldOrientAndOrderGordonCurves;
 };
 
 // n points evenly from a to b (a new polyline, for the algorithm to own).
@@ -114,6 +115,25 @@ TEST(VxGordonAlgoTest, NearMissesAreFoundOrSnappedByTheirDistance) {
     }
   }
   EXPECT_EQ(GordonProbe().interconnections.size(), 0);
+}
+
+TEST(VxGordonAlgoTest, OldOrderingReversesACurveWhoseFirstCrossingIsElsewhere) {
+  GordonProbe algo;
+  algo.curvesU.push_back(line({0, 0, 0}, {11, 0, 0}, 12));
+  algo.curvesU.push_back(line({11, 1, 0}, {0, 1, 0}, 12));  // drawn against u-curve 0
+  algo.curvesV.push_back(line({3, -1, 0}, {3, 2, 0}, 4));
+  algo.curvesV.push_back(line({8, -1, 0}, {8, 2, 0}, 4));
+  ASSERT_TRUE(algo.oldAnalyseGordonNetwork());
+  EXPECT_EQ(algo.interconnections[1][1].uVertex, 3);
+  algo.oldOrientAndOrderGordonCurves();
+  expectNear(algo.curvesU[1]->m_points[0], Vector3f(0, 1, 0));
+  EXPECT_EQ(algo.interconnections[1][0].uVertex, 3);
+  EXPECT_EQ(algo.interconnections[1][1].uVertex, 8);
+  EXPECT_EQ(algo.interconnections[1][1].uCurve, -1);
+  VxQuadMeshData mesh;
+  ASSERT_TRUE(algo.buildSurface(mesh));
+  EXPECT_EQ(mesh.m_nbColumns, 6);
+  EXPECT_EQ(mesh.m_nbRows, 2);
 }
 
 TEST(VxGordonAlgoTest, ClosedFamilyFacingTwoCurvesTakesTheOldPreparation) {

@@ -3,7 +3,9 @@
 #include "geometry/Data/Geometry/VxIwBrepData.h"
 #include "geometry/Data/Geometry/VxNurbsSurfaceData.h"
 #include "geometry/Data/Geometry/VxPolylineData.h"
+#include "geometry/Data/Geometry/VxSolidaneGlobals.h"
 #include "platform/kit/IwBrep.h"
+#include "platform/kit/IwCurve.h"
 #include "platform/kit/IwSurface.h"
 
 #include "geometry/Operation/tests/TestHelpers.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -93,6 +96,45 @@ TEST(VxNSidedAlgoTest, FourSectionsGiveOneCoonsFaceThroughTheCorners) {
   const IwBSplineSurface* surface = nullptr;
   ASSERT_TRUE(brep.getSurface(0, surface));
   EXPECT_GT(pointOf(*surface, 0.5, 0.5).z(), 0.05f);
+}
+
+TEST(VxNSidedAlgoTest, FourSidedFaceHandsTheKitOppositeSidesRunningTheSameWay) {
+  const std::vector<Vector3f> c = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  IwTA<IwBSplineCurve*> curves, tangents;
+  for (int k = 0; k < 4; ++k) {
+    curves.Add(VxNSidedAlgo::makeSectionCurve(curveSection(cubic(c[k], c[(k + 1) % 4]))));
+    ASSERT_NE(curves[k], nullptr);
+    IwBSplineCurve* marker = nullptr;
+    // Tangent k stands at (k + 1, 0, 0), so that its place and sign can be read back.
+    ASSERT_EQ(IwBSplineCurve::CreatePointCurve(VxSolidaneGlobals::getIwContext(), 3, IwPoint3d(k + 1, 0, 0), marker),
+              IW_SUCCESS);
+    tangents.Add(marker);
+  }
+  const IwTA<IwBSplineCurve*> given = curves;
+  VxIwBrepData brep;
+  ASSERT_TRUE(VxNSidedAlgo::buildFourSidedFace(brep, QsArray<int>(4, 7), 0.001f, curves, tangents));
+  EXPECT_EQ(brep.getNumFaces(), 1);
+  // Order 3, 1, 0, 2: A→D (side 3 reversed), B→C, A→B, D→C (side 2 reversed).
+  EXPECT_EQ(curves[0], given[3]);
+  EXPECT_EQ(curves[1], given[1]);
+  EXPECT_EQ(curves[2], given[0]);
+  EXPECT_EQ(curves[3], given[2]);
+  const std::vector<std::pair<Vector3f, Vector3f>> ends = {{c[0], c[3]}, {c[1], c[2]}, {c[0], c[1]}, {c[3], c[2]}};
+  const double tangentX[4] = {-4, 2, -1, 3};
+  for (int k = 0; k < 4; ++k) {
+    IwPoint3d start, end, marker;
+    ASSERT_EQ(curves[k]->GetEnds(start, end), IW_SUCCESS);
+    expectNear(Vector3f(float(start.x()), float(start.y()), float(start.z())), ends[k].first, 1e-6f);
+    expectNear(Vector3f(float(end.x()), float(end.y()), float(end.z())), ends[k].second, 1e-6f);
+    ASSERT_EQ(tangents[k]->GetControlPoint(0, 0, marker), IW_SUCCESS);
+    EXPECT_EQ(marker.x(), tangentX[k]) << k;
+  }
+  for (IwBSplineCurve* curve : curves) delete curve;
+  for (IwBSplineCurve* curve : tangents) delete curve;
+  // Other list sizes are refused.
+  IwTA<IwBSplineCurve*> three, none;
+  EXPECT_FALSE(VxNSidedAlgo::buildFourSidedFace(brep, QsArray<int>(4, 0), 0.001f, three, none));
+  EXPECT_EQ(brep.getNumFaces(), 1);
 }
 
 TEST(VxNSidedAlgoTest, ScrambledSectionsCloseOnlyWhenAskedToMakeALoop) {
