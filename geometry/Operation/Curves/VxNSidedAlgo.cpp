@@ -169,12 +169,12 @@ bool VxNSidedAlgo::buildSurface(VxIwBrepData& brep, bool& allPolylines) const {
                                        IwPoint3d(0, 0, 0), across);
     tangents.items.Add(across);
   }
-  allPolylines = polylines;
   QsArray<int> order;
   for (int j = 0; j < n; ++j) order.push_back(j);
   if (orientCurvesToMakeALoop &&
       VxNurbsCurveAlgo::orientCurvesToMakeLoop(boundaries.items, tangents.items, order) != IW_SUCCESS)
     return false;
+  allPolylines = polylines;
   QsArray<int> codes(n, 0);
   if (withTangents)
     for (int j = 0; j < n; ++j) codes[j] = sideCodes[order[j]];
