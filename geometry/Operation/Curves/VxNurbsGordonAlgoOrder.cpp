@@ -1,4 +1,5 @@
-// Orientation and ordering of Gordon networks: the crossing comparators and the orientation check.
+// The NURBS Gordon object, and the orientation and ordering of Gordon networks: the crossing
+// comparators, the orientation check, reversal and reordering of kit curves.
 
 #include "geometry/Operation/Curves/VxNurbsGordonAlgo.h"
 
@@ -14,6 +15,30 @@ int compareGordonParams(float a, float b) {
 }
 
 }  // namespace
+
+VxNurbsGordonAlgo::~VxNurbsGordonAlgo() { freeKitCurves(); }
+
+void VxNurbsGordonAlgo::freeKitCurves() {
+  for (IwBSplineCurve* curve : m_uCurves) delete curve;
+  for (IwBSplineCurve* curve : m_vCurves) delete curve;
+  m_uCurves.clear();
+  m_vCurves.clear();
+}
+
+void VxNurbsGordonAlgo::reset() {
+  m_uData.clear();
+  m_vData.clear();
+  m_interconnections.clear();
+  m_uMinParam.clear();
+  m_uMaxParam.clear();
+  m_vMinParam.clear();
+  m_vMaxParam.clear();
+  m_connectOption = 1;
+  m_tolerance = 0.001f;
+  m_uClosed = m_vClosed = false;
+  m_uTaper = m_vTaper = 0;
+  m_allConnected = m_connectedByAlgo = m_canFallBack = false;
+}
 
 int VxNurbsGordonAlgo::newCmpParamU(GA_GORDON_INTER* const& a, GA_GORDON_INTER* const& b) {
   return compareGordonParams(a->uParam, b->uParam);
