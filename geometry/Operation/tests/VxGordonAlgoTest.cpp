@@ -151,14 +151,13 @@ TEST(VxGordonAlgoTest, ClosedFamilyFacingTwoCurvesTakesTheOldPreparation) {
     EXPECT_EQ(algo.useNewAlgorithm, vCount == 3) << vCount;
     EXPECT_EQ(algo.fallBackToOld, vCount == 2) << vCount;
     EXPECT_TRUE(u.empty());
-    if (vCount == 3) {
-      VxQuadMeshData mesh;
-      ASSERT_TRUE(algo.buildSurface(mesh));
-      // Three cell columns round the ring, the rows closed without a repeated column.
-      EXPECT_EQ(mesh.m_nbRows, 3);
-      EXPECT_EQ(mesh.m_nbColumns, 12);
-      for (VxPolylineData* ringCurve : algo.curvesU) EXPECT_EQ(ringCurve->m_points.size(), 12);
-    }
+    // vCount cell columns round the ring, the rows closed without a repeated column.
+    VxQuadMeshData mesh;
+    ASSERT_TRUE(algo.buildSurface(mesh)) << vCount;
+    EXPECT_EQ(mesh.m_nbRows, 3);
+    EXPECT_EQ(mesh.m_nbColumns, 12);
+    for (int r = 0; r < 3; ++r) EXPECT_NEAR(mesh.getPoint(5, r)->z(), float(r), 1e-5f);
+    for (VxPolylineData* ringCurve : algo.curvesU) EXPECT_EQ(ringCurve->m_points.size(), 12);
   }
 }
 
