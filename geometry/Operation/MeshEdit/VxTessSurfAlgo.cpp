@@ -12,6 +12,7 @@
 #include "geometry/Data/Geometry/VxFacesDesc.h"
 #include "geometry/Data/Geometry/VxIndexesDesc.h"
 #include "geometry/Operation/MeshEdit/VxExpandLink.h"
+#include "geometry/Operation/MeshEdit/VxTessSurfAlgoDetail.h"
 
 namespace {
 
@@ -44,17 +45,9 @@ struct TessFaces {
   }
 };
 
-// The face set can be walked safely: sound offsets and slots, every face with at least one
-// loop and every loop with at least three slots; a selection is exactly one bit per face.
+// A sound face set and a selection of exactly one bit per face.
 bool tessInputSound(const VxFaceSetData& fs, const QsBoolArray& selection) {
-  if (selection.size() != fs.getNumFaces() || !fs.isValid()) return false;
-  for (int f = 0; f < fs.getNumFaces(); ++f) {
-    const int loops = fs.getNumLoops(f);
-    if (loops < 1) return false;
-    for (int l = 0; l < loops; ++l)
-      if (fs.getNumVertices(f, l) < 3) return false;
-  }
-  return true;
+  return selection.size() == fs.getNumFaces() && VxTessSurfDetail::faceSetSound(fs);
 }
 
 bool tessWithin(const Vector3f& d, float tol) {
