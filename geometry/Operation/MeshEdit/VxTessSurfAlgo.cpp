@@ -225,8 +225,12 @@ bool VxTessSurfAlgo::buildTesselation(VxFaceSetData& faceSet, int mode, const Qs
   case 2:
   case 3:
     return midEdgeTesselate(faceSet, selection);
+  case 5: {
+    QsArray<int> map;
+    return convexifyFaceSet(faceSet, 1, map, selection, false);
+  }
   default:
-    // Mode 4 never did anything; mode 5 (convex decomposition) is not available here yet.
+    // Mode 4 never did anything.
     return false;
   }
 }

@@ -12,7 +12,29 @@ class VxExpandLink;
 class VxFaceAsEdgesCacheData;
 class VxFaceSetData;
 class VxFaceSetTopologyCacheData;
+class VxFacesDesc;
 class VxGeomModifData;
+
+// The faces replacing one face, in face-set form: face offsets into the loop offsets, loop
+// offsets into the slots (both first 0), the slots naming points.
+struct VxTessPieces {
+  QsArray<int> m_faces{0};
+  QsArray<int> m_loops{0};
+  QsArray<int> m_vertices;
+
+  int numFaces() const { return m_faces.size() - 1; }
+  // Appends a face of one loop.
+  void addPiece(const int* points, int count);
+  // A borrowed view for VxFaceSetData::expandFaces.
+  VxFacesDesc desc() const;
+};
+
+// Decomposes the polygon of n point indices into convex pieces by splitting at its first
+// reflex corner, recursively, along a diagonal towards the edge an inward ray from the corner
+// meets; no point is added. Returns the piece count (pieces is filled anew). flags 1 is the
+// splitter every caller uses; with other flags only quads are split, as a cut elsewhere could
+// need a point on an edge that this splitter does not make.
+int ConvexifyFacet(const Vector3f* points, const int* loop, int n, VxTessPieces& pieces, int flags);
 
 // A point to insert into a face's outer loop on the edge at position m_edge (from vertex k to
 // vertex k + 1), at parameter m_param along it (0 at the edge's start in loop order).
@@ -42,9 +64,10 @@ public:
   VxTessSurfAlgo() = default;
 
   // mode 0: quads around each face's centre; 1: a fan of triangles around each face's
-  // barycenter; 2 and 3: mid-edge split into corner triangles and a centre face. True for these
-  // modes also when the selection is null or empty (nothing changes); false for any other mode
-  // or refused input.
+  // barycenter; 2 and 3: mid-edge split into corner triangles and a centre face; 5: convex
+  // decomposition (a null selection: every face). True for these modes also when the selection
+  // is null (modes 0 to 3) or empty and nothing changes; false for any other mode or refused
+  // input.
   static bool buildTesselation(VxFaceSetData& faceSet, int mode, const QsBoolArray* selection);
 
   // The fan of mode 1 made on a copy: result becomes source with the selected faces fanned.
@@ -53,6 +76,19 @@ public:
   // result, links untouched) for refused input.
   static bool triTesselate(const VxFaceSetData& source, VxFaceSetData& result, const QsBoolArray* selection,
                            VxExpandLink& pointLink, VxExpandLink& faceLink);
+
+  // Convex decomposition of the selected faces (all for a null selection) by ConvexifyFacet.
+  // Faces of fewer than four corners, convex faces and faces with holes stay. faces receives
+  // the decomposed faces ascending, records their pieces (parallel); with buildMap, vertexMap
+  // receives per slot of the result the slot it comes from, counted over the selected faces'
+  // outer loops (else it is emptied). Non-planar faces (flags bit 0) are decomposed in their
+  // own plane. Nothing in the face set changes. False for an unsound face set or a selection
+  // of the wrong length.
+  static bool convexify(const VxFaceSetData& faceSet, int flags, QsArray<VxTessPieces>& records, QsArray<int>& faces,
+                        QsArray<int>& vertexMap, bool buildMap, const QsBoolArray* selection);
+  // convexify, then the decomposed faces are replaced in place by their pieces.
+  static bool convexifyFaceSet(VxFaceSetData& faceSet, int flags, QsArray<int>& vertexMap,
+                               const QsBoolArray* selection, bool buildMap);
 
   // Cutting along point paths. A path runs from one vertex of a face to another; its inner
   // points become vertices of both pieces. Each path cuts every face (existing before it) that

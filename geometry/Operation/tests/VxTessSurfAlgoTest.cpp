@@ -75,7 +75,8 @@ TEST(VxTessSurfAlgoTest, ModesAnswerAsDocumentedAndNothingChangesWithoutASelecti
                                          {2, false, true},
                                          {3, false, true},
                                          {4, false, false},
-                                         {5, false, false},
+                                         {5, true, true},
+                                         {5, false, true},
                                          {6, false, false},
                                          {-1, false, false}}) {
     auto m = tessCube();
