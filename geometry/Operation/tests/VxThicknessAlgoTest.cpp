@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "geometry/Data/Geometry/VxFaceSetData.h"
+#include "geometry/Data/Geometry/VxFaceSetDesc.h"
+#include "geometry/Operation/MeshEdit/VxThicknessAlgo.h"
+#include "geometry/Operation/tests/TestHelpers.h"
+
+using OperationTests::expectNear;
+using OperationTests::list;
+using V = std::vector<int>;
+
+namespace {
+
+VxFaceSetData thickMesh(const std::vector<Vector3f>& points, const std::vector<V>& faces) {
+  VxFaceSetData fs;
+  for (const Vector3f& p : points) fs.m_points.push_back(p);
+  for (const V& f : faces) fs.addFace(QsArray<int>(f.data(), f.data() + f.size()));
+  return fs;
+}
+
+VxFaceSetData thickSquare() {
+  return thickMesh({Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 1, 0), Vector3f(0, 1, 0)}, {{0, 1, 2, 3}});
+}
+
+VxFaceSetData thickCube() {
+  std::vector<Vector3f> p;
+  for (int i = 0; i < 8; ++i) p.push_back(Vector3f(float(i & 1), float((i >> 1) & 1), float((i >> 2) & 1)));
+  return thickMesh(p, {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}});
+}
+
+V thickLoop(const VxFaceSetData& fs, int f) {
+  const int* s = fs.getPtrVertices(f, 0);
+  return V(s, s + fs.getNumVertices(f, 0));
+}
+
+}  // namespace
+
+TEST(VxThicknessAlgoTest, AFlatSquareBecomesAClosedSlab) {
+  for (float t : {1.0f, -1.0f}) {
+    VxFaceSetData square = thickSquare();
+    VxThicknessAlgo algo;
+    algo.setShape(VxFaceSetDesc(square));
+    algo.setThickness(t);
+    VxFaceSetData result;
+    ASSERT_TRUE(algo.buildThickness(result)) << t;
+    ASSERT_EQ(result.m_points.size(), 8);
+    ASSERT_EQ(result.getNumFaces(), 6);
+    for (int p = 0; p < 4; ++p) expectNear(result.m_points[4 + p], square.m_points[p] + Vector3f(0, 0, t));
+    // Thickness -1 reverses every face once more.
+    EXPECT_EQ(thickLoop(result, 0), t > 0 ? (V{3, 2, 1, 0}) : (V{0, 1, 2, 3})) << t;
+    EXPECT_EQ(thickLoop(result, 1), t > 0 ? (V{4, 5, 6, 7}) : (V{7, 6, 5, 4})) << t;
+    EXPECT_EQ(thickLoop(result, 2), t > 0 ? (V{0, 1, 5, 4}) : (V{4, 5, 1, 0})) << t;
+    EXPECT_TRUE(result.isSolid()) << t;
+  }
+}
+
+TEST(VxThicknessAlgoTest, ACubeCornerMovesToWhereTheMovedFacePlanesMeet) {
+  VxFaceSetData cube = thickCube();
+  VxThicknessAlgo algo;
+  algo.setShape(VxFaceSetDesc(cube));
+  algo.setThickness(0.25f);
+  VxFaceSetData result;
+  ASSERT_TRUE(algo.buildThickness(result));
+  EXPECT_EQ(result.m_points.size(), 16);
+  EXPECT_EQ(result.getNumFaces(), 12);
+  expectNear(result.m_points[8 + 7], Vector3f(1.25f, 1.25f, 1.25f));
+  expectNear(result.m_points[8 + 0], Vector3f(-0.25f, -0.25f, -0.25f));
+}
+
+TEST(VxThicknessAlgoTest, WithoutTheSolidBitTheMeshIsMovedAndKeepsItsFaces) {
+  VxFaceSetData cube = thickCube();
+  VxThicknessAlgo algo;
+  algo.setShape(VxFaceSetDesc(cube));
+  algo.setType(32);
+  algo.setThickness(0.5f);
+  VxFaceSetData result;
+  ASSERT_TRUE(algo.buildThickness(result));
+  EXPECT_EQ(list(result.m_vertices), list(cube.m_vertices));
+  expectNear(result.m_points[7], Vector3f(1.5f, 1.5f, 1.5f));
+}
+
+TEST(VxThicknessAlgoTest, TypeEighteenPushesEveryFaceOutOnItsOwn) {
+  VxFaceSetData cube = thickCube();
+  VxThicknessAlgo algo;
+  algo.setShape(VxFaceSetDesc(cube));
+  algo.setType(18);
+  VxFaceSetData result;
+  ASSERT_TRUE(algo.buildThickness(result));
+  EXPECT_EQ(result.m_points.size(), 24);
+  EXPECT_EQ(result.getNumFaces(), 6);
+  EXPECT_EQ(thickLoop(result, 1), (V{4, 5, 6, 7}));
+  expectNear(result.m_points[4], Vector3f(0, 0, 2));
+}
+
+TEST(VxThicknessAlgoTest, AWarpedFaceMovesItsPointsAlongTheirNormal) {
+  VxFaceSetData warped =
+      thickMesh({Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 1, 0.5f), Vector3f(0, 1, 0)}, {{0, 1, 2, 3}});
+  VxThicknessAlgo algo;
+  algo.setShape(VxFaceSetDesc(warped));
+  algo.setThickness(0.3f);
+  VxFaceSetData result;
+  ASSERT_TRUE(algo.buildThickness(result));
+  for (int p = 0; p < 4; ++p) EXPECT_NEAR((result.m_points[4 + p] - warped.m_points[p]).norm(), 0.3f, 1e-5f) << p;
+}
+
+TEST(VxThicknessAlgoTest, APointNoFaceUsesStaysInBothSkins) {
+  VxFaceSetData square = thickSquare();
+  square.m_points.push_back(Vector3f(5, 5, 5));
+  VxThicknessAlgo algo;
+  algo.setShape(VxFaceSetDesc(square));
+  VxFaceSetData result;
+  ASSERT_TRUE(algo.buildThickness(result));
+  ASSERT_EQ(result.m_points.size(), 10);
+  expectNear(result.m_points[4], Vector3f(5, 5, 5));
+  expectNear(result.m_points[9], Vector3f(5, 5, 5));
+}
+
+TEST(VxThicknessAlgoTest, RefusedShapesLeaveTheResultAlone) {
+  struct Case {
+    const char* name;
+    VxFaceSetData mesh;
+    bool dropPoints;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"no points array", thickSquare(), true});
+  cases.push_back({"face of two corners", thickMesh({Vector3f(0, 0, 0), Vector3f(1, 0, 0)}, {{0, 1}}), false});
+  cases.push_back({"slot beyond the points", thickMesh({Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0)},
+                                                       {{0, 1, 7}}),
+                   false});
+  cases.push_back({"edge of three faces",
+                   thickMesh({Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, -1, 0),
+                              Vector3f(0, 0, 1)},
+                             {{0, 1, 2}, {1, 0, 3}, {0, 1, 4}}),
+                   false});
+  for (Case& c : cases) {
+    VxFaceSetDesc desc(c.mesh);
+    if (c.dropPoints) desc.setPoints(nullptr);
+    VxThicknessAlgo algo;
+    algo.setShape(desc);
+    VxFaceSetData result = thickSquare();
+    EXPECT_FALSE(algo.buildThickness(result)) << c.name;
+    EXPECT_EQ(list(result.m_vertices), (V{0, 1, 2, 3})) << c.name;
+    EXPECT_EQ(result.m_points.size(), 4) << c.name;
+  }
+  VxThicknessAlgo algo;
+  algo.setSectionNumberPoints(0);
+  algo.setSectionNumberPoints(-3);
+  EXPECT_EQ(algo.getSectionNumberPoints(), 8);
+  EXPECT_EQ(algo.getType(), 33);
+}
