@@ -9,6 +9,8 @@
 #include "core/Plane.h"
 #include "core/QsLine.h"
 #include "geometry/Data/Geometry/VxPolygonMeasures.h"
+#include "geometry/Data/Geometry/VxPolygonNormal.h"
+#include "geometry/Data/Geometry/VxSequenceTangents.h"
 #include "geometry/Operation/MeshEdit/VxTessSurfAlgoDetail.h"
 
 namespace {
@@ -210,5 +212,37 @@ bool VxThicknessAlgo::thickenFaceSet(VxFaceSetData& result) {
   result.swapData(solid);
   result.clearNormals();
   result.clearUVs();
+  return true;
+}
+
+bool VxThicknessAlgo::offset(VxPolylineSetData& result) const {
+  if (!m_polyline) return false;
+  const VxPolylineSetData& set = *m_polyline;
+  for (int i = 0; i < set.getNumPolylines(); ++i)
+    if (set.getNumPoints(i) < 2) return false;
+  for (const Vector3f& p : set.m_points)
+    if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) return false;
+  VxPolylineSetData moved(set);
+  // Each polyline on its own: the corners of one do not bend the directions of the next.
+  for (int i = 0; i < set.getNumPolylines(); ++i) {
+    const int count = set.getNumPoints(i);
+    const Vector3f* first = set.getPoints(i);
+    Vector3f* out = moved.m_points.begin() + set.m_starts[i];
+    Vector3f normal;
+    getNormal(normal, first, count, false);
+    if (normal.norm() > 0.0001f) {
+      QsArray<Vector3f> directions;
+      Courbures(directions, first, first + count - 1, set.getClosure(i), true, true);
+      for (int k = 0; k < count; ++k) out[k] += directions[k] * m_thickness;
+      continue;
+    }
+    static const Vector3f axes[3] = {Vector3f(0, 0, 1), Vector3f(0, 1, 0), Vector3f(1, 0, 0)};
+    if (m_plane < 1 || m_plane > 3) continue;
+    Vector3f along = first[1] - first[0];
+    along.normalize();
+    const Vector3f move = (along ^ axes[m_plane - 1]) * m_thickness;
+    for (int k = 0; k < count; ++k) out[k] += move;
+  }
+  result = moved;
   return true;
 }

@@ -5,10 +5,10 @@
 #include "geometry/Data/Geometry/VxFaceSetDesc.h"
 #include "geometry/Data/Geometry/VxFaceSetTopologyCacheData.h"
 #include "geometry/Data/Geometry/VxFacesAroundPointCacheData.h"
+#include "geometry/Data/Geometry/VxPolylineSetData.h"
 
 class VxIwBrepData;
 class VxNurbsCurveData;
-class VxPolylineSetData;
 class VxTrimmedSurfaceData;
 
 // Gives a shape a thickness: configured by setters, then one buildThickness call per kind of
@@ -47,6 +47,13 @@ public:
   // (VxFaceSetData::isValid, a loop of fewer than three slots) or the faces around a point
   // cannot be ordered (an edge of more than two faces).
   bool buildThickness(VxFaceSetData& result);
+  // The section polyline set offset sideways in its plane (offset): each polyline on its own,
+  // a planar one along its in-plane directions scaled so both edges at a corner move by the
+  // thickness, a straight one along its first segment's direction crossed with the axis of the
+  // plane setting (1 Z, 2 Y, 3 X, any other: not moved). False, result untouched, without a set
+  // or with a polyline of fewer than two points.
+  bool buildThickness(VxPolylineSetData& result) { return m_polyline && offset(result); }
+  bool offset(VxPolylineSetData& result) const;
   // Trimmed surfaces are not thickened: always false.
   bool buildThickness(VxTrimmedSurfaceData&) { return false; }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "geometry/Data/Geometry/VxFaceSetDesc.h"
+#include "geometry/Data/Geometry/VxPolylineSetData.h"
 #include "geometry/Operation/MeshEdit/VxThicknessAlgo.h"
 #include "geometry/Operation/tests/TestHelpers.h"
 
@@ -149,4 +151,34 @@ TEST(VxThicknessAlgoTest, RefusedShapesLeaveTheResultAlone) {
   algo.setSectionNumberPoints(-3);
   EXPECT_EQ(algo.getSectionNumberPoints(), 8);
   EXPECT_EQ(algo.getType(), 33);
+}
+
+TEST(VxThicknessAlgoTest, PolylinesAreOffsetInTheirPlaneEachOnItsOwn) {
+  VxPolylineSetData set;
+  const Vector3f straight[] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(3, 0, 0)};
+  const Vector3f ell[] = {Vector3f(10, 0, 0), Vector3f(12, 0, 0), Vector3f(12, 2, 0)};
+  set.addPolyline(straight, 3, false);
+  set.addPolyline(ell, 3, false);
+  VxThicknessAlgo algo;
+  algo.setPolyline(&set);
+  algo.setThickness(0.5f);
+  VxPolylineSetData result;
+  ASSERT_TRUE(algo.buildThickness(result));
+  // The straight one: first direction x Z = -Y, every point alike.
+  for (int k = 0; k < 3; ++k) expectNear(result.m_points[k], straight[k] + Vector3f(0, -0.5f, 0));
+  // The corner of the L moves along its bisector by t / sin 45 degrees; the legs stay t away.
+  EXPECT_NEAR((result.m_points[4] - ell[1]).norm(), 0.5f / std::sin(0.78539816f), 1e-4f);
+  EXPECT_NEAR((result.m_points[3] - ell[0]).norm(), 0.5f, 1e-5f);
+  EXPECT_NEAR(std::fabs(result.m_points[3][1]), 0.5f, 1e-5f);
+
+  algo.setPlane(7);
+  ASSERT_TRUE(algo.buildThickness(result));
+  for (int k = 0; k < 3; ++k) expectNear(result.m_points[k], straight[k]);
+
+  VxPolylineSetData lone;
+  lone.addPolyline(straight, 1, false);
+  algo.setPolyline(&lone);
+  const VxPolylineSetData kept = result;
+  EXPECT_FALSE(algo.buildThickness(result));
+  EXPECT_TRUE(result == kept);
 }
