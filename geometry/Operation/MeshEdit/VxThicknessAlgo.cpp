@@ -10,7 +10,12 @@
 #include "core/QsLine.h"
 #include "geometry/Data/Geometry/VxPolygonMeasures.h"
 #include "geometry/Data/Geometry/VxPolygonNormal.h"
+#include "geometry/Data/Geometry/VxPolylineData.h"
+#include "geometry/Data/Geometry/VxPolylineDataPtr.h"
+#include "geometry/Data/Geometry/VxQuadMeshData.h"
 #include "geometry/Data/Geometry/VxSequenceTangents.h"
+#include "geometry/Operation/Primitives/VxPrimitiveCircleBuilder.h"
+#include "geometry/Operation/Primitives/VxSweepAlgo.h"
 #include "geometry/Operation/MeshEdit/VxTessSurfAlgoDetail.h"
 
 namespace {
@@ -244,5 +249,26 @@ bool VxThicknessAlgo::offset(VxPolylineSetData& result) const {
     for (int k = 0; k < count; ++k) out[k] += move;
   }
   result = moved;
+  return true;
+}
+
+bool VxThicknessAlgo::thicken(VxQuadMeshData& result) const {
+  if (!m_polyline || m_polyline->getNumPolylines() < 1) return false;
+  const VxPolylineSetData& set = *m_polyline;
+  const int count = set.getNumPoints(0);
+  if (count < 2) return false;
+  VxPolylineData circle;
+  if (!(m_thickness > 0.0f) ||
+      !VxPrimitiveCircleBuilder::makeCircleXY(circle, m_thickness * 0.5f, *set.getPoints(0), m_sectionPoints, 0.0f))
+    return false;
+  VxSweepAlgo sweep;
+  sweep.setBase(VxPolylineDataPtr(circle), nullptr);
+  const QsArray<float> taper(count, 1.0f), twist(count, 0.0f);
+  sweep.setTaperScale(&taper);
+  sweep.setTwist(&twist);
+  VxQuadMeshData grid;
+  sweep.QMDataFromPath(grid, VxPolylineDataPtr(set, 0), 22, -1, Vector3f(0, 0, 0));
+  if (grid.m_points.size() == 0) return false;
+  result.swapData(grid);
   return true;
 }

@@ -9,6 +9,7 @@
 
 class VxIwBrepData;
 class VxNurbsCurveData;
+class VxQuadMeshData;
 class VxTrimmedSurfaceData;
 
 // Gives a shape a thickness: configured by setters, then one buildThickness call per kind of
@@ -54,6 +55,11 @@ public:
   // or with a polyline of fewer than two points.
   bool buildThickness(VxPolylineSetData& result) { return m_polyline && offset(result); }
   bool offset(VxPolylineSetData& result) const;
+  // A tube of quads along the set's first polyline: a circle of the section point count and
+  // diameter thickness swept along it. False, result untouched, without a set, for a first
+  // polyline of fewer than two points, a thickness that gives no circle, or no grid.
+  bool buildThickness(VxQuadMeshData& result) { return m_polyline && thicken(result); }
+  bool thicken(VxQuadMeshData& result) const;
   // Trimmed surfaces are not thickened: always false.
   bool buildThickness(VxTrimmedSurfaceData&) { return false; }
 

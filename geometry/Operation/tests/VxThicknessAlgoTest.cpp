@@ -6,6 +6,7 @@
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "geometry/Data/Geometry/VxFaceSetDesc.h"
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
+#include "geometry/Data/Geometry/VxQuadMeshData.h"
 #include "geometry/Operation/MeshEdit/VxThicknessAlgo.h"
 #include "geometry/Operation/tests/TestHelpers.h"
 
@@ -181,4 +182,26 @@ TEST(VxThicknessAlgoTest, PolylinesAreOffsetInTheirPlaneEachOnItsOwn) {
   const VxPolylineSetData kept = result;
   EXPECT_FALSE(algo.buildThickness(result));
   EXPECT_TRUE(result == kept);
+}
+
+TEST(VxThicknessAlgoTest, ATubeHasACircularSectionOfHalfTheThickness) {
+  VxPolylineSetData path;
+  const Vector3f points[] = {Vector3f(0, 0, 0), Vector3f(0, 0, 2), Vector3f(0, 0, 5)};
+  path.addPolyline(points, 3, false);
+  VxThicknessAlgo algo;
+  algo.setPolyline(&path);
+  algo.setThickness(2.0f);
+  VxQuadMeshData tube;
+  ASSERT_TRUE(algo.buildThickness(tube));
+  ASSERT_EQ(tube.m_points.size(), 3 * 8);
+  for (const Vector3f& p : tube.m_points) EXPECT_NEAR(std::hypot(p[0], p[1]), 1.0f, 1e-4f);
+
+  VxPolylineSetData lone;
+  lone.addPolyline(points, 1, false);
+  algo.setPolyline(&lone);
+  EXPECT_FALSE(algo.buildThickness(tube));
+  EXPECT_EQ(tube.m_points.size(), 3 * 8);
+  algo.setPolyline(&path);
+  algo.setThickness(-1.0f);
+  EXPECT_FALSE(algo.buildThickness(tube));
 }
