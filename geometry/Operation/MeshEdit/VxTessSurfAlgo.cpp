@@ -21,28 +21,12 @@ constexpr float c_tessStraight = 0.00001f;
 // Per-coordinate tolerance of a vertex lying at a midpoint.
 constexpr float c_tessAtMidpoint = 0.0001f;
 
-// The faces replacing one face, in face-set form (offsets first 0).
-struct TessFaces {
-  QsArray<int> loops{0};
-  QsArray<int> vertices;
-  QsArray<int> faces{0};
-
-  void addLoopSlot(int point) { vertices.push_back(point); }
-  void closeLoop() { loops.push_back(vertices.size()); }
-  void closeFace() { faces.push_back(loops.size() - 1); }
-  void addPolygon(std::initializer_list<int> points) {
-    for (int p : points) vertices.push_back(p);
-    closeLoop();
-    closeFace();
-  }
-  VxFacesDesc desc() const {
-    VxFacesDesc d;
-    d.m_numFaces = faces.size() - 1;
-    d.m_loops = loops.begin();
-    d.m_vertices = vertices.begin();
-    d.m_faces = faces.begin();
-    return d;
-  }
+// The faces replacing one face, built slot by slot.
+struct TessFaces : VxTessPieces {
+  void addLoopSlot(int point) { m_vertices.push_back(point); }
+  void closeLoop() { m_loops.push_back(m_vertices.size()); }
+  void closeFace() { m_faces.push_back(m_loops.size() - 1); }
+  void addPolygon(std::initializer_list<int> points) { addPiece(points.begin(), static_cast<int>(points.size())); }
 };
 
 // A sound face set and a selection of exactly one bit per face.
@@ -211,7 +195,7 @@ int tessQuadOneFace(VxFaceSetData& fs, const VxFaceSetTopologyCacheData& topo, i
     records.push_back(quads);
   }
   if (!tessReplace(fs, list, records, points)) return -1;
-  return quads.faces.size() - 1;
+  return quads.numFaces();
 }
 
 }  // namespace

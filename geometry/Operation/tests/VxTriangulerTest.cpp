@@ -8,6 +8,21 @@
 using OperationTests::list;
 using V = std::vector<int>;
 
+namespace {
+
+// A triangulator over the given arrays.
+VxTrianguler triangulerOver(QsArray<Vector3f>& points, QsArray<int>& vertices, QsArray<int>& triangles,
+                            QsArray<int>& faces) {
+  VxTrianguler t;
+  t.m_points = &points;
+  t.m_vertices = &vertices;
+  t.m_triangles = &triangles;
+  t.m_triangleFaces = &faces;
+  return t;
+}
+
+}  // namespace
+
 TEST(VxTriangulerTest, CutsEachFaceByItsSlotCount) {
   struct Case {
     const char* name;
@@ -39,11 +54,7 @@ TEST(VxTriangulerTest, CutsEachFaceByItsSlotCount) {
     QsArray<int> vertices;
     for (int i = 0; i < static_cast<int>(c.points.size()); ++i) vertices.push_back(i);
     QsArray<int> triangles, faces;
-    VxTrianguler t;
-    t.m_points = &points;
-    t.m_vertices = &vertices;
-    t.m_triangles = &triangles;
-    t.m_triangleFaces = &faces;
+    VxTrianguler t = triangulerOver(points, vertices, triangles, faces);
     t.triangulateFaces(static_cast<int>(c.faces.size()) - 1, c.faces.data(), c.loops.data());
     EXPECT_EQ(list(triangles), c.triangles) << c.name;
     EXPECT_EQ(list(faces), c.triangleFaces) << c.name;
@@ -54,11 +65,7 @@ TEST(VxTriangulerTest, ResultsAccumulateAndTurnIntoPointIndices) {
   QsArray<Vector3f> points{Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0)};
   QsArray<int> vertices{2, 0, 1, 1, 2, 0};
   QsArray<int> triangles, faces, pointCorners;
-  VxTrianguler t;
-  t.m_points = &points;
-  t.m_vertices = &vertices;
-  t.m_triangles = &triangles;
-  t.m_triangleFaces = &faces;
+  VxTrianguler t = triangulerOver(points, vertices, triangles, faces);
   const int faceOffsets[] = {0, 1, 2};
   const int loopOffsets[] = {0, 3, 6};
   t.triangulateFaces(2, faceOffsets, loopOffsets);
@@ -73,11 +80,7 @@ TEST(VxTriangulerTest, AQuadOverMissingPointsAddsNothing) {
   QsArray<Vector3f> points{Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0)};
   QsArray<int> vertices{0, 1, 2, 7};
   QsArray<int> triangles, faces;
-  VxTrianguler t;
-  t.m_points = &points;
-  t.m_vertices = &vertices;
-  t.m_triangles = &triangles;
-  t.m_triangleFaces = &faces;
+  VxTrianguler t = triangulerOver(points, vertices, triangles, faces);
   const int faceOffsets[] = {0, 1};
   const int loopOffsets[] = {0, 4};
   t.triangulateFaces(1, faceOffsets, loopOffsets);
