@@ -90,6 +90,19 @@ public:
   static bool convexifyFaceSet(VxFaceSetData& faceSet, int flags, QsArray<int>& vertexMap,
                                const QsBoolArray* selection, bool buildMap);
 
+  // Detaches the selected faces: the points on the border of the selection (edges of one
+  // selected face, or of two faces one of them selected) get copies, which the selected faces
+  // use; no face is added or removed, unselected faces and texture indices stay. pointMap (when
+  // given) receives per input point -1 or its copy. The caches must describe faceSet. False,
+  // nothing changed, for a null cache, a cache of another mesh, a selection of the wrong length
+  // or a border edge out of range.
+  static bool separateSelectedFaces(VxFaceSetData& faceSet, VxGeomModifData* record, const QsArray<VxEdgeData>* edges,
+                                    const VxEdge2FacesCacheData* edgeToFaces, const QsBoolArray& selection,
+                                    QsArray<int>* pointMap);
+  static bool separateSelectedFaces(VxFaceSetData& faceSet, VxGeomModifData* record, const QsArray<VxEdgeData>* edges,
+                                    const VxEdge2FacesCacheData* edgeToFaces, const QsArray<int>& borderEdges,
+                                    const QsBoolArray& selection, QsArray<int>* pointMap);
+
   // Cutting along point paths. A path runs from one vertex of a face to another; its inner
   // points become vertices of both pieces. Each path cuts every face (existing before it) that
   // holds both its ends: A = s[0..j-1] + p[0..last-1] + s[k..] and B = s[j..k-1] + p[last..1]

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "geometry/Data/Geometry/VxEdge2FacesCacheData.h"
+#include "geometry/Data/Geometry/VxEdgeData.h"
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 
 // Checks shared by the files of VxTessSurfAlgo.
@@ -15,6 +17,20 @@ inline bool faceSetSound(const VxFaceSetData& fs) {
     for (int l = 0; l < loops; ++l)
       if (fs.getNumVertices(f, l) < 3) return false;
   }
+  return true;
+}
+
+// The edge list and its edge-to-faces part name only points and faces of fs.
+inline bool edgeCachesFit(const VxFaceSetData& fs, const QsArray<VxEdgeData>& edges, const VxEdge2FacesCacheData& e2f) {
+  const int numPoints = fs.m_points.size(), numFaces = fs.getNumFaces();
+  if (e2f.m_offsets.size() != edges.size() + 1) return false;
+  for (const VxEdgeData& e : edges)
+    if (e.getFirst() < 0 || e.getFirst() >= numPoints || e.getSecond() < 0 || e.getSecond() >= numPoints) return false;
+  for (int e = 0; e < edges.size(); ++e)
+    if (e2f.m_offsets[e] < 0 || e2f.m_offsets[e] > e2f.m_offsets[e + 1] || e2f.m_offsets[e + 1] > e2f.m_faces.size())
+      return false;
+  for (const DirIndex& d : e2f.m_faces)
+    if (d.getIndex() < 0 || d.getIndex() >= numFaces) return false;
   return true;
 }
 

@@ -34,18 +34,10 @@ struct SliceJobs {
   }
 };
 
-// The caches describe a face set of this many points, faces and slots.
+// The caches describe the face set.
 bool sliceCachesFit(const VxFaceSetData& fs, const QsArray<VxEdgeData>& edges, const VxEdge2FacesCacheData& e2f,
                     const VxFaceAsEdgesCacheData& fae) {
-  const int numPoints = fs.m_points.size(), numFaces = fs.getNumFaces();
-  if (fae.m_entries.size() != fs.getNumVertices() || e2f.m_offsets.size() != edges.size() + 1) return false;
-  for (const VxEdgeData& e : edges)
-    if (e.getFirst() < 0 || e.getFirst() >= numPoints || e.getSecond() < 0 || e.getSecond() >= numPoints) return false;
-  for (int e = 0; e < edges.size(); ++e)
-    if (e2f.m_offsets[e] < 0 || e2f.m_offsets[e] > e2f.m_offsets[e + 1] || e2f.m_offsets[e + 1] > e2f.m_faces.size())
-      return false;
-  for (const DirIndex& d : e2f.m_faces)
-    if (d.getIndex() < 0 || d.getIndex() >= numFaces) return false;
+  if (fae.m_entries.size() != fs.getNumVertices() || !VxTessSurfDetail::edgeCachesFit(fs, edges, e2f)) return false;
   for (const DirIndex& d : fae.m_entries)
     if (d.getIndex() < 0 || d.getIndex() >= edges.size()) return false;
   return true;
