@@ -13,7 +13,11 @@
 #include "geometry/Data/Geometry/VxPolylineData.h"
 #include "geometry/Data/Geometry/VxPolylineDataPtr.h"
 #include "geometry/Data/Geometry/VxQuadMeshData.h"
+#include "geometry/Data/Geometry/VxNurbsCurveData.h"
+#include "geometry/Data/Geometry/VxSMLibDataConvertor.h"
 #include "geometry/Data/Geometry/VxSequenceTangents.h"
+#include "geometry/Operation/Curves/VxNurbsCurveAlgo.h"
+#include "geometry/Operation/Curves/VxNurbsCurveKit.h"
 #include "geometry/Operation/Primitives/VxPrimitiveCircleBuilder.h"
 #include "geometry/Operation/Primitives/VxSweepAlgo.h"
 #include "geometry/Operation/MeshEdit/VxTessSurfAlgoDetail.h"
@@ -270,5 +274,20 @@ bool VxThicknessAlgo::thicken(VxQuadMeshData& result) const {
   sweep.QMDataFromPath(grid, VxPolylineDataPtr(set, 0), 22, -1, Vector3f(0, 0, 0));
   if (grid.m_points.size() == 0) return false;
   result.swapData(grid);
+  return true;
+}
+
+bool VxThicknessAlgo::offset(VxNurbsCurveData& result) const {
+  if (!m_curve) return false;
+  const VxKitCurvePtr kit = vxKitCurveOf(*m_curve);
+  if (!kit) return false;
+  // The kit extends every corner whatever corner type it is given, so type bit 32 changes
+  // nothing here.
+  IwBSplineCurve* made = nullptr;
+  if (!VxNurbsCurveAlgo::offset(made, kit.get(), m_thickness, 0.01f) || !made) return false;
+  const VxKitCurvePtr owned(made);
+  VxNurbsCurveData out;
+  if (VxSMLibDataConvertor::IwToVx(out, *made, -1.0f, -1.0f) != 1000) return false;
+  result = out;
   return true;
 }

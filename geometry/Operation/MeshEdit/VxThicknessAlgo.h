@@ -60,6 +60,11 @@ public:
   // polyline of fewer than two points, a thickness that gives no circle, or no grid.
   bool buildThickness(VxQuadMeshData& result) { return m_polyline && thicken(result); }
   bool thicken(VxQuadMeshData& result) const;
+  // The section curve offset in its plane through the kit (tolerance 0.01), on the side of
+  // normal x tangent for a positive thickness and the other side otherwise. False, result
+  // untouched, without a curve or when the kit refuses it.
+  bool buildThickness(VxNurbsCurveData& result) { return m_curve && offset(result); }
+  bool offset(VxNurbsCurveData& result) const;
   // Trimmed surfaces are not thickened: always false.
   bool buildThickness(VxTrimmedSurfaceData&) { return false; }
 

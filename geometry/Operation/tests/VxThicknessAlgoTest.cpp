@@ -7,6 +7,7 @@
 #include "geometry/Data/Geometry/VxFaceSetDesc.h"
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
 #include "geometry/Data/Geometry/VxQuadMeshData.h"
+#include "geometry/Operation/tests/NurbsCurveRecords.h"
 #include "geometry/Operation/MeshEdit/VxThicknessAlgo.h"
 #include "geometry/Operation/tests/TestHelpers.h"
 
@@ -204,4 +205,26 @@ TEST(VxThicknessAlgoTest, ATubeHasACircularSectionOfHalfTheThickness) {
   algo.setPolyline(&path);
   algo.setThickness(-1.0f);
   EXPECT_FALSE(algo.buildThickness(tube));
+}
+
+TEST(VxThicknessAlgoTest, ACurveIsOffsetToOppositeSidesByOppositeThicknesses) {
+  const VxNurbsCurveData ell =
+      curveRecord({Vector3f(0, 0, 0), Vector3f(2, 0, 0), Vector3f(2, 2, 0)}, 1, {0, 0.5f, 1}, {2, 1, 2});
+  float sides[2] = {0, 0};
+  for (int k = 0; k < 2; ++k) {
+    VxThicknessAlgo algo;
+    algo.setPolyline(&ell);
+    algo.setThickness(k == 0 ? 0.25f : -0.25f);
+    VxNurbsCurveData result;
+    ASSERT_TRUE(algo.buildThickness(result)) << k;
+    float from = 0.0f, to = 0.0f;
+    result.getStartEnd(from, to);
+    const Vector3f start = at(result, from);
+    EXPECT_NEAR(std::fabs(start[1]), 0.25f, 1e-3f) << k;
+    sides[k] = start[1];
+  }
+  EXPECT_LT(sides[0] * sides[1], 0.0f);
+  VxThicknessAlgo none;
+  VxNurbsCurveData result;
+  EXPECT_FALSE(none.buildThickness(result));
 }
