@@ -11,19 +11,8 @@ namespace SM = SelectionMeshes;
 using OperationTests::list;
 using V = std::vector<int>;
 
-namespace {
-
-std::unique_ptr<SM::Mesh> separateCube() {
-  std::vector<Vector3f> p;
-  for (int i = 0; i < 8; ++i) p.push_back(Vector3f(float(i & 1), float((i >> 1) & 1), float((i >> 2) & 1)));
-  return SM::fromLoops(8, {{{0, 2, 3, 1}}, {{4, 5, 7, 6}}, {{0, 1, 5, 4}}, {{2, 6, 7, 3}}, {{0, 4, 6, 2}}, {{1, 3, 7, 5}}},
-                       p);
-}
-
-}  // namespace
-
 TEST(VxTessSurfAlgoSeparateTest, TheSelectedFaceOfACubeGetsItsOwnCorners) {
-  auto m = separateCube();
+  auto m = SM::unitCube();
   QsBoolArray sel(6, false);
   sel.set(1);
   QsArray<int> map;
@@ -39,7 +28,7 @@ TEST(VxTessSurfAlgoSeparateTest, TheSelectedFaceOfACubeGetsItsOwnCorners) {
 }
 
 TEST(VxTessSurfAlgoSeparateTest, SelectingEverythingOrBadInputChangesNothing) {
-  auto m = separateCube();
+  auto m = SM::unitCube();
   const VxFaceSetData before(m->fs);
   const QsBoolArray all(6, true);
   ASSERT_TRUE(VxTessSurfAlgo::separateSelectedFaces(m->fs, nullptr, &m->edges(), &m->edgeFaces(), all, nullptr));

@@ -16,14 +16,6 @@ using V = std::vector<int>;
 
 namespace {
 
-// Unit cube, point x + 2y + 4z at (x, y, z), faces outward: bottom, top, front, back, left, right.
-std::unique_ptr<SM::Mesh> tessCube() {
-  std::vector<Vector3f> p;
-  for (int i = 0; i < 8; ++i) p.push_back(Vector3f(float(i & 1), float((i >> 1) & 1), float((i >> 2) & 1)));
-  return SM::fromLoops(8, {{{0, 2, 3, 1}}, {{4, 5, 7, 6}}, {{0, 1, 5, 4}}, {{2, 6, 7, 3}}, {{0, 4, 6, 2}}, {{1, 3, 7, 5}}},
-                       p);
-}
-
 // Octahedron on the unit axes: +x, -x, +y, -y, +z, -z.
 std::unique_ptr<SM::Mesh> tessOctahedron() {
   return SM::fromLoops(6,
@@ -79,7 +71,7 @@ TEST(VxTessSurfAlgoTest, ModesAnswerAsDocumentedAndNothingChangesWithoutASelecti
                                          {5, false, true},
                                          {6, false, false},
                                          {-1, false, false}}) {
-    auto m = tessCube();
+    auto m = SM::unitCube();
     const VxFaceSetData before(m->fs);
     const QsBoolArray empty(6, false);
     EXPECT_EQ(VxTessSurfAlgo::buildTesselation(m->fs, c.mode, c.nullSelection ? nullptr : &empty), c.expected)
@@ -89,7 +81,7 @@ TEST(VxTessSurfAlgoTest, ModesAnswerAsDocumentedAndNothingChangesWithoutASelecti
 }
 
 TEST(VxTessSurfAlgoTest, QuadModeOnOneCubeFaceKeepsTheCubeClosed) {
-  auto m = tessCube();
+  auto m = SM::unitCube();
   QsBoolArray sel = SM::bits({1});
   sel.resize(6, false);
   ASSERT_TRUE(VxTessSurfAlgo::buildTesselation(m->fs, 0, &sel));
@@ -250,7 +242,7 @@ TEST(VxTessSurfAlgoTest, RefusedInputLeavesTheFaceSetAsItWas) {
                                          {"face of two corners", 7, true, false},
                                          {"slot beyond the points", 6, false, true}}) {
     for (int mode : {0, 1, 2}) {
-      auto m = tessCube();
+      auto m = SM::unitCube();
       if (c.twoCornerFace) {
         m->fs.m_vertices.push_back(0);
         m->fs.m_vertices.push_back(1);
