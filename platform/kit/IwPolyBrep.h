@@ -212,9 +212,9 @@ public:
                                   int32_t = 0, int32_t = 1);
   // The same on a buffer (the reader behind ReadFromSTLFile).
   static IwStatus ReadFromSTLBuffer(IwContext& context, const char* data, size_t size, IwPolyBrep*& out);
-  // Writes binary STL, every face cut into triangles by ear clipping along its stored normal;
-  // 1001, no file, for a face with holes, or when the file cannot be written completely
-  // (nothing is left behind).
+  // Writes binary STL, every face cut into triangles by ear clipping along its stored normal
+  // (holes bridged to the outer loop first); 1001, no file, when the file cannot be written
+  // completely (nothing is left behind).
   IwStatus WriteToSTLFile(const char* fileName, int32_t = 0) const;
 
 private:

@@ -16,8 +16,11 @@ class IwPolyBrep;
 // its intersection segments into convex cells, so that no cell crosses the other b-rep's
 // surface; a cell's side is decided by the parity of a ray from its centre through the other
 // b-rep's triangles (triangles that no segment touches share the side of their uncut region).
-// The kept cells are welded and sewn (T-junctions split) into the result. Faces of the two
-// b-reps that overlap in one plane are not treated specially.
+// The kept cells are welded and sewn (T-junctions split) into the result. Every decision on
+// the operands' own corners (which side of a plane, whether a ray passes a triangle) is an
+// exact orientation predicate. Triangles of the two b-reps that overlap in one plane cut each
+// other along their sides; a cell lying on the other b-rep counts once, from a, kept where the
+// faces agree (union, intersection) or face each other (difference).
 class IwPolyMerge {
 public:
   // The angle is accepted as passed.
@@ -35,8 +38,8 @@ public:
   IwStatus CleanupCoPlanarFaces();
 
   // op 0 union, 1 intersection, 2 a minus b. The result's faces keep their source face's long
-  // value and user slots. 1001, out untouched, for another op, a null operand, or a face with
-  // holes.
+  // value and user slots; faces with holes are cut into triangles round their holes. 1001, out
+  // untouched, for another op or a null operand.
   IwStatus ManifoldBoolean(int32_t op, IwPolyBrep*& out);
 
 private:

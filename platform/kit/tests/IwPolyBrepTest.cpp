@@ -1,6 +1,7 @@
 #include "platform/kit/IwBrep.h"
 #include "platform/kit/IwPolyBrep.h"
 #include "platform/kit/IwPolyMerge.h"
+#include "platform/kit/IwPolyPredicates.h"
 #include "platform/kit/IwTess.h"
 #include "platform/kit/IwTree.h"
 
@@ -343,19 +344,6 @@ TEST_F(IwPolyBrepTest, StlOfAConcaveFaceCoversItExactly) {
     area += 0.5 * n.z();
   }
   EXPECT_NEAR(area, 3.0, 1e-12);
-
-  // A face with a hole is refused and leaves no file.
-  IwPolyBrep holed(1e-6);
-  IwPolyFace* face = addPolygon(holed, {holed.AddVertex(IwPoint3d(0, 0, 0), 0), holed.AddVertex(IwPoint3d(4, 0, 0), 0),
-                                        holed.AddVertex(IwPoint3d(4, 4, 0), 0)});
-  IwPolyEdge* edge = nullptr;
-  face->StartEdgeLoop();
-  const IwPoint3d hole[3] = {{1, 1, 0}, {2, 2, 0}, {3, 1, 0}};
-  for (int k = 0; k < 3; ++k) face->AddEdge(1e-6, hole[k], hole[(k + 1) % 3], nullptr, nullptr, holed, edge);
-  face->FinishEdgeLoop(holed);
-  const std::string path = name + "-holed";
-  EXPECT_EQ(holed.WriteToSTLFile(path.c_str()), IW_FAILURE);
-  EXPECT_NE(access(path.c_str(), F_OK), 0);
 }
 
 }  // namespace
@@ -401,6 +389,125 @@ TEST_F(IwPolyBrepTest, BooleansOfTwoOverlappingBoxes) {
   EXPECT_EQ(out->PolyFaces().GetSize(), 0u);
   IwPolyBrep* untouched = reinterpret_cast<IwPolyBrep*>(this);
   EXPECT_EQ(apart.ManifoldBoolean(5, untouched), IW_FAILURE);
+}
+
+}  // namespace
+
+
+namespace {
+
+// A hole in face through existing vertices, in the given order (against the outer loop).
+void addHole(IwPolyBrep& brep, IwPolyFace& face, const std::vector<IwPolyVertex*>& corners) {
+  IwPolyEdge* edge = nullptr;
+  ASSERT_EQ(face.StartEdgeLoop(), IW_SUCCESS);
+  for (size_t k = 0; k < corners.size(); ++k) {
+    IwPolyVertex* a = corners[k];
+    IwPolyVertex* b = corners[(k + 1) % corners.size()];
+    ASSERT_EQ(face.AddEdge(brep.GetTolerance(), a->GetPoint(), b->GetPoint(), a, b, brep, edge), IW_SUCCESS);
+  }
+  ASSERT_EQ(face.FinishEdgeLoop(brep), IW_SUCCESS);
+}
+
+// The slab [0,2]×[0,2]×[0,1] with the block [0.5,1.5]×[0.5,1.5]×[1,2] standing on it: the slab's
+// top is a face with a square hole the block's sides close. Volume 5.
+IwPolyBrep* slabWithBlock(IwContext& context) {
+  IwPolyBrep* brep = new (context) IwPolyBrep(1e-7);
+  const auto at = [brep](double x, double y, double z) { return brep->AddVertex(IwPoint3d(x, y, z), 0); };
+  IwPolyVertex* s[8];
+  for (int i = 0; i < 8; ++i) s[i] = at(i & 1 ? 2 : 0, i & 2 ? 2 : 0, i & 4 ? 1 : 0);
+  IwPolyVertex* b[8];
+  for (int i = 0; i < 8; ++i) b[i] = at(i & 1 ? 1.5 : 0.5, i & 2 ? 1.5 : 0.5, i & 4 ? 2 : 1);
+  const int sides[5][4] = {{0, 2, 3, 1}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  for (const auto& q : sides) addPolygon(*brep, {s[q[0]], s[q[1]], s[q[2]], s[q[3]]});
+  IwPolyFace* top = addPolygon(*brep, {s[4], s[5], s[7], s[6]});
+  addHole(*brep, *top, {b[0], b[2], b[3], b[1]});
+  const int block[5][4] = {{4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  for (const auto& q : block) addPolygon(*brep, {b[q[0]], b[q[1]], b[q[2]], b[q[3]]});
+  int32_t sewn = 0, free = 0;
+  brep->Sew(1e-7, 0, 0, 1, sewn, free, 0);
+  return brep;
+}
+
+TEST_F(IwPolyBrepTest, BooleansOfBoxesThatShareFacesEdgesOrPlanes) {
+  // The unit cube against a second box; volumes of union, intersection and difference.
+  const struct {
+    const char* name;
+    IwPoint3d lo, hi;
+    double volume[3];
+  } cases[] = {
+      {"shared face", {1, 0, 0}, {2, 1, 1}, {2.0, 0.0, 1.0}},
+      {"shared edge", {1, 1, 0}, {2, 2, 1}, {2.0, 0.0, 1.0}},
+      {"shared corner", {1, 1, 1}, {2, 2, 2}, {2.0, 0.0, 1.0}},
+      {"overlap in two planes", {0.5, 0.5, 0}, {1.5, 1.5, 1}, {1.75, 0.25, 0.75}},
+      {"overlap in three planes", {0.5, 0, 0}, {1.5, 1, 1}, {1.5, 0.5, 0.5}},
+      {"inside on the floor", {0.25, 0.25, 0}, {0.75, 0.75, 0.5}, {1.0, 0.125, 0.875}},
+      {"identical", {0, 0, 0}, {1, 1, 1}, {1.0, 1.0, 0.0}},
+      {"half in five planes", {0, 0, 0}, {0.5, 1, 1}, {1.0, 0.5, 0.5}},
+  };
+  for (const auto& c : cases)
+    for (int32_t op = 0; op < 3; ++op) {
+      IwPolyMerge merge(m_context, boxBrep(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1)),
+                        boxBrep(m_context, c.lo, c.hi), 1e-7, 0.3490658503988659);
+      IwPolyBrep* out = nullptr;
+      ASSERT_EQ(merge.ManifoldBoolean(op, out), IW_SUCCESS) << c.name << " " << op;
+      std::unique_ptr<IwPolyBrep> owner(out);
+      EXPECT_NEAR(out->GetEnclosedVolume(), c.volume[op], 1e-12) << c.name << " " << op;
+      EXPECT_EQ(freeEdges(*out), 0) << c.name << " " << op;
+      expectRadialsOpposite(*out);
+      if (c.volume[op] == 0.0) {
+        EXPECT_EQ(out->PolyFaces().GetSize(), 0u) << c.name << " " << op;
+      }
+    }
+}
+
+TEST_F(IwPolyBrepTest, BooleansAndStlTakeFacesWithHoles) {
+  std::unique_ptr<IwPolyBrep> slab(slabWithBlock(m_context));
+  ASSERT_EQ(freeEdges(*slab), 0);
+  ASSERT_NEAR(slab->GetEnclosedVolume(), 5.0, 1e-12);
+
+  // The box cuts the slab and the block in halves along x = 1, from z = 0.5 up.
+  const double volume[3] = {5.0 + 20.0 - 1.5, 1.5, 5.0 - 1.5};
+  for (int32_t op = 0; op < 3; ++op) {
+    IwPolyMerge merge(m_context, new (m_context) IwPolyBrep(*slab),
+                      boxBrep(m_context, IwPoint3d(1, -1, 0.5), IwPoint3d(3, 3, 3)), 1e-7, 0.35);
+    IwPolyBrep* out = nullptr;
+    ASSERT_EQ(merge.ManifoldBoolean(op, out), IW_SUCCESS) << op;
+    std::unique_ptr<IwPolyBrep> owner(out);
+    EXPECT_NEAR(out->GetEnclosedVolume(), volume[op], 1e-12) << op;
+    EXPECT_EQ(freeEdges(*out), 0) << op;
+  }
+
+  // The holed face is written as triangles round its hole: read back, the solid is closed.
+  const std::string name = temporaryPath();
+  ASSERT_FALSE(name.empty());
+  ASSERT_EQ(slab->WriteToSTLFile(name.c_str()), IW_SUCCESS);
+  IwPolyBrep* read = nullptr;
+  ASSERT_EQ(IwPolyBrep::ReadFromSTLFile(m_context, name.c_str(), read), IW_SUCCESS);
+  std::remove(name.c_str());
+  std::unique_ptr<IwPolyBrep> owner(read);
+  EXPECT_EQ(freeEdges(*read), 0);
+  EXPECT_NEAR(read->GetEnclosedVolume(), 5.0, 1e-5);
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST_F(IwPolyBrepTest, OrientationIsExactNearThePlane) {
+  // Points a few units of the last place off the plane x = y, where the plain determinant's
+  // rounding decides wrongly: the sign follows j − i exactly, zero on the plane.
+  const IwPoint3d a(12, 12, 0), b(24, 24, 0), c(0, 0, 1);
+  const int far = iwOrient3d(a, b, c, IwPoint3d(0.5, 0.75, 0.3));
+  ASSERT_NE(far, 0);
+  const double ulp = std::ldexp(1.0, -53);
+  for (int i = 0; i < 12; ++i)
+    for (int j = 0; j < 12; ++j) {
+      const IwPoint3d d(0.5 + i * ulp, 0.5 + j * ulp, 0.3);
+      const int expected = j > i ? far : j < i ? -far : 0;
+      EXPECT_EQ(iwOrient3d(a, b, c, d), expected) << i << " " << j;
+      EXPECT_EQ(iwOrient2d(a, b, d, 0, 1), j > i ? 1 : j < i ? -1 : 0) << i << " " << j;
+    }
 }
 
 }  // namespace
