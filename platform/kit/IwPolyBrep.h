@@ -19,6 +19,7 @@
 // is its own radial. The b-rep owns faces, half-edges and vertices; each list keeps the order of
 // creation (positions are the caller's indices).
 class IwPolyBrep;
+class IwPolyBrepData;
 class IwPolyEdge;
 class IwPolyFace;
 class IwPolyLoop;
@@ -201,6 +202,20 @@ public:
   // edge, the matching two of the neighbour): within tolerance of the line through their
   // neighbours, used by no other half-edge. 1000.
   IwStatus RemoveVerticesBetweenColinearEdges();
+
+  // Rebuilds the topology the data describe in this b-rep, which must be empty (the tolerance
+  // is taken over too): faces, loops, half-edges with their radials, vertices, values and
+  // slots, in the data's order. 1001, nothing changed, for a b-rep that is not empty or data
+  // whose positions do not fit together. The attributes are accepted as passed.
+  IwStatus MakeTopologyFromData(const IwPolyBrepData& data, const IwTA<IwObject*>& attributes);
+
+  // Plane section: for the plane through point with the given normal, appends the two end
+  // points of every section segment to segments (each face cut on its own: its loops' crossings
+  // of the plane, ordered along the section line, paired in turn). Corners within tolerance of
+  // the plane count as on it; faces lying in the plane give nothing. 1001, nothing appended, for
+  // a zero or non-finite normal. The last value is accepted as passed.
+  IwStatus DoSectioning(const IwPoint3d& point, const IwVector3d& normal, double tolerance, IwTA<IwPoint3d>& segments,
+                        const void* = nullptr) const;
 
   // STL files. The reader accepts binary files (80-byte header, 32-bit count, 50 bytes a
   // facet, exactly) and ASCII ones (solid … facet … vertex x y z … endsolid); corners closer than

@@ -320,19 +320,23 @@ struct Kept {
   bool reversed;
 };
 
-// Which cells of an operand a boolean keeps: those inside or outside the other operand, and
-// those lying on a face of the other that faces the same way or the other way.
+// Where a cell lies against the other operand.
+enum class Side { kOutside, kInside, kOnSame, kOnOpposite };
+
+// Which cells of an operand a boolean keeps, by side, and whether they are turned over.
 struct Keep {
   bool inside;
   bool onSame;
   bool onOpposite;
   bool reverse;
+  bool operator()(Side side) const {
+    return side == Side::kOnSame ? onSame : side == Side::kOnOpposite ? onOpposite : (side == Side::kInside) == inside;
+  }
 };
 
-// Cells of operand mine, each with its side of the other operand's surface, into kept.
-void collect(std::vector<MergeTri>& mine, const std::vector<MergeTri>& other, const Keep& keep, double eps,
-             std::vector<Kept>& kept) {
-  const bool keepInside = keep.inside, reverse = keep.reverse;
+// Every cell of operand mine with its side of the other operand's surface, handed to take.
+template <class Take>
+void classifyCells(std::vector<MergeTri>& mine, const std::vector<MergeTri>& other, double eps, const Take& take) {
   const RayColumns rays(other);
   // Regions of uncut triangles across shared corners pairs: one ray each.
   std::vector<int> parent(mine.size());
@@ -362,7 +366,7 @@ void collect(std::vector<MergeTri>& mine, const std::vector<MergeTri>& other, co
     if (t.cuts.empty()) {
       const int root = find(static_cast<int>(i));
       if (regionSide[root] < 0) regionSide[root] = rays.inside(centreOf({t.p[0], t.p[1], t.p[2]})) ? 1 : 0;
-      if ((regionSide[root] == 1) == keepInside) kept.push_back({{t.p[0], t.p[1], t.p[2]}, t.face, reverse});
+      take(Polygon{t.p[0], t.p[1], t.p[2]}, t, regionSide[root] == 1 ? Side::kInside : Side::kOutside);
       continue;
     }
     std::vector<Polygon> cells{{t.p[0], t.p[1], t.p[2]}};
@@ -374,9 +378,115 @@ void collect(std::vector<MergeTri>& mine, const std::vector<MergeTri>& other, co
     for (Polygon& cell : cells) {
       const IwPoint3d centre = centreOf(cell);
       const int on = onPartner(t, centre);
-      const bool take = on > 0 ? keep.onSame : on < 0 ? keep.onOpposite : rays.inside(centre) == keepInside;
-      if (take) kept.push_back({std::move(cell), t.face, reverse});
+      const Side side = on > 0   ? Side::kOnSame
+                        : on < 0 ? Side::kOnOpposite
+                        : rays.inside(centre) ? Side::kInside
+                                              : Side::kOutside;
+      take(std::move(cell), t, side);
     }
+  }
+}
+
+// The cells of operand mine that keep selects, into kept.
+void collect(std::vector<MergeTri>& mine, const std::vector<MergeTri>& other, const Keep& keep, double eps,
+             std::vector<Kept>& kept) {
+  classifyCells(mine, other, eps, [&](Polygon&& cell, const MergeTri& t, Side side) {
+    if (keep(side)) kept.push_back({std::move(cell), t.face, keep.reverse});
+  });
+}
+
+// A new b-rep of the cells: corners welded within tolerance (box bounds them all), each cell a
+// face with its source face's values, sewn with T-junctions split.
+IwPolyBrep* buildFromCells(IwContext& context, std::vector<Kept>& kept, double tolerance, const IwExtent3d& box) {
+  auto result = std::unique_ptr<IwPolyBrep>(new (context) IwPolyBrep(tolerance));
+  const IwVector3d grow(tolerance, tolerance, tolerance);
+  IwTree weld(IwExtent3d(box.GetMin() - grow, box.GetMax() + grow), 1024);
+  const double t2 = tolerance * tolerance;
+  std::vector<IwPolyVertex*> corners;
+  for (Kept& cell : kept) {
+    if (cell.reversed) std::reverse(cell.points.begin(), cell.points.end());
+    corners.clear();
+    for (const IwPoint3d& p : cell.points) {
+      IwTA<IwObject*> near;
+      if (weld.IsValid()) weld.GetObjectsInBox(IwExtent3d(p - grow, p + grow), near);
+      IwPolyVertex* vertex = nullptr;
+      for (IwObject* o : near) {
+        IwPolyVertex* v = static_cast<IwPolyVertex*>(o);
+        const IwVector3d d = v->GetPoint() - p;
+        if (d.Dot(d) < t2) {
+          vertex = v;
+          break;
+        }
+      }
+      if (!vertex) {
+        vertex = result->AddVertex(p, tolerance);
+        if (weld.IsValid()) weld.AddToSpatialTree(IwExtent3d(p, p), vertex, 0);
+      }
+      if (corners.empty() || corners.back() != vertex) corners.push_back(vertex);
+    }
+    while (corners.size() > 1 && corners.front() == corners.back()) corners.pop_back();
+    if (corners.size() < 3) continue;
+    IwPolyFace* face = new (context) IwPolyFace(tolerance, *result);
+    face->SetLongValue(cell.face->GetLongValue());
+    face->SetUserIndex1(cell.face->GetUserIndex1());
+    face->SetUserIndex2(cell.face->GetUserIndex2());
+    face->StartEdgeLoop();
+    IwPolyEdge* edge = nullptr;
+    for (size_t k = 0; k < corners.size(); ++k) {
+      IwPolyVertex* next = corners[(k + 1) % corners.size()];
+      face->AddEdge(tolerance, corners[k]->GetPoint(), next->GetPoint(), corners[k], next, *result, edge);
+    }
+    face->FinishEdgeLoop(*result);
+    face->GetNormal(1, 1, nullptr);
+  }
+  int32_t sewn = 0, free = 0;
+  result->Sew(tolerance, 1, 0, 1, sewn, free, 0);
+  if (free > 0) result->Sew(tolerance, 1, 1, 1, sewn, free, 0);
+  return result.release();
+}
+
+// The pieces of one operand cut by the other: its cells grouped by side, each group split into
+// the parts its sewn edges join; one new b-rep per part.
+void extractPieces(IwContext& context, std::vector<MergeTri>& mine, const std::vector<MergeTri>& other, double eps,
+                   double tolerance, const IwExtent3d& box, std::vector<IwPolyBrep*>& pieces) {
+  std::vector<Kept> bySide[4];
+  classifyCells(mine, other, eps, [&](Polygon&& cell, const MergeTri& t, Side side) {
+    bySide[static_cast<int>(side)].push_back({std::move(cell), t.face, false});
+  });
+  for (std::vector<Kept>& cells : bySide) {
+    if (cells.empty()) continue;
+    std::unique_ptr<IwPolyBrep> group(buildFromCells(context, cells, tolerance, box));
+    // Parts: faces joined through sewn half-edges.
+    const IwTA<IwPolyFace*>& faces = group->PolyFaces();
+    std::map<const IwPolyFace*, int> part;
+    int parts = 0;
+    for (IwPolyFace* seed : faces) {
+      if (part.count(seed)) continue;
+      std::vector<const IwPolyFace*> stack{seed};
+      part[seed] = parts;
+      while (!stack.empty()) {
+        const IwPolyFace* f = stack.back();
+        stack.pop_back();
+        for (const IwPolyLoop* l : f->PolyLoops())
+          for (const IwPolyEdge* e : l->PolyEdges()) {
+            const IwPolyFace* g = e->GetRadial()->GetPolyFace();
+            if (part.emplace(g, parts).second) stack.push_back(g);
+          }
+      }
+      ++parts;
+    }
+    if (parts == 1) {
+      pieces.push_back(group.release());
+      continue;
+    }
+    // Each part again from its faces' corners; a face keeps the values of its first cell.
+    std::vector<std::vector<Kept>> split(static_cast<size_t>(parts));
+    for (size_t k = 0; k < faces.GetSize(); ++k) {
+      Polygon points;
+      for (const IwPolyEdge* e : faces[k]->PolyLoops()[0]->PolyEdges()) points.push_back(e->GetStartPoint());
+      split[static_cast<size_t>(part[faces[k]])].push_back({std::move(points), faces[k], false});
+    }
+    for (std::vector<Kept>& cellsOfPart : split) pieces.push_back(buildFromCells(context, cellsOfPart, tolerance, box));
   }
 }
 
@@ -386,8 +496,28 @@ IwPolyMerge::IwPolyMerge(IwContext& context, IwPolyBrep* a, IwPolyBrep* b, doubl
     : m_context(&context), m_a(a), m_b(b), m_tolerance(tolerance) {}
 
 IwPolyMerge::~IwPolyMerge() {
+  clearPieces();
   delete m_a;
   delete m_b;
+}
+
+void IwPolyMerge::clearPieces() {
+  for (IwPolyBrep* piece : m_piecesA) delete piece;
+  for (IwPolyBrep* piece : m_piecesB) delete piece;
+  m_piecesA.clear();
+  m_piecesB.clear();
+}
+
+void IwPolyMerge::GetExtractedBrepFaces(IwTA<IwPolyBrep*>& pieces) {
+  pieces.RemoveAll();
+  for (IwPolyBrep* piece : m_piecesA) pieces.Add(piece);
+  m_piecesA.clear();
+}
+
+void IwPolyMerge::GetExtractedOtherFaces(IwTA<IwPolyBrep*>& pieces) {
+  pieces.RemoveAll();
+  for (IwPolyBrep* piece : m_piecesB) pieces.Add(piece);
+  m_piecesB.clear();
 }
 
 IwStatus IwPolyMerge::CleanupCoPlanarFaces() {
@@ -398,7 +528,8 @@ IwStatus IwPolyMerge::CleanupCoPlanarFaces() {
 }
 
 IwStatus IwPolyMerge::ManifoldBoolean(int32_t op, IwPolyBrep*& out) {
-  if (op < 0 || op > 2 || !m_a || !m_b) return IW_FAILURE;
+  if (!(op >= 0 && op <= 2) && op != 5) return IW_FAILURE;
+  if (!m_a || !m_b) return IW_FAILURE;
   std::vector<MergeTri> a, b;
   trianglesOf(*m_a, a);
   trianglesOf(*m_b, b);
@@ -444,57 +575,22 @@ IwStatus IwPolyMerge::ManifoldBoolean(int32_t op, IwPolyBrep*& out) {
     }
   }
 
+  if (op == 5) {
+    clearPieces();
+    extractPieces(*m_context, a, b, eps, tolerance, all, m_piecesA);
+    extractPieces(*m_context, b, a, eps, tolerance, all, m_piecesB);
+    out = nullptr;
+    return IW_SUCCESS;
+  }
+
   std::vector<Kept> kept;
   // Union: each outside the other; intersection: each inside; difference: a outside, b inside
   // and turned over. Where the operands share a plane, a's cells stand for both: kept where the
   // faces agree for union and intersection, where they face each other for the difference.
   collect(a, b, {op == 1, op != 2, op == 2, false}, eps, kept);
-  collect(b, a, {op != 0, false, false, op == 2}, eps, kept);
+  if (!(m_cookieCutter && op != 0)) collect(b, a, {op != 0, false, false, op == 2}, eps, kept);
 
-  auto result = std::unique_ptr<IwPolyBrep>(new (*m_context) IwPolyBrep(tolerance));
-  const IwVector3d grow(tolerance, tolerance, tolerance);
-  IwTree weld(IwExtent3d(all.GetMin() - grow, all.GetMax() + grow), 1024);
-  const double t2 = tolerance * tolerance;
-  std::vector<IwPolyVertex*> corners;
-  for (Kept& cell : kept) {
-    if (cell.reversed) std::reverse(cell.points.begin(), cell.points.end());
-    corners.clear();
-    for (const IwPoint3d& p : cell.points) {
-      IwTA<IwObject*> near;
-      if (weld.IsValid()) weld.GetObjectsInBox(IwExtent3d(p - grow, p + grow), near);
-      IwPolyVertex* vertex = nullptr;
-      for (IwObject* o : near) {
-        IwPolyVertex* v = static_cast<IwPolyVertex*>(o);
-        const IwVector3d d = v->GetPoint() - p;
-        if (d.Dot(d) < t2) {
-          vertex = v;
-          break;
-        }
-      }
-      if (!vertex) {
-        vertex = result->AddVertex(p, tolerance);
-        if (weld.IsValid()) weld.AddToSpatialTree(IwExtent3d(p, p), vertex, 0);
-      }
-      if (corners.empty() || corners.back() != vertex) corners.push_back(vertex);
-    }
-    while (corners.size() > 1 && corners.front() == corners.back()) corners.pop_back();
-    if (corners.size() < 3) continue;
-    IwPolyFace* face = new (*m_context) IwPolyFace(tolerance, *result);
-    face->SetLongValue(cell.face->GetLongValue());
-    face->SetUserIndex1(cell.face->GetUserIndex1());
-    face->SetUserIndex2(cell.face->GetUserIndex2());
-    face->StartEdgeLoop();
-    IwPolyEdge* edge = nullptr;
-    for (size_t k = 0; k < corners.size(); ++k) {
-      IwPolyVertex* next = corners[(k + 1) % corners.size()];
-      face->AddEdge(tolerance, corners[k]->GetPoint(), next->GetPoint(), corners[k], next, *result, edge);
-    }
-    face->FinishEdgeLoop(*result);
-    face->GetNormal(1, 1, nullptr);
-  }
-  int32_t sewn = 0, free = 0;
-  result->Sew(tolerance, 1, 0, 1, sewn, free, 0);
-  if (free > 0) result->Sew(tolerance, 1, 1, 1, sewn, free, 0);
+  auto result = std::unique_ptr<IwPolyBrep>(buildFromCells(*m_context, kept, tolerance, all));
   if (m_removeCoplanar) {
     int32_t merged = 0;
     result->CleanupCoPlanarFaces(merged);

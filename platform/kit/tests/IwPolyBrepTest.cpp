@@ -1,5 +1,6 @@
 #include "platform/kit/IwBrep.h"
 #include "platform/kit/IwPolyBrep.h"
+#include "platform/kit/IwPolyBrepData.h"
 #include "platform/kit/IwPolyMerge.h"
 #include "platform/kit/IwPolyPredicates.h"
 #include "platform/kit/IwTess.h"
@@ -388,7 +389,9 @@ TEST_F(IwPolyBrepTest, BooleansOfTwoOverlappingBoxes) {
   std::unique_ptr<IwPolyBrep> owner(out);
   EXPECT_EQ(out->PolyFaces().GetSize(), 0u);
   IwPolyBrep* untouched = reinterpret_cast<IwPolyBrep*>(this);
-  EXPECT_EQ(apart.ManifoldBoolean(5, untouched), IW_FAILURE);
+  EXPECT_EQ(apart.ManifoldBoolean(4, untouched), IW_FAILURE);
+  EXPECT_EQ(apart.ManifoldBoolean(-1, untouched), IW_FAILURE);
+  EXPECT_EQ(untouched, reinterpret_cast<IwPolyBrep*>(this));
 }
 
 }  // namespace
@@ -508,6 +511,147 @@ TEST_F(IwPolyBrepTest, OrientationIsExactNearThePlane) {
       EXPECT_EQ(iwOrient3d(a, b, c, d), expected) << i << " " << j;
       EXPECT_EQ(iwOrient2d(a, b, d, 0, 1), j > i ? 1 : j < i ? -1 : 0) << i << " " << j;
     }
+}
+
+}  // namespace
+
+
+namespace {
+
+double sectionLength(const IwTA<IwPoint3d>& ends) {
+  double length = 0.0;
+  for (uint32_t k = 0; k + 1 < ends.GetSize(); k += 2) length += (ends[k + 1] - ends[k]).Length();
+  return length;
+}
+
+TEST_F(IwPolyBrepTest, SectionsCutEveryFaceAlongThePlane) {
+  std::unique_ptr<IwPolyBrep> slab(slabWithBlock(m_context));
+  const struct {
+    IwPoint3d point;
+    IwVector3d normal;
+    uint32_t segments;
+    double length;
+  } cases[] = {
+      // Across the holed top: two pieces beside the hole, the block's two sides and its top.
+      {{0, 1, 0}, {0, 1, 0}, 8, 8.0},
+      // Through the slab only: its four sides.
+      {{0, 0, 0.5}, {0, 0, 2}, 4, 8.0},
+      // Beside everything.
+      {{0, 0, 7}, {0, 0, 1}, 0, 0.0},
+  };
+  for (const auto& c : cases) {
+    IwTA<IwPoint3d> ends;
+    ASSERT_EQ(slab->DoSectioning(c.point, c.normal, 0.001, ends, nullptr), IW_SUCCESS);
+    EXPECT_EQ(ends.GetSize(), 2 * c.segments) << c.point.z();
+    EXPECT_NEAR(sectionLength(ends), c.length, 1e-12) << c.point.z();
+  }
+  IwTA<IwPoint3d> ends;
+  EXPECT_EQ(slab->DoSectioning(IwPoint3d(0, 0, 0), IwVector3d(0, 0, 0), 0.001, ends), IW_FAILURE);
+  EXPECT_EQ(ends.GetSize(), 0u);
+}
+
+TEST_F(IwPolyBrepTest, DataRebuildTheSameBrep) {
+  std::unique_ptr<IwPolyBrep> slab(slabWithBlock(m_context));
+  slab->PolyFaces()[3]->SetLongValue(7);
+  slab->PolyEdges()[5]->SetUserIndex1(2);
+  IwPolyBrepData data;
+  IwTA<IwObject*> attributes;
+  ASSERT_EQ(data.FromPolyBrep(slab.get(), attributes), IW_SUCCESS);
+  IwPolyBrep copy(0.5);
+  ASSERT_EQ(copy.MakeTopologyFromData(data, attributes), IW_SUCCESS);
+  EXPECT_EQ(copy.GetTolerance(), slab->GetTolerance());
+  ASSERT_EQ(copy.PolyFaces().GetSize(), slab->PolyFaces().GetSize());
+  ASSERT_EQ(copy.PolyEdges().GetSize(), slab->PolyEdges().GetSize());
+  EXPECT_EQ(copy.PolyVertices().GetSize(), slab->PolyVertices().GetSize());
+  EXPECT_EQ(copy.PolyFaces()[3]->GetLongValue(), 7);
+  EXPECT_EQ(copy.PolyEdges()[5]->GetUserIndex1(), 2u);
+  EXPECT_EQ(copy.PolyFaces()[5]->PolyLoops().GetSize(), 2u);
+  EXPECT_EQ(freeEdges(copy), 0);
+  expectRadialsOpposite(copy);
+  EXPECT_NEAR(copy.GetEnclosedVolume(), 5.0, 1e-12);
+  for (uint32_t e = 0; e < copy.PolyEdges().GetSize(); ++e) {
+    IwTA<IwPolyEdge*> ring;
+    copy.PolyEdges()[e]->GetAllRadials(ring);
+    EXPECT_EQ(ring.GetSize(), 2u);
+  }
+
+  // Only into an empty b-rep, and only from data that fit together; nothing changes otherwise.
+  EXPECT_EQ(copy.MakeTopologyFromData(data, attributes), IW_FAILURE);
+  EXPECT_EQ(copy.PolyFaces().GetSize(), slab->PolyFaces().GetSize());
+  IwPolyBrepData bad = data;
+  bad.edgeRadials[0] = bad.edgeRadials[1];  // two half-edges with one partner: no ring
+  IwPolyBrep empty(0.5);
+  EXPECT_EQ(empty.MakeTopologyFromData(bad, attributes), IW_FAILURE);
+  bad = data;
+  bad.loopEdges.back() = 100000;
+  EXPECT_EQ(empty.MakeTopologyFromData(bad, attributes), IW_FAILURE);
+  EXPECT_EQ(empty.PolyFaces().GetSize(), 0u);
+  EXPECT_EQ(empty.PolyVertices().GetSize(), 0u);
+}
+
+TEST_F(IwPolyBrepTest, CookieCutterKeepsOnlyTheFirstBrepsFaces) {
+  for (int32_t op = 1; op <= 2; ++op) {
+    IwPolyBrep* a = boxBrep(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1));
+    IwPolyBrep* b = boxBrep(m_context, IwPoint3d(0.5, 0.25, 0.3), IwPoint3d(1.5, 1.25, 1.3));
+    for (IwPolyFace* f : a->PolyFaces()) f->SetLongValue(1);
+    for (IwPolyFace* f : b->PolyFaces()) f->SetLongValue(2);
+    IwPolyMerge merge(m_context, a, b, 1e-7, 0.35);
+    merge.SetCookieCutter(1);
+    IwPolyBrep* out = nullptr;
+    ASSERT_EQ(merge.ManifoldBoolean(op, out), IW_SUCCESS);
+    std::unique_ptr<IwPolyBrep> owner(out);
+    ASSERT_GT(out->PolyFaces().GetSize(), 0u);
+    for (const IwPolyFace* f : out->PolyFaces()) EXPECT_EQ(f->GetLongValue(), 1) << op;
+    EXPECT_GT(freeEdges(*out), 0) << op;  // open where b's faces would close it
+  }
+}
+
+}  // namespace
+
+
+namespace {
+
+double totalArea(const IwPolyBrep& brep) {
+  double area = 0.0;
+  for (IwPolyFace* f : brep.PolyFaces()) {
+    const IwTA<IwPolyEdge*>& e = f->PolyLoops()[0]->PolyEdges();
+    IwVector3d sum;
+    for (size_t k = 1; k + 1 < e.GetSize(); ++k)
+      sum += (e[k]->GetStartPoint() - e[0]->GetStartPoint()).Cross(e[k + 1]->GetStartPoint() - e[0]->GetStartPoint());
+    area += 0.5 * sum.Length();
+  }
+  return area;
+}
+
+TEST_F(IwPolyBrepTest, PiecesOfTwoBoxesCutByEachOther) {
+  // a's surface cut by b: the part inside b (three unit-half squares' corner) and the part
+  // outside; b's likewise. The pieces of each together cover its surface exactly once.
+  IwPolyMerge merge(m_context, boxBrep(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1)),
+                    boxBrep(m_context, IwPoint3d(0.5, 0.5, 0.5), IwPoint3d(1.5, 1.5, 1.5)), 1e-7, 0.35);
+  IwPolyBrep* out = reinterpret_cast<IwPolyBrep*>(this);
+  ASSERT_EQ(merge.ManifoldBoolean(5, out), IW_SUCCESS);
+  EXPECT_EQ(out, nullptr);
+  for (int which = 0; which < 2; ++which) {
+    IwTA<IwPolyBrep*> pieces;
+    if (which == 0) {
+      merge.GetExtractedBrepFaces(pieces);
+    } else {
+      merge.GetExtractedOtherFaces(pieces);
+    }
+    ASSERT_EQ(pieces.GetSize(), 2u) << which;
+    std::vector<std::unique_ptr<IwPolyBrep>> owners;
+    double area = 0.0;
+    for (IwPolyBrep* piece : pieces) {
+      owners.emplace_back(piece);
+      area += totalArea(*piece);
+    }
+    EXPECT_NEAR(area, 6.0, 1e-12) << which;
+    // The piece inside the other box: three quarter-squares of 0.25 each.
+    EXPECT_NEAR(std::min(totalArea(*pieces[0]), totalArea(*pieces[1])), 0.75, 1e-12) << which;
+    IwTA<IwPolyBrep*> again;
+    merge.GetExtractedBrepFaces(again);
+    EXPECT_EQ(again.GetSize(), 0u);
+  }
 }
 
 }  // namespace
