@@ -3,6 +3,7 @@
 #include "platform/kit/IwAxis2Placement.h"
 #include "platform/kit/IwBrep.h"
 #include "platform/kit/IwContext.h"
+#include "platform/kit/IwPolyPool.h"
 #include "platform/kit/IwStatus.h"
 #include "platform/kit/IwTA.h"
 #include "platform/kit/IwVector.h"
@@ -34,6 +35,7 @@ public:
 
 private:
   friend class IwPolyBrep;
+  friend class IwPolyPool<IwPolyVertex>;
   IwPolyVertex(const IwPoint3d& point, double tolerance) : m_point(point), m_tolerance(tolerance) {}
   IwPoint3d m_point;
   double m_tolerance;
@@ -65,6 +67,7 @@ public:
 private:
   friend class IwPolyBrep;
   friend class IwPolyFace;
+  friend class IwPolyPool<IwPolyEdge>;
   IwPolyEdge(IwPolyLoop* loop, IwPolyVertex* start) : m_loop(loop), m_start(start), m_radial(this) {}
   IwPolyLoop* m_loop;
   IwPolyVertex* m_start;
@@ -84,6 +87,7 @@ private:
   friend class IwPolyBrep;
   friend class IwPolyEdge;
   friend class IwPolyFace;
+  friend class IwPolyPool<IwPolyLoop>;
   explicit IwPolyLoop(IwPolyFace* face) : m_face(face) {}
   IwPolyFace* m_face;
   IwTA<IwPolyEdge*> m_edges;
@@ -252,6 +256,10 @@ private:
 
   double m_tolerance;
   uint32_t m_mark2 = 0;
+  // Vertices, half-edges and loops live in the b-rep's pools (faces come from the callers' new).
+  IwPolyPool<IwPolyVertex> m_vertexPool;
+  IwPolyPool<IwPolyEdge> m_edgePool;
+  IwPolyPool<IwPolyLoop> m_loopPool;
   IwTA<IwPolyFace*> m_faces;
   IwTA<IwPolyEdge*> m_edges;
   IwTA<IwPolyVertex*> m_vertices;

@@ -108,7 +108,7 @@ IwStatus IwPolyBrep::MakeTopologyFromData(const IwPolyBrepData& data, const IwTA
     face->m_maxDeviation = data.faceDeviations[f];
     face->m_normal = data.faceNormals[f];
     for (uint32_t l = data.faceLoopStarts[f]; l < data.faceLoopStarts[f + 1]; ++l) {
-      IwPolyLoop* loop = new IwPolyLoop(face);
+      IwPolyLoop* loop = m_loopPool.create(face);
       putSlots(data.loopSlots[l], *loop);
       face->m_loops.Add(loop);
       loops.push_back(loop);
