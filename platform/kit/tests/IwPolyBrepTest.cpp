@@ -21,17 +21,22 @@
 
 namespace {
 
-// One face through existing vertices, in the given order.
-IwPolyFace* addPolygon(IwPolyBrep& brep, const std::vector<IwPolyVertex*>& corners) {
-  IwPolyFace* face = new IwPolyFace(brep.GetTolerance(), brep);
+// A loop of face through existing vertices, in the given order.
+void addLoop(IwPolyBrep& brep, IwPolyFace& face, const std::vector<IwPolyVertex*>& corners) {
   IwPolyEdge* edge = nullptr;
-  EXPECT_EQ(face->StartEdgeLoop(), IW_SUCCESS);
+  EXPECT_EQ(face.StartEdgeLoop(), IW_SUCCESS);
   for (size_t k = 0; k < corners.size(); ++k) {
     IwPolyVertex* a = corners[k];
     IwPolyVertex* b = corners[(k + 1) % corners.size()];
-    EXPECT_EQ(face->AddEdge(brep.GetTolerance(), a->GetPoint(), b->GetPoint(), a, b, brep, edge), IW_SUCCESS);
+    EXPECT_EQ(face.AddEdge(brep.GetTolerance(), a->GetPoint(), b->GetPoint(), a, b, brep, edge), IW_SUCCESS);
   }
-  EXPECT_EQ(face->FinishEdgeLoop(brep), IW_SUCCESS);
+  EXPECT_EQ(face.FinishEdgeLoop(brep), IW_SUCCESS);
+}
+
+// One face through existing vertices, in the given order.
+IwPolyFace* addPolygon(IwPolyBrep& brep, const std::vector<IwPolyVertex*>& corners) {
+  IwPolyFace* face = new IwPolyFace(brep.GetTolerance(), brep);
+  addLoop(brep, *face, corners);
   face->GetNormal(1, 1, nullptr);
   return face;
 }
@@ -399,18 +404,6 @@ TEST_F(IwPolyBrepTest, BooleansOfTwoOverlappingBoxes) {
 
 namespace {
 
-// A hole in face through existing vertices, in the given order (against the outer loop).
-void addHole(IwPolyBrep& brep, IwPolyFace& face, const std::vector<IwPolyVertex*>& corners) {
-  IwPolyEdge* edge = nullptr;
-  ASSERT_EQ(face.StartEdgeLoop(), IW_SUCCESS);
-  for (size_t k = 0; k < corners.size(); ++k) {
-    IwPolyVertex* a = corners[k];
-    IwPolyVertex* b = corners[(k + 1) % corners.size()];
-    ASSERT_EQ(face.AddEdge(brep.GetTolerance(), a->GetPoint(), b->GetPoint(), a, b, brep, edge), IW_SUCCESS);
-  }
-  ASSERT_EQ(face.FinishEdgeLoop(brep), IW_SUCCESS);
-}
-
 // The slab [0,2]×[0,2]×[0,1] with the block [0.5,1.5]×[0.5,1.5]×[1,2] standing on it: the slab's
 // top is a face with a square hole the block's sides close. Volume 5.
 IwPolyBrep* slabWithBlock(IwContext& context) {
@@ -423,7 +416,7 @@ IwPolyBrep* slabWithBlock(IwContext& context) {
   const int sides[5][4] = {{0, 2, 3, 1}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
   for (const auto& q : sides) addPolygon(*brep, {s[q[0]], s[q[1]], s[q[2]], s[q[3]]});
   IwPolyFace* top = addPolygon(*brep, {s[4], s[5], s[7], s[6]});
-  addHole(*brep, *top, {b[0], b[2], b[3], b[1]});
+  addLoop(*brep, *top, {b[0], b[2], b[3], b[1]});  // the hole, against the outer loop
   const int block[5][4] = {{4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
   for (const auto& q : block) addPolygon(*brep, {b[q[0]], b[q[1]], b[q[2]], b[q[3]]});
   int32_t sewn = 0, free = 0;
