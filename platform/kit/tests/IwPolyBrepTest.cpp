@@ -357,14 +357,28 @@ TEST_F(IwPolyBrepTest, StlOfAConcaveFaceCoversItExactly) {
 
 namespace {
 
+// The outward sides of an axis box on its eight corners (bit 0 x, bit 1 y, bit 2 z at the high
+// end): bottom, top, the four walls.
+const int kBoxQuads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+
+// The eight corners of the box lo–hi as new vertices of brep.
+std::vector<IwPolyVertex*> boxCorners(IwPolyBrep& brep, const IwPoint3d& lo, const IwPoint3d& hi) {
+  std::vector<IwPolyVertex*> v;
+  for (int i = 0; i < 8; ++i)
+    v.push_back(brep.AddVertex(IwPoint3d(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z()), 0));
+  return v;
+}
+
+// The box's sides but the one skipped (6: none) as faces on its corners.
+void addBoxSides(IwPolyBrep& brep, const std::vector<IwPolyVertex*>& v, int skip) {
+  for (int k = 0; k < 6; ++k)
+    if (k != skip) addPolygon(brep, {v[kBoxQuads[k][0]], v[kBoxQuads[k][1]], v[kBoxQuads[k][2]], v[kBoxQuads[k][3]]});
+}
+
 // An axis box as six outward quads on shared vertices, sewn.
 IwPolyBrep* boxBrep(IwContext& context, const IwPoint3d& lo, const IwPoint3d& hi) {
   IwPolyBrep* brep = new (context) IwPolyBrep(1e-7);
-  std::vector<IwPolyVertex*> v;
-  for (int i = 0; i < 8; ++i)
-    v.push_back(brep->AddVertex(IwPoint3d(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z()), 0));
-  const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-  for (const auto& q : quads) addPolygon(*brep, {v[q[0]], v[q[1]], v[q[2]], v[q[3]]});
+  addBoxSides(*brep, boxCorners(*brep, lo, hi), 6);
   int32_t sewn = 0, free = 0;
   brep->Sew(1e-7, 0, 0, 1, sewn, free, 0);
   return brep;
@@ -408,17 +422,11 @@ namespace {
 // top is a face with a square hole the block's sides close. Volume 5.
 IwPolyBrep* slabWithBlock(IwContext& context) {
   IwPolyBrep* brep = new (context) IwPolyBrep(1e-7);
-  const auto at = [brep](double x, double y, double z) { return brep->AddVertex(IwPoint3d(x, y, z), 0); };
-  IwPolyVertex* s[8];
-  for (int i = 0; i < 8; ++i) s[i] = at(i & 1 ? 2 : 0, i & 2 ? 2 : 0, i & 4 ? 1 : 0);
-  IwPolyVertex* b[8];
-  for (int i = 0; i < 8; ++i) b[i] = at(i & 1 ? 1.5 : 0.5, i & 2 ? 1.5 : 0.5, i & 4 ? 2 : 1);
-  const int sides[5][4] = {{0, 2, 3, 1}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-  for (const auto& q : sides) addPolygon(*brep, {s[q[0]], s[q[1]], s[q[2]], s[q[3]]});
-  IwPolyFace* top = addPolygon(*brep, {s[4], s[5], s[7], s[6]});
-  addLoop(*brep, *top, {b[0], b[2], b[3], b[1]});  // the hole, against the outer loop
-  const int block[5][4] = {{4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-  for (const auto& q : block) addPolygon(*brep, {b[q[0]], b[q[1]], b[q[2]], b[q[3]]});
+  const std::vector<IwPolyVertex*> s = boxCorners(*brep, IwPoint3d(0, 0, 0), IwPoint3d(2, 2, 1));
+  const std::vector<IwPolyVertex*> b = boxCorners(*brep, IwPoint3d(0.5, 0.5, 1), IwPoint3d(1.5, 1.5, 2));
+  addBoxSides(*brep, s, 6);
+  addLoop(*brep, *brep->PolyFaces()[1], {b[0], b[2], b[3], b[1]});  // the hole in the top
+  addBoxSides(*brep, b, 0);                                          // the block has no bottom
   int32_t sewn = 0, free = 0;
   brep->Sew(1e-7, 0, 0, 1, sewn, free, 0);
   return brep;
@@ -558,7 +566,7 @@ TEST_F(IwPolyBrepTest, DataRebuildTheSameBrep) {
   EXPECT_EQ(copy.PolyVertices().GetSize(), slab->PolyVertices().GetSize());
   EXPECT_EQ(copy.PolyFaces()[3]->GetLongValue(), 7);
   EXPECT_EQ(copy.PolyEdges()[5]->GetUserIndex1(), 2u);
-  EXPECT_EQ(copy.PolyFaces()[5]->PolyLoops().GetSize(), 2u);
+  EXPECT_EQ(copy.PolyFaces()[1]->PolyLoops().GetSize(), 2u);
   EXPECT_EQ(freeEdges(copy), 0);
   expectRadialsOpposite(copy);
   EXPECT_NEAR(copy.GetEnclosedVolume(), 5.0, 1e-12);
