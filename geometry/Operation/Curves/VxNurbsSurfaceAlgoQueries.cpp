@@ -19,7 +19,7 @@
 
 namespace {
 
-Vector3f narrowed(const IwVector3d& v) { return Vector3f(float(v.x()), float(v.y()), float(v.z())); }
+Vector3f queryVector(const IwVector3d& v) { return Vector3f(float(v.x()), float(v.y()), float(v.z())); }
 
 // The kit B-spline surface the intersections work on, or null.
 const IwBSplineSurface* bsplineOf(const IwSurface* surface) {
@@ -34,7 +34,7 @@ bool takeFirstSolution(const IwSurface& surface, const IwSolutionArray& solution
   const IwVector2d at(solutions[0].start[0], solutions[0].start[1]);
   IwVector3d p;
   if (surface.EvaluatePoint(at, p) != IW_SUCCESS) return false;
-  point = narrowed(p);
+  point = queryVector(p);
   uv = Vector3f(float(at.x()), float(at.y()), 0.0f);
   return true;
 }
@@ -88,7 +88,7 @@ bool VxNurbsSurfaceAlgo::computePoint(Vector3f& point, const Vector3f& uv) const
   if (!(u0 <= uv.x() && uv.x() <= u1 && v0 <= uv.y() && uv.y() <= v1)) return false;
   IwVector3d p;
   if (m_surface->EvaluatePoint(IwVector2d(uv.x(), uv.y()), p) != IW_SUCCESS) return false;
-  point = narrowed(p);
+  point = queryVector(p);
   return true;
 }
 
@@ -96,7 +96,7 @@ bool VxNurbsSurfaceAlgo::getNormal(Vector3f& normal, const Vector3f& uv) const {
   if (!m_surface) return false;
   IwVector3d n;
   if (m_surface->EvaluateNormal(IwVector2d(uv.x(), uv.y()), 1, 1, n) != IW_SUCCESS) return false;
-  normal = narrowed(n);
+  normal = queryVector(n);
   return true;
 }
 
