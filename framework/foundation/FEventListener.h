@@ -89,9 +89,9 @@ public:
   virtual void onKeyReleased(FKeyEvent&) {}
 };
 
-// Derives from the common base directly, not virtually: its operations follow the flag's in one
-// table.
-class FMenuListener : public FEventListener {
+// Virtual like the others: menus, popup menus and the menu bar listen to their entries as well as
+// to mouse, item and timer events, with one count and one flag.
+class FMenuListener : public virtual FEventListener {
 public:
   virtual void onMenuCanceled(FMenuEvent&) {}
   virtual void onMenuDeselected(FMenuEvent&) {}

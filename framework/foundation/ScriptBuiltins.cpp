@@ -19,6 +19,7 @@
 #include "framework/views/FView.h"
 #include "framework/views/FToolManager.h"
 #include "framework/views/Print3D.h"
+#include "framework/views/RulerFeed.h"
 #include "framework/views/Scheduler.h"
 #include "framework/views/Tool.h"
 #include "framework/widgets/FFrame.h"
@@ -150,6 +151,15 @@ scw_object* cameraManager(int count, scw_object** given) {
     toggleBoolPreference("orthographic-mode");
     return nullptr;
   }
+  if (w.is("camera-plane")) {
+    if (Param* plane = RulerFeed::getCameraPlaneParam()) plane->toggleBoolValue(nullptr);
+    return nullptr;
+  }
+  if (w.is("working-plane")) {
+    Param* plane = RulerFeed::getWorkingPlaneParam();
+    if (plane && w.count() == 2) plane->setStringValue(w.text(1), nullptr);
+    return nullptr;
+  }
   auto number = [&](int index, float fallback) {
     return w.count() > index ? scw2float(w[index]) : fallback;
   };
@@ -257,8 +267,15 @@ scw_object* rulerFeed(int count, scw_object** given) {
     toggleBoolPreference("snap-feed");
   else if (w.is("guided-align"))
     toggleBoolPreference("guided-align-onoff");
-  // The sequence axes ("horizontal", "vertical", "2-axis") belong to the current ruler feed,
-  // which the views bring.
+  // The sequence axes of the current ruler feed.
+  static const char* const kAxes[3] = {"horizontal", "vertical", "2-axis"};
+  for (int axis = 1; axis <= 3; ++axis) {
+    if (!w.is(kAxes[axis - 1])) continue;
+    if (RulerFeed* ruler = Framework::getCurrentRulerFeed()) {
+      ruler->setSequenceAxis(axis);
+      Framework::redrawViews(true);
+    }
+  }
   return nullptr;
 }
 

@@ -4,6 +4,8 @@
 #include "core/Vector3f.h"
 #include "framework/foundation/Param.h"
 #include "framework/foundation/Preferences.h"
+#include "framework/services/ResourceServer.h"
+#include "framework/views/CameraView.h"
 #include "framework/views/FDraw.h"
 #include "framework/views/FView.h"
 #include "gldriver/GraphicDriver.h"
@@ -40,6 +42,55 @@ DrawFeedInfo* DrawFeed2D::addCircleFeed2D(DrawFeed2DCircleData* data) {
 
 DrawFeedInfo* DrawFeed2D::addPolylineFeed2D(DrawFeed2DPolylineData* data) {
   return data ? addDrawingFunc(drawPolyline, data) : nullptr;
+}
+
+DrawFeedInfo* DrawFeed2D::addBitmapFeed2D(DrawFeed2DBitmapData* data) {
+  return data ? addDrawingFunc(drawBitmap2DPoint, data) : nullptr;
+}
+
+DrawFeedInfo* DrawFeed2D::addBitmapFeed3D(DrawFeed3DBitmapData* data) {
+  return data ? addDrawingFunc(drawBitmap3DPoint, data) : nullptr;
+}
+
+namespace {
+
+wxBitmap* resourceBitmap(const wxString& name) {
+  BitmapInfo* info = ResourceServer::getBitmapInfo(name);
+  return info ? info->getDCBitmap() : nullptr;
+}
+
+// The named image centred on a window position (integer halves of its size).
+void drawCentredImage(FDraw& draw, const wxString& name, const Vector2s& position) {
+  BitmapInfo* info = ResourceServer::getBitmapInfo(name);
+  wxImage* image = info ? info->getBitmap() : nullptr;
+  if (!image || !image->IsOk()) return;
+  const int x = position.x() - image->GetWidth() / 2;
+  const int y = position.y() - image->GetHeight() / 2;
+  draw.drawImage(Vector2f(float(x), float(y)), image, true);
+}
+
+}  // namespace
+
+DrawFeed2DBitmapData::DrawFeed2DBitmapData(const wxString& imageName)
+    : bitmap(resourceBitmap(imageName)), name(imageName) {}
+
+DrawFeed2DBitmapData::~DrawFeed2DBitmapData() { bitmap = nullptr; }
+
+DrawFeed3DBitmapData::DrawFeed3DBitmapData(const wxString& imageName)
+    : bitmap(resourceBitmap(imageName)), name(imageName) {}
+
+DrawFeed3DBitmapData::~DrawFeed3DBitmapData() { bitmap = nullptr; }
+
+void DrawFeed2D::drawBitmap2DPoint(void* data, wxDC*, FDraw* draw) {
+  auto* record = static_cast<DrawFeed2DBitmapData*>(data);
+  if (!record || !draw || !draw->getCameraView()) return;
+  drawCentredImage(*draw, record->name, record->position);
+}
+
+void DrawFeed2D::drawBitmap3DPoint(void* data, wxDC*, FDraw* draw) {
+  auto* record = static_cast<DrawFeed3DBitmapData*>(data);
+  if (!record || !draw || !draw->getCameraView()) return;
+  drawCentredImage(*draw, record->name, draw->getCameraView()->world2window(record->point));
 }
 
 bool DrawFeed2D::removeDrawingFunc(DrawFeedInfo* info) {

@@ -3,12 +3,14 @@
 #include "core/QsArray.h"
 #include "core/QsPtrList.h"
 #include "core/Vector2s.h"
+#include "core/Vector3f.h"
 
 #include <wx/colour.h>
 
 class FDraw;
 class FView;
 class Param;
+class wxBitmap;
 class wxDC;
 
 using DrawFeedFunction = void (*)(void* userData, wxDC* dc, FDraw* draw);
@@ -57,6 +59,26 @@ struct DrawFeed2DPolylineData {
   int penStyle = kOverlayPenSolid;
 };
 
+// A named resource image centred on a window position. The device bitmap is looked up when the
+// record is made (null for a name without an image) and belongs to the resource server; the
+// drawing fetches the image again by name, so an image that goes is simply not drawn.
+struct DrawFeed2DBitmapData {
+  explicit DrawFeed2DBitmapData(const wxString& imageName);
+  virtual ~DrawFeed2DBitmapData();
+  wxBitmap* bitmap = nullptr;
+  Vector2s position;
+  wxString name;
+};
+
+// The same centred on the window image of a world point.
+struct DrawFeed3DBitmapData {
+  explicit DrawFeed3DBitmapData(const wxString& imageName);
+  virtual ~DrawFeed3DBitmapData();
+  wxBitmap* bitmap = nullptr;
+  Vector3f point;
+  wxString name;
+};
+
 // The process-wide registry of flat overlay items drawn over the 3-D views after the scene, in
 // registration order. User-interface thread only.
 class DrawFeed2D {
@@ -68,6 +90,8 @@ public:
   static DrawFeedInfo* addRectangleFeed2D(DrawFeed2DRectangleData* data);
   static DrawFeedInfo* addCircleFeed2D(DrawFeed2DCircleData* data);
   static DrawFeedInfo* addPolylineFeed2D(DrawFeed2DPolylineData* data);
+  static DrawFeedInfo* addBitmapFeed2D(DrawFeed2DBitmapData* data);
+  static DrawFeedInfo* addBitmapFeed3D(DrawFeed3DBitmapData* data);
   // Removes and deletes a registered record; false (deleting nothing) for any other.
   static bool removeDrawingFunc(DrawFeedInfo* info);
   // Forgets every entry without deleting the records; true.
@@ -81,6 +105,9 @@ public:
   static void drawRectangle(void* data, wxDC* dc, FDraw* draw);
   static void drawCircle(void* data, wxDC* dc, FDraw* draw);
   static void drawPolyline(void* data, wxDC* dc, FDraw* draw);
+  // The images, centred on their position; nothing without a camera view or an image.
+  static void drawBitmap2DPoint(void* data, wxDC* dc, FDraw* draw);
+  static void drawBitmap3DPoint(void* data, wxDC* dc, FDraw* draw);
 
   static QsPtrList<DrawFeedInfo> m_drawing2DFunctions;
 

@@ -6,6 +6,7 @@
 #include "framework/foundation/Param.h"
 #include "framework/foundation/Preferences.h"
 #include "framework/services/FLocalizationServer.h"
+#include "framework/services/FMenuSelectionServer.h"
 #include "framework/services/FMouseWheelEventServer.h"
 #include "framework/services/FResourceServer.h"
 #include "framework/services/FWorkspaceServer.h"
@@ -16,6 +17,7 @@
 #include "framework/views/ViewsInternal.h"
 #include "framework/widgets/FExceptionGuard.h"
 #include "framework/widgets/FGraphics.h"
+#include "framework/widgets/FPopupMenu.h"
 #include "framework/widgets/FWindowWx.h"
 #include "framework/widgets/InternalFileDropTarget.h"
 #include "gldriver/Renderer.h"
@@ -148,6 +150,15 @@ FView::~FView() {
     m_cameraView = nullptr;
   }
   FMouseWheelEventServer::removeWindow(this);
+  if (m_viewModeMenu) {
+    // A view dropped with its menu open takes the open path down first.
+    if (FMenuSelectionServer::isSelected(m_viewModeMenu)) FMenuSelectionServer::clearSelection();
+    if (FMenuSelectionServer::getLastPopup() == m_viewModeMenu) FMenuSelectionServer::setLastPopup(nullptr);
+    m_viewModeMenu->removeAll();
+    m_uvMenuItem = nullptr;
+    m_viewModeMenu->unref();
+    m_viewModeMenu = nullptr;
+  }
   if (m_viewWindow) {
     FViewWindow* window = m_viewWindow;
     m_viewWindow = nullptr;

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+class FAbstractButton;
 class FEvent;
+class FPopupMenu;
 class FViewWindow;
 class Param;
 class Renderer;
@@ -26,7 +28,7 @@ class Renderer;
 //
 // Ownership: one reference on the renderer (released, never deleted: others may hold it) and
 // one on its view window. The camera is borrowed (its document holds it).
-class FView : public FWindow, public FDraw {
+class FView : public FWindow, public FDraw, public FActionListener {
 public:
   // A view without renderer or driver (it draws nothing).
   explicit FView(FWindow* parent);
@@ -95,6 +97,12 @@ public:
   // without regard to case) and the view manager's update, then the view-mode box is emptied.
   // False for an identifier that names no view mode.
   bool applyViewModeCommand(const wxString& id);
+  // A command of the view-mode menu: the source must be a button with a command, whose
+  // identifier goes to applyViewModeCommand.
+  void onActionPerformed(FActionEvent& e) override;
+  // The view-mode menu and its UV item; null until the menu is first needed.
+  FPopupMenu* getViewModeMenu() const { return m_viewModeMenu; }
+  FAbstractButton* getUVMenuItem() const { return m_uvMenuItem; }
 
   // The grey outline on every view, the white inner one on the current view, in window pixels
   // over the finished image; nothing in split-one.
@@ -155,6 +163,8 @@ private:
   bool m_uv = false;
   bool m_selected = false;
   BoundingBox2D m_viewModeBox;
+  FPopupMenu* m_viewModeMenu = nullptr;   // one reference held; built on first use
+  FAbstractButton* m_uvMenuItem = nullptr;  // held by the menu
   FViewWindow* m_viewWindow = nullptr;
   Vector2s m_delta;
   Vector2s m_lastMousePosition;

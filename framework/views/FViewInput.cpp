@@ -4,9 +4,13 @@
 // tool manager's event manager and then to the listeners.
 #include "framework/views/FView.h"
 
+#include "framework/foundation/FCommand.h"
+#include "framework/foundation/FEvent.h"
 #include "framework/foundation/FInputEvent.h"
 #include "framework/foundation/Framework.h"
 #include "framework/foundation/SignalManager.h"
+#include "framework/services/FLocalizationServer.h"
+#include "framework/services/FMenuSelectionServer.h"
 #include "framework/services/FShortCutServer.h"
 #include "framework/services/FViewModifierServer.h"
 #include "framework/services/FViewServer.h"
@@ -15,6 +19,7 @@
 #include "framework/views/FToolManager.h"
 #include "framework/views/FWorkspaceView.h"
 #include "framework/views/RedrawHold.h"
+#include "framework/widgets/FPopupMenu.h"
 #include "gldriver/Renderer.h"
 
 #include <wx/event.h>
@@ -152,7 +157,54 @@ void FView::processMouseWheelEvent(FMouseWheelEvent& e) {
 bool FView::handleChangeViewModeEvent(FMouseEvent& e) {
   const Vector2s& p = e.getMousePosition();
   if (!m_viewModeBox.contains(Vector2f(float(p.x()), float(p.y())))) return false;
-  return false;
+  if (!m_viewModeMenu) {
+    // Built once and kept; each opening only places and shows it.
+    static const char* const entries[][2] = {{"menu-view3d-mode-persp", "menu-view3d-mode-persp"},
+                                             {"front-view", "front-view-ortho"},
+                                             {"rear-view", "rear-view-ortho"},
+                                             {"right-view", "right-view-ortho"},
+                                             {"left-view", "left-view-ortho"},
+                                             {"top-view", "top-view-ortho"},
+                                             {"bottom-view", "bottom-view-ortho"},
+                                             {"uv-view", "uv-view"}};
+    m_viewModeMenu = new FPopupMenu(this);
+    m_viewModeMenu->ref();
+    m_viewModeMenu->build();
+    for (const auto& entry : entries) {
+      const wxString label = FLocalizationServer::getText(entry[0]);
+      auto* item = new FMenuItem(m_viewModeMenu, label, wxString(), nullptr);
+      item->ref();
+      item->build();
+      auto* command = new FCommand(entry[1], wxString(), wxString());
+      command->ref();
+      item->setCommand(command, true);
+      command->unref();
+      item->setText(label);
+      item->addActionListener(this);
+      m_viewModeMenu->add(item, -1);
+      if (wxString(entry[1]) == "uv-view") m_uvMenuItem = item;
+      item->unref();
+    }
+    m_viewModeMenu->fit();
+  }
+  int w = 0, h = 0;
+  m_viewModeMenu->computePreferredSize(w, h);
+  int x = static_cast<int>(m_viewModeBox.getMin().x());
+  int y = static_cast<int>(m_viewModeBox.getMax().y());
+  windowToScreen(x, y);
+  m_viewModeMenu->setPosition(x, y);
+  m_viewModeMenu->setVisible(true);
+  m_viewModeMenu->setBorderColor(Color(0.0f, 0.0f, 0.0f, 1.0f));
+  FMenuSelectionServer::setSelection(m_viewModeMenu);
+  m_viewModeMenu->requestFocus();
+  m_viewModeMenu->captureMouse();
+  return true;
+}
+
+void FView::onActionPerformed(FActionEvent& e) {
+  auto* button = dynamic_cast<FAbstractButton*>(static_cast<FWindow*>(e.getSource()));
+  if (!button || !button->getCommand()) return;
+  applyViewModeCommand(button->getCommand()->getId());
 }
 
 bool FView::applyViewModeCommand(const wxString& id) {

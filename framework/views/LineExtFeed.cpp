@@ -18,13 +18,13 @@ using ViewsInternal::kDepthWritesOff;
 using ViewsInternal::kDepthWritesOn;
 using ViewsInternal::kLightMask;
 using ViewsInternal::kStippleOff;
+using ViewsInternal::kStippleOn;
+using ViewsInternal::kStipplePattern;
 using ViewsInternal::setLineWidth;
 
 namespace {
 
 // Render-state commands of the dimension drawing.
-constexpr uint32_t kStipplePattern = 512;
-constexpr uint32_t kStippleOn = 1u << 30;
 constexpr uint32_t kWindowCoordinates = 1u << 25;
 constexpr uint32_t kWorldCoordinates = 1u << 26;
 

@@ -14,14 +14,20 @@ constexpr float kPi = 3.14159265358979f;
 
 // RS_MODE
 constexpr uint32_t kLineWidth = 32;
+constexpr uint32_t kStipplePattern = 512;
+constexpr uint32_t kSmoothOn = 1024;
+constexpr uint32_t kSmoothOff = 2048;
+constexpr uint32_t kStippleOn = 1u << 30;
 constexpr uint32_t kStippleOff = 1u << 31;
 // RS_DEPTH
+constexpr uint32_t kDepthTestOff = 2;
 constexpr uint32_t kDepthWritesOn = 4;
 constexpr uint32_t kDepthWritesOff = 8;
 constexpr uint32_t kDepthLess = 128;
 constexpr uint32_t kDepthAlways = 8192;
 // RS_BLEND
 constexpr uint32_t kBlendOff = 1;
+constexpr uint32_t kBlendOn = 2;
 // RS_LIGHT
 constexpr uint32_t kLightOff = 2;
 // RS_MATERIAL

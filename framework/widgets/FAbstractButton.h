@@ -155,6 +155,8 @@ protected:
   void actAndRunCommand();
   // Stores the selected state without repainting or telling anyone (initial states).
   void storeSelected(bool selected) { m_selected = selected; }
+  // Sets the rollover state alone: no repaint, no event (menu entries light up this way).
+  void setRollover(bool rollover) { m_rollover = rollover; }
   // Fills the whole window with the background colour (push and toggle buttons).
   void clearBackground(FGraphics& g);
 

@@ -8,6 +8,7 @@
 #include "framework/services/FWorkspaceServer.h"
 #include "framework/widgets/FBorderLayout.h"
 #include "framework/widgets/FFrameWx.h"
+#include "framework/widgets/FMenu.h"
 #include "framework/widgets/FStatusBar.h"
 
 #include <wx/gdicmn.h>
@@ -139,9 +140,9 @@ void FFrame::setTitle(const wxString& title) {
   if (auto* peer = dynamic_cast<wxTopLevelWindow*>(getWxWindow())) peer->SetTitle(title);
 }
 
-void FFrame::setMenuBar(FWindow* bar) {
+void FFrame::setMenuBar(FMenuBar* bar) {
   if (bar) bar->ref();
-  FWindow* old = m_menuBar;
+  FMenuBar* old = m_menuBar;
   m_menuBar = bar;
   if (old) old->unref();
   if (bar && m_menuBarLayout) m_menuBarLayout->addContainer(bar, FBorderLayout::BORDER_SOUTH, ALIGN_CENTER, FILL_BOTH);

@@ -3,6 +3,7 @@
 #include "framework/widgets/FWindow.h"
 
 class FBorderLayout;
+class FMenuBar;
 class FStatusBar;
 class Param;
 
@@ -38,12 +39,10 @@ public:
   virtual const wxString& getTitle() const { return m_title; }
   virtual void setIconImageId(const wxString& id) { m_iconImageId = id; }
   virtual const wxString& getIconImageId() const { return m_iconImageId; }
-  // Holds one reference; the bar goes to the south of the menu-bar layout (null: stays). The
-  // menu and status bars are windows of their own kinds once those exist.
-  virtual void setMenuBar(FWindow* bar);
-  virtual FWindow* getMenuBar() const { return m_menuBar; }
+  // Holds one reference; the bar goes to the south of the menu-bar layout (null: stays).
+  virtual void setMenuBar(FMenuBar* bar);
+  virtual FMenuBar* getMenuBar() const { return m_menuBar; }
   // Holds one reference; not placed.
-  // Held, not placed.
   virtual void setStatusBar(FStatusBar* bar);
   virtual FStatusBar* getStatusBar() const { return m_statusBar; }
   // 1 iconifies, 2 maximizes, 0 undoes the state set before.
@@ -101,7 +100,7 @@ protected:
 private:
   wxString m_title;
   wxString m_iconImageId;
-  FWindow* m_menuBar = nullptr;    // one reference held
+  FMenuBar* m_menuBar = nullptr;      // one reference held
   FStatusBar* m_statusBar = nullptr;  // one reference held
   FBorderLayout* m_contentLayout = nullptr;  // one reference held
   FBorderLayout* m_menuBarLayout = nullptr;  // one reference held

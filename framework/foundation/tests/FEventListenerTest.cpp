@@ -91,10 +91,11 @@ TEST(FEventListenerTest, InterfaceBasesAreAsDocumented) {
   static_assert(!std::is_base_of_v<FEventListener, FModifierListener>);
   static_assert(!std::is_base_of_v<MultiRefObject, FModifierListener>);
   static_assert(std::has_virtual_destructor_v<FModifierListener>);
-  // A menu listener's base is not virtual: a pointer to it converts to the derived class.
+  // The menu listener shares the common base with the others, so a menu that also listens to
+  // mouse and timer events has one flag.
   FMenuListener menu;
   FEventListener* base = &menu;
-  EXPECT_EQ(static_cast<FMenuListener*>(base), &menu);
+  EXPECT_EQ(dynamic_cast<FMenuListener*>(base), &menu);
   EXPECT_TRUE(menu.isListeningEnabled());
 }
 

@@ -278,6 +278,20 @@ TEST_F(CameraViewTest, CameraManagerMovesTheSelectedViewsCamera) {
   EXPECT_EQ(camera.getViewpoint(), KCamera::e_right);
   CommandManager::eval("camera-manager 'zoom-in", true);
   EXPECT_NEAR(camera.getRadius(), 70.0f * 0.9f, 1e-2f);
+  // The ruler's two plane parameters.
+  Param* cameraPlane = RulerFeed::getCameraPlaneParam();
+  const bool plane = cameraPlane->getBoolValue();
+  CommandManager::eval("camera-manager 'camera-plane", true);
+  EXPECT_NE(cameraPlane->getBoolValue(), plane);
+  CommandManager::eval("camera-manager 'camera-plane", true);
+  EXPECT_EQ(cameraPlane->getBoolValue(), plane);
+  Param* workingPlane = RulerFeed::getWorkingPlaneParam();
+  CommandManager::eval("camera-manager 'working-plane 'cp-working-plane-on", true);
+  EXPECT_EQ(workingPlane->getStringValue(), "cp-working-plane-on");
+  CommandManager::eval("camera-manager 'working-plane 'no-such-plane", true);
+  EXPECT_EQ(workingPlane->getStringValue(), "cp-working-plane-on");
+  CommandManager::eval("camera-manager 'working-plane 'cp-working-plane-off", true);
+  EXPECT_EQ(workingPlane->getStringValue(), "cp-working-plane-off");
   FViewServer::setSelectedView(nullptr);
   view->setCameraView(nullptr);
   view->unref();

@@ -1,6 +1,7 @@
 // The 2-D overlay registry, the screen-space feeds and the arc feed.
 #include "framework/views/ArcFeed.h"
 #include "framework/views/BasedOn2DFeed.h"
+#include "framework/views/CameraView.h"
 #include "framework/views/DrawFeed2D.h"
 #include "framework/views/FView.h"
 #include "framework/views/Tool.h"
@@ -33,6 +34,11 @@ public:
     std::ostringstream line;
     line << "line " << a.x() << "," << a.y() << " " << b.x() << "," << b.y() << " "
          << colour.x() << "," << colour.y() << "," << colour.z();
+    shapes.push_back(line.str());
+  }
+  void drawImage(const Vector2f& topLeft, wxImage* image, bool) override {
+    std::ostringstream line;
+    line << "image " << topLeft.x() << "," << topLeft.y() << " " << image->GetWidth();
     shapes.push_back(line.str());
   }
   void drawCircle2D(const Vector2f& centre, float radius, const Vector3f&) override {
@@ -98,7 +104,30 @@ TEST_F(OverlayTest, NullDataRegistersNothing) {
   EXPECT_EQ(DrawFeed2D::addRectangleFeed2D(nullptr), nullptr);
   EXPECT_EQ(DrawFeed2D::addCircleFeed2D(nullptr), nullptr);
   EXPECT_EQ(DrawFeed2D::addPolylineFeed2D(nullptr), nullptr);
+  EXPECT_EQ(DrawFeed2D::addBitmapFeed2D(nullptr), nullptr);
+  EXPECT_EQ(DrawFeed2D::addBitmapFeed3D(nullptr), nullptr);
   EXPECT_EQ(DrawFeed2D::getNumberOfItems(), 0);
+}
+
+// A name without a resource image: no bitmap, and nothing drawn, with or without a camera.
+TEST_F(OverlayTest, ABitmapWithoutAnImageDrawsNothing) {
+  DrawFeed2DBitmapData flat("no-such-image");
+  DrawFeed3DBitmapData pinned("no-such-image");
+  EXPECT_EQ(flat.bitmap, nullptr);
+  EXPECT_EQ(pinned.bitmap, nullptr);
+  EXPECT_EQ(flat.name, "no-such-image");
+  DrawFeedInfo* a = DrawFeed2D::addBitmapFeed2D(&flat);
+  DrawFeedInfo* b = DrawFeed2D::addBitmapFeed3D(&pinned);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  CameraView camera;
+  current->setCameraView(&camera);
+  current->setCurrent(true);
+  DrawFeed2D::draw(current);
+  EXPECT_TRUE(current->shapes.empty());
+  current->setCameraView(nullptr);
+  EXPECT_TRUE(DrawFeed2D::removeDrawingFunc(a));
+  EXPECT_TRUE(DrawFeed2D::removeDrawingFunc(b));
 }
 
 TEST_F(OverlayTest, RemovingAnUnregisteredRecordAnswersFalse) {

@@ -5,6 +5,7 @@
 #include "framework/widgets/FBorderLayout.h"
 #include "framework/widgets/FDockableFrame.h"
 #include "framework/widgets/FFrame.h"
+#include "framework/widgets/FMenu.h"
 #include "framework/widgets/tests/WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -162,8 +163,11 @@ TEST_F(FFrameTest, TheContentLayoutSitsUnderTheMenuBar) {
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->getContainer(FBorderLayout::BORDER_NORTH), frame->getMenuBarLayout());
   EXPECT_EQ(root->getContainer(FBorderLayout::BORDER_CENTER), frame->getContentLayout());
-  HeldWindow<> bar(frame.get());
-  bar->setPreferredSize(100, 20);
+  HeldWindow<FMenuBar> bar(frame.get());
+  // One empty title of 100 x 20.
+  auto* menu = new FMenu(bar.get());
+  menu->setMargin(10, 50, 10, 50);
+  bar->addMenu(menu, -1);
   frame->setMenuBar(bar.get());
   EXPECT_EQ(frame->getMenuBarLayout()->getContainer(FBorderLayout::BORDER_SOUTH), bar.get());
   frame->setMenuBar(nullptr);

@@ -69,6 +69,11 @@ public:
   // written for steps below 1, an empty range or a record the kit refuses.
   static void tesselatePatchPoints(const VxNurbsSurfaceData& surface, Vector3f* points, int steps, int iStart,
                                    int iEnd, int jStart, int jEnd);
+  // Appends the (n + 1) × (n + 1) grid of the surface's natural domain to points (u outer) and
+  // its n² quads, as four indices each, to quads; n = 0 gives one point and no quad, a negative
+  // n counts as 0. Nothing is appended for a record the kit refuses or a grid beyond memory.
+  static void tesselatePatch(const VxNurbsSurfaceData& surface, QsArray<int>& quads, QsArray<Vector3f>& points,
+                             int n);
   // The iso-parameter curve of the face's surface at value (type as Vx_PARAM_TYPE): curve is set
   // to null first, then to a new kit curve. False only when the kit reports 1001 (or there is no
   // face or surface).

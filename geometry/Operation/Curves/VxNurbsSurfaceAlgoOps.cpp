@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -65,6 +66,28 @@ void VxNurbsSurfaceAlgo::tesselatePatchPoints(const VxNurbsSurfaceData& surface,
       *next++ = Vector3f(float(P.x()), float(P.y()), float(P.z()));
     }
   }
+}
+
+void VxNurbsSurfaceAlgo::tesselatePatch(const VxNurbsSurfaceData& surface, QsArray<int>& quads,
+                                        QsArray<Vector3f>& points, int n) {
+  if (n < 0) n = 0;
+  const int64_t side = int64_t(n) + 1;
+  if (side * side > (int64_t(1) << 24)) return;
+  const int base = points.size();
+  // A point the kit does not overwrite stays NaN: the record was refused.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  points.resize(base + int(side * side), Vector3f(nan, nan, nan));
+  tesselatePatchPoints(surface, points.begin() + base, n < 1 ? 1 : n, 0, n, 0, n);
+  if (std::isnan(points[base].x())) {
+    points.resize(base);
+    return;
+  }
+  quads.reserve(quads.size() + 4 * n * n);
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < n; ++c) {
+      const int at = base + r * (n + 1) + c;
+      for (int q : {at, at + n + 1, at + n + 2, at + 1}) quads.push_back(q);
+    }
 }
 
 bool VxNurbsSurfaceAlgo::createIsoParamCurve(IwBSplineCurve*& curve, const IwFace* face, float value,

@@ -451,3 +451,27 @@ TEST(VxNurbsSurfaceAlgoTest, TrimmingCurveOfTheFirstFace) {
     EXPECT_EQ(untouched.m_points[0], kUnwritten);
   }
 }
+
+TEST(VxNurbsSurfaceAlgoTest, PatchGridsAppendWithTheirOwnIndices) {
+  const VxNurbsSurfaceData record = saddle();
+  QsArray<int> quads;
+  QsArray<Vector3f> points;
+  VxNurbsSurfaceAlgo::tesselatePatch(record, quads, points, 2);
+  VxNurbsSurfaceAlgo::tesselatePatch(record, quads, points, 2);
+  ASSERT_EQ(points.size(), 18);
+  ASSERT_EQ(quads.size(), 32);
+  // The second grid's first quad: base 9, then (1, 0), (1, 1), (0, 1).
+  EXPECT_EQ(std::vector<int>(quads.begin() + 16, quads.begin() + 20), (std::vector<int>{9, 12, 13, 10}));
+  expectNear(points[9 + 5], saddleAt(0.5, 1.0));
+  // n = 0: the domain's first corner, no quad; a refused record appends nothing.
+  QsArray<int> q0;
+  QsArray<Vector3f> p0;
+  VxNurbsSurfaceAlgo::tesselatePatch(record, q0, p0, 0);
+  ASSERT_EQ(p0.size(), 1);
+  EXPECT_TRUE(q0.empty());
+  expectNear(p0[0], saddleAt(0, 0));
+  QuietKit quiet;
+  VxNurbsSurfaceAlgo::tesselatePatch(VxNurbsSurfaceData(), q0, p0, 3);
+  EXPECT_EQ(p0.size(), 1);
+  EXPECT_TRUE(q0.empty());
+}

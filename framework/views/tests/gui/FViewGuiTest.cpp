@@ -3,6 +3,7 @@
 #include "framework/testing/EventPump.h"
 #include "framework/views/FView.h"
 #include "framework/views/FViewWindow.h"
+#include "framework/views/tests/gui/ViewPixelSupport.h"
 #include "framework/widgets/FFrame.h"
 #include "framework/widgets/tests/WidgetTestSupport.h"
 #include "gldriver/Renderer.h"
@@ -17,11 +18,6 @@
 #include <vector>
 
 namespace {
-
-class RootFrame : public FFrame {
-public:
-  explicit RootFrame(FWindow* parent) : FFrame(parent, wxString()) {}
-};
 
 class ConfiguredRenderer : public BasicRenderer {
 public:
@@ -42,7 +38,7 @@ protected:
   }
   void TearDown() override { renderer->unref(); }
 
-  HeldWindow<RootFrame> root;
+  HeldWindow<ViewTestFrame> root;
   ConfiguredRenderer* renderer = nullptr;
 };
 
@@ -132,26 +128,6 @@ TEST_F(FViewGuiTest, AViewWhoseCanvasTheToolkitDeletedKeepsItsState) {
 
 namespace {
 
-// Clears the view to a dark blue, then runs what the test adds; the picture stays in the back
-// buffer, where the test reads it.
-class ClearingRenderer : public BasicRenderer {
-public:
-  bool drawInteractive() override {
-    ++draws;
-    GraphicDriver* d = getGraphicDriver();
-    if (!d) return false;
-    d->begin3D();
-    glClearColor(0.0f, 0.0f, 0.25f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (after) after();
-    glFinish();
-    d->end3D();
-    return true;
-  }
-  std::function<void()> after;
-  int draws = 0;
-};
-
 // The colour of a pixel of the view's back buffer (red, green, blue).
 std::array<uint8_t, 3> pixel(FView* view, int x, int y) {
   std::array<uint8_t, 3> rgb{};
@@ -169,33 +145,14 @@ protected:
   static constexpr int kHeight = 120;
 
   void SetUp() override {
-    root->setPosition(40, 40);
-    root->setSize(kWidth + 20, kHeight + 20);
-    root->build();
-    root->setVisible(true);
-    window->build();
-    window->setSize(kWidth, kHeight);
-    window->setVisible(true);
-    renderer->ref();
-    view = new FView(window.get(), renderer, nullptr);
-    view->ref();
-    window->setView(view);
-    view->build();
-    view->setVisible(true);
-    pumpEvents(150);
     camera.setViewing(Vector3f(0, 0, 10), Vector3f(0, 0, -1), Vector3f(0, 1, 0));
   }
-  void TearDown() override {
-    view->setCameraView(nullptr);
-    view->unref();
-    renderer->unref();
-  }
 
-  HeldWindow<RootFrame> root;
-  HeldWindow<FViewWindow> window{root.get()};
-  ClearingRenderer* renderer = new ClearingRenderer;
-  FView* view = nullptr;
+  // The camera outlives the view, which lets it go first.
   CameraView camera;
+  ShownView shown{kWidth, kHeight, 0.0f, 0.0f, 0.25f};
+  ClearingRenderer* renderer = shown.renderer;
+  FView* view = shown.view;
 };
 
 }  // namespace
@@ -359,7 +316,7 @@ TEST_F(FViewPixelTest, AFocusedViewOfASplitLayoutGetsTheRectangleBorder) {
   ScopedPreference mode("split-mode", "split-four");
   // The program runs on a display of its own without a window manager, where raising the
   // frame hands it the keyboard focus; the view then takes it from the frame.
-  root->getWxWindow()->Raise();
+  shown.root->getWxWindow()->Raise();
   view->requestFocus();
   pumpEvents(2000, [this] { return view->isFocused(); });
   ASSERT_TRUE(view->isFocused()) << "the view did not get the keyboard focus";
