@@ -4,7 +4,7 @@
 #include "framework/foundation/FInputEvent.h"
 #include "framework/foundation/Param.h"
 #include "framework/services/FLocalizationServer.h"
-#include "framework/services/ResourceServer.h"
+#include "framework/widgets/WidgetImages.h"
 #include "framework/widgets/FButton.h"
 #include "framework/widgets/FButtonGroup.h"
 #include "framework/widgets/FComboBox.h"
@@ -66,7 +66,7 @@ FWindow* FStringParamEditor::build(FWindow* parent) {
       const wxString value = param->getStringValue();
       for (int i = 0; i < n; ++i) {
         const wxString s = param->getString(i);
-        const wxString selectedIcon = ResourceServer::getImage(s + "-h") ? s + "-h" : wxString();
+        const wxString selectedIcon = WidgetImageSource::get().getImage(s + "-h") ? s + "-h" : wxString();
         auto* button = new FToggleButton(row, FLocalizationServer::getText(s), s + "-n", selectedIcon, s == value);
         button->build();
         button->setEnabled(param->isStringEnabled(s));
