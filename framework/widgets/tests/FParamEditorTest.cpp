@@ -2,6 +2,7 @@
 #include "framework/foundation/FInputEvent.h"
 #include "framework/foundation/Param.h"
 #include "framework/services/FLocalizationServer.h"
+#include "framework/testing/HeldReference.h"
 #include "framework/widgets/FBoolParamEditor.h"
 #include "framework/widgets/FButton.h"
 #include "framework/widgets/FColorParamEditor.h"
@@ -23,18 +24,18 @@
 
 namespace {
 
-// An editor made and released the way owners do it: one reference held by the test.
+// The factory's answer (null allowed) with one reference held by the test.
 template <class E>
-class HeldEditor {
+class FactoryEditor {
 public:
-  explicit HeldEditor(E* editor) : m_editor(editor) {
+  explicit FactoryEditor(E* editor) : m_editor(editor) {
     if (m_editor) m_editor->ref();
   }
-  ~HeldEditor() {
+  ~FactoryEditor() {
     if (m_editor) m_editor->unref();
   }
-  HeldEditor(const HeldEditor&) = delete;
-  HeldEditor& operator=(const HeldEditor&) = delete;
+  FactoryEditor(const FactoryEditor&) = delete;
+  FactoryEditor& operator=(const FactoryEditor&) = delete;
   E* operator->() const { return m_editor; }
   E* get() const { return m_editor; }
 
@@ -89,17 +90,17 @@ TEST(FParamEditorFactoryTest, PicksTheEditorByTypeAndVectorLabels) {
       {"r", "g", "b", true}, {"R", "G", "B", true}, {"R", "B", "G", false}, {"X", "Y", "Z", false}};
   for (const FactoryCase& c : cases) {
     auto p = vectorParam(c.x, c.y, c.z, Vector3f(1, 2, 3));
-    HeldEditor<FParamEditor> editor(FParamEditorFactory::createParamEditor(p.get()));
+    FactoryEditor<FParamEditor> editor(FParamEditorFactory::createParamEditor(p.get()));
     ASSERT_NE(editor.get(), nullptr);
     EXPECT_EQ(dynamic_cast<FColorParamEditor*>(editor.get()) != nullptr, c.colour) << c.x << c.y << c.z;
     EXPECT_EQ(dynamic_cast<FVectorParamEditor*>(editor.get()) != nullptr, !c.colour) << c.x << c.y << c.z;
   }
   Param i("i", Param::e_int, "", 0), f("f", Param::e_float, "", 0), b("b", Param::e_bool, "", 0),
       s("s", Param::e_string, "", 0), five("five", static_cast<Param::Type>(5), "", 0);
-  HeldEditor<FParamEditor> ei(FParamEditorFactory::createParamEditor(&i));
-  HeldEditor<FParamEditor> ef(FParamEditorFactory::createParamEditor(&f));
-  HeldEditor<FParamEditor> eb(FParamEditorFactory::createParamEditor(&b));
-  HeldEditor<FParamEditor> es(FParamEditorFactory::createParamEditor(&s));
+  FactoryEditor<FParamEditor> ei(FParamEditorFactory::createParamEditor(&i));
+  FactoryEditor<FParamEditor> ef(FParamEditorFactory::createParamEditor(&f));
+  FactoryEditor<FParamEditor> eb(FParamEditorFactory::createParamEditor(&b));
+  FactoryEditor<FParamEditor> es(FParamEditorFactory::createParamEditor(&s));
   EXPECT_NE(dynamic_cast<FNumberParamEditor*>(ei.get()), nullptr);
   EXPECT_NE(dynamic_cast<FNumberParamEditor*>(ef.get()), nullptr);
   EXPECT_NE(dynamic_cast<FBoolParamEditor*>(eb.get()), nullptr);
@@ -111,7 +112,7 @@ TEST(FParamEditorTest, ResetButtonShowsTheDefaultAndResetsForEveryone) {
   Param p("p", Param::e_int, "", 0);
   p.intSetConfig(3, 1, false, 0, 0, 1);
   HeldWindow<> parent;
-  HeldEditor<FNumberParamEditor> editor(new FNumberParamEditor(&p));
+  Held<FNumberParamEditor> editor(&p);
   editor->setDisplayReset(true);
   FWindow* row = editor->build(parent.get());
   ASSERT_NE(row, nullptr);
@@ -130,7 +131,7 @@ TEST(FParamEditorTest, StateHidesTheRowAndNullParamsBuildNothing) {
   Param p("p", Param::e_bool, "", 0);
   p.boolSetConfig(true, 1);
   HeldWindow<> parent;
-  HeldEditor<FBoolParamEditor> editor(new FBoolParamEditor(&p));
+  Held<FBoolParamEditor> editor(&p);
   FWindow* row = editor->build(parent.get());
   ASSERT_NE(row, nullptr);
   p.setState(0);
@@ -138,7 +139,7 @@ TEST(FParamEditorTest, StateHidesTheRowAndNullParamsBuildNothing) {
   EXPECT_FALSE(row->isVisible());
   p.setState(2);
   EXPECT_TRUE(row->isVisible());
-  HeldEditor<FBoolParamEditor> none(new FBoolParamEditor(nullptr));
+  Held<FBoolParamEditor> none(nullptr);
   EXPECT_EQ(none->build(parent.get()), nullptr);
   FActionEvent stray(nullptr);
   none->onActionPerformed(stray);
@@ -147,7 +148,7 @@ TEST(FParamEditorTest, StateHidesTheRowAndNullParamsBuildNothing) {
 TEST(FParamEditorTest, AListenerAddedTwiceAndRemovedOnceIsGone) {
   Param p("p", Param::e_int, "", 0);
   HeldWindow<> parent;
-  HeldEditor<FNumberParamEditor> editor(new FNumberParamEditor(&p));
+  Held<FNumberParamEditor> editor(&p);
   editor->build(parent.get());
   RecordingNavigation nav;
   editor->addNavigationListener(&nav);
@@ -167,7 +168,7 @@ TEST(FBoolParamEditorTest, StringsGiveAToggleAndClicksSkipTheEditor) {
   p.addString("off-icon", -1);
   p.addString("on-icon", -1);
   HeldWindow<> parent;
-  HeldEditor<FBoolParamEditor> editor(new FBoolParamEditor(&p));
+  Held<FBoolParamEditor> editor(&p);
   editor->build(parent.get());
   FToggleButton* button = editor->getButton();
   ASSERT_NE(button, nullptr);
@@ -184,7 +185,7 @@ TEST(FBoolParamEditorTest, StringsGiveAToggleAndClicksSkipTheEditor) {
   other.stopListening(&p);
 
   Param plain("q", Param::e_bool, "", 0);
-  HeldEditor<FBoolParamEditor> checkEditor(new FBoolParamEditor(&plain));
+  Held<FBoolParamEditor> checkEditor(&plain);
   checkEditor->build(parent.get());
   EXPECT_NE(dynamic_cast<FCheckBox*>(checkEditor->getButton()), nullptr);
 }
@@ -207,7 +208,7 @@ TEST(FNumberParamEditorTest, EnterCommitsTheLeadingInteger) {
     Param p("p", Param::e_int, "", 0);
     p.intSetConfig(5, 1, true, -10, 100, 1);
     HeldWindow<> parent;
-    HeldEditor<FNumberParamEditor> editor(new FNumberParamEditor(&p));
+    Held<FNumberParamEditor> editor(&p);
     editor->build(parent.get());
     RecordingNavigation nav;
     editor->addNavigationListener(&nav);
@@ -231,7 +232,7 @@ TEST(FNumberParamEditorTest, FloatsBeyondTheFloatRangeAreRefused) {
   Param p("p", Param::e_float, "", 0);
   p.floatSetConfig(1.5f, 1, false, 0, 0, 0.5f);
   HeldWindow<> parent;
-  HeldEditor<FNumberParamEditor> editor(new FNumberParamEditor(&p));
+  Held<FNumberParamEditor> editor(&p);
   editor->build(parent.get());
   editor->getFormattedTextField()->setText("9999999999999999999999999999999999999999");
   FKeyEvent enter = keyFrom(editor->getFormattedTextField(), 13);
@@ -245,7 +246,7 @@ TEST(FNumberParamEditorTest, KeysWheelAndSpinDragStep) {
   p.intSetConfig(10, 1, false, -1000, 1000, 1);
   p.setSpinEnabled(true);
   HeldWindow<> parent;
-  HeldEditor<FNumberParamEditor> editor(new FNumberParamEditor(&p));
+  Held<FNumberParamEditor> editor(&p);
   editor->build(parent.get());
   RecordingNavigation nav;
   editor->addNavigationListener(&nav);
@@ -290,8 +291,8 @@ TEST(FNumberParamEditorTest, SliderOnlyWithBothLimits) {
   one.floatSetConfig(0.5f, 1, false, 0, 1, 0.1f);
   one.setRangeMin(0);
   HeldWindow<> parent;
-  HeldEditor<FNumberParamEditor> withSlider(new FNumberParamEditor(&both));
-  HeldEditor<FNumberParamEditor> without(new FNumberParamEditor(&one));
+  Held<FNumberParamEditor> withSlider(&both);
+  Held<FNumberParamEditor> without(&one);
   withSlider->build(parent.get());
   without->build(parent.get());
   ASSERT_NE(withSlider->getSlider(), nullptr);
@@ -325,7 +326,7 @@ TEST(FVectorParamEditorTest, LinkedValuesFollowTheLargestChange) {
 TEST(FVectorParamEditorTest, AltPlusStepsTheFieldAndTabWalksTheFields) {
   auto p = vectorParam("X", "Y", "Z", Vector3f(1, 2, 3));
   HeldWindow<> parent;
-  HeldEditor<FVectorParamEditor> editor(new FVectorParamEditor(p.get()));
+  Held<FVectorParamEditor> editor(p.get());
   editor->build(parent.get());
   FKeyEvent plus = keyFrom(editor->getField(1), 43, true);
   editor->onKeyPressed(plus);
@@ -346,7 +347,7 @@ TEST(FVectorParamEditorTest, AltPlusStepsTheFieldAndTabWalksTheFields) {
 TEST(FVectorParamEditorTest, CommitWritesLinkedValuesAndRefusesHugeComponents) {
   auto p = vectorParam("X", "Y", "Z", Vector3f(2, 4, 8));
   HeldWindow<> parent;
-  HeldEditor<FVectorParamEditor> editor(new FVectorParamEditor(p.get()));
+  Held<FVectorParamEditor> editor(p.get());
   editor->build(parent.get());
   editor->setLinkValues(true);
   editor->getField(0)->setText("3");
@@ -363,8 +364,8 @@ TEST(FStringParamEditorTest, OneCommandGivesABrowseButtonAndANarrowerField) {
   Param with("w", Param::e_string, "", 0), without("o", Param::e_string, "", 0);
   with.addCommand("browse-it");
   HeldWindow<> parent;
-  HeldEditor<FStringParamEditor> a(new FStringParamEditor(&with));
-  HeldEditor<FStringParamEditor> b(new FStringParamEditor(&without));
+  Held<FStringParamEditor> a(&with);
+  Held<FStringParamEditor> b(&without);
   a->build(parent.get());
   b->build(parent.get());
   ASSERT_NE(a->getBrowseButton(), nullptr);
@@ -378,7 +379,7 @@ TEST(FStringParamEditorTest, EnterSkipsTheEditorAndFocusLossTellsEveryone) {
   Param p("p", Param::e_string, "", 0);
   p.stringSetConfig("a", 1);
   HeldWindow<> parent;
-  HeldEditor<FStringParamEditor> editor(new FStringParamEditor(&p));
+  Held<FStringParamEditor> editor(&p);
   editor->build(parent.get());
   FTextComponent* text = editor->getTextComponent();
   text->setText("typed");
