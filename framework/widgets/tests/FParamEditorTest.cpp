@@ -5,6 +5,7 @@
 #include "framework/testing/HeldReference.h"
 #include "framework/widgets/FBoolParamEditor.h"
 #include "framework/widgets/FButton.h"
+#include "framework/widgets/FButtonGroup.h"
 #include "framework/widgets/FColorParamEditor.h"
 #include "framework/widgets/FLabel.h"
 #include "framework/widgets/FSlider.h"
@@ -391,6 +392,33 @@ TEST(FStringParamEditorTest, EnterSkipsTheEditorAndFocusLossTellsEveryone) {
   FWindowEvent lost(text, 5);
   editor->onWindowLostFocus(lost);
   EXPECT_EQ(p.getStringValue(), "lost");
+}
+
+// Toggle buttons: icons s + "-n", a selected icon only where an image s + "-h" exists, and a
+// press writes the button's string.
+TEST(FStringParamEditorTest, ChoicesAsToggleButtons) {
+  ImageTable images;
+  wxImage picture(4, 4);
+  images.set("t-h", &picture);
+  Param p("p", Param::e_string, "", 0);
+  p.stringSetConfig("s", 1);
+  p.addString("s", -1);
+  p.addString("t", -1);
+  p.setMultiStringAppearance(2);
+  HeldWindow<> parent;
+  Held<FStringParamEditor> editor(&p);
+  editor->build(parent.get());
+  ASSERT_NE(editor->getButtons(), nullptr);
+  const QsArray<FAbstractButton*>& buttons = editor->getButtons()->getButtons();
+  ASSERT_EQ(buttons.size(), 2);
+  EXPECT_EQ(buttons[0]->getIconId(), "s-n");
+  EXPECT_EQ(buttons[0]->getSelectedIconId(), "");
+  EXPECT_EQ(buttons[1]->getIconId(), "t-n");
+  EXPECT_EQ(buttons[1]->getSelectedIconId(), "t-h");
+  FActionEvent second(buttons[1]);
+  editor->onActionPerformed(second);
+  EXPECT_EQ(p.getStringValue(), "t");
+
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
+#include "framework/foundation/FEvent.h"
 #include "framework/foundation/Param.h"
 #include "framework/services/CursorServer.h"
 #include "framework/services/FMouseServer.h"
+#include "framework/testing/HeldReference.h"
 #include "framework/widgets/FButton.h"
+#include "framework/widgets/FComboBox.h"
 #include "framework/widgets/FNumberParamEditor.h"
+#include "framework/widgets/FStringParamEditor.h"
 #include "framework/widgets/FTextComponent.h"
 #include "framework/widgets/tests/WidgetTestSupport.h"
 #include "framework/widgets/tests/gui/GuiHarness.h"
@@ -131,6 +135,30 @@ TEST_F(FParamEditorWxTest, DraggingTheSpinUpButtonStepsPerFourPixels) {
   EXPECT_EQ(p.getIntValue(), 6);
   EXPECT_FALSE(up->isMouseCaptured());
   EXPECT_EQ(CursorServer::getStandardCursorType(), CursorServer::CURSOR_ARROW);
+}
+
+// The combo box (its popup is a frame of its own) selects the value's entry; a choice of -1
+// writes nothing.
+TEST_F(FParamEditorWxTest, AComboChoiceOfNothingWritesNothing) {
+  Param p("p", Param::e_string, "", 0);
+  p.stringSetConfig("t", 1);
+  p.addString("s", -1);
+  p.addString("t", -1);
+  p.setMultiStringAppearance(1);
+  Held<FStringParamEditor> combo(&p);
+  combo->build(root.get());
+  FComboBox* box = combo->getComboBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->getSelectedIndex(), 1);
+  box->setSelectedIndex(-1);
+  FActionEvent chosen(static_cast<FAbstractButton*>(box));
+  combo->onActionPerformed(chosen);
+  EXPECT_EQ(p.getStringValue(), "t");
+  box->setSelectedIndex(0);
+  combo->onActionPerformed(chosen);
+  EXPECT_EQ(p.getStringValue(), "s");
+  p.setStringValue("T", nullptr);
+  EXPECT_EQ(box->getSelectedIndex(), 1);
 }
 
 }  // namespace
