@@ -9,6 +9,7 @@
 #include <wx/bitmap.h>
 #include <wx/cursor.h>
 #include <wx/image.h>
+#include <wx/settings.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -92,4 +93,9 @@ wxCursor* CursorServer::createCursorFromBitmapFile(const wxString& name, const w
 void CursorServer::destroyCursor(wxCursor*& cursor) {
   delete cursor;
   cursor = nullptr;
+}
+
+int CursorServer::getStandardCursorHeight() {
+  const int height = wxSystemSettings::GetMetric(wxSYS_CURSOR_Y, nullptr);
+  return height > 0 ? height : 32;
 }

@@ -24,6 +24,8 @@ public:
   virtual ~CursorServer() = default;
 
   static int getStandardCursorType() { return m_lastStandartCursorType; }
+  // The height of the toolkit's standard pointer in pixels (32 when the toolkit does not say).
+  static int getStandardCursorHeight();
   // Stores the type; with a window gives it that cursor and answers whether the window took it
   // (false without a peer); without, makes it the application's cursor and answers true. A type
   // outside the toolkit's stock cursors gives the arrow.

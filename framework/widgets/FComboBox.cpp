@@ -182,15 +182,7 @@ void FComboBox::processMouseEvent(FMouseEvent& e) {
 }
 
 void FComboBox::showPopupMenu() {
-  if (!m_popup) return;
-  m_popup->check();
-  m_popup->setVisible(true);
-  FMenuSelectionServer::setSelection(m_popup);
-  FPopupMenu* last = FMenuSelectionServer::getLastPopup();
-  if (last && last != m_popup && last->isMouseCaptured()) last->releaseMouse();
-  FMenuSelectionServer::setLastPopup(m_popup);
-  m_popup->requestFocus();
-  m_popup->captureMouse();
+  if (m_popup) m_popup->open();
 }
 
 bool FComboBox::computePreferredSize(int& w, int& h) {

@@ -6,6 +6,7 @@
 #include "framework/foundation/FInputEvent.h"
 #include "framework/foundation/FTimer.h"
 #include "framework/services/FKeyboardHandlerServer.h"
+#include "framework/services/FMenuSelectionServer.h"
 #include "framework/services/FScreenDeviceServer.h"
 #include "framework/widgets/FBorderLayout.h"
 #include "framework/widgets/FBoxLayout.h"
@@ -447,4 +448,15 @@ void FPopupMenu::processMouseMotionEvent(FMouseEvent& e) {
       }
   }
   unref();
+}
+
+void FPopupMenu::open() {
+  check();
+  setVisible(true);
+  FMenuSelectionServer::setSelection(this);
+  FPopupMenu* last = FMenuSelectionServer::getLastPopup();
+  if (last && last != this && last->isMouseCaptured()) last->releaseMouse();
+  FMenuSelectionServer::setLastPopup(this);
+  requestFocus();
+  captureMouse();
 }

@@ -48,6 +48,10 @@ public:
   // Sizes and places the popup against its parent window: below when it fits, else above when it
   // fits there, else scrolling on the larger side (below on a tie). Never moved sideways.
   virtual void check();
+  // Opens the popup next to its parent window: placed (check), shown, made the menu selection
+  // and the last popup (a previous popup lets the mouse go), then it takes the focus and the
+  // capture.
+  void open();
   virtual void addPopupMenuListener(FPopupMenuListener* l);
   virtual void removePopupMenuListener(FPopupMenuListener* l) { m_popupListeners.remove(l); }
   virtual bool findPopupMenuListener(FPopupMenuListener* l) const { return m_popupListeners.find(l); }

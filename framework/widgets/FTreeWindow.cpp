@@ -2,6 +2,7 @@
 
 #include "framework/foundation/FStringConvert.h"
 #include "framework/widgets/FBoxLayout.h"
+#include "framework/widgets/FPopupMenu.h"
 #include "framework/widgets/FTreeLayout.h"
 #include "framework/widgets/FTreeNodeWindow.h"
 
@@ -32,6 +33,14 @@ void FTreeWindow::listenTo(KTreeModel* model) {
 KTreeModel* FTreeWindow::childOf(KTreeModel* model, int index) {
   // The tree acts on the nodes it shows; the model hands them out read-only.
   return model ? const_cast<KTreeModel*>(model->getChild(index)) : nullptr;
+}
+
+void FTreeWindow::showContextMenu() {
+  FTreeContextMenu* menu = getRootTreeWindow()->getContextMenu();
+  if (!menu) return;
+  menu->rebuild(m_model);
+  // A menu that got no item for this node is not opened.
+  if (menu->getNumberOfMenuItems() > 0) menu->open();
 }
 
 FTreeWindow* FTreeWindow::getRootTreeWindow() {

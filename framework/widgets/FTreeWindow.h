@@ -7,6 +7,7 @@
 #include <vector>
 
 class FBoxLayout;
+class FTreeContextMenu;
 class FTreeLayout;
 class FTreeNodeWindow;
 
@@ -25,8 +26,8 @@ public:
   virtual void setTreeModel(KTreeModel* model);
   virtual void expand();
   virtual void collapse();
-  // The context menu of the rows is not part of the framework yet: nothing opens.
-  virtual void showContextMenu() {}
+  // The root's context menu, rebuilt for this window's model, opens when it then has an item.
+  virtual void showContextMenu();
   virtual wxString getNodeName() const;
   virtual Color getSelectionColor() const;
   virtual Color getHighlightColor() const;
@@ -47,6 +48,9 @@ public:
   void onTreeModelStateChanged(KTreeModelEvent& e) override;
   void onTreeModelExpandChanged(KTreeModelEvent& e) override;
 
+  // Kept by the root tree only (not owned); every row of the tree opens the root's.
+  FTreeContextMenu* getContextMenu() const { return m_contextMenu; }
+  void setContextMenu(FTreeContextMenu* menu) { m_contextMenu = menu; }
   KTreeModel* getTreeModel() const { return m_model; }
   int getDepth() const { return m_depth; }
   FTreeWindow* getParentTreeWindow() const { return m_parentTree; }
@@ -89,6 +93,7 @@ private:
   FBoxLayout* m_box = nullptr;               // held as the window's layout
   FTreeLayout* m_treeLayout = nullptr;       // held as the children window's layout
   int m_lockCount = 1;
+  FTreeContextMenu* m_contextMenu = nullptr;  // not owned
   bool m_childrenBuilt = false;
   bool m_childrenShown = false;
   // The child the model is reporting as removed, still among its children meanwhile.

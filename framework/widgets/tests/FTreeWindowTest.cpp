@@ -1,6 +1,9 @@
 #include "framework/foundation/FInputEvent.h"
 #include "framework/foundation/FStringConvert.h"
+#include "framework/services/FMenuSelectionServer.h"
 #include "framework/widgets/FButton.h"
+#include "framework/widgets/FMenuItem.h"
+#include "framework/widgets/FPopupMenu.h"
 #include "framework/widgets/FToggleButton.h"
 #include "framework/widgets/FTreeNodeWindow.h"
 #include "framework/widgets/FTreeWindow.h"
@@ -76,7 +79,45 @@ protected:
   HeldWindow<FTreeWindow> tree;
 };
 
+// A context menu that records the models it is rebuilt for and gets one item when told to.
+class RecordingContextMenu : public FTreeContextMenu {
+public:
+  using FTreeContextMenu::FTreeContextMenu;
+  void rebuild(KTreeModel* model) override {
+    rebuiltFor.push_back(model);
+    if (withItem && getNumberOfMenuItems() == 0) add(new FMenuItem(this, "item", wxString(), nullptr), -1);
+  }
+  std::vector<KTreeModel*> rebuiltFor;
+  bool withItem = false;
+};
+
 }  // namespace
+
+// A right press on a child's row opens the root's menu rebuilt for that child's node, and only
+// when the menu then has an item.
+TEST_F(FTreeWindowTest, RightPressOpensTheRootsContextMenuWhenItHasItems) {
+  root.expand();
+  HeldWindow<RecordingContextMenu> menu(tree.get());
+  EXPECT_EQ(tree->getContextMenu(), nullptr);
+  tree->setContextMenu(menu.get());
+  EXPECT_EQ(tree->getChildTreeWindow(0)->getContextMenu(), nullptr);
+  FMouseEvent press(row(1)->getNameButton());
+  press.setMouseEvent(6);
+  press.setMouseButton(3);
+  row(1)->onMousePressed(press);
+  EXPECT_EQ(menu->rebuiltFor, std::vector<KTreeModel*>{b});
+  EXPECT_FALSE(menu->isVisible());
+  EXPECT_NE(FMenuSelectionServer::getSelection(), static_cast<FMenuElement*>(menu.get()));
+
+  menu->withItem = true;
+  row(1)->onMousePressed(press);
+  EXPECT_EQ(menu->rebuiltFor.size(), 2u);
+  EXPECT_TRUE(menu->isVisible());
+  EXPECT_EQ(FMenuSelectionServer::getSelection(), static_cast<FMenuElement*>(menu.get()));
+  menu->setVisible(false);
+  FMenuSelectionServer::setSelection(nullptr);
+  tree->setContextMenu(nullptr);
+}
 
 TEST_F(FTreeWindowTest, RowsAreMadeOnceAtTheFirstExpansion) {
   EXPECT_EQ(tree->getNumChildrenTreeWindows(), 0);

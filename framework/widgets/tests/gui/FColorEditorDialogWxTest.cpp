@@ -7,6 +7,8 @@
 #include "framework/testing/HeldReference.h"
 #include "framework/widgets/FButton2.h"
 #include "framework/widgets/FColorEditorDialog.h"
+#include "framework/widgets/FColorParamEditor.h"
+#include "framework/widgets/FColoredButton.h"
 #include "framework/widgets/FHueSaturationWindow.h"
 #include "framework/widgets/FLayout.h"
 #include "framework/widgets/FTextComponent.h"
@@ -190,4 +192,36 @@ TEST_F(FColorEditorDialogWxTest, ThePointerLeavingTheDialogEndsItWith3) {
   EXPECT_EQ(m_dialog->showModal(), 3);
   script.Stop();
   EXPECT_EQ(asserts.count(), 0);
+}
+
+// While the dialog runs, every change it reports becomes the Param's value; the colour it ends
+// with is written once more.
+TEST_F(FColorEditorDialogWxTest, AColourParamEditorWritesTheDialogsColourLiveAndAtTheEnd) {
+  Param p("colour", Param::e_v3f, "", 0);
+  p.v3fSetConfig(Vector3f(0, 1, 0), 1, "R", "G", "B", false, Vector3f(0, 0, 0), Vector3f(1, 1, 1), Vector3f(0, 0, 0));
+  Held<FColorParamEditor> editor(&p);
+  ASSERT_NE(editor->build(m_dialog), nullptr);
+  FColoredButton* button = editor->getColorButton();
+  ASSERT_NE(button, nullptr);
+  Vector3f live;
+  struct Driver : wxTimer {
+    std::function<void()> run;
+    void Notify() override { run(); }
+  } driver;
+  driver.run = [&] {
+    m_dialog->setRGB(KColor(255, 0, 0, 255));
+    FChangeEvent change(m_dialog);
+    editor->onStateChanged(change);
+    live = p.getV3fValue();
+    m_dialog->setRGB(KColor(0, 0, 255, 255));
+    m_dialog->endModal(1);
+  };
+  driver.StartOnce(200);
+  FActionEvent click(static_cast<FAbstractButton*>(button));
+  editor->onActionPerformed(click);
+  EXPECT_EQ(live.x(), 1);
+  EXPECT_EQ(live.y(), 0);
+  EXPECT_EQ(p.getV3fValue().z(), 1);
+  EXPECT_EQ(p.getV3fValue().x(), 0);
+  EXPECT_EQ(button->getColor().getColor3f().z(), 1);
 }
