@@ -13,6 +13,7 @@
 #include "platform/kit/IwStatus.h"
 
 #include <cstdint>
+#include <vector>
 
 class IwBrep;
 class IwBSplineCurve;
@@ -26,6 +27,13 @@ class VxNurbsCurveData;
 class VxNurbsSurfaceData;
 class VxPolylineData;
 class VxTrimmedSurfaceData;
+// Used by the tessellation block.
+class IwEdge;
+class QsBoolArray;
+class VxFaceSetData;
+class VxPolylineSetData;
+class VxQuadMeshData;
+class VxTessDriver;
 
 class VxNurbsSurfaceAlgo {
 public:
@@ -135,6 +143,55 @@ public:
 private:
   // The first face of the b-rep, or null.
   IwFace* firstFace() const;
+
+public:
+  // ---- Tessellation of the b-rep's faces and whole-surface grids (VxNurbsSurfaceAlgoTess.cpp) ----
+
+  // The curves a face tessellation returns beside its mesh; each list is optional (null: not
+  // wanted) and belongs to the caller.
+  struct TessResultCurves {
+    // One entry per b-rep face: its boundary polylines.
+    std::vector<VxPolylineSetData>* faceBoundaryCurves = nullptr;
+    // One entry per b-rep face: its iso-parameter polylines.
+    std::vector<VxPolylineSetData>* faceIsoCurves = nullptr;
+    // One entry per b-rep face: the kit edges its boundary polylines follow.
+    std::vector<QsArray<IwEdge*>>* faceEdges = nullptr;
+    // Filled by no tessellation; kept null.
+    void* spare0 = nullptr;
+    void* spare1 = nullptr;
+    // The wire polylines of all faces (kit tessellator) or the silhouettes.
+    std::vector<VxPolylineData>* outlineCurves = nullptr;
+  };
+
+  // The faces of the b-rep as one face set, faceStarts holding the first output face of every
+  // face that gave any (then the total). The kit's tessellator (m_tessMethod 0) or the PHIGS-style
+  // one (1); any other method, or no b-rep, leaves every output untouched. pointNormals hold one
+  // normal per output point, cornerNormals one per face-vertex, faceNormals one per output face;
+  // reversedFaces flags b-rep faces to turn over.
+  void tesselateFromIwBrep(VxFaceSetData& out, QsArray<int>& faceStarts, TessResultCurves& curves,
+                           QsArray<Vector3f>* pointNormals, QsArray<Vector3f>* cornerNormals,
+                           QsArray<Vector3f>* faceNormals, const VxTessDriver& driver,
+                           const QsBoolArray* reversedFaces);
+  // The b-rep's only face as a quad grid at the driver's fixed counts, faces reversed when bit 0
+  // of reversedFaces is set. False, mesh unchanged, without a b-rep or for another face count;
+  // true with the mesh unchanged when the face is refused or trimmed (it gives no grid).
+  bool tesselateFromIwBrep(VxQuadMeshData& mesh, const VxTessDriver& driver, const QsBoolArray* reversedFaces);
+  // The quad grid of m_surface over the parameter lists, each interval cut into steps; an open
+  // direction of the trimmed surface's grid gets its last line too. Only the closure is set
+  // without a surface.
+  void buildQuadMeshFromNurbsCache(VxQuadMeshData& mesh, int stepsU, int stepsV, const QsArray<float>& uList,
+                                   const QsArray<float>& vList);
+
+private:
+  void tesselateFromIwBrepSMLib(VxFaceSetData& out, QsArray<int>& faceStarts, TessResultCurves& curves,
+                                QsArray<Vector3f>* pointNormals, QsArray<Vector3f>* cornerNormals,
+                                QsArray<Vector3f>* faceNormals, const VxTessDriver& driver,
+                                const QsBoolArray* reversedFaces);
+  void tesselateFromIwBrepPhigs(VxFaceSetData& out, QsArray<int>& faceStarts, TessResultCurves& curves,
+                                QsArray<Vector3f>* pointNormals, QsArray<Vector3f>* cornerNormals,
+                                QsArray<Vector3f>* faceNormals, const VxTessDriver& driver,
+                                const QsBoolArray* reversedFaces);
+  // ---- end of the tessellation block ----
 
   VxTrimmedSurfaceData* m_trimmedSurface = nullptr;
   IwBrep* m_brep = nullptr;
