@@ -31,6 +31,7 @@ class VxTrimmedSurfaceData;
 class IwEdge;
 class QsBoolArray;
 class VxFaceSetData;
+class VxNurbsCurveSetData;
 class VxPolylineSetData;
 class VxQuadMeshData;
 class VxTessDriver;
@@ -181,6 +182,47 @@ public:
   // without a surface.
   void buildQuadMeshFromNurbsCache(VxQuadMeshData& mesh, int stepsU, int stepsV, const QsArray<float>& uList,
                                    const QsArray<float>& vList);
+
+  // ---- Wires of the b-rep's faces (VxNurbsSurfaceAlgoIso.cpp) ----
+  // Results follow the kit's convention: 1000 success, 1001 failure. An iso curve is clipped to
+  // its face's loops and every piece inside or on them is kept; a curve that collapses to a
+  // point (a pole) is skipped. Iso values: count values across the face surface's domain in the
+  // type's parameter, the ends included or not, or with count -1 the knots of multiplicity
+  // below the degree, -2 those of at least the degree.
+
+  // The face's iso curves of one type (count from the driver's m_isoCountU or m_isoCountV),
+  // each piece tessellated by the driver's iso-curve settings, appended to out. 1001 for null.
+  static int buildIsoParamCurves(VxPolylineSetData& out, const IwFace* face, bool includeEnds, Vx_PARAM_TYPE type,
+                                 const VxTessDriver& driver);
+  // The same with an explicit count, each piece sampled at steps + 1 evenly spaced parameters.
+  static int buildIsoParamCurves(VxPolylineSetData& out, const IwFace* face, int count, bool includeEnds,
+                                 Vx_PARAM_TYPE type, int steps);
+  // Both types of face faceIndex (kit order) appended to out; 1001 when there is no such face,
+  // a failing type is logged ("Error face %d") and the result stays 1000.
+  static int buildIsoParamCurves(VxPolylineSetData& out, const IwBrep* brep, int faceIndex, int countU, int countV,
+                                 bool includeEnds, int stepsU, int stepsV);
+  // Both types of every face into out[face] (out sized to the face count); 1000.
+  static int buildIsoParamCurves(QsArray<VxPolylineSetData>& out, const IwBrep* brep, int countU, int countV,
+                                 bool includeEnds, int stepsU, int stepsV);
+  static int buildIsoParamCurves(QsArray<VxPolylineSetData>& out, const IwBrep* brep, bool includeEnds,
+                                 const VxTessDriver& driver);
+  // out cleared, then the pieces of the iso curve at value, each sampled at steps points per
+  // knot interval with its end point. False without a face or when the kit makes no curve; true
+  // with out empty for a degenerate curve.
+  static bool createIsoParamCurve(VxPolylineSetData& out, const IwFace* face, float value, Vx_PARAM_TYPE type,
+                                  int steps);
+  // The same pieces as NURBS curve records.
+  static bool createIsoParamCurve(VxNurbsCurveSetData& out, const IwFace* face, float value, Vx_PARAM_TYPE type);
+  // One polyline per edge of every loop of the face (first loop use, kit order), sampled at
+  // steps per knot interval, appended to out; 1001 for null, or the first failing sampling.
+  static int buildAllTrimmingCurvesFromCacheFace(QsArray<VxPolylineData>& out, const IwFace* face, int steps);
+  // out[i] = edge i of the b-rep tessellated by the driver's edge settings; 1001 for null.
+  static int buildEdgesTess(QsArray<VxPolylineData>& out, IwBrep* brep, VxTessDriver& driver);
+  // out[i] = edge i sampled at steps per knot interval when its curve is a B-spline, else empty;
+  // 1001 for null.
+  static int buildEdgesTess(QsArray<VxPolylineData>& out, IwBrep* brep, int steps);
+  // out[i] = the edges of face i in the order of the PHIGS conversion's trimming curves.
+  void computePhigsToEdges(QsArray<QsArray<IwEdge*>>& out);
 
 private:
   void tesselateFromIwBrepSMLib(VxFaceSetData& out, QsArray<int>& faceStarts, TessResultCurves& curves,

@@ -1,6 +1,7 @@
 #include "core/QsBoolArray.h"
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "geometry/Data/Geometry/VxIwBrepData.h"
+#include "geometry/Data/Geometry/VxNurbsCurveSetData.h"
 #include "geometry/Data/Geometry/VxNurbsSurfaceData.h"
 #include "geometry/Data/Geometry/VxPolylineData.h"
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
@@ -223,6 +224,99 @@ TEST(VxNurbsSurfaceAlgoTessTest, QuadMeshOfOneFaceOnly) {
   ASSERT_EQ(mesh.m_points.size(), 25);
   EXPECT_NEAR(mesh.m_points[24].z(), 4.0f, 1e-5f);
   EXPECT_FALSE(mesh.getReversedFlag());
+}
+
+}  // namespace
+
+namespace {
+
+const IwFace* tessFirstFace(const VxIwBrepData& brep) {
+  IwTA<IwFace*> faces;
+  brep.getIwBrep()->GetFaces(faces);
+  return faces.GetSize() ? faces[0] : nullptr;
+}
+
+TEST(VxNurbsSurfaceAlgoIsoTest, IsoValuesWithAndWithoutEnds) {
+  const auto brep = tessSaddleFaces(1);
+  const IwFace* face = tessFirstFace(*brep);
+  struct Case {
+    int count;
+    bool ends;
+    std::vector<float> u;  // of the curves at constant u; x = 2u on the saddle
+  };
+  const Case cases[] = {
+      {3, true, {0.0f, 0.5f, 1.0f}}, {3, false, {0.25f, 0.5f, 0.75f}}, {1, true, {0.0f}}, {0, true, {}},
+      {-2, false, {0.0f, 0.5f, 1.0f}},  // degree 1: every knot has at least the degree's multiplicity
+      {-1, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.count << ' ' << c.ends);
+    VxPolylineSetData out;
+    ASSERT_EQ(VxNurbsSurfaceAlgo::buildIsoParamCurves(out, face, c.count, c.ends, VxNurbsSurfaceAlgo::Vx_PARAM_U, 4),
+              1000);
+    ASSERT_EQ(out.getNumPolylines(), int(c.u.size()));
+    for (int k = 0; k < out.getNumPolylines(); ++k) {
+      ASSERT_EQ(out.getNumPoints(k), 5);
+      const Vector3f* points = out.getPoints(k);
+      EXPECT_NEAR(points[0].x(), 2 * c.u[k], 1e-4f);
+      EXPECT_NEAR(points[0].y(), 0.0f, 1e-4f);  // the whole line, v from 0 to 1
+      EXPECT_NEAR(points[4].y(), 2.0f, 1e-4f);
+    }
+  }
+  VxPolylineSetData none;
+  EXPECT_EQ(VxNurbsSurfaceAlgo::buildIsoParamCurves(none, nullptr, 3, true, VxNurbsSurfaceAlgo::Vx_PARAM_U, 4), 1001);
+}
+
+TEST(VxNurbsSurfaceAlgoIsoTest, PoleIsSkippedNotTheEndOfTheBuild) {
+  VxIwBrepData sphere;
+  ASSERT_TRUE(VxPrimitiveBuilder::makeBrepSphere(sphere, 1.0, Vector3f(0, 0, 0)));
+  const IwFace* face = tessFirstFace(sphere);
+  ASSERT_NE(face, nullptr);
+  // Constant u runs around z: the two ends are the poles, the middle the equator.
+  VxPolylineSetData out;
+  ASSERT_EQ(VxNurbsSurfaceAlgo::buildIsoParamCurves(out, face, 3, true, VxNurbsSurfaceAlgo::Vx_PARAM_U, 16), 1000);
+  ASSERT_EQ(out.getNumPolylines(), 1);
+  for (int k = 0; k < out.getNumPoints(0); ++k) EXPECT_NEAR(out.getPoints(0)[k].norm(), 1.0f, 1e-3f);
+  // A single curve at a pole: made, but empty.
+  const float pole = float(face->GetSurface()->GetNaturalUVDomain().GetInterval(0).GetMin());
+  VxPolylineSetData single;
+  single.addPolyline(out.getPoints(0), 2, false);
+  EXPECT_TRUE(VxNurbsSurfaceAlgo::createIsoParamCurve(single, face, pole, VxNurbsSurfaceAlgo::Vx_PARAM_U, 4));
+  EXPECT_EQ(single.getNumPolylines(), 0);
+}
+
+TEST(VxNurbsSurfaceAlgoIsoTest, SingleIsoCurveAndEdges) {
+  const auto brep = tessSaddleFaces(1);
+  const IwFace* face = tessFirstFace(*brep);
+  VxPolylineSetData polylines;
+  ASSERT_TRUE(VxNurbsSurfaceAlgo::createIsoParamCurve(polylines, face, 0.5f, VxNurbsSurfaceAlgo::Vx_PARAM_V, 3));
+  ASSERT_EQ(polylines.getNumPolylines(), 1);
+  // Constant v = 0.5 runs in u: (2u, 1, 2u), two knot intervals of 3 steps and the end point.
+  ASSERT_EQ(polylines.getNumPoints(0), 7);
+  const Vector3f* p = polylines.getPoints(0);
+  EXPECT_NEAR(p[6].x(), 2.0f, 1e-4f);
+  EXPECT_NEAR(p[6].y(), 1.0f, 1e-4f);
+  EXPECT_NEAR(p[6].z(), 2.0f, 1e-4f);
+  VxNurbsCurveSetData curves;
+  ASSERT_TRUE(VxNurbsSurfaceAlgo::createIsoParamCurve(curves, face, 0.5f, VxNurbsSurfaceAlgo::Vx_PARAM_V));
+  EXPECT_EQ(curves.m_curves.size(), 1);
+  EXPECT_FALSE(VxNurbsSurfaceAlgo::createIsoParamCurve(polylines, nullptr, 0.5f, VxNurbsSurfaceAlgo::Vx_PARAM_V, 3));
+
+  QsArray<VxPolylineData> edges;
+  ASSERT_EQ(VxNurbsSurfaceAlgo::buildEdgesTess(edges, brep->getIwBrep(), 2), 1000);
+  ASSERT_EQ(edges.size(), 4);
+  for (const VxPolylineData& edge : edges) EXPECT_EQ(edge.m_points.size(), 5);
+  EXPECT_EQ(VxNurbsSurfaceAlgo::buildEdgesTess(edges, nullptr, 2), 1001);
+  QsArray<VxPolylineData> trims;
+  ASSERT_EQ(VxNurbsSurfaceAlgo::buildAllTrimmingCurvesFromCacheFace(trims, face, 2), 1000);
+  EXPECT_EQ(trims.size(), 4);
+
+  VxNurbsSurfaceAlgo algo;
+  ASSERT_TRUE(algo.setBrepData(brep.get()));
+  QsArray<QsArray<IwEdge*>> phigsEdges;
+  algo.computePhigsToEdges(phigsEdges);
+  ASSERT_EQ(phigsEdges.size(), 1);
+  EXPECT_EQ(phigsEdges[0].size(), 4);
 }
 
 }  // namespace
