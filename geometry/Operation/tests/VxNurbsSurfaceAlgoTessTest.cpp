@@ -8,6 +8,7 @@
 #include "geometry/Data/Geometry/VxQuadMeshData.h"
 #include "geometry/Data/Geometry/VxSMLibDataConvertor.h"
 #include "geometry/Data/Geometry/VxSolidaneGlobals.h"
+#include "geometry/Data/Geometry/VxTrimmedSurfaceData.h"
 #include "geometry/Operation/Curves/VxNurbsSurfaceAlgo.h"
 #include "geometry/Operation/Primitives/VxPrimitiveBuilder.h"
 #include "geometry/Operation/Tessellation/VxTessDriver.h"
@@ -317,6 +318,31 @@ TEST(VxNurbsSurfaceAlgoIsoTest, SingleIsoCurveAndEdges) {
   algo.computePhigsToEdges(phigsEdges);
   ASSERT_EQ(phigsEdges.size(), 1);
   EXPECT_EQ(phigsEdges[0].size(), 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VxNurbsSurfaceAlgoIsoTest, IsoCurveThroughAHoleComesInTwoPieces) {
+  VxTrimmedSurfaceData trimmed;
+  trimmed.setAsExample(4);  // over [0, 1]²: an outer loop about u 0.05 ... 0.9, a hole about u 0.5 ... 0.7
+  QsArray<VxTrimmedSurfaceData*> surfaces;
+  surfaces.push_back(&trimmed);
+  VxIwBrepData brep;
+  ASSERT_EQ(VxSMLibDataConvertor::VxToIw(*brep.getIwBrep(), surfaces), 1000);
+  const IwFace* face = tessFirstFace(brep);
+  ASSERT_NE(face, nullptr);
+  struct Case {
+    float u;
+    int pieces;
+  };
+  for (const Case& c : {Case{0.3f, 1}, Case{0.6f, 2}, Case{0.95f, 0}}) {
+    SCOPED_TRACE(c.u);
+    VxPolylineSetData out;
+    EXPECT_TRUE(VxNurbsSurfaceAlgo::createIsoParamCurve(out, face, c.u, VxNurbsSurfaceAlgo::Vx_PARAM_U, 4));
+    EXPECT_EQ(out.getNumPolylines(), c.pieces);
+  }
 }
 
 }  // namespace
