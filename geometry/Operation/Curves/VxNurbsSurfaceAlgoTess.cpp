@@ -70,23 +70,6 @@ struct PhigsFaceOutputs {
   }
 };
 
-// The unit normal of face f's outer loop by Newell's rule; zero for a degenerate loop.
-Vector3f faceSetFaceNormal(const VxFaceSetData& set, int f) {
-  const int loop = set.m_faces[f];
-  const int begin = set.m_loops[loop], end = set.m_loops[loop + 1];
-  float x = 0.0f, y = 0.0f, z = 0.0f;
-  for (int s = begin; s < end; ++s) {
-    const Vector3f& a = set.m_points[set.m_vertices[s]];
-    const Vector3f& b = set.m_points[set.m_vertices[s + 1 < end ? s + 1 : begin]];
-    x += (a.y() - b.y()) * (a.z() + b.z());
-    y += (a.z() - b.z()) * (a.x() + b.x());
-    z += (a.x() - b.x()) * (a.y() + b.y());
-  }
-  Vector3f n(x, y, z);
-  if (n.norm2() > 0.0f) n.normalize();
-  return n;
-}
-
 // The polygons of a trimmed face as a face set over the pool's used points, with their
 // normals appended to the lists given.
 void appendPolygonFaces(VxFaceSetData& out, const Pid_polygon_data& polygons, bool reversed,
@@ -293,8 +276,11 @@ void VxNurbsSurfaceAlgo::tesselateFromIwBrepPhigs(VxFaceSetData& out, QsArray<in
         for (int p = 0; p < set.m_points.size(); ++p)
           pointNormals->push_back(gridNormals && p < count ? tessVector(quads.normals[p]) : Vector3f(0, 0, 0));
       // One normal per face, so that the list keeps matching the faces.
-      if (faceNormals)
-        for (int f = 0; f + 1 < set.m_faces.size(); ++f) faceNormals->push_back(faceSetFaceNormal(set, f));
+      if (faceNormals) {
+        VxFaceNormalsCacheData normals;
+        normals.buildCache(&set.m_points, &set.m_faces, &set.m_loops, &set.m_vertices);
+        for (const Vector3f& normal : normals.m_normals) faceNormals->push_back(normal);
+      }
       out.addData(set);
     }
     faceStarts.push_back(out.getNumFaces());
