@@ -221,6 +221,12 @@ public:
   // out[i] = edge i sampled at steps per knot interval when its curve is a B-spline, else empty;
   // 1001 for null.
   static int buildEdgesTess(QsArray<VxPolylineData>& out, IwBrep* brep, int steps);
+  // m_brep = brep; then, when curves.outlineCurves is given, the silhouettes of every B-spline
+  // face for viewDir appended to it: each silhouette's stretches inside or on the face sampled
+  // at 40 steps, or the whole curve at 40 steps per knot interval when none is. The face set,
+  // the list and the driver are not used.
+  void createSilhouette(Vector3f& viewDir, IwBrep* brep, VxFaceSetData&, QsArray<int>&, TessResultCurves& curves,
+                        const VxTessDriver&);
   // out[i] = the edges of face i in the order of the PHIGS conversion's trimming curves.
   void computePhigsToEdges(QsArray<QsArray<IwEdge*>>& out);
 

@@ -119,6 +119,17 @@ const IwFace* faceOf(const IwBrep* brep, int index) {
   return uint32_t(index) < faces.GetSize() ? faces[uint32_t(index)] : nullptr;
 }
 
+// The curve at steps + 1 evenly spaced parameters of [w, e], the last one e itself.
+QsArray<Vector3f> sampledStretch(const IwCurve& curve, double w, double e, int steps) {
+  QsArray<Vector3f> points;
+  for (int k = 0; k <= steps; ++k) {
+    IwVector3d p;
+    curve.EvaluatePoint(k == steps ? e : w + (e - w) * k / steps, p);
+    points.push_back(Vector3f(float(p.x()), float(p.y()), float(p.z())));
+  }
+  return points;
+}
+
 // A copy of the iso curve over [w, e]; null when the kit cannot make it.
 VxKitCurvePtr isoPieceCopy(const IwBSplineCurve& curve, double w, double e) {
   VxKitCurvePtr piece = vxKitCopyOf(curve);
@@ -142,12 +153,7 @@ int VxNurbsSurfaceAlgo::buildIsoParamCurves(VxPolylineSetData& out, const IwFace
                                             Vx_PARAM_TYPE type, int steps) {
   steps = std::max(steps, 1);
   return buildIsoCurves(face, count, includeEnds, type, [&](const IwBSplineCurve& iso, double w, double e) {
-    QsArray<Vector3f> points;
-    for (int k = 0; k <= steps; ++k) {
-      IwVector3d p;
-      iso.EvaluatePoint(k == steps ? e : w + (e - w) * k / steps, p);
-      points.push_back(Vector3f(float(p.x()), float(p.y()), float(p.z())));
-    }
+    const QsArray<Vector3f> points = sampledStretch(iso, w, e, steps);
     out.addPolyline(points.begin(), points.size(), false);
   });
 }
@@ -272,4 +278,42 @@ void VxNurbsSurfaceAlgo::computePhigsToEdges(QsArray<QsArray<IwEdge*>>& out) {
   out.resize(int(faces.GetSize()));
   for (uint32_t i = 0; i < faces.GetSize(); ++i)
     if (faces[i]) VxSMLibDataConvertor::IwToPhigsEdges(&out[int(i)], *faces[i], true);
+}
+
+void VxNurbsSurfaceAlgo::createSilhouette(Vector3f& viewDir, IwBrep* brep, VxFaceSetData&, QsArray<int>&,
+                                          TessResultCurves& curves, const VxTessDriver&) {
+  m_brep = brep;
+  if (!brep || !curves.outlineCurves) return;
+  IwContext& context = VxSolidaneGlobals::getIwContext();
+  const IwVector3d direction(viewDir.x(), viewDir.y(), viewDir.z());
+  IwTA<IwFace*> faces;
+  brep->GetFaces(faces);
+  for (const IwFace* face : faces) {
+    const auto* surface = face ? dynamic_cast<const IwBSplineSurface*>(face->GetSurface()) : nullptr;
+    if (!surface) continue;
+    IwTA<IwCurve*> spaceCurves, uvCurves;
+    surface->CreateSilhouetteCurves(context, surface->GetNaturalUVDomain(), direction, 1, 0.1, 0.08722222222222223,
+                                    spaceCurves, uvCurves);
+    for (uint32_t k = 0; k < spaceCurves.GetSize(); ++k) {
+      auto* space = dynamic_cast<IwBSplineCurve*>(spaceCurves[k]);
+      if (!space || space->IsDegenerate(1e-12) || k >= uvCurves.GetSize() || !uvCurves[k]) continue;
+      IwTA<IwFace::CurveInterval> intervals;
+      face->CurveOnClassify(*uvCurves[k], uvCurves[k]->GetNaturalInterval(), 0.0001, 5, intervals);
+      bool any = false;
+      for (const IwFace::CurveInterval& stretch : intervals) {
+        if (stretch.end - stretch.start <= 1e-6 || (stretch.code != 102 && stretch.code != 103)) continue;
+        // The stretch's fractions serve as parameters: the silhouettes run over [0, 1].
+        const QsArray<Vector3f> points = sampledStretch(*space, stretch.start, stretch.end, 40);
+        curves.outlineCurves->emplace_back();
+        curves.outlineCurves->back().m_points = points;
+        any = true;
+      }
+      if (!any) {
+        curves.outlineCurves->emplace_back();
+        VxNurbsCurveAlgo::buildCurveFromIwCache(curves.outlineCurves->back(), space, 40, false);
+      }
+    }
+    for (IwCurve* curve : spaceCurves) delete curve;
+    for (IwCurve* curve : uvCurves) delete curve;
+  }
 }

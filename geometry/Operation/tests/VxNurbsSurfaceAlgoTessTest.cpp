@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -343,6 +344,37 @@ TEST(VxNurbsSurfaceAlgoIsoTest, IsoCurveThroughAHoleComesInTwoPieces) {
     EXPECT_TRUE(VxNurbsSurfaceAlgo::createIsoParamCurve(out, face, c.u, VxNurbsSurfaceAlgo::Vx_PARAM_U, 4));
     EXPECT_EQ(out.getNumPolylines(), c.pieces);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VxNurbsSurfaceAlgoIsoTest, CylinderSilhouettesSeenAlongX) {
+  const auto brep = tessCylinder();
+  VxNurbsSurfaceAlgo algo;
+  std::vector<VxPolylineData> outlines;
+  VxNurbsSurfaceAlgo::TessResultCurves curves;
+  curves.outlineCurves = &outlines;
+  VxFaceSetData unused;
+  QsArray<int> unusedList;
+  Vector3f view(1, 0, 0);
+  algo.createSilhouette(view, brep->getIwBrep(), unused, unusedList, curves, VxTessDriver());
+  // The side's two lines where its normal is square to x; the discs face along z and give none.
+  ASSERT_EQ(outlines.size(), 2u);
+  for (const VxPolylineData& line : outlines) {
+    ASSERT_GE(line.m_points.size(), 2);
+    float low = 10, high = -10;
+    for (const Vector3f& p : line.m_points) {
+      EXPECT_NEAR(p.x(), 0.0f, 0.02f);
+      EXPECT_NEAR(std::fabs(p.y()), 1.0f, 0.02f);
+      low = std::min(low, p.z());
+      high = std::max(high, p.z());
+    }
+    EXPECT_NEAR(low, 0.0f, 1e-3f);
+    EXPECT_NEAR(high, 2.0f, 1e-3f);
+  }
+  EXPECT_NE(outlines[0].m_points[0].y() > 0, outlines[1].m_points[0].y() > 0);
 }
 
 }  // namespace
