@@ -6,23 +6,43 @@
 // a little differently) and the linear grid timed here must carry the same border exactly.
 // After the table a summary prints the time ratio ours / OpenCASCADE (above 1: ours is slower;
 // target at most 1.0).
-// The N-sided patch comparisons of the same family come with the N-sided surface builder.
+//
+// The N-sided builder (VxNSidedAlgo::buildSurface into a kit b-rep, conversions of the sections
+// and the face included) of four cubic sections against GeomFill_BSplineCurves in Coons style
+// made into a face, and of five against BRepFill_Filling on edges of the same curves. Before
+// they are timed both must build, and the four-sided surfaces must reach the same corners and
+// agree at their middles (within 0.01: the two blends differ inside).
 
 #include "bench/RatioReporter.h"
 #include "bench/SameResults.h"
 
+#include "geometry/Data/Geometry/VxIwBrepData.h"
 #include "geometry/Data/Geometry/VxPolylineData.h"
 #include "geometry/Data/Geometry/VxQuadMeshData.h"
 #include "geometry/Operation/Curves/VxCoonsAlgo.h"
+#include "geometry/Operation/Curves/VxNSidedAlgo.h"
+#include "platform/kit/IwSurface.h"
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepFill_Filling.hxx>
+#include <GeomAbs_Shape.hxx>
+#include <GeomFill_BSplineCurves.hxx>
 #include <GeomFill_Coons.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_Array2OfPnt.hxx>
+#include <TopoDS_Face.hxx>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -133,6 +153,134 @@ const Agreement& sameResults() {
 BENCHMARK(BM_CoonsGrid_Ours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CoonsGrid_Occ)->Unit(benchmark::kMicrosecond);
 
+// A loop of n cubic sides round the unit circle, each bowed up by 0.2 at its inner control
+// points: our sections and OpenCASCADE's curves on the same control points.
+struct NSidedInput {
+  QsArray<VxNurbsOrPolylineData> sections;
+  std::vector<Handle(Geom_BSplineCurve)> curves;
+
+  explicit NSidedInput(int n) {
+    std::vector<Vector3f> corners;
+    for (int k = 0; k < n; ++k) {
+      const float angle = 6.2831853f * float(k) / float(n);
+      corners.emplace_back(std::cos(angle), std::sin(angle), 0.0f);
+    }
+    TColStd_Array1OfReal knots(1, 2);
+    TColStd_Array1OfInteger mults(1, 2);
+    knots(1) = 0, knots(2) = 1, mults(1) = mults(2) = 4;
+    for (int k = 0; k < n; ++k) {
+      const Vector3f a = corners[k], b = corners[(k + 1) % n], lift(0, 0, 0.2f);
+      const Vector3f p[4] = {a, a + (b - a) / 3.0f + lift, a + (b - a) * (2.0f / 3.0f) + lift, b};
+      VxNurbsOrPolylineData section;
+      section.m_curve.setCubicBezier(p);
+      sections.push_back(section);
+      TColgp_Array1OfPnt poles(1, 4);
+      for (int i = 0; i < 4; ++i) poles(i + 1).SetCoord(p[i].x(), p[i].y(), p[i].z());
+      curves.push_back(new Geom_BSplineCurve(poles, knots, mults, 3));
+    }
+  }
+};
+
+const NSidedInput& nSidedInput(int n) {
+  static const NSidedInput four(4), five(5);
+  return n == 4 ? four : five;
+}
+
+bool ourNSided(const NSidedInput& in, VxIwBrepData& brep) {
+  VxNSidedAlgo algo;
+  algo.sections = in.sections;
+  bool allPolylines = true;
+  return algo.buildSurface(brep, allPolylines);
+}
+
+TopoDS_Face occFourSided(const NSidedInput& in, Handle(Geom_BSplineSurface)* surfaceOut = nullptr) {
+  GeomFill_BSplineCurves fill(in.curves[0], in.curves[1], in.curves[2], in.curves[3], GeomFill_CoonsStyle);
+  if (surfaceOut) *surfaceOut = fill.Surface();
+  return BRepBuilderAPI_MakeFace(fill.Surface(), 1e-6);
+}
+
+TopoDS_Face occFiveSided(const NSidedInput& in) {
+  BRepFill_Filling filling;
+  for (const Handle(Geom_BSplineCurve)& curve : in.curves)
+    filling.Add(BRepBuilderAPI_MakeEdge(curve).Edge(), GeomAbs_C0);
+  filling.Build();
+  return filling.IsDone() ? filling.Face() : TopoDS_Face();
+}
+
+const Agreement& nSidedSame();
+
+void BM_NSidedFour_Ours(benchmark::State& state) {
+  if (nSidedSame().skipIfDiffer(state)) return;
+  for (auto _ : state) {
+    VxIwBrepData brep;
+    benchmark::DoNotOptimize(ourNSided(nSidedInput(4), brep));
+  }
+}
+
+void BM_NSidedFour_Occ(benchmark::State& state) {
+  if (nSidedSame().skipIfDiffer(state)) return;
+  for (auto _ : state) benchmark::DoNotOptimize(occFourSided(nSidedInput(4)).IsNull());
+}
+
+void BM_NSidedFive_Ours(benchmark::State& state) {
+  if (nSidedSame().skipIfDiffer(state)) return;
+  for (auto _ : state) {
+    VxIwBrepData brep;
+    benchmark::DoNotOptimize(ourNSided(nSidedInput(5), brep));
+  }
+}
+
+void BM_NSidedFive_Occ(benchmark::State& state) {
+  if (nSidedSame().skipIfDiffer(state)) return;
+  for (auto _ : state) benchmark::DoNotOptimize(occFiveSided(nSidedInput(5)).IsNull());
+}
+
+Vector3f kitPoint(const IwBSplineSurface& surface, double fu, double fv) {
+  IwVector3d p;
+  surface.EvaluatePoint(surface.GetNaturalUVDomain().Evaluate(fu, fv), p);
+  return Vector3f(float(p.x()), float(p.y()), float(p.z()));
+}
+
+const Agreement& nSidedSame() {
+  static const Agreement same = [] {
+    Agreement out;
+    VxIwBrepData four, five;
+    out.expect(ourNSided(nSidedInput(4), four) && four.getNumFaces() == 1, "our four-sided face is built");
+    out.expect(ourNSided(nSidedInput(5), five) && five.getNumFaces() == 5, "our five-sided patch is built");
+    Handle(Geom_BSplineSurface) peer;
+    out.expect(!occFourSided(nSidedInput(4), &peer).IsNull(), "the peer's four-sided face is built");
+    out.expect(!occFiveSided(nSidedInput(5)).IsNull(), "the peer's filling is built");
+    const IwBSplineSurface* ours = nullptr;
+    out.expect(four.getSurface(0, ours) && ours, "our face holds a B-spline surface");
+    if (!out.agreed()) return out;
+    // Corners as sets (the two parametrise the loop differently), then the middles.
+    double u0, u1, v0, v1;
+    peer->Bounds(u0, u1, v0, v1);
+    for (int corner = 0; corner < 4; ++corner) {
+      const gp_Pnt p = peer->Value(corner & 1 ? u1 : u0, corner & 2 ? v1 : v0);
+      double nearest = 1e9;
+      for (double fu : {0.0, 1.0})
+        for (double fv : {0.0, 1.0}) {
+          const Vector3f q = kitPoint(*ours, fu, fv);
+          nearest = std::min(nearest, std::hypot(q.x() - p.X(), q.y() - p.Y(), q.z() - p.Z()));
+        }
+      out.near(nearest, 0.0, 1e-5, "corner", corner);
+    }
+    const gp_Pnt middle = peer->Value(0.5 * (u0 + u1), 0.5 * (v0 + v1));
+    const Vector3f ourMiddle = kitPoint(*ours, 0.5, 0.5);
+    out.near(ourMiddle.x(), middle.X(), 0.01, "middle x", 0);
+    out.near(ourMiddle.y(), middle.Y(), 0.01, "middle y", 0);
+    out.near(ourMiddle.z(), middle.Z(), 0.01, "middle z", 0);
+    return out;
+  }();
+  return same;
+}
+
+BENCHMARK(BM_NSidedFour_Ours)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NSidedFour_Occ)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NSidedFive_Ours)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NSidedFive_Occ)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,6 +289,13 @@ int main(int argc, char** argv) {
   std::printf("\nOurs / OpenCASCADE time ratio (above 1: ours is slower; target at most 1.0)\n");
   reporter.printRatio("buildSurface(VxQuadMeshData&) of 4 x 257 points / GeomFill_Coons + Poles", "BM_CoonsGrid_Ours",
                       "BM_CoonsGrid_Occ");
-  std::printf("Largest difference of the results: %g\n", sameResults().largest());
+  reporter.printRatio("VxNSidedAlgo::buildSurface(VxIwBrepData&) of 4 cubic sections / GeomFill_BSplineCurves "
+                      "(Coons style) + face (target at most 1.5)",
+                      "BM_NSidedFour_Ours", "BM_NSidedFour_Occ");
+  reporter.printRatio("VxNSidedAlgo::buildSurface(VxIwBrepData&) of 5 cubic sections / BRepFill_Filling "
+                      "(target at most 1.0)",
+                      "BM_NSidedFive_Ours", "BM_NSidedFive_Occ");
+  std::printf("Largest difference of the results: %g (grid), %g (four-sided patch)\n", sameResults().largest(),
+              nSidedSame().largest());
   return 0;
 }

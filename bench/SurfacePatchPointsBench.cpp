@@ -1,17 +1,23 @@
 // The point grid of a NURBS surface record (VxNurbsSurfaceAlgo::tesselatePatchPoints, the
 // conversion of the record into a kit surface included) against OpenCASCADE on the same bicubic
 // surface of 16 × 16 control points: a Geom_BSplineSurface built from the same arrays and its D0
-// at the same 65 × 65 parameters (steps 64). After the table a summary prints the time ratio
-// ours / OpenCASCADE (above 1: ours is slower) and the largest difference of the points, which
-// must agree before either is timed.
+// at the same 65 × 65 parameters (steps 64). Then the line queries of the surface worker
+// (VxNurbsSurfaceAlgo::getLineIntersection, the surface set once) on 1,000 nearly vertical lines
+// against GeomAPI_IntCS on the same surface, its hit nearest the line's origin evaluated with D0.
+// After the table a summary prints the time ratios ours / OpenCASCADE (above 1: ours is slower)
+// and the largest difference of the results, which must agree before either side is timed.
 
 #include "bench/RatioReporter.h"
 #include "bench/SameResults.h"
 
+#include "core/QsLine.h"
 #include "geometry/Data/Geometry/VxNurbsSurfaceData.h"
+#include "geometry/Data/Geometry/VxTrimmedSurfaceData.h"
 #include "geometry/Operation/Curves/VxNurbsSurfaceAlgo.h"
 
+#include <GeomAPI_IntCS.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <Geom_Line.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array2OfPnt.hxx>
@@ -20,6 +26,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -31,7 +38,8 @@ constexpr int kCount = (kSteps + 1) * (kSteps + 1);
 
 // The same surface as a record and as OpenCASCADE's arrays.
 struct PatchInput {
-  VxNurbsSurfaceData record;
+  // Without trimming loops, so that the line queries can take it too.
+  VxTrimmedSurfaceData record;
   TColgp_Array2OfPnt poles{1, kPoles, 1, kPoles};
   TColStd_Array1OfReal knots{1, kPoles - kDegree + 1};
   TColStd_Array1OfInteger mults{1, kPoles - kDegree + 1};
@@ -117,6 +125,115 @@ const Agreement& sameResults() {
 BENCHMARK(BM_PatchPoints_Ours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PatchPoints_Occ)->Unit(benchmark::kMicrosecond);
 
+// ---- Line intersection ----
+
+constexpr int kLines = 1000;
+
+// A line's hit: the point and its surface parameters.
+struct Hit {
+  bool found = false;
+  double point[3] = {0, 0, 0};
+  double u = 0, v = 0;
+};
+
+// The surface worker holding the record, OpenCASCADE's surface of the same arrays, and the lines:
+// from 5 above the surface (heights within ±1) over points spread across its inner part, leaning
+// by at most a tenth, so that each meets it once.
+struct LineInput {
+  VxTrimmedSurfaceData record = input().record;
+  VxNurbsSurfaceAlgo algo;
+  Handle(Geom_BSplineSurface) peer;
+  std::vector<QsLine> lines;
+
+  LineInput() {
+    algo.setTrimmedSurfData(&record);
+    const PatchInput& in = input();
+    peer = new Geom_BSplineSurface(in.poles, in.knots, in.knots, in.mults, in.mults, kDegree, kDegree);
+    for (int k = 0; k < kLines; ++k) {
+      const double a = std::fmod(k * 0.6180339887, 1.0), b = std::fmod(k * 0.4142135624, 1.0);
+      const Vector3f origin(float(1 + 13 * a), float(1 + 13 * b), 5.0f);
+      const Vector3f direction(0.1f * std::sin(float(k)), 0.1f * std::cos(float(k)), -1.0f);
+      lines.emplace_back(origin, direction, true);
+    }
+  }
+};
+
+LineInput& lineInput() {
+  static LineInput in;
+  return in;
+}
+
+Hit ourHit(const LineInput& in, const QsLine& line) {
+  Vector3f point, uv;
+  Hit hit;
+  hit.found = in.algo.getLineIntersection(point, uv, line, 1e-6f);
+  for (int c = 0; c < 3; ++c) hit.point[c] = point[c];
+  hit.u = uv.x();
+  hit.v = uv.y();
+  return hit;
+}
+
+// The hit nearest the line's origin, evaluated at its parameters.
+Hit peerHit(const LineInput& in, const QsLine& line) {
+  const gp_Pnt origin(line.origin.x(), line.origin.y(), line.origin.z());
+  const gp_Dir direction(line.direction.x(), line.direction.y(), line.direction.z());
+  const Handle(Geom_Line) peerLine = new Geom_Line(origin, direction);
+  GeomAPI_IntCS intersection(peerLine, in.peer);
+  Hit hit;
+  if (!intersection.IsDone() || intersection.NbPoints() == 0) return hit;
+  double best = 0;
+  for (int i = 1; i <= intersection.NbPoints(); ++i) {
+    double u, v, w;
+    intersection.Parameters(i, u, v, w);
+    if (hit.found && w >= best) continue;
+    hit.found = true;
+    best = w;
+    hit.u = u;
+    hit.v = v;
+  }
+  const gp_Pnt p = in.peer->Value(hit.u, hit.v);
+  for (int c = 0; c < 3; ++c) hit.point[c] = p.Coord(c + 1);
+  return hit;
+}
+
+const Agreement& sameHits();
+
+void BM_LineIntersection_Ours(benchmark::State& state) {
+  if (sameHits().skipIfDiffer(state)) return;
+  const LineInput& in = lineInput();
+  for (auto _ : state)
+    for (const QsLine& line : in.lines) benchmark::DoNotOptimize(ourHit(in, line));
+  state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+void BM_LineIntersection_Occ(benchmark::State& state) {
+  if (sameHits().skipIfDiffer(state)) return;
+  const LineInput& in = lineInput();
+  for (auto _ : state)
+    for (const QsLine& line : in.lines) benchmark::DoNotOptimize(peerHit(in, line));
+  state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+// Every line hits on both sides, at the same parameters and point (ours narrowed to floats).
+const Agreement& sameHits() {
+  static const Agreement same = [] {
+    Agreement out;
+    const LineInput& in = lineInput();
+    for (int k = 0; k < kLines; ++k) {
+      const Hit ours = ourHit(in, in.lines[k]), peer = peerHit(in, in.lines[k]);
+      out.expect(ours.found && peer.found, "line " + std::to_string(k) + " without a hit");
+      out.near(ours.u, peer.u, 1e-4, "u", k);
+      out.near(ours.v, peer.v, 1e-4, "v", k);
+      for (int c = 0; c < 3; ++c) out.near(ours.point[c], peer.point[c], 1e-4, "point", k);
+    }
+    return out;
+  }();
+  return same;
+}
+
+BENCHMARK(BM_LineIntersection_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineIntersection_Occ)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -124,6 +241,10 @@ int main(int argc, char** argv) {
   if (!runBenchmarks(argc, argv, reporter)) return 1;
   std::printf("\nOurs / OpenCASCADE time ratio (above 1: ours is slower; target at most 1.0)\n");
   reporter.printRatio("tesselatePatchPoints / Geom_BSplineSurface + D0", "BM_PatchPoints_Ours", "BM_PatchPoints_Occ");
-  std::printf("Largest difference of the results: %g\n", sameResults().largest());
+  std::printf("Largest difference of the points: %g\n", sameResults().largest());
+  std::printf("Ours / OpenCASCADE time ratio (target at most 1.5)\n");
+  reporter.printRatio("getLineIntersection / GeomAPI_IntCS + D0", "BM_LineIntersection_Ours",
+                      "BM_LineIntersection_Occ");
+  std::printf("Largest difference of the line hits: %g\n", sameHits().largest());
   return 0;
 }

@@ -148,6 +148,12 @@ public:
   // without a curve, a UV curve or a surface, or where the normal or tangent vanishes.
   IwStatus EvaluateBinormal(double t, int32_t flag, IwPoint3d& point, IwVector3d& binormal,
                             IwVector3d* normal = nullptr) const;
+  // EvaluateBinormal at t, the point then stepped off the edge into the face by step along the
+  // binormal (a first-order step: the point leaves the surface by O(step²) where it curves).
+  IwStatus EvaluateBinormalStepOff(double t, double step, IwPoint3d& point, IwVector3d& binormal,
+                                   IwVector3d* normal = nullptr) const;
+  // The shell of the face use this use's loop belongs to.
+  IwShell* GetShell() const;
   // The edge's point and first derivative at the fraction f of its interval (f = 0 the start of
   // the interval, whatever the use's sense). 1001 without a curve.
   IwStatus NormalizedEvaluate(double f, IwPoint3d& point, IwVector3d& tangent) const;

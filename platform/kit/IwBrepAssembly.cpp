@@ -74,6 +74,16 @@ IwStatus IwEdgeuse::EvaluateBinormal(double t, int32_t, IwPoint3d& point, IwVect
   return IW_SUCCESS;
 }
 
+IwStatus IwEdgeuse::EvaluateBinormalStepOff(double t, double step, IwPoint3d& point, IwVector3d& binormal,
+                                            IwVector3d* normal) const {
+  if (!std::isfinite(step)) return IW_FAILURE;
+  const IwStatus status = EvaluateBinormal(t, 0, point, binormal, normal);
+  if (status == IW_SUCCESS) point = point + binormal * step;
+  return status;
+}
+
+IwShell* IwEdgeuse::GetShell() const { return m_loopuse->GetFaceuse()->GetShell(); }
+
 IwStatus IwFace::CalculateUVDomainFromTrimCurves(IwExtent2d& domain) const {
   if (m_loops.GetSize() == 0) return IW_FAILURE;
   IwExtent2d box = domain;

@@ -134,6 +134,15 @@ public:
   // order 1 + k.
   IwStatus CalculateContinuities(IwTA<double>& knots, IwTA<int32_t>& codes) const;
 
+  // Two new curves (the caller's): copies over [start, t] and [t, end] of the natural interval.
+  // 1001, nothing made, for t not strictly inside it.
+  IwStatus CreateBySplitCurve(IwContext& context, double t, IwCurve*& first, IwCurve*& second) const;
+  // The crossings of this curve over interval with other over otherInterval: the closest
+  // approaches (GlobalCurveSolve operation 3) whose two points lie within tol, nearest first
+  // (start[0] on this curve, start[1] on other, point this curve's, distance the gap).
+  IwStatus GlobalCurveIntersect(const IwExtent1d& interval, const IwBSplineCurve& other,
+                                const IwExtent1d& otherInterval, double tol, IwSolutionArray& solutions) const;
+
   // Edits. 1001 leaves the curve as it was.
   IwStatus Trim(const IwExtent1d& interval);
   // The curve runs backwards: a parameter t of current becomes the one at the same fraction of
@@ -187,6 +196,11 @@ public:
   static IwStatus ApproximateArc(IwContext& context, int32_t dimension, IwTA<IwBSplineCurve*>* list,
                                  const IwAxis2Placement& placement, double radius, double startDegrees,
                                  double endDegrees, double tol, IwBSplineCurve*& out);
+
+  // The circle of radius in the placement's x-y plane from startDegrees to endDegrees
+  // (ApproximateArc within 1e-6 of the radius), over [0, 1]; the degree is accepted as passed.
+  static IwStatus CreateCircleSegment(IwContext& context, int32_t degree, const IwAxis2Placement& placement,
+                                      double radius, double startDegrees, double endDegrees, IwBSplineCurve*& out);
 
   // The degree-1 curve from start to end over [0, length] ([0, 1] for equal points); 1001 for
   // points that are not finite.

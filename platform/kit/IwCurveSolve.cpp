@@ -208,3 +208,46 @@ IwStatus IwBSplineCurve::GlobalCurveSolve(const IwExtent1d& interval, const IwBS
   for (const IwSolution& s : found) solutions.Add(s);
   return IW_SUCCESS;
 }
+
+IwStatus IwBSplineCurve::GlobalCurveIntersect(const IwExtent1d& interval, const IwBSplineCurve& other,
+                                              const IwExtent1d& otherInterval, double tol,
+                                              IwSolutionArray& solutions) const {
+  IwSolutionArray nearest;
+  const IwStatus status = GlobalCurveSolve(interval, other, otherInterval, 3, tol, nullptr, nullptr, 0, nearest);
+  if (status != IW_SUCCESS) return status;
+  for (IwSolution s : nearest) {
+    IwVector3d a, b;
+    if (EvaluatePoint(s.start[0], a) != IW_SUCCESS || other.EvaluatePoint(s.start[1], b) != IW_SUCCESS) continue;
+    s.distance = (a - b).Length();
+    s.point = a;
+    if (s.distance <= tol) solutions.Add(s);
+  }
+  return IW_SUCCESS;
+}
+
+IwStatus IwBSplineCurve::CreateBySplitCurve(IwContext& context, double t, IwCurve*& first, IwCurve*& second) const {
+  const IwExtent1d natural = GetNaturalInterval();
+  if (!(t > natural.GetMin() && t < natural.GetMax())) return IW_FAILURE;
+  IwCurve* a = nullptr;
+  IwCurve* b = nullptr;
+  if (Copy(context, a) != IW_SUCCESS) return IW_FAILURE;
+  if (Copy(context, b) != IW_SUCCESS) {
+    delete a;
+    return IW_FAILURE;
+  }
+  if (static_cast<IwBSplineCurve*>(a)->Trim(IwExtent1d(natural.GetMin(), t)) != IW_SUCCESS ||
+      static_cast<IwBSplineCurve*>(b)->Trim(IwExtent1d(t, natural.GetMax())) != IW_SUCCESS) {
+    delete a;
+    delete b;
+    return IW_FAILURE;
+  }
+  first = a;
+  second = b;
+  return IW_SUCCESS;
+}
+
+IwStatus IwBSplineCurve::CreateCircleSegment(IwContext& context, int32_t, const IwAxis2Placement& placement,
+                                             double radius, double startDegrees, double endDegrees,
+                                             IwBSplineCurve*& out) {
+  return ApproximateArc(context, 3, nullptr, placement, radius, startDegrees, endDegrees, 1e-6 * radius, out);
+}

@@ -73,13 +73,13 @@ IwPolyFace::IwPolyFace(double tolerance, IwPolyBrep& brep, const void*, const vo
 }
 
 IwPolyFace::~IwPolyFace() {
-  for (IwPolyLoop* loop : m_loops) delete loop;
-  delete m_open;
+  for (IwPolyLoop* loop : m_loops) m_brep->m_loopPool.destroy(loop);
+  m_brep->m_loopPool.destroy(m_open);
 }
 
 IwStatus IwPolyFace::StartEdgeLoop() {
   if (m_open) return IW_FAILURE;
-  m_open = new IwPolyLoop(this);
+  m_open = m_brep->m_loopPool.create(this);
   m_pendingEnd = nullptr;
   return IW_SUCCESS;
 }
@@ -99,7 +99,7 @@ IwStatus IwPolyFace::AddEdge(double tolerance, const IwPoint3d& p, const IwPoint
 IwStatus IwPolyFace::FinishEdgeLoop(IwPolyBrep& brep) {
   if (!m_open || &brep != m_brep) return IW_FAILURE;
   if (m_open->m_edges.GetSize() == 0) {
-    delete m_open;
+    m_brep->m_loopPool.destroy(m_open);
     m_open = nullptr;
     return IW_FAILURE;
   }
@@ -147,7 +147,7 @@ IwPolyBrep::IwPolyBrep(const IwPolyBrep& other) : IwObject(other), m_tolerance(o
     face->m_maxDeviation = f->m_maxDeviation;
     face->m_normal = f->m_normal;
     for (const IwPolyLoop* l : f->m_loops) {
-      IwPolyLoop* loop = new IwPolyLoop(face);
+      IwPolyLoop* loop = m_loopPool.create(face);
       copySlots(*l, *loop);
       face->m_loops.Add(loop);
       map[l] = loop;
@@ -172,18 +172,18 @@ IwPolyBrep::IwPolyBrep(const IwPolyBrep& other) : IwObject(other), m_tolerance(o
 
 IwPolyBrep::~IwPolyBrep() {
   for (IwPolyFace* f : m_faces) delete f;
-  for (IwPolyEdge* e : m_edges) delete e;
-  for (IwPolyVertex* v : m_vertices) delete v;
+  for (IwPolyEdge* e : m_edges) m_edgePool.destroy(e);
+  for (IwPolyVertex* v : m_vertices) m_vertexPool.destroy(v);
 }
 
 IwPolyVertex* IwPolyBrep::AddVertex(const IwPoint3d& point, double tolerance) {
-  IwPolyVertex* v = new IwPolyVertex(point, tolerance);
+  IwPolyVertex* v = m_vertexPool.create(point, tolerance);
   m_vertices.Add(v);
   return v;
 }
 
 IwPolyEdge* IwPolyBrep::newEdge(IwPolyLoop* loop, IwPolyVertex* start) {
-  IwPolyEdge* e = new IwPolyEdge(loop, start);
+  IwPolyEdge* e = m_edgePool.create(loop, start);
   m_edges.Add(e);
   return e;
 }
@@ -305,7 +305,7 @@ void IwPolyBrep::mergeFreeVertices(double tolerance) {
   IwTA<IwPolyVertex*> kept;
   for (IwPolyVertex* v : m_vertices) {
     if (replace.count(v)) {
-      delete v;
+      m_vertexPool.destroy(v);
     } else {
       kept.Add(v);
     }

@@ -3,6 +3,7 @@
 #include "platform/kit/IwAxis2Placement.h"
 #include "platform/kit/IwBrep.h"
 #include "platform/kit/IwContext.h"
+#include "platform/kit/IwPolyPool.h"
 #include "platform/kit/IwStatus.h"
 #include "platform/kit/IwTA.h"
 #include "platform/kit/IwVector.h"
@@ -19,6 +20,7 @@
 // is its own radial. The b-rep owns faces, half-edges and vertices; each list keeps the order of
 // creation (positions are the caller's indices).
 class IwPolyBrep;
+class IwPolyBrepData;
 class IwPolyEdge;
 class IwPolyFace;
 class IwPolyLoop;
@@ -33,6 +35,7 @@ public:
 
 private:
   friend class IwPolyBrep;
+  friend class IwPolyPool<IwPolyVertex>;
   IwPolyVertex(const IwPoint3d& point, double tolerance) : m_point(point), m_tolerance(tolerance) {}
   IwPoint3d m_point;
   double m_tolerance;
@@ -64,6 +67,7 @@ public:
 private:
   friend class IwPolyBrep;
   friend class IwPolyFace;
+  friend class IwPolyPool<IwPolyEdge>;
   IwPolyEdge(IwPolyLoop* loop, IwPolyVertex* start) : m_loop(loop), m_start(start), m_radial(this) {}
   IwPolyLoop* m_loop;
   IwPolyVertex* m_start;
@@ -83,6 +87,7 @@ private:
   friend class IwPolyBrep;
   friend class IwPolyEdge;
   friend class IwPolyFace;
+  friend class IwPolyPool<IwPolyLoop>;
   explicit IwPolyLoop(IwPolyFace* face) : m_face(face) {}
   IwPolyFace* m_face;
   IwTA<IwPolyEdge*> m_edges;
@@ -202,6 +207,20 @@ public:
   // neighbours, used by no other half-edge. 1000.
   IwStatus RemoveVerticesBetweenColinearEdges();
 
+  // Rebuilds the topology the data describe in this b-rep, which must be empty (the tolerance
+  // is taken over too): faces, loops, half-edges with their radials, vertices, values and
+  // slots, in the data's order. 1001, nothing changed, for a b-rep that is not empty or data
+  // whose positions do not fit together. The attributes are accepted as passed.
+  IwStatus MakeTopologyFromData(const IwPolyBrepData& data, const IwTA<IwObject*>& attributes);
+
+  // Plane section: for the plane through point with the given normal, appends the two end
+  // points of every section segment to segments (each face cut on its own: its loops' crossings
+  // of the plane, ordered along the section line, paired in turn). Corners within tolerance of
+  // the plane count as on it; faces lying in the plane give nothing. 1001, nothing appended, for
+  // a zero or non-finite normal. The last value is accepted as passed.
+  IwStatus DoSectioning(const IwPoint3d& point, const IwVector3d& normal, double tolerance, IwTA<IwPoint3d>& segments,
+                        const void* = nullptr) const;
+
   // STL files. The reader accepts binary files (80-byte header, 32-bit count, 50 bytes a
   // facet, exactly) and ASCII ones (solid … facet … vertex x y z … endsolid); corners closer than
   // 1e-5 of the box diagonal (0.001 for a single point) become one vertex, which becomes the
@@ -212,9 +231,9 @@ public:
                                   int32_t = 0, int32_t = 1);
   // The same on a buffer (the reader behind ReadFromSTLFile).
   static IwStatus ReadFromSTLBuffer(IwContext& context, const char* data, size_t size, IwPolyBrep*& out);
-  // Writes binary STL, every face cut into triangles by ear clipping along its stored normal;
-  // 1001, no file, for a face with holes, or when the file cannot be written completely
-  // (nothing is left behind).
+  // Writes binary STL, every face cut into triangles by ear clipping along its stored normal
+  // (holes bridged to the outer loop first); 1001, no file, when the file cannot be written
+  // completely (nothing is left behind).
   IwStatus WriteToSTLFile(const char* fileName, int32_t = 0) const;
 
 private:
@@ -237,6 +256,10 @@ private:
 
   double m_tolerance;
   uint32_t m_mark2 = 0;
+  // Vertices, half-edges and loops live in the b-rep's pools (faces come from the callers' new).
+  IwPolyPool<IwPolyVertex> m_vertexPool;
+  IwPolyPool<IwPolyEdge> m_edgePool;
+  IwPolyPool<IwPolyLoop> m_loopPool;
   IwTA<IwPolyFace*> m_faces;
   IwTA<IwPolyEdge*> m_edges;
   IwTA<IwPolyVertex*> m_vertices;

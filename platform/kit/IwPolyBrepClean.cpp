@@ -41,7 +41,7 @@ void IwPolyBrep::eraseEdgesAndFaces(const std::vector<IwPolyEdge*>& edges, const
   const std::unordered_set<const void*> deadFaces(faces.begin(), faces.end());
   compact(m_edges, [&dead](IwPolyEdge* e) { return dead.count(e) != 0; });
   compact(m_faces, [&deadFaces](IwPolyFace* f) { return deadFaces.count(f) != 0; });
-  for (IwPolyEdge* e : edges) delete e;
+  for (IwPolyEdge* e : edges) m_edgePool.destroy(e);
   for (IwPolyFace* f : faces) delete f;
   const uint32_t mark = NewMark2();
   for (IwPolyEdge* e : m_edges) e->m_start->SetMark2(mark);
@@ -50,7 +50,7 @@ void IwPolyBrep::eraseEdgesAndFaces(const std::vector<IwPolyEdge*>& edges, const
     if (v->GetMark2() == mark) {
       kept.Add(v);
     } else {
-      delete v;
+      m_vertexPool.destroy(v);
     }
   }
   m_vertices = kept;

@@ -200,17 +200,19 @@ IwStatus IwPolyBrep::WriteToSTLFile(const char* fileName, int32_t) const {
     for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<char>((bits >> (8 * b)) & 0xff));
   };
   std::vector<IwPoint3d> corners;
+  std::vector<uint32_t> starts;
   std::vector<uint32_t> triangles;
   for (const IwPolyFace* face : m_faces) {
     if (!face->PolyLoops().GetSize()) continue;
-    // Holes would need bridging to the outer loop; such a face is refused rather than written
-    // wrong.
-    if (face->PolyLoops().GetSize() > 1) return IW_FAILURE;
     corners.clear();
+    starts.clear();
     triangles.clear();
-    for (const IwPolyEdge* e : face->PolyLoops()[0]->PolyEdges()) corners.push_back(e->GetStartPoint());
+    for (const IwPolyLoop* loop : face->PolyLoops()) {
+      starts.push_back(static_cast<uint32_t>(corners.size()));
+      for (const IwPolyEdge* e : loop->PolyEdges()) corners.push_back(e->GetStartPoint());
+    }
     const IwVector3d& n = face->GetStoredNormal();
-    iwTriangulateLoop(corners, n, triangles);
+    iwTriangulateLoops(corners, starts, n, triangles);
     for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
       for (int c = 0; c < 3; ++c) putFloat(n[c]);
       for (int k = 0; k < 3; ++k)

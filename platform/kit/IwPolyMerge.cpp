@@ -3,6 +3,7 @@
 #include "platform/kit/IwPolyMerge.h"
 
 #include "platform/kit/IwPolyBrep.h"
+#include "platform/kit/IwPolyPredicates.h"
 #include "platform/kit/IwPolyTriangulate.h"
 #include "platform/kit/IwTree.h"
 
@@ -24,26 +25,32 @@ struct MergeTri {
   const IwPolyFace* face = nullptr;
   IwExtent3d box;
   std::vector<std::pair<IwPoint3d, IwPoint3d>> cuts;
+  // The other operand's triangles that overlap this one in its plane.
+  std::vector<const MergeTri*> coplanar;
 };
 
 using Polygon = std::vector<IwPoint3d>;
 
-// The triangles of every face (ear clipping of the outer loop); false for a face with holes.
-bool trianglesOf(const IwPolyBrep& brep, std::vector<MergeTri>& out) {
+// The triangles of every face (ear clipping, holes bridged to the outer loop).
+void trianglesOf(const IwPolyBrep& brep, std::vector<MergeTri>& out) {
   std::vector<IwPoint3d> corners;
   std::vector<const IwPolyVertex*> vertices;
+  std::vector<uint32_t> starts;
   std::vector<uint32_t> triangles;
   for (const IwPolyFace* face : brep.PolyFaces()) {
-    if (face->PolyLoops().GetSize() != 1) return false;
     corners.clear();
     vertices.clear();
+    starts.clear();
     triangles.clear();
-    for (const IwPolyEdge* e : face->PolyLoops()[0]->PolyEdges()) {
-      corners.push_back(e->GetStartPoint());
-      vertices.push_back(e->GetStartVertex());
+    for (const IwPolyLoop* loop : face->PolyLoops()) {
+      starts.push_back(static_cast<uint32_t>(corners.size()));
+      for (const IwPolyEdge* e : loop->PolyEdges()) {
+        corners.push_back(e->GetStartPoint());
+        vertices.push_back(e->GetStartVertex());
+      }
     }
     IwVector3d normal = const_cast<IwPolyFace*>(face)->GetNormal(1, 1, nullptr);
-    iwTriangulateLoop(corners, normal, triangles);
+    iwTriangulateLoops(corners, starts, normal, triangles);
     for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
       MergeTri tri;
       for (int k = 0; k < 3; ++k) {
@@ -53,16 +60,23 @@ bool trianglesOf(const IwPolyBrep& brep, std::vector<MergeTri>& out) {
       }
       tri.n = (tri.p[1] - tri.p[0]).Cross(tri.p[2] - tri.p[0]);
       if (tri.n.Unitize() != IW_SUCCESS) continue;  // a sliver carries no area
+      // Three corners on one line carry no area either, however the rounding fell.
+      if (iwOrient2d(tri.p[0], tri.p[1], tri.p[2], 0, 1) == 0 && iwOrient2d(tri.p[0], tri.p[1], tri.p[2], 1, 2) == 0 &&
+          iwOrient2d(tri.p[0], tri.p[1], tri.p[2], 2, 0) == 0)
+        continue;
       tri.d = tri.n.Dot(tri.p[0]);
       tri.face = face;
       out.push_back(tri);
     }
   }
-  return true;
 }
 
-// The points where triangle x meets the plane (n, d), with their parameters along dir.
-void planeCrossing(const MergeTri& x, const IwVector3d& n, double d, double eps, const IwVector3d& dir,
+// The side of x against t's plane, exactly: +1 on the side its normal points to.
+int sideOf(const MergeTri& t, const IwPoint3d& x) { return -iwOrient3d(t.p[0], t.p[1], t.p[2], x); }
+
+// The points where triangle x meets the plane (n, d), with their parameters along dir; side
+// holds the exact side of each corner, the plane's distances place the crossings.
+void planeCrossing(const MergeTri& x, const int side[3], const IwVector3d& n, double d, const IwVector3d& dir,
                    double& tMin, IwPoint3d& pMin, double& tMax, IwPoint3d& pMax, bool& any) {
   double s[3];
   for (int k = 0; k < 3; ++k) s[k] = n.Dot(x.p[k]) - d;
@@ -75,41 +89,94 @@ void planeCrossing(const MergeTri& x, const IwVector3d& n, double d, double eps,
   };
   for (int k = 0; k < 3; ++k) {
     const int j = (k + 1) % 3;
-    if (std::fabs(s[k]) <= eps) take(x.p[k]);
-    if ((s[k] > eps && s[j] < -eps) || (s[k] < -eps && s[j] > eps))
-      take(x.p[k] + (x.p[j] - x.p[k]) * (s[k] / (s[k] - s[j])));
+    if (side[k] == 0) take(x.p[k]);
+    if (side[k] * side[j] < 0) {
+      // The distances' signs may disagree with the exact sides right at the plane: clamp.
+      const double f = s[k] - s[j] != 0.0 ? std::min(1.0, std::max(0.0, s[k] / (s[k] - s[j]))) : 0.5;
+      take(x.p[k] + (x.p[j] - x.p[k]) * f);
+    }
   }
 }
 
-// The segment along which a and b cross; false when they do not (or lie in one plane).
-bool intersect(const MergeTri& a, const MergeTri& b, double eps, IwPoint3d& p, IwPoint3d& q) {
+enum class Meeting { kNone, kCrossing, kCoplanar };
+
+// How a and b meet: along a segment pq, in one plane, or not at all. The sides of the corners
+// are exact.
+Meeting intersect(const MergeTri& a, const MergeTri& b, double eps, IwPoint3d& p, IwPoint3d& q) {
+  int sb[3], sa[3];
   int above = 0, below = 0;
-  for (const IwPoint3d& x : b.p) {
-    const double s = a.n.Dot(x) - a.d;
-    above += s > eps;
-    below += s < -eps;
+  for (int k = 0; k < 3; ++k) {
+    sb[k] = sideOf(a, b.p[k]);
+    above += sb[k] > 0;
+    below += sb[k] < 0;
   }
-  if (above == 3 || below == 3 || (above == 0 && below == 0)) return false;
+  if (above == 0 && below == 0) return Meeting::kCoplanar;
+  if (above == 3 || below == 3) return Meeting::kNone;
   above = below = 0;
-  for (const IwPoint3d& x : a.p) {
-    const double s = b.n.Dot(x) - b.d;
-    above += s > eps;
-    below += s < -eps;
+  for (int k = 0; k < 3; ++k) {
+    sa[k] = sideOf(b, a.p[k]);
+    above += sa[k] > 0;
+    below += sa[k] < 0;
   }
-  if (above == 3 || below == 3) return false;
+  if (above == 3 || below == 3) return Meeting::kNone;
   const IwVector3d dir = a.n.Cross(b.n);
-  if (dir.Length() < 1e-12) return false;
+  if (dir.Length() < 1e-12) return Meeting::kNone;
   double a0 = 0, a1 = 0, b0 = 0, b1 = 0;
   IwPoint3d pa0, pa1, pb0, pb1;
   bool anyA = false, anyB = false;
-  planeCrossing(a, b.n, b.d, eps, dir, a0, pa0, a1, pa1, anyA);
-  planeCrossing(b, a.n, a.d, eps, dir, b0, pb0, b1, pb1, anyB);
-  if (!anyA || !anyB) return false;
+  planeCrossing(a, sa, b.n, b.d, dir, a0, pa0, a1, pa1, anyA);
+  planeCrossing(b, sb, a.n, a.d, dir, b0, pb0, b1, pb1, anyB);
+  if (!anyA || !anyB) return Meeting::kNone;
   const double lo = std::max(a0, b0), hi = std::min(a1, b1);
-  if (hi - lo <= eps * dir.Length()) return false;
+  if (hi - lo <= eps * dir.Length()) return Meeting::kNone;
   p = a0 >= b0 ? pa0 : pb0;
   q = a1 <= b1 ? pa1 : pb1;
-  return true;
+  return Meeting::kCrossing;
+}
+
+// The axes of t's plane seen along its normal (the normal's largest coordinate dropped).
+void planeAxes(const IwVector3d& n, int& i, int& j) {
+  const double x = std::fabs(n.x()), y = std::fabs(n.y()), z = std::fabs(n.z());
+  const int drop = x >= y && x >= z ? 0 : y >= z ? 1 : 2;
+  i = (drop + 1) % 3, j = (drop + 2) % 3;
+}
+
+// Whether two triangles of one plane share more than a point or a side: some corner strictly
+// inside the other, two sides crossing, or one's centre inside the other.
+bool overlapInPlane(const MergeTri& a, const MergeTri& b) {
+  int i = 0, j = 1;
+  planeAxes(a.n, i, j);
+  const auto inside = [&](const MergeTri& t, const IwPoint3d& x) {
+    const int o = iwOrient2d(t.p[0], t.p[1], t.p[2], i, j);
+    return iwOrient2d(t.p[0], t.p[1], x, i, j) == o && iwOrient2d(t.p[1], t.p[2], x, i, j) == o &&
+           iwOrient2d(t.p[2], t.p[0], x, i, j) == o;
+  };
+  for (int k = 0; k < 3; ++k)
+    if (inside(a, b.p[k]) || inside(b, a.p[k])) return true;
+  for (int k = 0; k < 3; ++k)
+    for (int l = 0; l < 3; ++l) {
+      const IwPoint3d &p = a.p[k], &q = a.p[(k + 1) % 3], &r = b.p[l], &t = b.p[(l + 1) % 3];
+      if (iwOrient2d(p, q, r, i, j) * iwOrient2d(p, q, t, i, j) < 0 &&
+          iwOrient2d(r, t, p, i, j) * iwOrient2d(r, t, q, i, j) < 0)
+        return true;
+    }
+  // Neither corners nor sides show it when one lies in the other with its corners on the
+  // other's sides (equal triangles among them): then its centre lies inside the other.
+  return inside(a, (b.p[0] + b.p[1] + b.p[2]) / 3.0) || inside(b, (a.p[0] + a.p[1] + a.p[2]) / 3.0);
+}
+
+// How the centre x of a cell of t lies on t's coplanar partners: 1 on a partner facing the same
+// way, -1 on one facing the other way, 0 on none.
+int onPartner(const MergeTri& t, const IwPoint3d& x) {
+  int i = 0, j = 1;
+  planeAxes(t.n, i, j);
+  for (const MergeTri* o : t.coplanar) {
+    const int s = iwOrient2d(o->p[0], o->p[1], o->p[2], i, j);
+    if (s != 0 && iwOrient2d(o->p[0], o->p[1], x, i, j) == s && iwOrient2d(o->p[1], o->p[2], x, i, j) == s &&
+        iwOrient2d(o->p[2], o->p[0], x, i, j) == s)
+      return t.n.Dot(o->n) > 0 ? 1 : -1;
+  }
+  return 0;
 }
 
 // Splits every cell by the plane through p with normal m; cells on one side stay whole.
@@ -157,6 +224,8 @@ public:
       box.AddPoint(t.box.GetMax());
     }
     if (triangles.empty()) return;
+    m_reach = 2.0 * box.GetSize().Length() + 1.0;
+    m_centre = box.GetMin() + box.GetSize() * 0.5;
     m_n = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(triangles.size())) / 2));
     m_y0 = box.GetMin().y(), m_z0 = box.GetMin().z();
     m_dy = std::max(box.GetSize().y(), 1e-300) / m_n, m_dz = std::max(box.GetSize().z(), 1e-300) / m_n;
@@ -172,24 +241,26 @@ public:
   // Parity of the crossings of a ray from point: true inside. A ray that passes near an edge or
   // a vertex is replaced by the next direction (those are tested against every triangle).
   bool inside(const IwPoint3d& point) const {
+    // Far enough that the ray's end lies beyond every triangle.
+    const double reach = m_reach + (point - m_centre).Length();
     static const IwVector3d kDirections[] = {{1, 0, 0}, {0.6, 0.64, 0.48}, {-0.48, 0.6, 0.64}, {0, 0, 1}};
     bool result = false;
     for (const IwVector3d& d : kDirections) {
       int crossings = 0;
       bool clean = true;
+      // The segment from point to far crosses t where both ends lie on opposite sides of t's
+      // plane and the segment's line passes inside every side of t; exact signs decide, and a
+      // line through a side or a corner (or an end in the plane) makes the ray unclean.
+      const IwPoint3d far = point + d * reach;
       const auto test = [&](const MergeTri& t) {
-        const IwVector3d e1 = t.p[1] - t.p[0], e2 = t.p[2] - t.p[0];
-        const IwVector3d h = d.Cross(e2);
-        const double det = e1.Dot(h);
-        if (std::fabs(det) < 1e-300) return;
-        const IwVector3d s = point - t.p[0];
-        const double u = s.Dot(h) / det;
-        if (u < -1e-9 || u > 1 + 1e-9) return;
-        const IwVector3d q = s.Cross(e1);
-        const double v = d.Dot(q) / det;
-        if (v < -1e-9 || u + v > 1 + 1e-9) return;
-        if (e2.Dot(q) / det < 0) return;
-        if (u < 1e-9 || v < 1e-9 || u + v > 1 - 1e-9) {
+        const int o1 = iwOrient3d(t.p[0], t.p[1], t.p[2], point);
+        const int o2 = iwOrient3d(t.p[0], t.p[1], t.p[2], far);
+        if (o1 * o2 > 0) return;
+        const int e1 = iwOrient3d(point, far, t.p[0], t.p[1]);
+        const int e2 = iwOrient3d(point, far, t.p[1], t.p[2]);
+        const int e3 = iwOrient3d(point, far, t.p[2], t.p[0]);
+        if ((e1 > 0 || e2 > 0 || e3 > 0) && (e1 < 0 || e2 < 0 || e3 < 0)) return;  // passes beside
+        if (o1 == 0 || o2 == 0 || e1 == 0 || e2 == 0 || e3 == 0) {
           clean = false;
           return;
         }
@@ -232,6 +303,8 @@ private:
   const std::vector<MergeTri>& m_triangles;
   int m_n = 0;
   double m_y0 = 0, m_z0 = 0, m_dy = 1, m_dz = 1;
+  double m_reach = 1.0;
+  IwPoint3d m_centre;
   std::vector<std::vector<uint32_t>> m_columns;
 };
 
@@ -247,9 +320,23 @@ struct Kept {
   bool reversed;
 };
 
-// Cells of operand mine, each with its side of the other operand's surface, into kept.
-void collect(std::vector<MergeTri>& mine, const std::vector<MergeTri>& other, bool keepInside, bool reverse,
-             double eps, std::vector<Kept>& kept) {
+// Where a cell lies against the other operand.
+enum class Side { kOutside, kInside, kOnSame, kOnOpposite };
+
+// Which cells of an operand a boolean keeps, by side, and whether they are turned over.
+struct Keep {
+  bool inside;
+  bool onSame;
+  bool onOpposite;
+  bool reverse;
+  bool operator()(Side side) const {
+    return side == Side::kOnSame ? onSame : side == Side::kOnOpposite ? onOpposite : (side == Side::kInside) == inside;
+  }
+};
+
+// Every cell of operand mine with its side of the other operand's surface, handed to take.
+template <class Take>
+void classifyCells(std::vector<MergeTri>& mine, const std::vector<MergeTri>& other, double eps, const Take& take) {
   const RayColumns rays(other);
   // Regions of uncut triangles across shared corners pairs: one ray each.
   std::vector<int> parent(mine.size());
@@ -279,7 +366,7 @@ void collect(std::vector<MergeTri>& mine, const std::vector<MergeTri>& other, bo
     if (t.cuts.empty()) {
       const int root = find(static_cast<int>(i));
       if (regionSide[root] < 0) regionSide[root] = rays.inside(centreOf({t.p[0], t.p[1], t.p[2]})) ? 1 : 0;
-      if ((regionSide[root] == 1) == keepInside) kept.push_back({{t.p[0], t.p[1], t.p[2]}, t.face, reverse});
+      take(Polygon{t.p[0], t.p[1], t.p[2]}, t, regionSide[root] == 1 ? Side::kInside : Side::kOutside);
       continue;
     }
     std::vector<Polygon> cells{{t.p[0], t.p[1], t.p[2]}};
@@ -288,70 +375,32 @@ void collect(std::vector<MergeTri>& mine, const std::vector<MergeTri>& other, bo
       if (m.Unitize() != IW_SUCCESS) continue;
       cutCells(cells, cut.first, m, eps);
     }
-    for (Polygon& cell : cells)
-      if (rays.inside(centreOf(cell)) == keepInside) kept.push_back({std::move(cell), t.face, reverse});
-  }
-}
-
-}  // namespace
-
-IwPolyMerge::IwPolyMerge(IwContext& context, IwPolyBrep* a, IwPolyBrep* b, double tolerance, double)
-    : m_context(&context), m_a(a), m_b(b), m_tolerance(tolerance) {}
-
-IwPolyMerge::~IwPolyMerge() {
-  delete m_a;
-  delete m_b;
-}
-
-IwStatus IwPolyMerge::CleanupCoPlanarFaces() {
-  int32_t merged = 0;
-  for (IwPolyBrep* operand : {m_a, m_b})
-    if (operand) operand->CleanupCoPlanarFaces(merged);
-  return IW_SUCCESS;
-}
-
-IwStatus IwPolyMerge::ManifoldBoolean(int32_t op, IwPolyBrep*& out) {
-  if (op < 0 || op > 2 || !m_a || !m_b) return IW_FAILURE;
-  std::vector<MergeTri> a, b;
-  if (!trianglesOf(*m_a, a) || !trianglesOf(*m_b, b)) return IW_FAILURE;
-  IwExtent3d all;
-  for (const auto* list : {&a, &b})
-    for (const MergeTri& t : *list) {
-      all.AddPoint(t.box.GetMin());
-      all.AddPoint(t.box.GetMax());
-    }
-  const double diagonal = all.IsEmpty() ? 0.0 : all.GetSize().Length();
-  const double eps = 1e-10 * (diagonal > 0 ? diagonal : 1.0);
-  const double tolerance = m_tolerance > 0 ? m_tolerance : 1e-6 * (diagonal > 0 ? diagonal : 1.0);
-
-  if (!a.empty() && !b.empty()) {
-    const IwVector3d grow(eps, eps, eps);
-    IwTree tree(IwExtent3d(all.GetMin() - grow, all.GetMax() + grow), 256);
-    if (!tree.IsValid()) return IW_FAILURE;
-    for (MergeTri& t : b) tree.AddToSpatialTree(t.box, reinterpret_cast<IwObject*>(&t), 0);
-    IwTA<IwObject*> found;
-    for (MergeTri& ta : a) {
-      found.RemoveAll();
-      tree.GetObjectsInBox(IwExtent3d(ta.box.GetMin() - grow, ta.box.GetMax() + grow), found);
-      for (IwObject* o : found) {
-        MergeTri& tb = *reinterpret_cast<MergeTri*>(o);
-        IwPoint3d p, q;
-        if (!intersect(ta, tb, eps, p, q)) continue;
-        ta.cuts.emplace_back(p, q);
-        tb.cuts.emplace_back(p, q);
-      }
+    for (Polygon& cell : cells) {
+      const IwPoint3d centre = centreOf(cell);
+      const int on = onPartner(t, centre);
+      const Side side = on > 0   ? Side::kOnSame
+                        : on < 0 ? Side::kOnOpposite
+                        : rays.inside(centre) ? Side::kInside
+                                              : Side::kOutside;
+      take(std::move(cell), t, side);
     }
   }
+}
 
-  std::vector<Kept> kept;
-  // Union: each outside the other; intersection: each inside; difference: a outside, b inside
-  // and turned over.
-  collect(a, b, op == 1, false, eps, kept);
-  collect(b, a, op != 0, op == 2, eps, kept);
+// The cells of operand mine that keep selects, into kept.
+void collect(std::vector<MergeTri>& mine, const std::vector<MergeTri>& other, const Keep& keep, double eps,
+             std::vector<Kept>& kept) {
+  classifyCells(mine, other, eps, [&](Polygon&& cell, const MergeTri& t, Side side) {
+    if (keep(side)) kept.push_back({std::move(cell), t.face, keep.reverse});
+  });
+}
 
-  auto result = std::unique_ptr<IwPolyBrep>(new (*m_context) IwPolyBrep(tolerance));
+// A new b-rep of the cells: corners welded within tolerance (box bounds them all), each cell a
+// face with its source face's values, sewn with T-junctions split.
+IwPolyBrep* buildFromCells(IwContext& context, std::vector<Kept>& kept, double tolerance, const IwExtent3d& box) {
+  auto result = std::unique_ptr<IwPolyBrep>(new (context) IwPolyBrep(tolerance));
   const IwVector3d grow(tolerance, tolerance, tolerance);
-  IwTree weld(IwExtent3d(all.GetMin() - grow, all.GetMax() + grow), 1024);
+  IwTree weld(IwExtent3d(box.GetMin() - grow, box.GetMax() + grow), 1024);
   const double t2 = tolerance * tolerance;
   std::vector<IwPolyVertex*> corners;
   for (Kept& cell : kept) {
@@ -377,7 +426,7 @@ IwStatus IwPolyMerge::ManifoldBoolean(int32_t op, IwPolyBrep*& out) {
     }
     while (corners.size() > 1 && corners.front() == corners.back()) corners.pop_back();
     if (corners.size() < 3) continue;
-    IwPolyFace* face = new (*m_context) IwPolyFace(tolerance, *result);
+    IwPolyFace* face = new (context) IwPolyFace(tolerance, *result);
     face->SetLongValue(cell.face->GetLongValue());
     face->SetUserIndex1(cell.face->GetUserIndex1());
     face->SetUserIndex2(cell.face->GetUserIndex2());
@@ -393,6 +442,155 @@ IwStatus IwPolyMerge::ManifoldBoolean(int32_t op, IwPolyBrep*& out) {
   int32_t sewn = 0, free = 0;
   result->Sew(tolerance, 1, 0, 1, sewn, free, 0);
   if (free > 0) result->Sew(tolerance, 1, 1, 1, sewn, free, 0);
+  return result.release();
+}
+
+// The pieces of one operand cut by the other: its cells grouped by side, each group split into
+// the parts its sewn edges join; one new b-rep per part.
+void extractPieces(IwContext& context, std::vector<MergeTri>& mine, const std::vector<MergeTri>& other, double eps,
+                   double tolerance, const IwExtent3d& box, std::vector<IwPolyBrep*>& pieces) {
+  std::vector<Kept> bySide[4];
+  classifyCells(mine, other, eps, [&](Polygon&& cell, const MergeTri& t, Side side) {
+    bySide[static_cast<int>(side)].push_back({std::move(cell), t.face, false});
+  });
+  for (std::vector<Kept>& cells : bySide) {
+    if (cells.empty()) continue;
+    std::unique_ptr<IwPolyBrep> group(buildFromCells(context, cells, tolerance, box));
+    // Parts: faces joined through sewn half-edges.
+    const IwTA<IwPolyFace*>& faces = group->PolyFaces();
+    std::map<const IwPolyFace*, int> part;
+    int parts = 0;
+    for (IwPolyFace* seed : faces) {
+      if (part.count(seed)) continue;
+      std::vector<const IwPolyFace*> stack{seed};
+      part[seed] = parts;
+      while (!stack.empty()) {
+        const IwPolyFace* f = stack.back();
+        stack.pop_back();
+        for (const IwPolyLoop* l : f->PolyLoops())
+          for (const IwPolyEdge* e : l->PolyEdges()) {
+            const IwPolyFace* g = e->GetRadial()->GetPolyFace();
+            if (part.emplace(g, parts).second) stack.push_back(g);
+          }
+      }
+      ++parts;
+    }
+    if (parts == 1) {
+      pieces.push_back(group.release());
+      continue;
+    }
+    // Each part again from its faces' corners; a face keeps the values of its first cell.
+    std::vector<std::vector<Kept>> split(static_cast<size_t>(parts));
+    for (size_t k = 0; k < faces.GetSize(); ++k) {
+      Polygon points;
+      for (const IwPolyEdge* e : faces[k]->PolyLoops()[0]->PolyEdges()) points.push_back(e->GetStartPoint());
+      split[static_cast<size_t>(part[faces[k]])].push_back({std::move(points), faces[k], false});
+    }
+    for (std::vector<Kept>& cellsOfPart : split) pieces.push_back(buildFromCells(context, cellsOfPart, tolerance, box));
+  }
+}
+
+}  // namespace
+
+IwPolyMerge::IwPolyMerge(IwContext& context, IwPolyBrep* a, IwPolyBrep* b, double tolerance, double)
+    : m_context(&context), m_a(a), m_b(b), m_tolerance(tolerance) {}
+
+IwPolyMerge::~IwPolyMerge() {
+  clearPieces();
+  delete m_a;
+  delete m_b;
+}
+
+void IwPolyMerge::clearPieces() {
+  for (IwPolyBrep* piece : m_piecesA) delete piece;
+  for (IwPolyBrep* piece : m_piecesB) delete piece;
+  m_piecesA.clear();
+  m_piecesB.clear();
+}
+
+void IwPolyMerge::GetExtractedBrepFaces(IwTA<IwPolyBrep*>& pieces) {
+  pieces.RemoveAll();
+  for (IwPolyBrep* piece : m_piecesA) pieces.Add(piece);
+  m_piecesA.clear();
+}
+
+void IwPolyMerge::GetExtractedOtherFaces(IwTA<IwPolyBrep*>& pieces) {
+  pieces.RemoveAll();
+  for (IwPolyBrep* piece : m_piecesB) pieces.Add(piece);
+  m_piecesB.clear();
+}
+
+IwStatus IwPolyMerge::CleanupCoPlanarFaces() {
+  int32_t merged = 0;
+  for (IwPolyBrep* operand : {m_a, m_b})
+    if (operand) operand->CleanupCoPlanarFaces(merged);
+  return IW_SUCCESS;
+}
+
+IwStatus IwPolyMerge::ManifoldBoolean(int32_t op, IwPolyBrep*& out) {
+  if (!(op >= 0 && op <= 2) && op != 5) return IW_FAILURE;
+  if (!m_a || !m_b) return IW_FAILURE;
+  std::vector<MergeTri> a, b;
+  trianglesOf(*m_a, a);
+  trianglesOf(*m_b, b);
+  IwExtent3d all;
+  for (const auto* list : {&a, &b})
+    for (const MergeTri& t : *list) {
+      all.AddPoint(t.box.GetMin());
+      all.AddPoint(t.box.GetMax());
+    }
+  const double diagonal = all.IsEmpty() ? 0.0 : all.GetSize().Length();
+  const double eps = 1e-10 * (diagonal > 0 ? diagonal : 1.0);
+  const double tolerance = m_tolerance > 0 ? m_tolerance : 1e-6 * (diagonal > 0 ? diagonal : 1.0);
+
+  if (!a.empty() && !b.empty()) {
+    const IwVector3d grow(eps, eps, eps);
+    // A grid as fine as the triangles are many: a few large triangles in a fine grid would
+    // each cover a great many cells.
+    const double cells = std::clamp(3.0 * std::cbrt(static_cast<double>(b.size())), 4.0, 256.0);
+    IwTree tree(IwExtent3d(all.GetMin() - grow, all.GetMax() + grow), static_cast<uint32_t>(cells));
+    if (!tree.IsValid()) return IW_FAILURE;
+    for (MergeTri& t : b) tree.AddToSpatialTree(t.box, reinterpret_cast<IwObject*>(&t), 0);
+    IwTA<IwObject*> found;
+    for (MergeTri& ta : a) {
+      found.RemoveAll();
+      tree.GetObjectsInBox(IwExtent3d(ta.box.GetMin() - grow, ta.box.GetMax() + grow), found);
+      for (IwObject* o : found) {
+        MergeTri& tb = *reinterpret_cast<MergeTri*>(o);
+        IwPoint3d p, q;
+        const Meeting meeting = intersect(ta, tb, eps, p, q);
+        if (meeting == Meeting::kCrossing) {
+          ta.cuts.emplace_back(p, q);
+          tb.cuts.emplace_back(p, q);
+        } else if (meeting == Meeting::kCoplanar && overlapInPlane(ta, tb)) {
+          // Each is cut along the other's sides; the cells on the other then lie wholly on it.
+          for (int k = 0; k < 3; ++k) {
+            ta.cuts.emplace_back(tb.p[k], tb.p[(k + 1) % 3]);
+            tb.cuts.emplace_back(ta.p[k], ta.p[(k + 1) % 3]);
+          }
+          ta.coplanar.push_back(&tb);
+          tb.coplanar.push_back(&ta);
+        }
+      }
+    }
+  }
+
+  if (op == 5) {
+    clearPieces();
+    extractPieces(*m_context, a, b, eps, tolerance, all, m_piecesA);
+    extractPieces(*m_context, b, a, eps, tolerance, all, m_piecesB);
+    out = nullptr;
+    return IW_SUCCESS;
+  }
+
+  std::vector<Kept> kept;
+  // Union: each outside the other; intersection: each inside; difference: a outside, b inside
+  // and turned over. Where the operands share a plane, a's cells stand for both: kept where the
+  // faces agree for union and intersection, where they face each other for the difference.
+  collect(a, b, {op == 1, op != 2, op == 2, false}, eps, kept);
+  if (!(m_cookieCutter && op != 0)) collect(b, a, {op != 0, false, false, op == 2}, eps, kept);
+
+  auto result = std::unique_ptr<IwPolyBrep>(buildFromCells(*m_context, kept, tolerance, all));
   if (m_removeCoplanar) {
     int32_t merged = 0;
     result->CleanupCoPlanarFaces(merged);

@@ -21,6 +21,7 @@ class IwBSplineSurface;
 class IwFace;
 class IwSurface;
 class MatAff4f;
+class QsLine;
 class VxDataType;
 class VxIwBrepData;
 class VxNurbsCurveData;
@@ -141,7 +142,49 @@ public:
   // Public: callers choose the face tessellator (0 the kit's, 1 the PHIGS-style one).
   int m_tessMethod = 0;
 
+  // ---- The trimmed surface and the surface queries (VxNurbsSurfaceAlgoQueries.cpp) ----
+
+  // Takes the trimmed surface (not owned) and returns updateIwCache(). Null: 1001, nothing
+  // changed.
+  int setTrimmedSurfData(VxTrimmedSurfaceData* data);
+  // Makes a new b-rep of the object's own from the trimmed surface (the converter's status,
+  // 1001 without a trimmed surface) and points the queries at its first face's surface, which is
+  // null when the conversion made no face. A b-rep made here before is deleted; a borrowed one is
+  // left to its owner, untouched.
+  int updateIwCache();
+  // uOut is uParams when it holds at least two values, else the trimmed surface's U knots; vOut
+  // likewise. False, both untouched, when a list is needed and there is no trimmed surface.
+  bool createGoodParams(const QsArray<float>* uParams, const QsArray<float>* vParams, const QsArray<float>*& uOut,
+                        const QsArray<float>*& vOut) const;
+
+  // The queries answer false, outputs untouched, without a surface. Parameters travel as
+  // (u, v, 0).
+  // The surface point at uv, which must lie in the trimmed surface's parameter range, ends
+  // included.
+  bool computePoint(Vector3f& point, const Vector3f& uv) const;
+  // The unit normal at uv (no range test); false where the kit finds none.
+  bool getNormal(Vector3f& normal, const Vector3f& uv) const;
+  // The first point where the kit finds the line meeting the surface, and its parameters,
+  // whatever status the kit reports with it.
+  bool getLineIntersection(Vector3f& point, Vector3f& uv, const QsLine& line, float tolerance) const;
+  // The same, false unless the kit reports success.
+  bool getLineIntersectionFast(Vector3f& point, Vector3f& uv, const QsLine& line, float tolerance) const;
+  // The first point where the curve meets the surface; false unless the kit succeeds with one.
+  bool getCurveIntersection(Vector3f& point, Vector3f& uv, const VxNurbsCurveData& curve, float tolerance) const;
+
+  // The mesh record type a tessellation of the trimmed surface yields: null without one; the
+  // face-set type with trimming loops, the quad-mesh type without.
+  const VxDataType* getResultSurfaceDataType() const;
+  // The trimming curve whose control polygon lies nearest point (the first of equals): its loop
+  // and curve index and the distance, the largest float when there is no curve (indices then
+  // untouched). Curves without control points are passed over. Nothing is written without a
+  // trimmed surface. Always 0.
+  int getClosestTrimmingCurve(int& loopIndex, int& curveIndex, float& distance, const Vector3f& point) const;
+
 private:
+  // Points the queries at the surface of the b-rep's first face (null without one); nothing
+  // changes without a b-rep.
+  void setIwBSplineSurfaceInBrep();
   // The first face of the b-rep, or null.
   IwFace* firstFace() const;
 

@@ -80,6 +80,15 @@ inline std::unique_ptr<Mesh> band(int around) {
   return fromLoops(2 * around, faces);
 }
 
+// The unit cube, point x + 2y + 4z at (x, y, z), faces outward: bottom, top, front (y = 0),
+// back, left (x = 0), right.
+inline std::unique_ptr<Mesh> unitCube() {
+  std::vector<Vector3f> p;
+  for (int i = 0; i < 8; ++i) p.push_back(Vector3f(float(i & 1), float((i >> 1) & 1), float((i >> 2) & 1)));
+  return fromLoops(8, {{{0, 2, 3, 1}}, {{4, 5, 7, 6}}, {{0, 1, 5, 4}}, {{2, 6, 7, 3}}, {{0, 4, 6, 2}}, {{1, 3, 7, 5}}},
+                   p);
+}
+
 inline QsBoolArray bits(std::initializer_list<int> set) {
   QsBoolArray b;
   for (int i : set) b.setAutoResize(i);

@@ -1,6 +1,8 @@
 #include "platform/kit/IwBrep.h"
 #include "platform/kit/IwPolyBrep.h"
+#include "platform/kit/IwPolyBrepData.h"
 #include "platform/kit/IwPolyMerge.h"
+#include "platform/kit/IwPolyPredicates.h"
 #include "platform/kit/IwTess.h"
 #include "platform/kit/IwTree.h"
 
@@ -19,17 +21,22 @@
 
 namespace {
 
-// One face through existing vertices, in the given order.
-IwPolyFace* addPolygon(IwPolyBrep& brep, const std::vector<IwPolyVertex*>& corners) {
-  IwPolyFace* face = new IwPolyFace(brep.GetTolerance(), brep);
+// A loop of face through existing vertices, in the given order.
+void addLoop(IwPolyBrep& brep, IwPolyFace& face, const std::vector<IwPolyVertex*>& corners) {
   IwPolyEdge* edge = nullptr;
-  EXPECT_EQ(face->StartEdgeLoop(), IW_SUCCESS);
+  EXPECT_EQ(face.StartEdgeLoop(), IW_SUCCESS);
   for (size_t k = 0; k < corners.size(); ++k) {
     IwPolyVertex* a = corners[k];
     IwPolyVertex* b = corners[(k + 1) % corners.size()];
-    EXPECT_EQ(face->AddEdge(brep.GetTolerance(), a->GetPoint(), b->GetPoint(), a, b, brep, edge), IW_SUCCESS);
+    EXPECT_EQ(face.AddEdge(brep.GetTolerance(), a->GetPoint(), b->GetPoint(), a, b, brep, edge), IW_SUCCESS);
   }
-  EXPECT_EQ(face->FinishEdgeLoop(brep), IW_SUCCESS);
+  EXPECT_EQ(face.FinishEdgeLoop(brep), IW_SUCCESS);
+}
+
+// One face through existing vertices, in the given order.
+IwPolyFace* addPolygon(IwPolyBrep& brep, const std::vector<IwPolyVertex*>& corners) {
+  IwPolyFace* face = new IwPolyFace(brep.GetTolerance(), brep);
+  addLoop(brep, *face, corners);
   face->GetNormal(1, 1, nullptr);
   return face;
 }
@@ -343,19 +350,6 @@ TEST_F(IwPolyBrepTest, StlOfAConcaveFaceCoversItExactly) {
     area += 0.5 * n.z();
   }
   EXPECT_NEAR(area, 3.0, 1e-12);
-
-  // A face with a hole is refused and leaves no file.
-  IwPolyBrep holed(1e-6);
-  IwPolyFace* face = addPolygon(holed, {holed.AddVertex(IwPoint3d(0, 0, 0), 0), holed.AddVertex(IwPoint3d(4, 0, 0), 0),
-                                        holed.AddVertex(IwPoint3d(4, 4, 0), 0)});
-  IwPolyEdge* edge = nullptr;
-  face->StartEdgeLoop();
-  const IwPoint3d hole[3] = {{1, 1, 0}, {2, 2, 0}, {3, 1, 0}};
-  for (int k = 0; k < 3; ++k) face->AddEdge(1e-6, hole[k], hole[(k + 1) % 3], nullptr, nullptr, holed, edge);
-  face->FinishEdgeLoop(holed);
-  const std::string path = name + "-holed";
-  EXPECT_EQ(holed.WriteToSTLFile(path.c_str()), IW_FAILURE);
-  EXPECT_NE(access(path.c_str(), F_OK), 0);
 }
 
 }  // namespace
@@ -363,14 +357,28 @@ TEST_F(IwPolyBrepTest, StlOfAConcaveFaceCoversItExactly) {
 
 namespace {
 
+// The outward sides of an axis box on its eight corners (bit 0 x, bit 1 y, bit 2 z at the high
+// end): bottom, top, the four walls.
+const int kBoxQuads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+
+// The eight corners of the box lo–hi as new vertices of brep.
+std::vector<IwPolyVertex*> boxCorners(IwPolyBrep& brep, const IwPoint3d& lo, const IwPoint3d& hi) {
+  std::vector<IwPolyVertex*> v;
+  for (int i = 0; i < 8; ++i)
+    v.push_back(brep.AddVertex(IwPoint3d(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z()), 0));
+  return v;
+}
+
+// The box's sides but the one skipped (6: none) as faces on its corners.
+void addBoxSides(IwPolyBrep& brep, const std::vector<IwPolyVertex*>& v, int skip) {
+  for (int k = 0; k < 6; ++k)
+    if (k != skip) addPolygon(brep, {v[kBoxQuads[k][0]], v[kBoxQuads[k][1]], v[kBoxQuads[k][2]], v[kBoxQuads[k][3]]});
+}
+
 // An axis box as six outward quads on shared vertices, sewn.
 IwPolyBrep* boxBrep(IwContext& context, const IwPoint3d& lo, const IwPoint3d& hi) {
   IwPolyBrep* brep = new (context) IwPolyBrep(1e-7);
-  std::vector<IwPolyVertex*> v;
-  for (int i = 0; i < 8; ++i)
-    v.push_back(brep->AddVertex(IwPoint3d(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z()), 0));
-  const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-  for (const auto& q : quads) addPolygon(*brep, {v[q[0]], v[q[1]], v[q[2]], v[q[3]]});
+  addBoxSides(*brep, boxCorners(*brep, lo, hi), 6);
   int32_t sewn = 0, free = 0;
   brep->Sew(1e-7, 0, 0, 1, sewn, free, 0);
   return brep;
@@ -400,7 +408,251 @@ TEST_F(IwPolyBrepTest, BooleansOfTwoOverlappingBoxes) {
   std::unique_ptr<IwPolyBrep> owner(out);
   EXPECT_EQ(out->PolyFaces().GetSize(), 0u);
   IwPolyBrep* untouched = reinterpret_cast<IwPolyBrep*>(this);
-  EXPECT_EQ(apart.ManifoldBoolean(5, untouched), IW_FAILURE);
+  EXPECT_EQ(apart.ManifoldBoolean(4, untouched), IW_FAILURE);
+  EXPECT_EQ(apart.ManifoldBoolean(-1, untouched), IW_FAILURE);
+  EXPECT_EQ(untouched, reinterpret_cast<IwPolyBrep*>(this));
+}
+
+}  // namespace
+
+
+namespace {
+
+// The slab [0,2]×[0,2]×[0,1] with the block [0.5,1.5]×[0.5,1.5]×[1,2] standing on it: the slab's
+// top is a face with a square hole the block's sides close. Volume 5.
+IwPolyBrep* slabWithBlock(IwContext& context) {
+  IwPolyBrep* brep = new (context) IwPolyBrep(1e-7);
+  const std::vector<IwPolyVertex*> s = boxCorners(*brep, IwPoint3d(0, 0, 0), IwPoint3d(2, 2, 1));
+  const std::vector<IwPolyVertex*> b = boxCorners(*brep, IwPoint3d(0.5, 0.5, 1), IwPoint3d(1.5, 1.5, 2));
+  addBoxSides(*brep, s, 6);
+  addLoop(*brep, *brep->PolyFaces()[1], {b[0], b[2], b[3], b[1]});  // the hole in the top
+  addBoxSides(*brep, b, 0);                                          // the block has no bottom
+  int32_t sewn = 0, free = 0;
+  brep->Sew(1e-7, 0, 0, 1, sewn, free, 0);
+  return brep;
+}
+
+TEST_F(IwPolyBrepTest, BooleansOfBoxesThatShareFacesEdgesOrPlanes) {
+  // The unit cube against a second box; volumes of union, intersection and difference.
+  const struct {
+    const char* name;
+    IwPoint3d lo, hi;
+    double volume[3];
+  } cases[] = {
+      {"shared face", {1, 0, 0}, {2, 1, 1}, {2.0, 0.0, 1.0}},
+      {"shared edge", {1, 1, 0}, {2, 2, 1}, {2.0, 0.0, 1.0}},
+      {"shared corner", {1, 1, 1}, {2, 2, 2}, {2.0, 0.0, 1.0}},
+      {"overlap in two planes", {0.5, 0.5, 0}, {1.5, 1.5, 1}, {1.75, 0.25, 0.75}},
+      {"overlap in three planes", {0.5, 0, 0}, {1.5, 1, 1}, {1.5, 0.5, 0.5}},
+      {"inside on the floor", {0.25, 0.25, 0}, {0.75, 0.75, 0.5}, {1.0, 0.125, 0.875}},
+      {"identical", {0, 0, 0}, {1, 1, 1}, {1.0, 1.0, 0.0}},
+      {"half in five planes", {0, 0, 0}, {0.5, 1, 1}, {1.0, 0.5, 0.5}},
+  };
+  for (const auto& c : cases)
+    for (int32_t op = 0; op < 3; ++op) {
+      IwPolyMerge merge(m_context, boxBrep(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1)),
+                        boxBrep(m_context, c.lo, c.hi), 1e-7, 0.3490658503988659);
+      IwPolyBrep* out = nullptr;
+      ASSERT_EQ(merge.ManifoldBoolean(op, out), IW_SUCCESS) << c.name << " " << op;
+      std::unique_ptr<IwPolyBrep> owner(out);
+      EXPECT_NEAR(out->GetEnclosedVolume(), c.volume[op], 1e-12) << c.name << " " << op;
+      EXPECT_EQ(freeEdges(*out), 0) << c.name << " " << op;
+      expectRadialsOpposite(*out);
+      if (c.volume[op] == 0.0) {
+        EXPECT_EQ(out->PolyFaces().GetSize(), 0u) << c.name << " " << op;
+      }
+    }
+}
+
+TEST_F(IwPolyBrepTest, BooleansAndStlTakeFacesWithHoles) {
+  std::unique_ptr<IwPolyBrep> slab(slabWithBlock(m_context));
+  ASSERT_EQ(freeEdges(*slab), 0);
+  ASSERT_NEAR(slab->GetEnclosedVolume(), 5.0, 1e-12);
+
+  // The box cuts the slab and the block in halves along x = 1, from z = 0.5 up.
+  const double volume[3] = {5.0 + 20.0 - 1.5, 1.5, 5.0 - 1.5};
+  for (int32_t op = 0; op < 3; ++op) {
+    IwPolyMerge merge(m_context, new (m_context) IwPolyBrep(*slab),
+                      boxBrep(m_context, IwPoint3d(1, -1, 0.5), IwPoint3d(3, 3, 3)), 1e-7, 0.35);
+    IwPolyBrep* out = nullptr;
+    ASSERT_EQ(merge.ManifoldBoolean(op, out), IW_SUCCESS) << op;
+    std::unique_ptr<IwPolyBrep> owner(out);
+    EXPECT_NEAR(out->GetEnclosedVolume(), volume[op], 1e-12) << op;
+    EXPECT_EQ(freeEdges(*out), 0) << op;
+  }
+
+  // The holed face is written as triangles round its hole: read back, the solid is closed.
+  const std::string name = temporaryPath();
+  ASSERT_FALSE(name.empty());
+  ASSERT_EQ(slab->WriteToSTLFile(name.c_str()), IW_SUCCESS);
+  IwPolyBrep* read = nullptr;
+  ASSERT_EQ(IwPolyBrep::ReadFromSTLFile(m_context, name.c_str(), read), IW_SUCCESS);
+  std::remove(name.c_str());
+  std::unique_ptr<IwPolyBrep> owner(read);
+  EXPECT_EQ(freeEdges(*read), 0);
+  EXPECT_NEAR(read->GetEnclosedVolume(), 5.0, 1e-5);
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST_F(IwPolyBrepTest, OrientationIsExactNearThePlane) {
+  // Points a few units of the last place off the plane x = y, where the plain determinant's
+  // rounding decides wrongly: the sign follows j − i exactly, zero on the plane.
+  const IwPoint3d a(12, 12, 0), b(24, 24, 0), c(0, 0, 1);
+  const int far = iwOrient3d(a, b, c, IwPoint3d(0.5, 0.75, 0.3));
+  ASSERT_NE(far, 0);
+  const double ulp = std::ldexp(1.0, -53);
+  for (int i = 0; i < 12; ++i)
+    for (int j = 0; j < 12; ++j) {
+      const IwPoint3d d(0.5 + i * ulp, 0.5 + j * ulp, 0.3);
+      const int expected = j > i ? far : j < i ? -far : 0;
+      EXPECT_EQ(iwOrient3d(a, b, c, d), expected) << i << " " << j;
+      EXPECT_EQ(iwOrient2d(a, b, d, 0, 1), j > i ? 1 : j < i ? -1 : 0) << i << " " << j;
+    }
+}
+
+}  // namespace
+
+
+namespace {
+
+double sectionLength(const IwTA<IwPoint3d>& ends) {
+  double length = 0.0;
+  for (uint32_t k = 0; k + 1 < ends.GetSize(); k += 2) length += (ends[k + 1] - ends[k]).Length();
+  return length;
+}
+
+TEST_F(IwPolyBrepTest, SectionsCutEveryFaceAlongThePlane) {
+  std::unique_ptr<IwPolyBrep> slab(slabWithBlock(m_context));
+  const struct {
+    IwPoint3d point;
+    IwVector3d normal;
+    uint32_t segments;
+    double length;
+  } cases[] = {
+      // Across the holed top: two pieces beside the hole, the block's two sides and its top.
+      {{0, 1, 0}, {0, 1, 0}, 8, 8.0},
+      // Through the slab only: its four sides.
+      {{0, 0, 0.5}, {0, 0, 2}, 4, 8.0},
+      // Beside everything.
+      {{0, 0, 7}, {0, 0, 1}, 0, 0.0},
+  };
+  for (const auto& c : cases) {
+    IwTA<IwPoint3d> ends;
+    ASSERT_EQ(slab->DoSectioning(c.point, c.normal, 0.001, ends, nullptr), IW_SUCCESS);
+    EXPECT_EQ(ends.GetSize(), 2 * c.segments) << c.point.z();
+    EXPECT_NEAR(sectionLength(ends), c.length, 1e-12) << c.point.z();
+  }
+  IwTA<IwPoint3d> ends;
+  EXPECT_EQ(slab->DoSectioning(IwPoint3d(0, 0, 0), IwVector3d(0, 0, 0), 0.001, ends), IW_FAILURE);
+  EXPECT_EQ(ends.GetSize(), 0u);
+}
+
+TEST_F(IwPolyBrepTest, DataRebuildTheSameBrep) {
+  std::unique_ptr<IwPolyBrep> slab(slabWithBlock(m_context));
+  slab->PolyFaces()[3]->SetLongValue(7);
+  slab->PolyEdges()[5]->SetUserIndex1(2);
+  IwPolyBrepData data;
+  IwTA<IwObject*> attributes;
+  ASSERT_EQ(data.FromPolyBrep(slab.get(), attributes), IW_SUCCESS);
+  IwPolyBrep copy(0.5);
+  ASSERT_EQ(copy.MakeTopologyFromData(data, attributes), IW_SUCCESS);
+  EXPECT_EQ(copy.GetTolerance(), slab->GetTolerance());
+  ASSERT_EQ(copy.PolyFaces().GetSize(), slab->PolyFaces().GetSize());
+  ASSERT_EQ(copy.PolyEdges().GetSize(), slab->PolyEdges().GetSize());
+  EXPECT_EQ(copy.PolyVertices().GetSize(), slab->PolyVertices().GetSize());
+  EXPECT_EQ(copy.PolyFaces()[3]->GetLongValue(), 7);
+  EXPECT_EQ(copy.PolyEdges()[5]->GetUserIndex1(), 2u);
+  EXPECT_EQ(copy.PolyFaces()[1]->PolyLoops().GetSize(), 2u);
+  EXPECT_EQ(freeEdges(copy), 0);
+  expectRadialsOpposite(copy);
+  EXPECT_NEAR(copy.GetEnclosedVolume(), 5.0, 1e-12);
+  for (uint32_t e = 0; e < copy.PolyEdges().GetSize(); ++e) {
+    IwTA<IwPolyEdge*> ring;
+    copy.PolyEdges()[e]->GetAllRadials(ring);
+    EXPECT_EQ(ring.GetSize(), 2u);
+  }
+
+  // Only into an empty b-rep, and only from data that fit together; nothing changes otherwise.
+  EXPECT_EQ(copy.MakeTopologyFromData(data, attributes), IW_FAILURE);
+  EXPECT_EQ(copy.PolyFaces().GetSize(), slab->PolyFaces().GetSize());
+  IwPolyBrepData bad = data;
+  bad.edgeRadials[0] = bad.edgeRadials[1];  // two half-edges with one partner: no ring
+  IwPolyBrep empty(0.5);
+  EXPECT_EQ(empty.MakeTopologyFromData(bad, attributes), IW_FAILURE);
+  bad = data;
+  bad.loopEdges.back() = 100000;
+  EXPECT_EQ(empty.MakeTopologyFromData(bad, attributes), IW_FAILURE);
+  EXPECT_EQ(empty.PolyFaces().GetSize(), 0u);
+  EXPECT_EQ(empty.PolyVertices().GetSize(), 0u);
+}
+
+TEST_F(IwPolyBrepTest, CookieCutterKeepsOnlyTheFirstBrepsFaces) {
+  for (int32_t op = 1; op <= 2; ++op) {
+    IwPolyBrep* a = boxBrep(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1));
+    IwPolyBrep* b = boxBrep(m_context, IwPoint3d(0.5, 0.25, 0.3), IwPoint3d(1.5, 1.25, 1.3));
+    for (IwPolyFace* f : a->PolyFaces()) f->SetLongValue(1);
+    for (IwPolyFace* f : b->PolyFaces()) f->SetLongValue(2);
+    IwPolyMerge merge(m_context, a, b, 1e-7, 0.35);
+    merge.SetCookieCutter(1);
+    IwPolyBrep* out = nullptr;
+    ASSERT_EQ(merge.ManifoldBoolean(op, out), IW_SUCCESS);
+    std::unique_ptr<IwPolyBrep> owner(out);
+    ASSERT_GT(out->PolyFaces().GetSize(), 0u);
+    for (const IwPolyFace* f : out->PolyFaces()) EXPECT_EQ(f->GetLongValue(), 1) << op;
+    EXPECT_GT(freeEdges(*out), 0) << op;  // open where b's faces would close it
+  }
+}
+
+}  // namespace
+
+
+namespace {
+
+double totalArea(const IwPolyBrep& brep) {
+  double area = 0.0;
+  for (IwPolyFace* f : brep.PolyFaces()) {
+    const IwTA<IwPolyEdge*>& e = f->PolyLoops()[0]->PolyEdges();
+    IwVector3d sum;
+    for (size_t k = 1; k + 1 < e.GetSize(); ++k)
+      sum += (e[k]->GetStartPoint() - e[0]->GetStartPoint()).Cross(e[k + 1]->GetStartPoint() - e[0]->GetStartPoint());
+    area += 0.5 * sum.Length();
+  }
+  return area;
+}
+
+TEST_F(IwPolyBrepTest, PiecesOfTwoBoxesCutByEachOther) {
+  // a's surface cut by b: the part inside b (three unit-half squares' corner) and the part
+  // outside; b's likewise. The pieces of each together cover its surface exactly once.
+  IwPolyMerge merge(m_context, boxBrep(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1)),
+                    boxBrep(m_context, IwPoint3d(0.5, 0.5, 0.5), IwPoint3d(1.5, 1.5, 1.5)), 1e-7, 0.35);
+  IwPolyBrep* out = reinterpret_cast<IwPolyBrep*>(this);
+  ASSERT_EQ(merge.ManifoldBoolean(5, out), IW_SUCCESS);
+  EXPECT_EQ(out, nullptr);
+  for (int which = 0; which < 2; ++which) {
+    IwTA<IwPolyBrep*> pieces;
+    if (which == 0) {
+      merge.GetExtractedBrepFaces(pieces);
+    } else {
+      merge.GetExtractedOtherFaces(pieces);
+    }
+    ASSERT_EQ(pieces.GetSize(), 2u) << which;
+    std::vector<std::unique_ptr<IwPolyBrep>> owners;
+    double area = 0.0;
+    for (IwPolyBrep* piece : pieces) {
+      owners.emplace_back(piece);
+      area += totalArea(*piece);
+    }
+    EXPECT_NEAR(area, 6.0, 1e-12) << which;
+    // The piece inside the other box: three quarter-squares of 0.25 each.
+    EXPECT_NEAR(std::min(totalArea(*pieces[0]), totalArea(*pieces[1])), 0.75, 1e-12) << which;
+    IwTA<IwPolyBrep*> again;
+    merge.GetExtractedBrepFaces(again);
+    EXPECT_EQ(again.GetSize(), 0u);
+  }
 }
 
 }  // namespace

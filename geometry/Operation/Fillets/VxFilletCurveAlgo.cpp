@@ -1,0 +1,216 @@
+#include "geometry/Operation/Fillets/VxFilletCurveAlgo.h"
+
+#include "core/Distances.h"
+#include "geometry/Data/Geometry/VxPolylineData.h"
+#include "geometry/Data/Geometry/VxPolylineSetData.h"
+#include "geometry/Data/Geometry/VxSMLibDataConvertor.h"
+#include "geometry/Data/Geometry/VxNurbsCurveData.h"
+#include "geometry/Data/Geometry/VxSolidaneGlobals.h"
+#include "geometry/Operation/Curves/VxNurbsCurveAlgo.h"
+#include "geometry/Operation/Fillets/VxFilletGeometry.h"
+#include "platform/kit/IwAxis2Placement.h"
+#include "platform/kit/IwCurve.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+float Norme_tg_arc(float r, float angle) {
+  const float s = std::sin(angle);
+  return (s / (1.0f + s)) * (4.0f / 3.0f) * r;
+}
+
+bool VxFilletCurveAlgo::buildFilletCurve(VxPolylineSetData& out) {
+  if (!m_controlPolyline) return false;
+  if (m_radii.empty()) m_radii.assign(m_controlPolyline->getNumPoints(), 0.0f);
+  VxPolylineData work;
+  QsArray<float> limited;
+  for (int i = 0; i < m_controlPolyline->getNumPolylines(); ++i) {
+    const Vector3f* first = m_controlPolyline->getFirstPt(i);
+    const Vector3f* last = m_controlPolyline->getLastPt(i);
+    const bool open = !m_controlPolyline->getClosure(i);
+    limitRadius(m_radii, first, last, open, m_cornerFlags, limited, true);
+    work.clearData();
+    buildFilletPolyline(first, last, open, limited, work);
+    out.addPolyline(work.m_points.begin(), work.m_points.size(), work.m_closed);
+  }
+  return true;
+}
+
+void VxFilletCurveAlgo::limitRadius(const QsArray<float>& radii, const Vector3f* first, const Vector3f* last,
+                                    bool open, const QsBoolArray&, QsArray<float>& limited, bool reduce) {
+  limited = radii;
+  if (!first || !last || last < first) return;
+  const int n = static_cast<int>(last - first);
+  if (limited.size() < n + 1) limited.resize(n + 1, 0.0f);
+  // A single point has no segment to limit against (a closed one would wrap onto itself).
+  if (n < 1) return;
+  auto original = [&](int k) { return k < radii.size() ? radii[k] : 0.0f; };
+  // Segment (a, b): when too short for both radii, end `change` gives way to its other end.
+  auto test = [&](int a, int b, int change) {
+    const int other = change == a ? b : a;
+    const float length = distancePointPoint(first[a], first[b]);
+    if (length < limited[a] + limited[b])
+      limited[change] = reduce ? std::fabs(length - limited[other]) : original(change);
+  };
+  if (!open) {
+    test(n, 0, n);
+    test(0, 1, 1);
+  }
+  for (int i = 1; i <= n - 1; ++i) {
+    test(i - 1, i, i - 1);
+    test(i, i + 1, i + 1);
+  }
+  if (!open) {
+    const int m = n < 2 ? 1 : n;
+    test(m - 1, m, m - 1);
+    test(m, 0, 0);
+  }
+}
+
+void VxFilletCurveAlgo::buildFilletPolyline(const Vector3f* first, const Vector3f* last, bool open,
+                                            const QsArray<float>& radii, VxPolylineData& out) const {
+  out.setClosure(!open);
+  if (!first || !last || last < first) return;
+  const int count = static_cast<int>(last - first) + 1;
+  QsArray<Vector3f> samples;
+  for (int i = 0; i < count; ++i) {
+    const Vector3f& c = first[i];
+    const bool end = i == 0 || i == count - 1;
+    if (count < 2 || !m_cornerFlags.get(i) || (open && end)) {
+      out.m_points.push_back(c);
+      continue;
+    }
+    const Vector3f& prev = first[(i + count - 1) % count];
+    const Vector3f& next = first[(i + 1) % count];
+    Vector3f bezier[4];
+    cornerBezierArc(bezier, filletUnit(prev - c), filletUnit(next - c), c, i < radii.size() ? radii[i] : 0.0f);
+    if (m_numSegments > 0) {
+      VxSMLibDataConvertor::TessBezierCurve(bezier, m_numSegments + 1, samples);
+      out.m_points.insert(out.m_points.end(), samples.begin(), samples.end());
+    } else {
+      out.m_points.push_back(bezier[0]);
+      out.m_points.push_back(bezier[3]);
+    }
+  }
+}
+
+namespace {
+
+using OwnedCurve = std::unique_ptr<IwBSplineCurve>;
+
+// A copy of curve trimmed to [a, b]; null when the kit refuses.
+OwnedCurve chamferPiece(IwContext& context, const IwBSplineCurve& curve, double a, double b) {
+  IwCurve* copy = nullptr;
+  if (curve.Copy(context, copy) != IW_SUCCESS) return nullptr;
+  OwnedCurve piece(static_cast<IwBSplineCurve*>(copy));
+  if (!(a < b) || piece->Trim(IwExtent1d(a, b)) != IW_SUCCESS) return nullptr;
+  return piece;
+}
+
+// The closest approach of the circle and piece: circle parameter c, piece parameter s.
+bool chamferTouch(const IwBSplineCurve& circle, const IwBSplineCurve& piece, double& c, double& s) {
+  IwSolutionArray nearest;
+  if (circle.GlobalCurveSolve(circle.GetNaturalInterval(), piece, piece.GetNaturalInterval(), 3, 1e-6, nullptr,
+                              nullptr, 0, nearest) != IW_SUCCESS ||
+      nearest.GetSize() == 0)
+    return false;
+  c = nearest[0].start[0];
+  s = nearest[0].start[1];
+  IwVector3d a, b;
+  if (circle.EvaluatePoint(c, a) != IW_SUCCESS || piece.EvaluatePoint(s, b) != IW_SUCCESS) return false;
+  return (a - b).Length() <= 0.1;
+}
+
+}  // namespace
+
+bool VxFilletCurveAlgo::chamfer(VxNurbsCurveData& out, const VxNurbsCurveData& curveData, float t, float r,
+                                int mode) {
+  IwContext& context = VxSolidaneGlobals::getIwContext();
+  IwBSplineCurve* converted = nullptr;
+  if (VxSMLibDataConvertor::createIwFromVx(converted, curveData, false, false) != IW_SUCCESS || !converted)
+    return false;
+  const OwnedCurve curve(converted);
+  if (!(r > 0.0f) || !std::isfinite(t)) return false;
+
+  // At a smooth point the round must not be tighter than the curve itself.
+  IwTA<double> knots;
+  IwTA<int32_t> codes;
+  bool corner = false;
+  if (curve->CalculateContinuities(knots, codes) == IW_SUCCESS)
+    for (uint32_t i = 0; i < knots.GetSize() && i < codes.GetSize(); ++i)
+      if (knots[i] == double(t) && codes[i] == 2) corner = true;
+  if (!corner) {
+    IwVector3d d[3];
+    if (curve->Evaluate(t, 2, 1, d) != IW_SUCCESS) return false;
+    if (double(r) < 1.0 / d[2].Length()) return false;
+  }
+
+  IwCurve* firstCurve = nullptr;
+  IwCurve* secondCurve = nullptr;
+  if (curve->CreateBySplitCurve(context, t, firstCurve, secondCurve) != IW_SUCCESS) return false;
+  OwnedCurve first(static_cast<IwBSplineCurve*>(firstCurve));
+  OwnedCurve second(static_cast<IwBSplineCurve*>(secondCurve));
+
+  // The spans next to the corner, offset by r, cross at the centre.
+  IwTA<double> firstKnots, secondKnots;
+  IwTA<uint32_t> multiplicities;
+  first->GetKnots(firstKnots, &multiplicities);
+  second->GetKnots(secondKnots, &multiplicities);
+  if (firstKnots.GetSize() < 2 || secondKnots.GetSize() < 2) return false;
+  const uint32_t nf = firstKnots.GetSize();
+  const OwnedCurve nearFirst = chamferPiece(context, *first, firstKnots[nf - 2], firstKnots[nf - 1]);
+  const OwnedCurve nearSecond =
+      chamferPiece(context, *second, secondKnots[0], secondKnots[std::min<uint32_t>(2, secondKnots.GetSize() - 1)]);
+  if (!nearFirst || !nearSecond) return false;
+  IwBSplineCurve* offsetFirst = nullptr;
+  IwBSplineCurve* offsetSecond = nullptr;
+  const bool offsets = VxNurbsCurveAlgo::offset(offsetFirst, nearFirst.get(), r, 1e-6f) &&
+                       VxNurbsCurveAlgo::offset(offsetSecond, nearSecond.get(), r, 1e-6f);
+  const OwnedCurve ownedOffsetFirst(offsetFirst), ownedOffsetSecond(offsetSecond);
+  if (!offsets || !offsetFirst || !offsetSecond) return false;
+  IwSolutionArray crossings;
+  if (offsetFirst->GlobalCurveIntersect(offsetFirst->GetNaturalInterval(), *offsetSecond,
+                                        offsetSecond->GetNaturalInterval(), 0.001, crossings) != IW_SUCCESS ||
+      crossings.GetSize() == 0)
+    return false;
+  const IwVector3d centre = crossings[0].point;
+
+  IwAxis2Placement plane;
+  if (plane.SetCanonical(centre, IwVector3d(1, 0, 0), IwVector3d(0, 1, 0)) != IW_SUCCESS) return false;
+  IwBSplineCurve* circleCurve = nullptr;
+  if (IwBSplineCurve::CreateCircleSegment(context, 3, plane, r, 0.0, 360.0, circleCurve) != IW_SUCCESS) return false;
+  const OwnedCurve circle(circleCurve);
+  double c1 = 0, s1 = 0, c2 = 0, s2 = 0;
+  if (!chamferTouch(*circle, *first, c1, s1) || !chamferTouch(*circle, *second, c2, s2)) return false;
+  if (!(std::min(c1, c2) < std::max(c1, c2)) || circle->Trim(IwExtent1d(std::min(c1, c2), std::max(c1, c2))) != IW_SUCCESS)
+    return false;
+
+  VxNurbsCurveData arc;
+  if (VxSMLibDataConvertor::IwToVx(arc, *circle, -1.0f, -1.0f) != IW_SUCCESS) return false;
+  if (mode != 1) {
+    out = arc;
+    return true;
+  }
+  const IwExtent1d f = first->GetNaturalInterval();
+  const IwExtent1d g = second->GetNaturalInterval();
+  if (!(f.GetMin() < s1) || !(s2 < g.GetMax()) || first->Trim(IwExtent1d(f.GetMin(), s1)) != IW_SUCCESS ||
+      second->Trim(IwExtent1d(s2, g.GetMax())) != IW_SUCCESS)
+    return false;
+  IwVector3d firstStart, firstEnd, arcStart, arcEnd;
+  first->GetEnds(firstStart, firstEnd);
+  circle->GetEnds(arcStart, arcEnd);
+  if (firstStart.DistanceBetween(arcStart) <= 0.1 || firstEnd.DistanceBetween(arcEnd) <= 0.1) {
+    const IwExtent1d a = circle->GetNaturalInterval();
+    if (circle->ReverseParameterization(a, a) != IW_SUCCESS) return false;
+  }
+  QsArray<VxNurbsCurveData> pieces(3);
+  if (VxSMLibDataConvertor::IwToVx(pieces[0], *first, -1.0f, -1.0f) != IW_SUCCESS ||
+      VxSMLibDataConvertor::IwToVx(pieces[1], *circle, -1.0f, -1.0f) != IW_SUCCESS ||
+      VxSMLibDataConvertor::IwToVx(pieces[2], *second, -1.0f, -1.0f) != IW_SUCCESS)
+    return false;
+  VxNurbsCurveData joined;
+  if (!VxNurbsCurveAlgo::concatNurbs(joined, pieces, 24, 0.0f, 0.0001f, nullptr)) return false;
+  out = joined;
+  return true;
+}

@@ -1,0 +1,150 @@
+#include "geometry/Data/Geometry/VxPolylineSetData.h"
+#include "geometry/Operation/Fillets/VxFilletCurveAlgo.h"
+#include "geometry/Operation/tests/NurbsCurveRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+VxPolylineSetData filletPolylineSet(const std::vector<Vector3f>& points, bool closed) {
+  VxPolylineSetData set;
+  set.addPolyline(points.data(), static_cast<int>(points.size()), closed);
+  return set;
+}
+
+void expectFinitePolyline(const VxPolylineSetData& set) {
+  for (int i = 0; i < set.getNumPoints(); ++i) {
+    const Vector3f& p = set.getFirstPt(0)[i];
+    EXPECT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z())) << i;
+  }
+}
+
+}  // namespace
+
+TEST(VxFilletCurveAlgoTest, LimitRadiusVisitsSegmentsInOrder) {
+  struct Case {
+    std::vector<Vector3f> points;
+    bool open;
+    std::vector<float> radii;
+    std::vector<float> expected;
+  };
+  const std::vector<Case> cases = {
+      // |P1P2| = 5 < 3 + 4: the later end gives way to |5 - 3|, the earlier one keeps its radius.
+      {{{-100, 0, 0}, {0, 0, 0}, {5, 0, 0}, {5, 100, 0}}, true, {0, 3, 4, 0}, {0, 3, 2, 0}},
+      // Radii missing past the end count as 0.
+      {{{-100, 0, 0}, {0, 0, 0}, {5, 0, 0}, {5, 100, 0}}, true, {0, 3}, {0, 3, 0, 0}},
+      // Closed square of side 1: the closing segment first changes P3, then P1 against P0.
+      {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, false, {0.8f, 0.8f, 0.8f, 0.8f}, {0.8f, 0.2f, 0.8f, 0.2f}},
+      // One point has no segment: the radii are copied.
+      {{{1, 2, 3}}, false, {4}, {4}},
+  };
+  for (const Case& c : cases) {
+    QsArray<float> radii(c.radii.data(), c.radii.data() + c.radii.size());
+    QsArray<float> limited;
+    VxFilletCurveAlgo::limitRadius(radii, c.points.data(), c.points.data() + c.points.size() - 1, c.open,
+                                   QsBoolArray(), limited, true);
+    ASSERT_EQ(limited.size(), static_cast<int>(c.expected.size()));
+    for (int i = 0; i < limited.size(); ++i) EXPECT_NEAR(limited[i], c.expected[i], 1e-5f) << i;
+  }
+}
+
+TEST(VxFilletCurveAlgoTest, SquareCornersGetTheirTangentPoints) {
+  VxPolylineSetData square = filletPolylineSet({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, true);
+  VxFilletCurveAlgo algo;
+  algo.setControlPolyline(&square);
+  algo.m_radii.assign(4, 1.0f);
+  algo.m_cornerFlags.assign(4, true);
+  algo.m_numSegments = 0;
+  VxPolylineSetData out;
+  ASSERT_TRUE(algo.buildFilletCurve(out));
+  ASSERT_EQ(out.getNumPolylines(), 1);
+  EXPECT_TRUE(out.getClosure(0));
+  ASSERT_EQ(out.getNumPoints(), 8);
+  const Vector3f* p = out.getFirstPt(0);
+  EXPECT_TRUE(p[0].equalsEps(Vector3f(0, 1, 0), 1e-5f));
+  EXPECT_TRUE(p[1].equalsEps(Vector3f(1, 0, 0), 1e-5f));
+  EXPECT_TRUE(p[2].equalsEps(Vector3f(3, 0, 0), 1e-5f));
+}
+
+TEST(VxFilletCurveAlgoTest, ArcPointsLieOnTheCircle) {
+  VxPolylineSetData corner = filletPolylineSet({{0, -10, 0}, {0, 0, 0}, {10, 0, 0}}, false);
+  VxFilletCurveAlgo algo;
+  algo.setControlPolyline(&corner);
+  algo.m_radii = {0, 2, 0};
+  algo.m_cornerFlags.assign(3, true);
+  VxPolylineSetData out;
+  ASSERT_TRUE(algo.buildFilletCurve(out));
+  // Open ends stay, the corner becomes 6 points within the Bezier's error of the circle.
+  ASSERT_EQ(out.getNumPoints(), 8);
+  const Vector3f* p = out.getFirstPt(0);
+  EXPECT_EQ(p[0], Vector3f(0, -10, 0));
+  EXPECT_EQ(p[7], Vector3f(10, 0, 0));
+  for (int i = 1; i <= 6; ++i) EXPECT_NEAR((p[i] - Vector3f(2, -2, 0)).norm(), 2.0f, 2.0f * 0.0005f) << i;
+}
+
+TEST(VxFilletCurveAlgoTest, DegenerateCornersGiveFinitePoints) {
+  // Collinear corner: the arc collapses onto the corner; coincident points: no NaN.
+  VxPolylineSetData line = filletPolylineSet({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 0, 0}, {2, 3, 0}}, false);
+  VxFilletCurveAlgo algo;
+  algo.setControlPolyline(&line);
+  algo.m_radii.assign(5, 0.5f);
+  algo.m_cornerFlags.assign(5, true);
+  VxPolylineSetData out;
+  ASSERT_TRUE(algo.buildFilletCurve(out));
+  expectFinitePolyline(out);
+  for (int i = 1; i <= 6; ++i) EXPECT_EQ(out.getFirstPt(0)[i], Vector3f(1, 0, 0));
+
+  VxPolylineSetData single = filletPolylineSet({{1, 1, 1}}, true);
+  VxFilletCurveAlgo one;
+  one.setControlPolyline(&single);
+  one.m_cornerFlags.assign(1, true);
+  VxPolylineSetData copy;
+  ASSERT_TRUE(one.buildFilletCurve(copy));
+  ASSERT_EQ(copy.getNumPoints(), 1);
+  EXPECT_EQ(copy.getFirstPt(0)[0], Vector3f(1, 1, 1));
+}
+
+TEST(VxFilletCurveAlgoTest, NoControlLeavesOutUnchanged) {
+  VxFilletCurveAlgo algo;
+  VxPolylineSetData out = filletPolylineSet({{1, 2, 3}, {4, 5, 6}}, false);
+  EXPECT_FALSE(algo.buildFilletCurve(out));
+  EXPECT_EQ(out.getNumPoints(), 2);
+}
+
+TEST(VxFilletCurveAlgoTest, NurbsCornerIsRoundedInThePlane) {
+  // An L of two straight spans meeting at (0, 0) at the knot 0.5.
+  const VxNurbsCurveData corner = curveRecord({{0, 10, 0}, {0, 0, 0}, {10, 0, 0}}, 1, {0, 0.5f, 1}, {2, 1, 2});
+  const float r = 1.0f;
+  VxNurbsCurveData arc;
+  ASSERT_TRUE(VxFilletCurveAlgo::chamfer(arc, corner, 0.5f, r, 0));
+  float s = 0, e = 0;
+  arc.getStartEnd(s, e);
+  for (int k = 0; k <= 8; ++k) EXPECT_NEAR(distance(at(arc, s + (e - s) * k / 8), Vector3f(1, 1, 0)), r, 1e-3f) << k;
+  // The arc joins the two legs where they touch the circle.
+  const Vector3f a = at(arc, s), b = at(arc, e);
+  EXPECT_TRUE((distance(a, Vector3f(0, 1, 0)) < 1e-3f && distance(b, Vector3f(1, 0, 0)) < 1e-3f) ||
+              (distance(b, Vector3f(0, 1, 0)) < 1e-3f && distance(a, Vector3f(1, 0, 0)) < 1e-3f));
+
+  VxNurbsCurveData whole;
+  ASSERT_TRUE(VxFilletCurveAlgo::chamfer(whole, corner, 0.5f, r, 1));
+  whole.getStartEnd(s, e);
+  EXPECT_LT(distance(at(whole, s), Vector3f(0, 10, 0)), 1e-3f);
+  EXPECT_LT(distance(at(whole, e), Vector3f(10, 0, 0)), 1e-3f);
+  // No point of the rounded curve comes nearer the old corner than the arc does.
+  for (int k = 0; k <= 64; ++k) EXPECT_GT(distance(at(whole, s + (e - s) * k / 64), Vector3f()), 0.41f) << k;
+}
+
+TEST(VxFilletCurveAlgoTest, NurbsCornerThatCannotBeMadeLeavesOut) {
+  QuietKit quiet;
+  const VxNurbsCurveData corner = curveRecord({{0, 10, 0}, {0, 0, 0}, {10, 0, 0}}, 1, {0, 0.5f, 1}, {2, 1, 2});
+  const VxNurbsCurveData smooth = wavyCubicRecord();
+  VxNurbsCurveData out = segmentRecord(Vector3f(7, 7, 7), Vector3f(8, 8, 8));
+  // At an end of the curve (no split), with a radius of 0, and far tighter than a smooth curve.
+  EXPECT_FALSE(VxFilletCurveAlgo::chamfer(out, corner, 0.0f, 1.0f, 1));
+  EXPECT_FALSE(VxFilletCurveAlgo::chamfer(out, corner, 0.5f, 0.0f, 1));
+  EXPECT_FALSE(VxFilletCurveAlgo::chamfer(out, smooth, 0.4f, 1e-4f, 1));
+  EXPECT_EQ(at(out, 0), Vector3f(7, 7, 7));
+}

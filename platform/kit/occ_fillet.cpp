@@ -1,0 +1,175 @@
+// Fillets and chamfers of b-rep edges through OpenCASCADE's fillet and chamfer makers.
+
+#include "platform/kit/IwBrep.h"
+#include "platform/kit/IwFilletExecutive.h"
+#include "platform/kit/IwOs.h"
+#include "platform/kit/occ_topo.h"
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepFilletAPI_MakeChamfer.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRep_Tool.hxx>
+#include <ShapeUpgrade_ShapeDivideClosed.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Vertex.hxx>
+#include <gp_Pnt.hxx>
+
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <vector>
+
+// occ_shape.cpp
+TopoDS_Shape occ_solidOf(const IwBrep& brep, const char* operation);
+
+namespace {
+
+int32_t g_lastErrorId = 0;
+
+constexpr const char* kFilleting = "IwFilletExecutive::DoFilleting";
+
+gp_Pnt filletPnt(const IwVector3d& p) { return gp_Pnt(p.x(), p.y(), p.z()); }
+
+// The shape edge that runs along kit edge: the one whose middle lies nearest the kit edge's
+// middle, within tol; forward tells whether it starts at the kit edge's start vertex.
+bool findShapeEdge(const TopTools_IndexedMapOfShape& edges, const IwEdge& edge, double tol, TopoDS_Edge& found,
+                   bool& forward) {
+  const IwCurve* curve = edge.GetCurve();
+  if (!curve || !edge.GetStartVertex()) return false;
+  const IwExtent1d& interval = edge.GetInterval();
+  IwVector3d mid;
+  if (curve->EvaluatePoint((interval.GetMin() + interval.GetMax()) / 2.0, mid) != IW_SUCCESS) return false;
+  double best = std::numeric_limits<double>::infinity();
+  for (int i = 1; i <= edges.Extent(); ++i) {
+    const TopoDS_Edge& candidate = TopoDS::Edge(edges(i));
+    if (BRep_Tool::Degenerated(candidate)) continue;
+    BRepAdaptor_Curve adaptor(candidate);
+    const double d = adaptor.Value((adaptor.FirstParameter() + adaptor.LastParameter()) / 2.0).Distance(filletPnt(mid));
+    if (d < best) {
+      best = d;
+      found = candidate;
+    }
+  }
+  if (!(best <= tol)) return false;
+  const gp_Pnt start = filletPnt(edge.GetStartVertex()->GetPoint());
+  const gp_Pnt first = BRep_Tool::Pnt(TopExp::FirstVertex(found, true));
+  const gp_Pnt last = BRep_Tool::Pnt(TopExp::LastVertex(found, true));
+  forward = first.Distance(start) <= last.Distance(start);
+  return true;
+}
+
+}  // namespace
+
+bool IwFilletSolver::IsChamfer() const {
+  return m_distance || (m_generator && m_generator->GetKind() == IwCrossSectionFSG::LINEAR);
+}
+
+IwConstantRadiusFS::IwConstantRadiusFS(IwContext&, double, double, double, IwEdgeuse* edgeuse, double radius)
+    : IwFilletSolver(edgeuse, radius, radius, false) {}
+
+IwVariableRadiusFS::IwVariableRadiusFS(IwContext&, double, double, double, IwEdgeuse* edgeuse, double,
+                                       const IwLinearFilletLaw& law, int32_t)
+    : IwFilletSolver(edgeuse, law.GetStart(), law.GetEnd(), false) {}
+
+IwConstantDistanceFS::IwConstantDistanceFS(IwContext&, double, double, double, IwEdgeuse* edgeuse, double distance)
+    : IwFilletSolver(edgeuse, distance, distance, true) {}
+
+IwFilletExecutive::~IwFilletExecutive() {
+  for (IwFilletSolver* solver : m_solvers) delete solver;
+}
+
+IwStatus IwFilletExecutive::LoadFilletSolver(IwFilletSolver* solver) {
+  if (!solver) return IW_FAILURE;
+  const IwEdgeuse* use = solver->GetEdgeuse();
+  const bool sizes = std::isfinite(solver->GetStartSize()) && std::isfinite(solver->GetEndSize()) &&
+                     solver->GetStartSize() >= 0.0 && solver->GetEndSize() >= 0.0;
+  if (!m_brep || !use || use->GetEdge()->GetBrep() != m_brep || !sizes) {
+    delete solver;
+    return IW_FAILURE;
+  }
+  m_solvers.Add(solver);
+  return IW_SUCCESS;
+}
+
+IwStatus IwFilletExecutive::CreateFilletCorners(IwFilletErrorInfo& error) {
+  error.m_status = m_brep ? 0 : IW_FAILURE;
+  return m_brep ? IW_SUCCESS : IW_FAILURE;
+}
+
+IwStatus IwFilletExecutive::DoFilleting(IwFilletErrorInfo& error) {
+  error.m_status = 0;
+  if (!m_brep) return IW_FAILURE;
+  if (m_solvers.GetSize() == 0) return IW_SUCCESS;
+  auto fail = [&error](const char* why) {
+    iwos_ErrorMessage(IW_FAILURE, kFilleting, 0, why);
+    error.m_status = IW_FAILURE;
+    g_lastErrorId = IW_FAILURE;
+    return IW_FAILURE;
+  };
+  try {
+    TopoDS_Shape shape = occ_solidOf(*m_brep, kFilleting);
+    if (shape.IsNull()) return fail("the b-rep has no shape");
+    const double tol = 1e-3 + 10.0 * m_brep->GetTolerance();
+    // Fillets first, then chamfers on the rounded shape (edges found again by position).
+    for (int pass = 0; pass < 2; ++pass) {
+      const bool chamfers = pass == 1;
+      TopTools_IndexedMapOfShape edges;
+      TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+      BRepFilletAPI_MakeFillet fillet(shape);
+      BRepFilletAPI_MakeChamfer chamfer(shape);
+      int added = 0;
+      for (const IwFilletSolver* solver : m_solvers) {
+        if (solver->IsChamfer() != chamfers) continue;
+        TopoDS_Edge edge;
+        bool forward = true;
+        if (!findShapeEdge(edges, *solver->GetEdgeuse()->GetEdge(), tol, edge, forward))
+          return fail("an edge to round is not in the shape");
+        const double r0 = forward ? solver->GetStartSize() : solver->GetEndSize();
+        const double r1 = forward ? solver->GetEndSize() : solver->GetStartSize();
+        if (chamfers) {
+          chamfer.Add((r0 + r1) / 2.0, edge);
+        } else if (r0 == r1) {
+          fillet.Add(r0, edge);
+        } else {
+          fillet.Add(r0, r1, edge);
+        }
+        ++added;
+      }
+      if (added == 0) continue;
+      if (chamfers) {
+        chamfer.Build();
+        if (!chamfer.IsDone()) return fail("OpenCASCADE could not chamfer the edges");
+        shape = chamfer.Shape();
+      } else {
+        fillet.Build();
+        if (!fillet.IsDone()) return fail("OpenCASCADE could not fillet the edges");
+        shape = fillet.Shape();
+      }
+    }
+    if (shape.IsNull() || !BRepCheck_Analyzer(shape).IsValid()) return fail("the rounded solid is not valid");
+    // A face closed on itself (the round of a circular edge) is read back as two faces, so that
+    // every edge of the b-rep bounds two different face sides.
+    ShapeUpgrade_ShapeDivideClosed divide(shape);
+    divide.SetNbSplitPoints(1);
+    if (divide.Perform()) shape = divide.Result();
+    IwBrep rounded(m_context, m_brep->GetTolerance());
+    if (!occ_fromShape(shape, rounded, kFilleting)) return fail("the rounded solid could not be read back");
+    IwTA<IwFace*> faces;
+    m_brep->GetFaces(faces);
+    if (m_brep->RemoveFaces(faces) != IW_SUCCESS) return fail("the former faces could not be removed");
+    m_brep->TakeOver(rounded);
+    m_brep->LinkRadials();
+    return IW_SUCCESS;
+  } catch (const Standard_Failure& failure) {
+    return fail(failure.GetMessageString());
+  } catch (const std::exception& failure) {
+    return fail(failure.what());
+  }
+}
+
+int32_t getSMLibErrorID() { return g_lastErrorId; }
