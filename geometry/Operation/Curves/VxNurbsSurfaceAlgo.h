@@ -36,6 +36,7 @@ class VxNurbsCurveSetData;
 class VxPolylineSetData;
 class VxQuadMeshData;
 class VxTessDriver;
+class VxTypedDataPtr;
 
 class VxNurbsSurfaceAlgo {
 public:
@@ -220,6 +221,12 @@ public:
   // of reversedFaces is set. False, mesh unchanged, without a b-rep or for another face count;
   // true with the mesh unchanged when the face is refused or trimmed (it gives no grid).
   bool tesselateFromIwBrep(VxQuadMeshData& mesh, const VxTessDriver& driver, const QsBoolArray* reversedFaces);
+  // The display mesh of the trimmed surface into out (always true): with trimming loops a face
+  // set through the face tessellation (driver required), otherwise a quad grid over the given
+  // lists (or the surface's knots) cut into steps. out keeps its record when it is of the right
+  // type, else gets a new one, which the caller owns.
+  bool buildSurface(VxTypedDataPtr& out, int stepsU, int stepsV, const QsArray<float>* uParams,
+                    const QsArray<float>* vParams, const VxTessDriver* driver);
   // The quad grid of m_surface over the parameter lists, each interval cut into steps; an open
   // direction of the trimmed surface's grid gets its last line too. Only the closure is set
   // without a surface.
@@ -259,6 +266,13 @@ public:
   // One polyline per edge of every loop of the face (first loop use, kit order), sampled at
   // steps per knot interval, appended to out; 1001 for null, or the first failing sampling.
   static int buildAllTrimmingCurvesFromCacheFace(QsArray<VxPolylineData>& out, const IwFace* face, int steps);
+  // A natural trimming (one loop of four lines around the parameter rectangle) added to an
+  // untrimmed surface, then the b-rep rebuilt: 0; -1, nothing changed, without a trimmed surface
+  // or when it has loops.
+  int createNaturalTrimming(bool);
+  // createNaturalTrimming, then the trimming curves of every face appended to out, with the
+  // face of each in curveFace; a failing face is logged ("Error face %d"). 1000.
+  int buildAllTrimmingCurvesFromCacheFaces(QsArray<VxPolylineData>& out, QsArray<int>& curveFace, int steps);
   // out[i] = edge i of the b-rep tessellated by the driver's edge settings; 1001 for null.
   static int buildEdgesTess(QsArray<VxPolylineData>& out, IwBrep* brep, VxTessDriver& driver);
   // out[i] = edge i sampled at steps per knot interval when its curve is a B-spline, else empty;

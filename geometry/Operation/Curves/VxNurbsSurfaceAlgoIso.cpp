@@ -10,6 +10,7 @@
 #include "geometry/Data/Geometry/VxSMLibDataConvertor.h"
 #include "geometry/Data/Geometry/VxSolidaneGlobals.h"
 #include "geometry/Data/Geometry/VxSolidaneLog.h"
+#include "geometry/Data/Geometry/VxTrimmedSurfaceData.h"
 #include "geometry/Operation/Curves/VxNurbsCurveAlgo.h"
 #include "geometry/Operation/Curves/VxNurbsCurveKit.h"
 #include "geometry/Operation/Tessellation/VxTessDriver.h"
@@ -242,6 +243,42 @@ int VxNurbsSurfaceAlgo::buildAllTrimmingCurvesFromCacheFace(QsArray<VxPolylineDa
       const int status = VxNurbsCurveAlgo::buildCurveFromIwCache(out.back(), curve, steps, false);
       if (status != IW_SUCCESS) return status;
     }
+  }
+  return IW_SUCCESS;
+}
+
+int VxNurbsSurfaceAlgo::createNaturalTrimming(bool) {
+  if (!m_trimmedSurface || m_trimmedSurface->getNumLoops() > 0) return -1;
+  float uStart = 0, uEnd = 0, vStart = 0, vEnd = 0;
+  m_trimmedSurface->getUStartEnd(uStart, uEnd);
+  m_trimmedSurface->getVStartEnd(vStart, vEnd);
+  const Vector3f corners[5] = {{uStart, vStart, 0}, {uStart, vEnd, 0}, {uEnd, vEnd, 0}, {uEnd, vStart, 0},
+                               {uStart, vStart, 0}};
+  auto loop = std::make_unique<VxNurbsLoopData>();
+  for (int k = 0; k < 4; ++k) {
+    VxPolylineData side;
+    side.m_points.push_back(corners[k]);
+    side.m_points.push_back(corners[k + 1]);
+    auto curve = std::make_unique<VxNurbsCurveData>();
+    curve->setCanonical(side, 1, true, VxFillKnotsMode::e_clampedUniform);
+    loop->addCurve(curve.release(), true, true);
+  }
+  m_trimmedSurface->addLoop(loop.release(), true);
+  m_trimmedSurface->m_naturalTrimming = true;
+  updateIwCache();
+  return 0;
+}
+
+int VxNurbsSurfaceAlgo::buildAllTrimmingCurvesFromCacheFaces(QsArray<VxPolylineData>& out, QsArray<int>& curveFace,
+                                                             int steps) {
+  createNaturalTrimming(true);
+  IwTA<IwFace*> faces;
+  if (m_brep) m_brep->GetFaces(faces);
+  for (int i = 0; i < int(faces.GetSize()); ++i) {
+    if (!faces[i]) continue;
+    const int before = out.size();
+    if (buildAllTrimmingCurvesFromCacheFace(out, faces[i], steps) != IW_SUCCESS) VxSolidaneLog::out("Error face %d", i);
+    for (int k = before; k < out.size(); ++k) curveFace.push_back(i);
   }
   return IW_SUCCESS;
 }

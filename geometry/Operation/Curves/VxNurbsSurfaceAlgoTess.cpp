@@ -14,6 +14,7 @@
 #include "geometry/Data/Geometry/VxSMLibDataConvertor.h"
 #include "geometry/Data/Geometry/VxSolidaneGlobals.h"
 #include "geometry/Data/Geometry/VxTrimmedSurfaceData.h"
+#include "geometry/Data/Geometry/VxTypedDataPtr.h"
 #include "geometry/Operation/Tessellation/VxIwPolygonOutputCallback.h"
 #include "geometry/Operation/Tessellation/VxPhigsRecords.h"
 #include "geometry/Operation/Tessellation/VxPhigsTess.h"
@@ -315,6 +316,25 @@ bool VxNurbsSurfaceAlgo::tesselateFromIwBrep(VxQuadMeshData& mesh, const VxTessD
     for (int p = 0; p < count; ++p) mesh.m_points.push_back(Vector3f(quads.points[p].x, quads.points[p].y, quads.points[p].z));
   }
   if (reversedFaces && reversedFaces->size() > 0 && reversedFaces->get(0)) mesh.reverseFaces();
+  return true;
+}
+
+bool VxNurbsSurfaceAlgo::buildSurface(VxTypedDataPtr& out, int stepsU, int stepsV, const QsArray<float>* uParams,
+                                      const QsArray<float>* vParams, const VxTessDriver* driver) {
+  if (m_trimmedSurface && m_trimmedSurface->getNumLoops() > 0) {
+    if (!driver) return true;
+    if (out.getType() != VxFaceSetData::initDataType() || !out.getPtr()) out.set(new VxFaceSetData);
+    QsArray<int> faceStarts;
+    TessResultCurves curves;
+    tesselateFromIwBrep(*static_cast<VxFaceSetData*>(out.getPtr()), faceStarts, curves, nullptr, nullptr, nullptr,
+                        *driver, nullptr);
+    return true;
+  }
+  if (out.getType() != VxQuadMeshData::initDataType() || !out.getPtr()) out.set(new VxQuadMeshData);
+  const QsArray<float>* uList = nullptr;
+  const QsArray<float>* vList = nullptr;
+  if (createGoodParams(uParams, vParams, uList, vList) && uList && vList)
+    buildQuadMeshFromNurbsCache(*static_cast<VxQuadMeshData*>(out.getPtr()), stepsU, stepsV, *uList, *vList);
   return true;
 }
 

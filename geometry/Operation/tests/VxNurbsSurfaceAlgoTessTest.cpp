@@ -9,6 +9,7 @@
 #include "geometry/Data/Geometry/VxSMLibDataConvertor.h"
 #include "geometry/Data/Geometry/VxSolidaneGlobals.h"
 #include "geometry/Data/Geometry/VxTrimmedSurfaceData.h"
+#include "geometry/Data/Geometry/VxTypedDataPtr.h"
 #include "geometry/Operation/Curves/VxNurbsSurfaceAlgo.h"
 #include "geometry/Operation/Primitives/VxPrimitiveBuilder.h"
 #include "geometry/Operation/Tessellation/VxTessDriver.h"
@@ -375,6 +376,61 @@ TEST(VxNurbsSurfaceAlgoIsoTest, CylinderSilhouettesSeenAlongX) {
     EXPECT_NEAR(high, 2.0f, 1e-3f);
   }
   EXPECT_NE(outlines[0].m_points[0].y() > 0, outlines[1].m_points[0].y() > 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VxNurbsSurfaceAlgoTessTest, BuildSurfaceGridOrFaces) {
+  VxTrimmedSurfaceData plain;
+  plain.setAsExample(2);  // no loop
+  VxNurbsSurfaceAlgo algo;
+  ASSERT_EQ(algo.setTrimmedSurfData(&plain), 1000);
+  QsArray<float> ends;
+  ends.push_back(0.0f);
+  ends.push_back(1.0f);
+  VxTypedDataPtr out;
+  EXPECT_TRUE(algo.buildSurface(out, 4, 4, &ends, &ends, nullptr));
+  ASSERT_EQ(out.getType(), VxQuadMeshData::initDataType());
+  const auto* mesh = static_cast<VxQuadMeshData*>(out.getPtr());
+  EXPECT_EQ(mesh->m_nbColumns, 5);
+  EXPECT_EQ(mesh->m_nbRows, 5);
+  EXPECT_EQ(mesh->m_points.size(), 25);
+  out.deleteData();
+
+  VxTrimmedSurfaceData holed;
+  holed.setAsExample(4);
+  VxNurbsSurfaceAlgo trimmedAlgo;
+  ASSERT_EQ(trimmedAlgo.setTrimmedSurfData(&holed), 1000);
+  VxTypedDataPtr faces;
+  const VxTessDriver driver;
+  EXPECT_TRUE(trimmedAlgo.buildSurface(faces, 4, 4, nullptr, nullptr, &driver));
+  ASSERT_EQ(faces.getType(), VxFaceSetData::initDataType());
+  EXPECT_GT(static_cast<VxFaceSetData*>(faces.getPtr())->getNumFaces(), 0);
+  faces.deleteData();
+}
+
+TEST(VxNurbsSurfaceAlgoIsoTest, NaturalTrimmingOnceAndTrimmingCurvesAppended) {
+  VxTrimmedSurfaceData plain;
+  plain.setAsExample(2);
+  VxNurbsSurfaceAlgo algo;
+  ASSERT_EQ(algo.setTrimmedSurfData(&plain), 1000);
+  QsArray<VxPolylineData> curves;
+  QsArray<int> curveFace;
+  EXPECT_EQ(algo.buildAllTrimmingCurvesFromCacheFaces(curves, curveFace, 2), 1000);
+  ASSERT_EQ(plain.getNumLoops(), 1);
+  EXPECT_EQ(plain.m_loops[0]->getNumCurves(), 4);
+  EXPECT_TRUE(plain.m_naturalTrimming);
+  const int first = curves.size();
+  EXPECT_GE(first, 4);
+  EXPECT_EQ(curveFace.size(), first);
+  // A second call adds no trimming and appends the same curves again.
+  EXPECT_EQ(algo.createNaturalTrimming(true), -1);
+  EXPECT_EQ(algo.buildAllTrimmingCurvesFromCacheFaces(curves, curveFace, 2), 1000);
+  EXPECT_EQ(curves.size(), 2 * first);
+  EXPECT_EQ(curveFace.size(), 2 * first);
+  EXPECT_EQ(plain.getNumLoops(), 1);
 }
 
 }  // namespace
