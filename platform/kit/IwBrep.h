@@ -268,6 +268,18 @@ public:
   // Grows domain by the parameter boxes of the face's UV trimming curves over their edges'
   // intervals; 1001 when the face has no loop or a loop use lacks a UV curve.
   IwStatus CalculateUVDomainFromTrimCurves(IwExtent2d& domain) const;
+  // Classifies the UV curve over interval against the face's trimming loops (ours: the loops'
+  // UV curves and the curve as fine polylines, even-odd inside test): up to maxIntervals
+  // stretches in order along the curve, each with the fractions of interval where it starts and
+  // ends and its code, 101 outside, 102 inside, 103 on a loop within tolerance (IwFaceTrim.cpp).
+  // 1001, out empty, for a face without surface or loops, a use without UV curve or an empty
+  // or non-finite interval.
+  struct CurveInterval {
+    double start = 0.0, end = 0.0;
+    int32_t code = 101;
+  };
+  IwStatus CurveOnClassify(const IwCurve& uvCurve, const IwExtent1d& interval, double tolerance,
+                           uint32_t maxIntervals, IwTA<CurveInterval>& out) const;
 
 private:
   friend class IwBrep;

@@ -14,6 +14,7 @@
 #include <vector>
 
 class IwBSplineCurve;
+class IwCurve;
 
 // A parametric surface of the kit.
 class IwSurface : public IwObject {
@@ -34,6 +35,15 @@ public:
                                             IwBSplineCurve*& out) const = 0;
   // A new surface equal to this one, in context; the caller owns it.
   virtual IwStatus Copy(IwContext& context, IwSurface*& copy) const = 0;
+  // The silhouettes of the surface over domain for a view direction, where the normal turns
+  // square to it (ours: the zero lines of N · direction over a 64 × 64 grid by marching squares,
+  // chained into degree-1 curves over [0, 1] by chord length): chain k as a space curve in xyz
+  // and as a UV curve (z = 0) in uv, both new and the caller's, appended. The option and the two
+  // tolerances are accepted as passed. 1001 for a zero or non-finite direction or an empty
+  // domain (IwSurfaceSilhouette.cpp).
+  IwStatus CreateSilhouetteCurves(IwContext& context, const IwExtent2d& domain, const IwVector3d& direction,
+                                  int32_t option, double tolerance, double angleTolerance,
+                                  IwTA<IwCurve*>& xyz, IwTA<IwCurve*>& uv) const;
   // The class-wide coefficient of the kit's on-plane test, which callers raise around planar
   // face building; our planar test reads the given tolerance alone, so it is only kept.
   static void set3DTolArgCoefForIsOnPlane(double coefficient) { onPlaneCoefficient() = coefficient; }

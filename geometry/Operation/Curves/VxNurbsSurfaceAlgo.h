@@ -13,6 +13,7 @@
 #include "platform/kit/IwStatus.h"
 
 #include <cstdint>
+#include <vector>
 
 class IwBrep;
 class IwBSplineCurve;
@@ -27,6 +28,15 @@ class VxNurbsCurveData;
 class VxNurbsSurfaceData;
 class VxPolylineData;
 class VxTrimmedSurfaceData;
+// Used by the tessellation block.
+class IwEdge;
+class QsBoolArray;
+class VxFaceSetData;
+class VxNurbsCurveSetData;
+class VxPolylineSetData;
+class VxQuadMeshData;
+class VxTessDriver;
+class VxTypedDataPtr;
 
 class VxNurbsSurfaceAlgo {
 public:
@@ -178,6 +188,115 @@ private:
   void setIwBSplineSurfaceInBrep();
   // The first face of the b-rep, or null.
   IwFace* firstFace() const;
+
+public:
+  // ---- Tessellation of the b-rep's faces and whole-surface grids (VxNurbsSurfaceAlgoTess.cpp) ----
+
+  // The curves a face tessellation returns beside its mesh; each list is optional (null: not
+  // wanted) and belongs to the caller.
+  struct TessResultCurves {
+    // One entry per b-rep face: its boundary polylines.
+    std::vector<VxPolylineSetData>* faceBoundaryCurves = nullptr;
+    // One entry per b-rep face: its iso-parameter polylines.
+    std::vector<VxPolylineSetData>* faceIsoCurves = nullptr;
+    // One entry per b-rep face: the kit edges its boundary polylines follow.
+    std::vector<QsArray<IwEdge*>>* faceEdges = nullptr;
+    // Filled by no tessellation; kept null.
+    void* spare0 = nullptr;
+    void* spare1 = nullptr;
+    // The wire polylines of all faces (kit tessellator) or the silhouettes.
+    std::vector<VxPolylineData>* outlineCurves = nullptr;
+  };
+
+  // The faces of the b-rep as one face set, faceStarts holding the first output face of every
+  // face that gave any (then the total). The kit's tessellator (m_tessMethod 0) or the PHIGS-style
+  // one (1); any other method, or no b-rep, leaves every output untouched. pointNormals hold one
+  // normal per output point, cornerNormals one per face-vertex, faceNormals one per output face;
+  // reversedFaces flags b-rep faces to turn over.
+  void tesselateFromIwBrep(VxFaceSetData& out, QsArray<int>& faceStarts, TessResultCurves& curves,
+                           QsArray<Vector3f>* pointNormals, QsArray<Vector3f>* cornerNormals,
+                           QsArray<Vector3f>* faceNormals, const VxTessDriver& driver,
+                           const QsBoolArray* reversedFaces);
+  // The b-rep's only face as a quad grid at the driver's fixed counts, faces reversed when bit 0
+  // of reversedFaces is set. False, mesh unchanged, without a b-rep or for another face count;
+  // true with the mesh unchanged when the face is refused or trimmed (it gives no grid).
+  bool tesselateFromIwBrep(VxQuadMeshData& mesh, const VxTessDriver& driver, const QsBoolArray* reversedFaces);
+  // The display mesh of the trimmed surface into out (always true): with trimming loops a face
+  // set through the face tessellation (driver required), otherwise a quad grid over the given
+  // lists (or the surface's knots) cut into steps. out keeps its record when it is of the right
+  // type, else gets a new one, which the caller owns.
+  bool buildSurface(VxTypedDataPtr& out, int stepsU, int stepsV, const QsArray<float>* uParams,
+                    const QsArray<float>* vParams, const VxTessDriver* driver);
+  // The quad grid of m_surface over the parameter lists, each interval cut into steps; an open
+  // direction of the trimmed surface's grid gets its last line too. Only the closure is set
+  // without a surface.
+  void buildQuadMeshFromNurbsCache(VxQuadMeshData& mesh, int stepsU, int stepsV, const QsArray<float>& uList,
+                                   const QsArray<float>& vList);
+
+  // ---- Wires of the b-rep's faces (VxNurbsSurfaceAlgoIso.cpp) ----
+  // Results follow the kit's convention: 1000 success, 1001 failure. An iso curve is clipped to
+  // its face's loops and every piece inside or on them is kept; a curve that collapses to a
+  // point (a pole) is skipped. Iso values: count values across the face surface's domain in the
+  // type's parameter, the ends included or not, or with count -1 the knots of multiplicity
+  // below the degree, -2 those of at least the degree.
+
+  // The face's iso curves of one type (count from the driver's m_isoCountU or m_isoCountV),
+  // each piece tessellated by the driver's iso-curve settings, appended to out. 1001 for null.
+  static int buildIsoParamCurves(VxPolylineSetData& out, const IwFace* face, bool includeEnds, Vx_PARAM_TYPE type,
+                                 const VxTessDriver& driver);
+  // The same with an explicit count, each piece sampled at steps + 1 evenly spaced parameters.
+  static int buildIsoParamCurves(VxPolylineSetData& out, const IwFace* face, int count, bool includeEnds,
+                                 Vx_PARAM_TYPE type, int steps);
+  // Both types of face faceIndex (kit order) appended to out; 1001 when there is no such face,
+  // a failing type is logged ("Error face %d") and the result stays 1000.
+  static int buildIsoParamCurves(VxPolylineSetData& out, const IwBrep* brep, int faceIndex, int countU, int countV,
+                                 bool includeEnds, int stepsU, int stepsV);
+  // Both types of every face into out[face] (out sized to the face count); 1000.
+  static int buildIsoParamCurves(QsArray<VxPolylineSetData>& out, const IwBrep* brep, int countU, int countV,
+                                 bool includeEnds, int stepsU, int stepsV);
+  static int buildIsoParamCurves(QsArray<VxPolylineSetData>& out, const IwBrep* brep, bool includeEnds,
+                                 const VxTessDriver& driver);
+  // out cleared, then the pieces of the iso curve at value, each sampled at steps points per
+  // knot interval with its end point. False without a face or when the kit makes no curve; true
+  // with out empty for a degenerate curve.
+  static bool createIsoParamCurve(VxPolylineSetData& out, const IwFace* face, float value, Vx_PARAM_TYPE type,
+                                  int steps);
+  // The same pieces as NURBS curve records.
+  static bool createIsoParamCurve(VxNurbsCurveSetData& out, const IwFace* face, float value, Vx_PARAM_TYPE type);
+  // One polyline per edge of every loop of the face (first loop use, kit order), sampled at
+  // steps per knot interval, appended to out; 1001 for null, or the first failing sampling.
+  static int buildAllTrimmingCurvesFromCacheFace(QsArray<VxPolylineData>& out, const IwFace* face, int steps);
+  // A natural trimming (one loop of four lines around the parameter rectangle) added to an
+  // untrimmed surface, then the b-rep rebuilt: 0; -1, nothing changed, without a trimmed surface
+  // or when it has loops.
+  int createNaturalTrimming(bool);
+  // createNaturalTrimming, then the trimming curves of every face appended to out, with the
+  // face of each in curveFace; a failing face is logged ("Error face %d"). 1000.
+  int buildAllTrimmingCurvesFromCacheFaces(QsArray<VxPolylineData>& out, QsArray<int>& curveFace, int steps);
+  // out[i] = edge i of the b-rep tessellated by the driver's edge settings; 1001 for null.
+  static int buildEdgesTess(QsArray<VxPolylineData>& out, IwBrep* brep, VxTessDriver& driver);
+  // out[i] = edge i sampled at steps per knot interval when its curve is a B-spline, else empty;
+  // 1001 for null.
+  static int buildEdgesTess(QsArray<VxPolylineData>& out, IwBrep* brep, int steps);
+  // m_brep = brep; then, when curves.outlineCurves is given, the silhouettes of every B-spline
+  // face for viewDir appended to it: each silhouette's stretches inside or on the face sampled
+  // at 40 steps, or the whole curve at 40 steps per knot interval when none is. The face set,
+  // the list and the driver are not used.
+  void createSilhouette(Vector3f& viewDir, IwBrep* brep, VxFaceSetData&, QsArray<int>&, TessResultCurves& curves,
+                        const VxTessDriver&);
+  // out[i] = the edges of face i in the order of the PHIGS conversion's trimming curves.
+  void computePhigsToEdges(QsArray<QsArray<IwEdge*>>& out);
+
+private:
+  void tesselateFromIwBrepSMLib(VxFaceSetData& out, QsArray<int>& faceStarts, TessResultCurves& curves,
+                                QsArray<Vector3f>* pointNormals, QsArray<Vector3f>* cornerNormals,
+                                QsArray<Vector3f>* faceNormals, const VxTessDriver& driver,
+                                const QsBoolArray* reversedFaces);
+  void tesselateFromIwBrepPhigs(VxFaceSetData& out, QsArray<int>& faceStarts, TessResultCurves& curves,
+                                QsArray<Vector3f>* pointNormals, QsArray<Vector3f>* cornerNormals,
+                                QsArray<Vector3f>* faceNormals, const VxTessDriver& driver,
+                                const QsBoolArray* reversedFaces);
+  // ---- end of the tessellation block ----
 
   VxTrimmedSurfaceData* m_trimmedSurface = nullptr;
   IwBrep* m_brep = nullptr;

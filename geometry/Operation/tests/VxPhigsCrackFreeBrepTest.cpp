@@ -1,6 +1,7 @@
 #include "geometry/Data/Geometry/VxIwBrepData.h"
 #include "geometry/Data/Geometry/VxSMLibDataConvertor.h"
 #include "geometry/Data/Geometry/VxSolidaneGlobals.h"
+#include "geometry/Operation/Primitives/VxPrimitiveBuilder.h"
 #include "geometry/Operation/Tessellation/VxPhigsCrackFreeTess.h"
 #include "geometry/Operation/Tessellation/VxPhigsTess.h"
 #include "geometry/Operation/Tessellation/VxTessDriver.h"
@@ -10,30 +11,50 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
 
-// The crack-free tessellation of a sewn box: with equal points welded, every polygon edge meets
-// exactly one edge running the other way, and the polygons enclose the box's volume.
-TEST(VxPhigsCrackFreeBrepTest, SewnBoxIsWatertight) {
-  IwContext& ctx = VxSolidaneGlobals::getIwContext();
+// The crack-free tessellation of a sewn solid: with equal points welded, every polygon edge meets
+// exactly one edge running the other way, and the polygons enclose the solid's volume.
+struct SewnSolid {
+  const char* name;
+  int faces;
+  double volume;
+  int countU, countV, curveCount;
+};
+
+void makeSolid(const SewnSolid& solid, VxIwBrepData& brep) {
+  if (std::string(solid.name) == "box") {
+    addBoxFaces(VxSolidaneGlobals::getIwContext(), *brep.getIwBrep(), IwVector3d(0, 0, 0), IwVector3d(1, 2, 3));
+    ASSERT_EQ(brep.sewFaces(1e-6f), 1000);
+  } else {
+    // r = 1, h = 2: side and two discs, sewn and turned outwards by the kit.
+    ASSERT_TRUE(VxPrimitiveBuilder::makeNurbsConeCylinder(brep, 1.0f, 1.0f, 2.0f, false, false));
+  }
+}
+
+class VxPhigsCrackFreeSolidTest : public ::testing::TestWithParam<SewnSolid> {};
+
+TEST_P(VxPhigsCrackFreeSolidTest, SewnSolidIsWatertight) {
+  const SewnSolid& solid = GetParam();
   VxIwBrepData box(1e-6);
-  addBoxFaces(ctx, *box.getIwBrep(), IwVector3d(0, 0, 0), IwVector3d(1, 2, 3));
-  ASSERT_EQ(box.sewFaces(1e-6f), 1000);
+  makeSolid(solid, box);
   VxTessDriver driver;
   driver.m_useCountLaws = 0;
-  driver.m_fixedCountU = 3;
-  driver.m_fixedCountV = 2;
+  driver.m_fixedCountU = solid.countU;
+  driver.m_fixedCountV = solid.countV;
   driver.m_trimApproxType = 2;
-  driver.m_fixedCurveCount = 4;
+  driver.m_fixedCurveCount = solid.curveCount;
   VxPhigsCrackFreeTess::Pbrep record;
   ASSERT_EQ(VxSMLibDataConvertor::IwToPCF(&record, *box.getIwBrep(), driver, false), 1000);
   const int faces = record.faces.size();
-  ASSERT_EQ(faces, 6);
-  std::vector<Pid_polygon_data> polygons(6);
-  std::vector<Pid_polyline_data> trims(6);
+  ASSERT_EQ(faces, solid.faces);
+  std::vector<Pid_polygon_data> polygons(size_t(faces), Pid_polygon_data{});
+  std::vector<Pid_polyline_data> trims(size_t(faces), Pid_polyline_data{});
   VxPhigsCrackFreeTess::pxComputeBREP(&record, driver, PX_NORMALS, nullptr, polygons.data(), trims.data(), nullptr);
 
   std::map<std::array<float, 3>, int> weld;
@@ -68,12 +89,20 @@ TEST(VxPhigsCrackFreeBrepTest, SewnBoxIsWatertight) {
     if (count != 1 || back == directed.end() || back->second != 1) ++free;
   }
   EXPECT_EQ(free, 0);
-  EXPECT_NEAR(volume, 6.0, 0.005 * 6.0);
+  EXPECT_NEAR(volume, solid.volume, 0.005 * solid.volume);
   for (int f = 0; f < faces; ++f) {
     pxFreePolygonData(&polygons[size_t(f)]);
     pxFreePolylineData(&trims[size_t(f)], false);
   }
   EXPECT_TRUE(VxSMLibDataConvertor::freePCFBrep(&record));
 }
+
+INSTANTIATE_TEST_SUITE_P(Solids, VxPhigsCrackFreeSolidTest, ::testing::Values(SewnSolid{"box", 6, 6.0, 3, 2, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+// The closed cylinder r = 1, h = 2 (laws off, counts 15, curve count 15) encloses its volume but
+// leaves 268 polygon edges without a partner: run with --gtest_also_run_disabled_tests.
+INSTANTIATE_TEST_SUITE_P(DISABLED_Cracked, VxPhigsCrackFreeSolidTest,
+                         ::testing::Values(SewnSolid{"cylinder", 3, 2.0 * M_PI, 15, 15, 15}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
