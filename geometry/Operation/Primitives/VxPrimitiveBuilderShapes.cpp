@@ -311,8 +311,17 @@ int VxPrimitiveBuilder::geodesicPassCount(int level) {
 
 namespace {
 
-// The solid's faces split at their edge middles passCount times, then pushed onto the sphere.
-bool subdivideOntoSphere(VxFaceSetData& sphere, float radius, int level, float exponent1, float exponent2) {
+using SolidBuilder = void (*)(VxFaceSetData&, const Vector3f&, const Vector3f&);
+
+// The solid of size radius, its faces split at their edge middles once per pass, then pushed
+// onto the sphere.
+bool geodesicFromSolid(VxFaceSetData& sphere, SolidBuilder solid, float radius, int level, float exponent1,
+                       float exponent2) {
+  if (level >= 2048) {
+    sphere.clearData();
+    return false;
+  }
+  solid(sphere, Vector3f(radius, radius, radius), Vector3f(0, 0, 0));
   const int passes = VxPrimitiveBuilder::geodesicPassCount(level);
   for (int pass = 0; pass < passes; ++pass) {
     QsBoolArray all(sphere.getNumFaces(), true);
@@ -330,22 +339,12 @@ bool subdivideOntoSphere(VxFaceSetData& sphere, float radius, int level, float e
 
 bool VxPrimitiveBuilder::makeGeodesicSphereIco(VxFaceSetData& sphere, float radius, int level, float exponent1,
                                                float exponent2) {
-  if (level >= 2048) {
-    sphere.clearData();
-    return false;
-  }
-  icosaedre(sphere, Vector3f(radius, radius, radius), Vector3f(0, 0, 0));
-  return subdivideOntoSphere(sphere, radius, level, exponent1, exponent2);
+  return geodesicFromSolid(sphere, &icosaedre, radius, level, exponent1, exponent2);
 }
 
 bool VxPrimitiveBuilder::makeGeodesicSphereOcta(VxFaceSetData& sphere, float radius, int level, float exponent1,
                                                 float exponent2) {
-  if (level >= 2048) {
-    sphere.clearData();
-    return false;
-  }
-  octaedre(sphere, Vector3f(radius, radius, radius), Vector3f(0, 0, 0));
-  return subdivideOntoSphere(sphere, radius, level, exponent1, exponent2);
+  return geodesicFromSolid(sphere, &octaedre, radius, level, exponent1, exponent2);
 }
 
 void VxPrimitiveBuilder::tetraedre(VxFaceSetData& solid, const Vector3f& size, const Vector3f& centre) {
