@@ -6,8 +6,11 @@
 #include "geometry/Data/Geometry/VxSMLibDataConvertor.h"
 #include "geometry/Data/Geometry/VxNurbsCurveData.h"
 #include "geometry/Data/Geometry/VxSolidaneGlobals.h"
+#include "geometry/Data/Geometry/VxPolygonNormal.h"
 #include "geometry/Operation/Curves/VxNurbsCurveAlgo.h"
+#include "geometry/Operation/Curves/VxNurbsCurveKit.h"
 #include "geometry/Operation/Fillets/VxFilletGeometry.h"
+#include "geometry/Operation/MeshEdit/VxThicknessAlgo.h"
 #include "platform/kit/IwAxis2Placement.h"
 #include "platform/kit/IwCurve.h"
 
@@ -122,7 +125,99 @@ bool chamferTouch(const IwBSplineCurve& circle, const IwBSplineCurve& piece, dou
   return (a - b).Length() <= 0.1;
 }
 
+// The circle of radius r about centre, in the plane through it parallel to XY, trimmed between
+// its closest approaches to first and second (their parameters s1 and s2); null when either is
+// farther than 0.1 or the two approaches meet at one circle parameter.
+OwnedCurve chamferCircle(IwContext& context, const IwVector3d& centre, float r, const IwBSplineCurve& first,
+                         const IwBSplineCurve& second, double& s1, double& s2) {
+  IwAxis2Placement plane;
+  if (plane.SetCanonical(centre, IwVector3d(1, 0, 0), IwVector3d(0, 1, 0)) != IW_SUCCESS) return nullptr;
+  IwBSplineCurve* circleCurve = nullptr;
+  if (IwBSplineCurve::CreateCircleSegment(context, 3, plane, r, 0.0, 360.0, circleCurve) != IW_SUCCESS)
+    return nullptr;
+  OwnedCurve circle(circleCurve);
+  double c1 = 0, c2 = 0;
+  if (!chamferTouch(*circle, first, c1, s1) || !chamferTouch(*circle, second, c2, s2)) return nullptr;
+  // A contact a rounding error away from a knot would leave a span far shorter than a float
+  // can hold, and the arc record would repeat that knot value: the contact takes the knot.
+  IwTA<double> knots;
+  IwTA<uint32_t> multiplicities;
+  circle->GetKnots(knots, &multiplicities);
+  const IwExtent1d range = circle->GetNaturalInterval();
+  const double snap = 1e-6 * (range.GetMax() - range.GetMin());
+  for (uint32_t k = 0; k < knots.GetSize(); ++k) {
+    if (std::fabs(c1 - knots[k]) <= snap) c1 = knots[k];
+    if (std::fabs(c2 - knots[k]) <= snap) c2 = knots[k];
+  }
+  if (!(std::min(c1, c2) < std::max(c1, c2)) ||
+      circle->Trim(IwExtent1d(std::min(c1, c2), std::max(c1, c2))) != IW_SUCCESS)
+    return nullptr;
+  return circle;
+}
+
+// Normal of the curve's control polygon, or its chord's direction when the polygon has none.
+Vector3f chamferPlaneNormal(const VxNurbsCurveData& curve) {
+  const QsArray<Vector3f>& cvs = curve.getCVs()->m_points;
+  Vector3f n(0, 0, 0);
+  if (cvs.size() >= 3) getNormal(n, cvs, false);
+  if (n.norm2() == 0.0f && cvs.size() >= 2) {
+    n = cvs[cvs.size() - 1] - cvs[0];
+    if (n.norm2() > 0.0f) n.normalize();
+  }
+  return n;
+}
+
 }  // namespace
+
+bool VxFilletCurveAlgo::chamfer(QsArray<VxNurbsCurveData>& arcs, const VxNurbsCurveData& a,
+                                const VxNurbsCurveData& b, float r, int) {
+  if (!(r > 0.0f) || !std::isfinite(r)) return false;
+  const VxKitCurvePtr kitA = vxKitCurveOf(a);
+  const VxKitCurvePtr kitB = vxKitCurveOf(b);
+  if (!kitA || !kitB) return false;
+  // a+, a-, b+, b-: each curve moved sideways by r in its plane, on both sides.
+  VxNurbsCurveData offsets[4];
+  for (int k = 0; k < 4; ++k) {
+    VxThicknessAlgo thickness;
+    thickness.setType(2);
+    thickness.setPolyline(k < 2 ? &a : &b);
+    thickness.setThickness(k % 2 == 0 ? r : -r);
+    if (!thickness.buildThickness(offsets[k])) return false;
+  }
+  VxKitCurvePtr kitOffsets[4];
+  for (int k = 0; k < 4; ++k) {
+    kitOffsets[k] = vxKitCurveOf(offsets[k]);
+    if (!kitOffsets[k]) return false;
+  }
+  // Curves drawn in opposite turning senses: b's offsets are run the other way.
+  const Vector3f na = chamferPlaneNormal(a);
+  const Vector3f nb = chamferPlaneNormal(b);
+  if (std::fabs(na[0] + nb[0]) <= 0.00001f && std::fabs(na[1] + nb[1]) <= 0.00001f &&
+      std::fabs(na[2] + nb[2]) <= 0.00001f)
+    for (int k = 2; k < 4; ++k) {
+      const IwExtent1d range = kitOffsets[k]->GetNaturalInterval();
+      if (kitOffsets[k]->ReverseParameterization(range, range) != IW_SUCCESS) return false;
+    }
+
+  IwContext& context = VxSolidaneGlobals::getIwContext();
+  QsArray<VxNurbsCurveData> made;
+  for (int i = 0; i < 2; ++i)
+    for (int j = 2; j < 4; ++j) {
+      IwSolutionArray crossings;
+      if (kitOffsets[i]->GlobalCurveIntersect(kitOffsets[i]->GetNaturalInterval(), *kitOffsets[j],
+                                              kitOffsets[j]->GetNaturalInterval(), 1e-6, crossings) != IW_SUCCESS)
+        continue;
+      for (uint32_t x = 0; x < crossings.GetSize(); ++x) {
+        double s1 = 0, s2 = 0;
+        const OwnedCurve circle = chamferCircle(context, crossings[x].point, r, *kitA, *kitB, s1, s2);
+        VxNurbsCurveData arc;
+        if (circle && VxSMLibDataConvertor::IwToVx(arc, *circle, -1.0f, -1.0f) == IW_SUCCESS) made.push_back(arc);
+      }
+    }
+  if (made.empty()) return false;
+  for (VxNurbsCurveData& arc : made) arcs.push_back(arc);
+  return true;
+}
 
 bool VxFilletCurveAlgo::chamfer(VxNurbsCurveData& out, const VxNurbsCurveData& curveData, float t, float r,
                                 int mode) {
@@ -174,17 +269,9 @@ bool VxFilletCurveAlgo::chamfer(VxNurbsCurveData& out, const VxNurbsCurveData& c
                                         offsetSecond->GetNaturalInterval(), 0.001, crossings) != IW_SUCCESS ||
       crossings.GetSize() == 0)
     return false;
-  const IwVector3d centre = crossings[0].point;
-
-  IwAxis2Placement plane;
-  if (plane.SetCanonical(centre, IwVector3d(1, 0, 0), IwVector3d(0, 1, 0)) != IW_SUCCESS) return false;
-  IwBSplineCurve* circleCurve = nullptr;
-  if (IwBSplineCurve::CreateCircleSegment(context, 3, plane, r, 0.0, 360.0, circleCurve) != IW_SUCCESS) return false;
-  const OwnedCurve circle(circleCurve);
-  double c1 = 0, s1 = 0, c2 = 0, s2 = 0;
-  if (!chamferTouch(*circle, *first, c1, s1) || !chamferTouch(*circle, *second, c2, s2)) return false;
-  if (!(std::min(c1, c2) < std::max(c1, c2)) || circle->Trim(IwExtent1d(std::min(c1, c2), std::max(c1, c2))) != IW_SUCCESS)
-    return false;
+  double s1 = 0, s2 = 0;
+  const OwnedCurve circle = chamferCircle(context, crossings[0].point, r, *first, *second, s1, s2);
+  if (!circle) return false;
 
   VxNurbsCurveData arc;
   if (VxSMLibDataConvertor::IwToVx(arc, *circle, -1.0f, -1.0f) != IW_SUCCESS) return false;

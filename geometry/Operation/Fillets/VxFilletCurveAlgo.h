@@ -37,6 +37,14 @@ public:
   // offsets, their crossing or the circle fail.
   static bool chamfer(VxNurbsCurveData& out, const VxNurbsCurveData& curve, float t, float r, int mode);
 
+  // Fillet arcs of radius r between two separate curves: each curve's offsets by +r and -r
+  // (VxThicknessAlgo) are crossed pairwise, and every crossing X whose circle of radius r (plane
+  // through X parallel to XY) comes within 0.1 of both curves gives the arc between those
+  // contacts, appended to arcs. mode is not used. False, arcs unchanged, when r is not positive,
+  // an offset fails or no arc is made.
+  static bool chamfer(QsArray<VxNurbsCurveData>& arcs, const VxNurbsCurveData& a, const VxNurbsCurveData& b,
+                      float r, int mode);
+
   QsArray<float> m_radii;
   QsBoolArray m_cornerFlags;
   // Segments of a corner arc (it has m_numSegments + 1 points); 0 keeps its two tangent points.

@@ -9,8 +9,10 @@
 #include "geometry/Data/Geometry/VxEdgesCacheData.h"
 #include "geometry/Data/Geometry/VxFaceAsEdgesCacheData.h"
 #include "geometry/Data/Geometry/VxFaceSetData.h"
+#include "geometry/Data/Geometry/VxGeomModifData.h"
 #include "geometry/Data/Geometry/VxPoint2FacesCacheData.h"
 #include "geometry/Data/Geometry/VxPolygonNormal.h"
+#include "geometry/Operation/MeshEdit/VxTessSurfAlgo.h"
 
 namespace {
 
@@ -217,6 +219,69 @@ bool VxExtractEdgesAlgo::applyMoveEdgeAlong(QsArray<Vector3f>& points, int ringI
       for (int j = 0; j < ring.m_items.size(); ++j)
         points[VxEdgesCacheData::getStart(ring.m_items[j].first, *m_edges)] = ring.m_newPoints[j];
     }
+  return true;
+}
+
+bool VxExtractEdgesAlgo::applyTesselateRing(VxFaceSetData& result, VxGeomModifData* modif, int ringIndex) const {
+  if (!m_faceSet || !m_edges || !m_edge2Faces || !m_faceAsEdges || !ringIndexValid(ringIndex)) return false;
+  QsArray<QsArray<int>> cutEdges, cutFaces, edgePointIndex, links;
+  QsArray<QsArray<Vector3f>> cutPoints;
+  for (const VxEEGroupData& group : m_groups)
+    for (int r = 0; r < group.m_rings.size(); ++r) {
+      if (ringIndex != -1 && ringIndex != r) continue;
+      const VxEERingData& ring = group.m_rings[r];
+      if (ring.m_items.empty() || ring.m_newPoints.size() != ring.m_items.size()) continue;
+      QsArray<int> edges, faces, at, origins;
+      QsArray<Vector3f> points;
+      if (ring.m_items[0].isEdge) {
+        int previousCrossing = -1;
+        for (int j = 0; j < ring.m_items.size(); ++j) {
+          const RTAEItem& item = ring.m_items[j];
+          if (item.isEdge) {
+            at.push_back(points.size());
+            edges.push_back(item.first.getIndex());
+            points.push_back(ring.m_newPoints[j]);
+            origins.push_back(-1);
+            if (previousCrossing >= 0) {
+              int face = -1;
+              VxSubSelAlgo::getCommonFaceFrom2Edges(face, ring.m_items[j - 1].first.getIndex(),
+                                                    item.first.getIndex(), *m_edge2Faces);
+              faces.push_back(face);
+            }
+            previousCrossing = j;
+          } else {
+            points.push_back(ring.m_newPoints[j]);
+            origins.push_back(VxEdgesCacheData::getStart(item.first, *m_edges));
+          }
+        }
+        // The slicer takes one position per crossed edge and no closing count: the last
+        // crossed edge's position already ends the last face's path.
+      } else {
+        for (int j = 0; j < ring.m_items.size(); ++j) {
+          points.push_back(ring.m_newPoints[j]);
+          origins.push_back(VxEdgesCacheData::getStart(ring.m_items[j].first, *m_edges));
+        }
+        at.push_back(points.size());
+        int face = -1;
+        VxSubSelAlgo::getCommonFaceFrom2Edges(face, ring.m_items[0].first.getIndex(),
+                                              ring.m_items[0].second.getIndex(), *m_edge2Faces);
+        faces.push_back(face);
+      }
+      cutEdges.push_back(std::move(edges));
+      cutFaces.push_back(std::move(faces));
+      cutPoints.push_back(std::move(points));
+      edgePointIndex.push_back(std::move(at));
+      links.push_back(std::move(origins));
+    }
+  // Cut on a copy so that a refusal leaves result and modif as they were.
+  VxFaceSetData cut(*m_faceSet);
+  VxGeomModifData step = modif ? *modif : VxGeomModifData();
+  VxTessSurfAlgo slicer;
+  if (!slicer.sliceTesselate(cut, modif ? &step : nullptr, cutEdges, cutFaces, cutPoints, edgePointIndex, links,
+                             *m_edges, *m_edge2Faces, *m_faceAsEdges))
+    return false;
+  result.swapData(cut);
+  if (modif) modif->swapModif(step);
   return true;
 }
 

@@ -9,12 +9,13 @@ class VxEdge2FacesCacheData;
 class VxEdgeData;
 class VxFaceAsEdgesCacheData;
 class VxFaceSetData;
+class VxGeomModifData;
 class VxPoint2FacesCacheData;
 
 // Rings of points running parallel to a selection of edges at a chosen distance, to slide
 // points onto (applyMoveEdgeAlong) or to cut the faces along. Used in this order: setFaceSet,
 // computeEdgeGroupsAndRings, getMinMaxEdgeLength, computeNewPointsByDist or ByAlpha (as often
-// as the distance changes), applyMoveEdgeAlong, then getNewEdgesInd or getInitialEdgesInd;
+// as the distance changes), applyMoveEdgeAlong or applyTesselateRing, then getNewEdgesInd or getInitialEdgesInd;
 // reset before reuse. The face set and caches are borrowed, not owned. A ring index of -1
 // chooses every ring, n the ring at position n within each group; an index that no group has
 // is refused (false, nothing changed).
@@ -37,6 +38,12 @@ public:
   // points: the face set's points with each chosen ring's item points moved to its new points.
   // False at the first chosen ring without items or without one new point per item.
   bool applyMoveEdgeAlong(QsArray<Vector3f>& points, int ringIndex) const;
+  // result: a copy of the face set cut along each chosen ring's new points (a ring that crosses
+  // edges splits the faces it runs through, a ring of corners only insets its face); modif, when
+  // given, records the change. Chosen rings without items or without one new point per item are
+  // skipped. False, result and modif untouched, when the cut is refused or the ring index fits
+  // no group.
+  bool applyTesselateRing(VxFaceSetData& result, VxGeomModifData* modif, int ringIndex) const;
   // The edges of faceSet joining consecutive new points of each ring (exact positions).
   bool getNewEdgesInd(QsArray<int>& edgeIndices, const VxFaceSetData& faceSet, const QsArray<VxEdgeData>& edges,
                       int unused = 0) const;

@@ -95,6 +95,16 @@ public:
                              const Vector3f& centre, const Vector3f& newCentre);
   // Cube divided at equal angles seen from its centre, pushed onto the sphere at the origin.
   static bool makeGeodesicSphere(VxFaceSetData& sphere, float radius, int level, float exponent1, float exponent2);
+  // Icosahedron (Ico) or octahedron (Octa) of size radius, every face split at its edge middles
+  // floor(log2 level) times (none for a level of 1 or less), pushed onto the sphere at the
+  // origin. A level of 2048 or more is refused (false, sphere emptied), as for the cube form.
+  static bool makeGeodesicSphereIco(VxFaceSetData& sphere, float radius, int level, float exponent1,
+                                    float exponent2);
+  static bool makeGeodesicSphereOcta(VxFaceSetData& sphere, float radius, int level, float exponent1,
+                                     float exponent2);
+  // The number of mid-edge passes for a level: floor(log2 level) in single precision, 0 for a
+  // level of 1 or less.
+  static int geodesicPassCount(int level);
   // Platonic solids: every point p of the unit solid becomes size' o (p + centre), component-wise
   // (the centre is scaled too).
   static void tetraedre(VxFaceSetData& solid, const Vector3f& size, const Vector3f& centre);

@@ -1,5 +1,6 @@
 #include "core/Distances.h"
 #include "core/MatAff4f.h"
+#include "core/QsBoolArray.h"
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "geometry/Data/Geometry/VxNurbsCurveData.h"
 #include "geometry/Data/Geometry/VxNurbsSurfaceData.h"
@@ -8,6 +9,7 @@
 #include "geometry/Data/Geometry/VxQuadMeshData.h"
 #include "geometry/Data/Geometry/VxTrimmedSurfaceData.h"
 #include "geometry/Operation/MeshEdit/VxExtrudeOrthoAlgo.h"
+#include "geometry/Operation/MeshEdit/VxTessSurfAlgo.h"
 #include "geometry/Operation/Primitives/VxPrimitiveBuilder.h"
 #include "geometry/Operation/Primitives/VxRuledSurfaceAlgo.h"
 #include "geometry/Operation/Primitives/VxSweepNurbsAlgo.h"
@@ -300,6 +302,49 @@ bool VxPrimitiveBuilder::makeGeodesicSphere(VxFaceSetData& sphere, float radius,
   makeTessCube(sphere, Vector3f(2 * r, 2 * r, 2 * r), t, t, t);
   spherisePoints(sphere.m_points, radius, exponent1, exponent2, Vector3f(r, r, r), Vector3f(0, 0, 0));
   return true;
+}
+
+int VxPrimitiveBuilder::geodesicPassCount(int level) {
+  if (level <= 1) return 0;
+  return static_cast<int>(std::log(static_cast<float>(level)) / std::log(2.0f));
+}
+
+namespace {
+
+using SolidBuilder = void (*)(VxFaceSetData&, const Vector3f&, const Vector3f&);
+
+// The solid of size radius, its faces split at their edge middles once per pass, then pushed
+// onto the sphere.
+bool geodesicFromSolid(VxFaceSetData& sphere, SolidBuilder solid, float radius, int level, float exponent1,
+                       float exponent2) {
+  if (level >= 2048) {
+    sphere.clearData();
+    return false;
+  }
+  solid(sphere, Vector3f(radius, radius, radius), Vector3f(0, 0, 0));
+  const int passes = VxPrimitiveBuilder::geodesicPassCount(level);
+  for (int pass = 0; pass < passes; ++pass) {
+    QsBoolArray all(sphere.getNumFaces(), true);
+    if (!VxTessSurfAlgo::buildTesselation(sphere, 2, &all)) {
+      sphere.clearData();
+      return false;
+    }
+  }
+  VxPrimitiveBuilder::spherisePoints(sphere.m_points, radius, exponent1, exponent2, Vector3f(0, 0, 0),
+                                     Vector3f(0, 0, 0));
+  return true;
+}
+
+}  // namespace
+
+bool VxPrimitiveBuilder::makeGeodesicSphereIco(VxFaceSetData& sphere, float radius, int level, float exponent1,
+                                               float exponent2) {
+  return geodesicFromSolid(sphere, &icosaedre, radius, level, exponent1, exponent2);
+}
+
+bool VxPrimitiveBuilder::makeGeodesicSphereOcta(VxFaceSetData& sphere, float radius, int level, float exponent1,
+                                                float exponent2) {
+  return geodesicFromSolid(sphere, &octaedre, radius, level, exponent1, exponent2);
 }
 
 void VxPrimitiveBuilder::tetraedre(VxFaceSetData& solid, const Vector3f& size, const Vector3f& centre) {

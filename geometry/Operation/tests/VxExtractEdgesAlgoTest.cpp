@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "geometry/Data/Geometry/VxEdgesCacheData.h"
+#include "geometry/Data/Geometry/VxFaceSetData.h"
+#include "geometry/Data/Geometry/VxGeomModifData.h"
 #include "geometry/Operation/MeshEdit/VxExtractEdgesAlgo.h"
 #include "geometry/Operation/tests/SelectionMeshes.h"
 #include "geometry/Operation/tests/TestHelpers.h"
@@ -29,6 +31,22 @@ int innerRing(const VxEEGroupData& group) {
   for (int r = 0; r < group.m_rings.size(); ++r)
     if (!group.m_rings[r].m_items.empty() && !group.m_rings[r].m_items[0].isEdge) return r;
   return -1;
+}
+
+// Signed area of a flat face set in the XY plane, summed over every face's first loop: a cut
+// that loses or doubles a piece of a face changes it.
+float planarArea(const VxFaceSetData& fs) {
+  float area = 0.0f;
+  for (int f = 0; f < fs.getNumFaces(); ++f) {
+    const int n = fs.getNumVertices(f, 0);
+    const int* v = fs.getPtrVertices(f, 0);
+    for (int k = 0; k < n; ++k) {
+      const Vector3f& a = fs.m_points[v[k]];
+      const Vector3f& b = fs.m_points[v[(k + 1) % n]];
+      area += a.x() * b.y() - b.x() * a.y();
+    }
+  }
+  return area / 2;
 }
 
 }  // namespace
@@ -166,4 +184,65 @@ TEST(VxExtractEdgesAlgoTest, RefusalsAndReset) {
   EXPECT_EQ(lo, FLT_MAX);
   EXPECT_EQ(hi, 0.0f);
   EXPECT_TRUE(algo.getGroups().empty());
+}
+
+TEST(VxExtractEdgesAlgoTest, TesselatingARingCutsACopyAlongItsNewPoints) {
+  auto m = SM::grid(3, 3);
+  const float area = planarArea(m->fs);
+  VxExtractEdgesAlgo algo;
+  extractSetUp(algo, *m);
+  ASSERT_TRUE(algo.computeEdgeGroupsAndRings(loopAround(*m, 3, 1, 1), false));
+  const VxEEGroupData& group = algo.getGroups()[0];
+  const int inner = innerRing(group);
+  ASSERT_GE(inner, 0);
+  ASSERT_TRUE(algo.computeNewPointsByDist(0.25f, -1));
+
+  // The ring of corners insets the centre face: four quads and the inner face.
+  VxFaceSetData result;
+  VxGeomModifData record;
+  ASSERT_TRUE(algo.applyTesselateRing(result, &record, inner));
+  EXPECT_EQ(result.getNumFaces(), 9 - 1 + 5);
+  EXPECT_EQ(result.getNumPoints(), 16 + 4);
+  EXPECT_TRUE(result.isValid());
+  EXPECT_NEAR(planarArea(result), area, 1e-4f);
+  for (const Vector3f& p : {Vector3f(1.25f, 1.25f, 0), Vector3f(1.75f, 1.25f, 0), Vector3f(1.75f, 1.75f, 0),
+                            Vector3f(1.25f, 1.75f, 0)}) {
+    bool found = false;
+    for (const Vector3f& q : result.m_points) found = found || (q - p).norm() < 1e-5f;
+    EXPECT_TRUE(found) << p.x() << " " << p.y();
+  }
+  EXPECT_EQ(m->fs.getNumFaces(), 9);  // the algorithm's own face set is left alone
+
+  // The ring that crosses the edges leaving the loop splits each of the eight faces around it.
+  VxFaceSetData outer;
+  ASSERT_TRUE(algo.applyTesselateRing(outer, nullptr, 1 - inner));
+  EXPECT_EQ(outer.getNumFaces(), 9 + 8);
+  EXPECT_TRUE(outer.isValid());
+  EXPECT_NEAR(planarArea(outer), area, 1e-4f);
+  const VxEERingData& ring = group.m_rings[1 - inner];
+  for (int j = 0; j + 1 < ring.m_newPoints.size(); ++j) {
+    bool found = false;
+    for (const Vector3f& q : outer.m_points) found = found || (q - ring.m_newPoints[j]).norm() < 1e-5f;
+    EXPECT_TRUE(found) << j;
+  }
+
+  // Both rings at once.
+  VxFaceSetData both;
+  ASSERT_TRUE(algo.applyTesselateRing(both, nullptr, -1));
+  EXPECT_EQ(both.getNumFaces(), 9 - 1 + 5 + 8);
+  EXPECT_NEAR(planarArea(both), area, 1e-4f);
+
+  // A ring index no group has, or no face set: refused, the result as it was.
+  VxFaceSetData untouched;
+  EXPECT_FALSE(algo.applyTesselateRing(untouched, nullptr, 2));
+  EXPECT_EQ(untouched.getNumFaces(), 0);
+  // Rings without new points are skipped: an unchanged copy.
+  ASSERT_TRUE(algo.computeNewPointsByDist(0.25f, inner));
+  VxFaceSetData copy;
+  ASSERT_TRUE(algo.applyTesselateRing(copy, nullptr, 1 - inner));
+  EXPECT_EQ(copy.getNumFaces(), 9);
+  EXPECT_EQ(copy.getNumPoints(), 16);
+  algo.reset();
+  EXPECT_FALSE(algo.applyTesselateRing(untouched, nullptr, -1));
+  EXPECT_EQ(untouched.getNumFaces(), 0);
 }

@@ -1,3 +1,4 @@
+#include "geometry/Data/Geometry/VxNurbsCurveData.h"
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
 #include "geometry/Operation/Fillets/VxFilletCurveAlgo.h"
 #include "geometry/Operation/tests/NurbsCurveRecords.h"
@@ -147,4 +148,46 @@ TEST(VxFilletCurveAlgoTest, NurbsCornerThatCannotBeMadeLeavesOut) {
   EXPECT_FALSE(VxFilletCurveAlgo::chamfer(out, corner, 0.5f, 0.0f, 1));
   EXPECT_FALSE(VxFilletCurveAlgo::chamfer(out, smooth, 0.4f, 1e-4f, 1));
   EXPECT_EQ(at(out, 0), Vector3f(7, 7, 7));
+}
+
+TEST(VxFilletCurveAlgoTest, TwoCrossingLinesGetAnArcAboutEachOffsetCrossing) {
+  // The lines x = 0 and y = 0: their offsets by +-1 cross at (+-1, +-1), and each of those
+  // circles touches both lines.
+  const VxNurbsCurveData a = segmentRecord(Vector3f(0, -10, 0), Vector3f(0, 10, 0));
+  const VxNurbsCurveData b = segmentRecord(Vector3f(-10, 0, 0), Vector3f(10, 0, 0));
+  QsArray<VxNurbsCurveData> arcs;
+  ASSERT_TRUE(VxFilletCurveAlgo::chamfer(arcs, a, b, 1.0f, 0));
+  ASSERT_EQ(arcs.size(), 4);
+  int quadrants = 0;
+  for (int k = 0; k < arcs.size(); ++k) {
+    float s = 0, e = 0;
+    arcs[k].getStartEnd(s, e);
+    const Vector3f p = at(arcs[k], s), q = at(arcs[k], e);
+    // One end on each line; the centre is the corner of the unit square those ends span.
+    const bool startOnA = std::fabs(p.x()) < 1e-3f;
+    const Vector3f onA = startOnA ? p : q, onB = startOnA ? q : p;
+    EXPECT_NEAR(onA.x(), 0.0f, 1e-3f) << k;
+    EXPECT_NEAR(onB.y(), 0.0f, 1e-3f) << k;
+    const Vector3f centre(onB.x(), onA.y(), 0);
+    EXPECT_NEAR(std::fabs(centre.x()), 1.0f, 1e-3f) << k;
+    EXPECT_NEAR(std::fabs(centre.y()), 1.0f, 1e-3f) << k;
+    quadrants |= 1 << ((centre.x() > 0 ? 1 : 0) + (centre.y() > 0 ? 2 : 0));
+    for (int i = 0; i <= 8; ++i) EXPECT_NEAR(distance(at(arcs[k], s + (e - s) * i / 8), centre), 1.0f, 1e-3f) << k;
+  }
+  EXPECT_EQ(quadrants, 15);
+}
+
+TEST(VxFilletCurveAlgoTest, TwoCurvesWhoseOffsetsNeverMeetGiveNoArc) {
+  QuietKit quiet;
+  const VxNurbsCurveData a = segmentRecord(Vector3f(0, -10, 0), Vector3f(0, 10, 0));
+  const VxNurbsCurveData distant = segmentRecord(Vector3f(10, -10, 0), Vector3f(10, 10, 0));
+  const VxNurbsCurveData b = segmentRecord(Vector3f(-10, 0, 0), Vector3f(10, 0, 0));
+  QsArray<VxNurbsCurveData> arcs(1);
+  arcs[0] = segmentRecord(Vector3f(7, 7, 7), Vector3f(8, 8, 8));
+  EXPECT_FALSE(VxFilletCurveAlgo::chamfer(arcs, a, distant, 1.0f, 0));
+  EXPECT_FALSE(VxFilletCurveAlgo::chamfer(arcs, a, b, 0.0f, 0));
+  EXPECT_FALSE(VxFilletCurveAlgo::chamfer(arcs, a, b, -1.0f, 0));
+  EXPECT_FALSE(VxFilletCurveAlgo::chamfer(arcs, a, VxNurbsCurveData(), 1.0f, 0));
+  ASSERT_EQ(arcs.size(), 1);
+  EXPECT_EQ(at(arcs[0], 0), Vector3f(7, 7, 7));
 }

@@ -110,6 +110,42 @@ TEST(VxPrimitiveBuilderShapesTest, GeodesicSpherePointsLieOnTheSphere) {
   EXPECT_FALSE(VxPrimitiveBuilder::makeGeodesicSphere(sphere, 1, -1, 2, 2));
 }
 
+// Each mid-edge pass splits every triangle into four; the pass count is floor(log2 level).
+TEST(VxPrimitiveBuilderShapesTest, IcoAndOctaSpheresSplitFloorLog2LevelTimes) {
+  using Builder = bool (*)(VxFaceSetData&, float, int, float, float);
+  struct Solid {
+    Builder make;
+    int faces;
+    int points;
+    float radius;
+  };
+  const Solid solids[] = {{&VxPrimitiveBuilder::makeGeodesicSphereIco, 20, 12, 2.0f},
+                          {&VxPrimitiveBuilder::makeGeodesicSphereOcta, 8, 6, 0.5f}};
+  struct Case {
+    int level;
+    int passes;
+  };
+  const Case cases[] = {{-3, 0}, {0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {7, 2}, {8, 3}};
+  for (const Solid& solid : solids) {
+    for (const Case& c : cases) {
+      EXPECT_EQ(VxPrimitiveBuilder::geodesicPassCount(c.level), c.passes) << c.level;
+      const int split = 1 << (2 * c.passes);
+      VxFaceSetData sphere;
+      ASSERT_TRUE(solid.make(sphere, solid.radius, c.level, 2, 2)) << c.level;
+      EXPECT_EQ(sphere.getNumFaces(), solid.faces * split) << c.level;
+      // Euler: V = F / 2 + 2 for a closed triangle mesh.
+      EXPECT_EQ(sphere.getNumPoints(), solid.faces * split / 2 + 2) << c.level;
+      EXPECT_TRUE(sphere.isSolid()) << c.level;
+      for (const Vector3f& p : sphere.m_points) EXPECT_NEAR(p.norm(), solid.radius, 1e-5f) << c.level;
+    }
+    // A level the cube sphere refuses too: false, the sphere emptied.
+    VxFaceSetData sphere;
+    VxPrimitiveBuilder::icosaedre(sphere, Vector3f(1, 1, 1), Vector3f(0, 0, 0));
+    EXPECT_FALSE(solid.make(sphere, 1, 2048, 2, 2));
+    EXPECT_EQ(sphere.getNumFaces(), 0);
+  }
+}
+
 TEST(VxPrimitiveBuilderShapesTest, SpherisedCentreStaysANumber) {
   QsArray<Vector3f> points = {Vector3f(1, 1, 1), Vector3f(3, 1, 1)};
   VxPrimitiveBuilder::spherisePoints(points, 4, 2, 2, Vector3f(1, 1, 1), Vector3f(0, 0, 5));
