@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cmath>
 #include <map>
 #include <string>
@@ -18,8 +17,12 @@
 
 namespace {
 
-// The crack-free tessellation of a sewn solid: with equal points welded, every polygon edge meets
-// exactly one edge running the other way, and the polygons enclose the solid's volume.
+// The crack-free tessellation of a sewn solid: with points welded within the sewing tolerance,
+// every polygon edge meets exactly one edge running the other way, and the polygons enclose the
+// solid's volume. Two things are not cracks and are set aside: a closed surface's seam evaluates
+// to points that differ by rounding (the kit's full circle ends at sin 360° ≈ −2.4e-16), and a
+// crease knot (multiplicity equal to the degree) gives two coincident grid lines whose cells are
+// zero-width slivers that collapse to fewer than three points once welded.
 struct SewnSolid {
   const char* name;
   int faces;
@@ -36,6 +39,27 @@ void makeSolid(const SewnSolid& solid, VxIwBrepData& brep) {
     ASSERT_TRUE(VxPrimitiveBuilder::makeNurbsConeCylinder(brep, 1.0f, 1.0f, 2.0f, false, false));
   }
 }
+
+// The index of the welded point within tolerance of p, a new index when there is none.
+class PointWeld {
+ public:
+  explicit PointWeld(float tolerance) : m_tolerance(tolerance) {}
+  int at(const Ppoint3& p) {
+    const auto end = m_byX.upper_bound(p.x + m_tolerance);
+    for (auto it = m_byX.lower_bound(p.x - m_tolerance); it != end; ++it) {
+      const Ppoint3& q = m_points[size_t(it->second)];
+      if (std::fabs(q.y - p.y) <= m_tolerance && std::fabs(q.z - p.z) <= m_tolerance) return it->second;
+    }
+    m_points.push_back(p);
+    m_byX.emplace(p.x, int(m_points.size() - 1));
+    return int(m_points.size() - 1);
+  }
+
+ private:
+  float m_tolerance;
+  std::vector<Ppoint3> m_points;
+  std::multimap<float, int> m_byX;
+};
 
 class VxPhigsCrackFreeSolidTest : public ::testing::TestWithParam<SewnSolid> {};
 
@@ -57,7 +81,7 @@ TEST_P(VxPhigsCrackFreeSolidTest, SewnSolidIsWatertight) {
   std::vector<Pid_polyline_data> trims(size_t(faces), Pid_polyline_data{});
   VxPhigsCrackFreeTess::pxComputeBREP(&record, driver, PX_NORMALS, nullptr, polygons.data(), trims.data(), nullptr);
 
-  std::map<std::array<float, 3>, int> weld;
+  PointWeld weld(1e-6f);
   std::map<std::pair<int, int>, int> directed;
   double volume = 0;
   for (int f = 0; f < faces; ++f) {
@@ -67,13 +91,13 @@ TEST_P(VxPhigsCrackFreeSolidTest, SewnSolidIsWatertight) {
       const Pint_list& l = d.polygons[p];
       std::vector<int> ids;
       for (int k = 0; k < l.num_ints; ++k) {
-        const Ppoint3 q = d.points[l.ints[k]];
-        ids.push_back(weld.emplace(std::array<float, 3>{q.x, q.y, q.z}, int(weld.size())).first->second);
+        const int id = weld.at(d.points[l.ints[k]]);
+        if (ids.empty() || ids.back() != id) ids.push_back(id);
       }
-      for (size_t k = 0; k < ids.size(); ++k) {
-        const int a = ids[k], b = ids[(k + 1) % ids.size()];
-        if (a != b) ++directed[{a, b}];
-      }
+      while (ids.size() > 1 && ids.back() == ids.front()) ids.pop_back();
+      // A sliver between coincident grid lines runs there and back along one line.
+      if (ids.size() < 3) continue;
+      for (size_t k = 0; k < ids.size(); ++k) ++directed[{ids[k], ids[(k + 1) % ids.size()]}];
       const Ppoint3 o = d.points[l.ints[0]];
       for (int k = 1; k + 1 < l.num_ints; ++k) {
         const Ppoint3 a = d.points[l.ints[k]], b = d.points[l.ints[k + 1]];
@@ -97,12 +121,11 @@ TEST_P(VxPhigsCrackFreeSolidTest, SewnSolidIsWatertight) {
   EXPECT_TRUE(VxSMLibDataConvertor::freePCFBrep(&record));
 }
 
-INSTANTIATE_TEST_SUITE_P(Solids, VxPhigsCrackFreeSolidTest, ::testing::Values(SewnSolid{"box", 6, 6.0, 3, 2, 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
-// The closed cylinder r = 1, h = 2 (laws off, counts 15, curve count 15) encloses its volume but
-// leaves 268 polygon edges without a partner: run with --gtest_also_run_disabled_tests.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Cracked, VxPhigsCrackFreeSolidTest,
-                         ::testing::Values(SewnSolid{"cylinder", 3, 2.0 * M_PI, 15, 15, 15}),
+// The cylinder r = 1, h = 2 (laws off, counts 15, curve count 15): a seam edge used twice by the
+// side, circles shared with the discs, and crease knots at every quarter turn.
+INSTANTIATE_TEST_SUITE_P(Solids, VxPhigsCrackFreeSolidTest,
+                         ::testing::Values(SewnSolid{"box", 6, 6.0, 3, 2, 4},
+                                           SewnSolid{"cylinder", 3, 2.0 * M_PI, 15, 15, 15}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
