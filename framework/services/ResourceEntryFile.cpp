@@ -1,5 +1,7 @@
 #include "framework/services/ResourceEntryFile.h"
 
+#include "framework/foundation/FStringConvert.h"
+
 #include <wx/filesys.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -13,25 +15,6 @@ namespace {
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-// The length of the valid UTF-8 sequence at s (1 to 4), or 0 when the byte there starts none.
-size_t utf8SequenceAt(const unsigned char* s, size_t left, wchar_t& out) {
-  const unsigned char c = s[0];
-  size_t length = 0;
-  uint32_t code = 0, minimum = 0;
-  if (c >= 0xC2 && c <= 0xDF) { length = 2; code = c & 0x1F; minimum = 0x80; }
-  else if (c >= 0xE0 && c <= 0xEF) { length = 3; code = c & 0x0F; minimum = 0x800; }
-  else if (c >= 0xF0 && c <= 0xF4) { length = 4; code = c & 0x07; minimum = 0x10000; }
-  else return 0;
-  if (length > left) return 0;
-  for (size_t i = 1; i < length; ++i) {
-    if ((s[i] & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (s[i] & 0x3F);
-  }
-  if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  out = static_cast<wchar_t>(code);
-  return length;
-}
-
 }  // namespace
 
 wxString ResourceLineReader::readLine() {
@@ -39,24 +22,11 @@ wxString ResourceLineReader::readLine() {
   while (m_position < size && isLineEnd(m_bytes[m_position])) ++m_position;
   size_t end = m_position;
   while (end < size && !isLineEnd(m_bytes[end])) ++end;
-  m_line.clear();
-  const auto* bytes = reinterpret_cast<const unsigned char*>(m_bytes.data());
-  for (size_t i = m_position; i < end && m_line.size() < kMaxLineLength;) {
-    wchar_t c = 0;
-    if (bytes[i] < 0x80) {
-      m_line.push_back(static_cast<wchar_t>(bytes[i]));
-      ++i;
-    } else if (const size_t n = utf8SequenceAt(bytes + i, end - i, c)) {
-      m_line.push_back(c);
-      i += n;
-    } else {
-      m_line.push_back(static_cast<wchar_t>(bytes[i]));  // a stray byte stands for itself
-      ++i;
-    }
-  }
+  wxString line = fromUtf8OrLatin1(m_bytes.data() + m_position, end - m_position);
+  if (line.length() > kMaxLineLength) line.Truncate(kMaxLineLength);
   // The line end that stopped the line is taken with it.
   m_position = end < size ? end + 1 : end;
-  return wxString(m_line);
+  return line;
 }
 
 bool readResourceFile(const wxString& path, std::string& bytes, size_t maxBytes) {

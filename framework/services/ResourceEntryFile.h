@@ -28,7 +28,6 @@ public:
 private:
   const std::string& m_bytes;
   size_t m_position = 0;
-  std::wstring m_line;
 };
 
 // The whole file at path, read through wxFileSystem; false when it cannot be opened, gives no

@@ -1,12 +1,12 @@
 #include "framework/services/TrueTypeServer.h"
 
 #include "framework/foundation/Framework.h"
+#include "framework/services/DiskServer.h"
 #include "gldriver/GraphicDriver.h"
 #include "gldriver/RenderRecords.h"
 
-#include <wx/filefn.h>
-#include <wx/log.h>
-
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -113,14 +113,18 @@ bool TrueTypeServer::setCustomGraphicDriverFont(GraphicDriver* driver, bool save
   packet.space = packet.size / 2;
   handToDriver(driver, packet);
   if (save) {
-    // A new file, renamed over the old one once whole: a failed write leaves the old packet.
-    const wxString path = getPacketPath();
-    const wxString fresh = path + ".new";
-    if (FILE* file = openFontPacketFromDisk(fresh, false)) {
-      const bool written = writeFontPacketToDisk(file, m_fontName, packet);
-      const bool closed = std::fclose(file) == 0;
-      wxLogNull quiet;
-      if (!written || !closed || !wxRenameFile(fresh, path, true)) wxRemoveFile(fresh);
+    // Written whole in memory, then replacing the old file at once: a failed write leaves the
+    // old packet.
+    char* bytes = nullptr;
+    size_t size = 0;
+    if (FILE* memory = open_memstream(&bytes, &size)) {
+      const bool written = writeFontPacketToDisk(memory, m_fontName, packet);
+      if (std::fclose(memory) == 0 && written) {
+        std::string error;
+        DiskServer::writeFileAtomically(getPacketPath().utf8_string(), reinterpret_cast<const uint8_t*>(bytes),
+                                        size, error);
+      }
+      std::free(bytes);
     }
   }
   return true;

@@ -2,7 +2,7 @@
 #include "platform/kit/IwPolyBrep.h"
 
 #include "platform/kit/IwPolyTriangulate.h"
-#include "platform/kit/IwTree.h"
+#include "platform/kit/IwPolyWeld.h"
 
 #include <cctype>
 #include <cmath>
@@ -134,27 +134,10 @@ IwStatus IwPolyBrep::ReadFromSTLBuffer(IwContext& context, const char* data, siz
 
   auto brep = std::unique_ptr<IwPolyBrep>(new (context) IwPolyBrep(tolerance));
   if (!corners.empty()) {
-    const IwVector3d grow(tolerance, tolerance, tolerance);
-    IwTree tree(IwExtent3d(box.GetMin() - grow, box.GetMax() + grow), 1024);
-    if (!tree.IsValid()) return IW_FAILURE;
-    const double t2 = tolerance * tolerance;
+    IwPolyWeld weld(*brep, box, tolerance);
+    if (!weld.IsValid()) return IW_FAILURE;
     std::vector<IwPolyVertex*> vertexOf(corners.size());
-    for (size_t i = 0; i < corners.size(); ++i) {
-      IwTA<IwObject*> near;
-      tree.GetObjectsInBox(IwExtent3d(corners[i] - grow, corners[i] + grow), near);
-      for (IwObject* o : near) {
-        IwPolyVertex* v = static_cast<IwPolyVertex*>(o);
-        const IwVector3d d = v->GetPoint() - corners[i];
-        if (d.Dot(d) < t2) {
-          vertexOf[i] = v;
-          break;
-        }
-      }
-      if (!vertexOf[i]) {
-        vertexOf[i] = brep->AddVertex(corners[i], tolerance);
-        tree.AddToSpatialTree(IwExtent3d(corners[i], corners[i]), vertexOf[i], 0);
-      }
-    }
+    for (size_t i = 0; i < corners.size(); ++i) vertexOf[i] = weld.VertexAt(corners[i]);
     int32_t number = 0;
     for (size_t f = 0; f + 2 < corners.size(); f += 3) {
       IwPolyVertex* const* v = &vertexOf[f];

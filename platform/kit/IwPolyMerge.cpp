@@ -5,6 +5,7 @@
 #include "platform/kit/IwPolyBrep.h"
 #include "platform/kit/IwPolyPredicates.h"
 #include "platform/kit/IwPolyTriangulate.h"
+#include "platform/kit/IwPolyWeld.h"
 #include "platform/kit/IwTree.h"
 
 #include <algorithm>
@@ -399,29 +400,13 @@ void collect(std::vector<MergeTri>& mine, const std::vector<MergeTri>& other, co
 // face with its source face's values, sewn with T-junctions split.
 IwPolyBrep* buildFromCells(IwContext& context, std::vector<Kept>& kept, double tolerance, const IwExtent3d& box) {
   auto result = std::unique_ptr<IwPolyBrep>(new (context) IwPolyBrep(tolerance));
-  const IwVector3d grow(tolerance, tolerance, tolerance);
-  IwTree weld(IwExtent3d(box.GetMin() - grow, box.GetMax() + grow), 1024);
-  const double t2 = tolerance * tolerance;
+  IwPolyWeld weld(*result, box, tolerance);
   std::vector<IwPolyVertex*> corners;
   for (Kept& cell : kept) {
     if (cell.reversed) std::reverse(cell.points.begin(), cell.points.end());
     corners.clear();
     for (const IwPoint3d& p : cell.points) {
-      IwTA<IwObject*> near;
-      if (weld.IsValid()) weld.GetObjectsInBox(IwExtent3d(p - grow, p + grow), near);
-      IwPolyVertex* vertex = nullptr;
-      for (IwObject* o : near) {
-        IwPolyVertex* v = static_cast<IwPolyVertex*>(o);
-        const IwVector3d d = v->GetPoint() - p;
-        if (d.Dot(d) < t2) {
-          vertex = v;
-          break;
-        }
-      }
-      if (!vertex) {
-        vertex = result->AddVertex(p, tolerance);
-        if (weld.IsValid()) weld.AddToSpatialTree(IwExtent3d(p, p), vertex, 0);
-      }
+      IwPolyVertex* vertex = weld.VertexAt(p);
       if (corners.empty() || corners.back() != vertex) corners.push_back(vertex);
     }
     while (corners.size() > 1 && corners.front() == corners.back()) corners.pop_back();
