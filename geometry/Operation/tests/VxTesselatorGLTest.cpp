@@ -62,26 +62,33 @@ TEST(VxTesselatorGLTest, HoleIsLeftOutWhicheverWayItTurns) {
 }
 
 TEST(VxTesselatorGLTest, AllTrianglesTurnLikeTheOutline) {
-  // A comb of many teeth: GLU hands such a polygon over in strips and fans, whose every other
-  // triangle must be turned back.
+  // GLU hands long regions over in strips, whose every other triangle must be turned back, and
+  // others in fans: a comb of many teeth and a long band with a dented rim.
   QsArray<Vector3f> comb{{0, 0, 0}, {20, 0, 0}};
   for (int i = 10; i >= 0; --i) {
     comb.push_back(Vector3f(2.0f * i, 5, 0));
     if (i > 0) comb.push_back(Vector3f(2.0f * i - 1, 1, 0));
   }
   comb.push_back(comb.front());
-  VxTesselatorGL tess;
-  QsArray<Vector3f> triangles;
-  ASSERT_TRUE(tess.tesselate({comb}, triangles));
-  ASSERT_GT(triangles.size(), 0);
-  double area = 0;
-  for (int k = 0; k < triangles.size() / 3; ++k) {
-    EXPECT_GT(tessSignedArea(triangles, k), 0.0) << k;
-    area += tessSignedArea(triangles, k);
+  QsArray<Vector3f> band;
+  for (int i = 0; i <= 20; ++i) band.push_back(Vector3f(float(i), i % 2 ? 0.2f : 0.0f, 0));
+  for (int i = 20; i >= 0; --i) band.push_back(Vector3f(i + 0.5f, i % 2 ? 0.8f : 1.0f, 0));
+  band.push_back(band.front());
+  for (const QsArray<Vector3f>& outline : {comb, band}) {
+    VxTesselatorGL tess;
+    QsArray<Vector3f> triangles;
+    ASSERT_TRUE(tess.tesselate({outline}, triangles));
+    ASSERT_GT(triangles.size(), 0);
+    double area = 0;
+    for (int k = 0; k < triangles.size() / 3; ++k) {
+      EXPECT_GT(tessSignedArea(triangles, k), 0.0) << k;
+      area += tessSignedArea(triangles, k);
+    }
+    double shoelace = 0;
+    for (int i = 0; i + 1 < outline.size(); ++i)
+      shoelace += double(outline[i].x()) * outline[i + 1].y() - double(outline[i + 1].x()) * outline[i].y();
+    EXPECT_NEAR(area, 0.5 * shoelace, 1e-4);
   }
-  double shoelace = 0;
-  for (int i = 0; i + 1 < comb.size(); ++i) shoelace += double(comb[i].x()) * comb[i + 1].y() - double(comb[i + 1].x()) * comb[i].y();
-  EXPECT_NEAR(area, 0.5 * shoelace, 1e-4);
 }
 
 TEST(VxTesselatorGLTest, CallsAppendAndEmptyContoursFeedNothing) {
