@@ -124,6 +124,13 @@ TEST(VxFontManagerGlyphTest, BlocksBecomePiecesOfTheirDegreeAndEmptyContoursEmpt
     QsArray<Block> types{FGCharacter2D::FG_BLOCK_QSPLINE, FGCharacter2D::FG_BLOCK_QSPLINE};
     glyph.addOutline(points, blocks, types);
   }
+  {
+    // A quadratic block of two points makes no curve: nothing to join, an empty curve.
+    QsArray<Vector3f> points{{7, 0, 0}, {8, 0, 0}};
+    QsArray<int> blocks{0, 2};
+    QsArray<Block> types{FGCharacter2D::FG_BLOCK_QSPLINE};
+    glyph.addOutline(points, blocks, types);
+  }
   FontManagerWithCurves manager;
   EXPECT_FALSE(manager.createNurbs(nullptr));
   EXPECT_FALSE(manager.createNurbs(&glyph));  // no cache yet
@@ -131,7 +138,8 @@ TEST(VxFontManagerGlyphTest, BlocksBecomePiecesOfTheirDegreeAndEmptyContoursEmpt
   glyph.setCache(cache);
   ASSERT_TRUE(manager.createNurbs(&glyph));
   const QsArray<VxNurbsCurveData>& curves = cache->getNurbsCurves();
-  ASSERT_EQ(curves.size(), 3);
+  ASSERT_EQ(curves.size(), 4);
+  EXPECT_EQ(curves[3].getCVs()->getNumPoints(), 0);
   EXPECT_EQ(curves[0].getDegree(), 1);
   EXPECT_TRUE(curveEndsOnItsStart(curves[0]));
   EXPECT_EQ(curves[1].getCVs()->getNumPoints(), 0);
