@@ -4,10 +4,12 @@
 #include "geometry/Data/Geometry/VxQuadMeshData.h"
 #include "geometry/Operation/Text/VxCharacter2DCache.h"
 #include "geometry/Operation/Text/VxFontManager.h"
+#include "geometry/Operation/Triangulation/VxTesselatorGL.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -121,6 +123,36 @@ TEST_F(VxCharacter2DCacheTest, BadArgumentsChangeNothing) {
   EXPECT_FALSE(empty.build(3, &profile, false));
   EXPECT_TRUE(empty.build(3, nullptr, false));
   EXPECT_EQ(empty.getFaces().getNumFaces(), 0);
+}
+
+TEST_F(VxCharacter2DCacheTest, LetterFaceTriangulatesAroundItsHole) {
+  VxCharacter2DCache* cache = glyphCache(u'o');
+  ASSERT_NE(cache, nullptr);
+  ASSERT_TRUE(cache->build(6, nullptr, false));
+  // The tessellator takes contours that end on their start again.
+  QsArray<QsArray<Vector3f>> contours = cache->getPolylines();
+  // The ring between the two contours (whichever comes first).
+  double areas[2] = {0, 0};
+  ASSERT_EQ(contours.size(), 2);
+  for (int j = 0; j < 2; ++j) {
+    QsArray<Vector3f>& c = contours[j];
+    c.push_back(c.front());
+    for (int i = 0; i + 1 < c.size(); ++i) areas[j] += 0.5 * (double(c[i].x()) * c[i + 1].y() - double(c[i + 1].x()) * c[i].y());
+  }
+  const double ring = std::abs(std::abs(areas[0]) - std::abs(areas[1]));
+  ASSERT_GT(ring, 0.01);
+  VxTesselatorGL tess;
+  QsArray<Vector3f> triangles;
+  ASSERT_TRUE(tess.tesselate(contours, triangles));
+  ASSERT_EQ(triangles.size() % 3, 0);
+  double area = 0;
+  for (int k = 0; k < triangles.size(); k += 3) {
+    const Vector3f& a = triangles[k];
+    const Vector3f& b = triangles[k + 1];
+    const Vector3f& c = triangles[k + 2];
+    area += 0.5 * std::abs((double(b.x()) - a.x()) * (double(c.y()) - a.y()) - (double(c.x()) - a.x()) * (double(b.y()) - a.y()));
+  }
+  EXPECT_NEAR(area, ring, 1e-4 * ring);
 }
 
 TEST(VxCharacter2DCacheGridTest, QuadsOfEachClosure) {
