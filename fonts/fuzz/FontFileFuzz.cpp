@@ -32,7 +32,7 @@ void checkOutline(const FGCharacter2D& glyph) {
 }
 
 void readGlyphs(GdiDeviceContext& dc) {
-  static const char16_t codes[] = {0, u' ', u'A', u'l', u'o', u'g', u'\x00E9', u'\x20AC',
+  static const char16_t codes[] = {0, u' ', u'A', u'i', u'l', u'o', u'g', u'\x00E9', u'\x20AC',
                                    u'\xF041', u'\xFFFD', u'\xFFFF'};
   const GdiMat2 identity{FGFontManagerWin::FixedFromDouble(1.0), {}, {},
                          FGFontManagerWin::FixedFromDouble(1.0)};
