@@ -1,0 +1,356 @@
+#include "core/LUDecomp.h"
+#include "core/QsBoolArray.h"
+#include "geometry/Data/Geometry/VxEdgeData.h"
+#include "geometry/Data/Geometry/VxFaceSetData.h"
+#include "geometry/Data/Geometry/VxFaceSetDesc.h"
+#include "geometry/Data/Geometry/VxGeomModifData.h"
+#include "geometry/Operation/Fillets/VxFilletInfo.h"
+#include "geometry/Operation/Fillets/VxFilletSurfaceAlgo.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+VxFaceSetData meshOf(const std::vector<Vector3f>& points, const std::vector<std::vector<int>>& faces) {
+  VxFaceSetData fs;
+  for (const Vector3f& p : points) fs.m_points.push_back(p);
+  for (const std::vector<int>& f : faces) {
+    for (int v : f) fs.m_vertices.push_back(v);
+    fs.m_loops.push_back(fs.m_vertices.size());
+    fs.m_faces.push_back(fs.m_loops.size() - 1);
+  }
+  return fs;
+}
+
+// The unit cube, faces counter-clockwise seen from outside.
+VxFaceSetData unitCube() {
+  return meshOf({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+                {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 4, 7, 3}, {1, 2, 6, 5}});
+}
+
+// A pentagonal bipyramid: two five-valent apexes (points 5 and 6) and five four-valent points.
+VxFaceSetData bipyramid() {
+  std::vector<Vector3f> points;
+  for (int k = 0; k < 5; ++k) {
+    const float a = float(k) * 2.0f * 3.14159265f / 5.0f;
+    points.emplace_back(std::cos(a), std::sin(a), 0.0f);
+  }
+  points.emplace_back(0.0f, 0.0f, 1.0f);
+  points.emplace_back(0.0f, 0.0f, -1.0f);
+  std::vector<std::vector<int>> faces;
+  for (int k = 0; k < 5; ++k) {
+    faces.push_back({k, (k + 1) % 5, 5});
+    faces.push_back({(k + 1) % 5, k, 6});
+  }
+  return meshOf(points, faces);
+}
+
+struct FilletRun {
+  bool built = false;
+  VxFaceSetData out;
+};
+
+// Rounds the flagged edges (all when allEdges) of mesh with radius r at every point.
+FilletRun filletMesh(VxFaceSetData mesh, float r, int range, bool allEdges, const std::vector<int>& edges = {},
+                     const std::vector<int>& points = {}) {
+  FilletRun run;
+  VxFilletSurfaceAlgo algo;
+  if (!algo.setControl(VxFaceSetDesc(mesh))) return run;
+  QsBoolArray edgeFlags(allEdges ? 64 : 0, allEdges);
+  for (int e : edges) edgeFlags.setAutoResize(e);
+  QsBoolArray pointFlags;
+  for (int p : points) pointFlags.setAutoResize(p);
+  algo.setFlags(pointFlags, edgeFlags);
+  algo.setRange(range);
+  algo.setPointRadii(QsArray<float>(mesh.m_points.size(), r));
+  run.built = algo.buildFilletSurface(run.out);
+  LUDecomp::trashRESNUM();
+  return run;
+}
+
+// Every index valid, every point finite, every loop at least three slots.
+void expectSound(const VxFaceSetData& fs) {
+  for (const Vector3f& p : fs.m_points)
+    ASSERT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z()));
+  for (int v : fs.m_vertices) {
+    ASSERT_GE(v, 0);
+    ASSERT_LT(v, fs.m_points.size());
+  }
+  for (int l = 0; l + 1 < fs.m_loops.size(); ++l) EXPECT_GE(fs.m_loops[l + 1] - fs.m_loops[l], 3);
+}
+
+struct Closure {
+  bool closed = true;      // every edge in exactly two faces
+  bool oriented = true;    // every directed edge once
+  int euler = 0;           // V - E + F over the points used
+};
+
+Closure closureOf(const VxFaceSetData& fs) {
+  Closure c;
+  std::map<std::pair<int, int>, int> directed;
+  std::map<std::pair<int, int>, int> undirected;
+  std::vector<bool> used(fs.m_points.size(), false);
+  for (int l = 0; l + 1 < fs.m_loops.size(); ++l) {
+    const int b = fs.m_loops[l], n = fs.m_loops[l + 1] - b;
+    for (int i = 0; i < n; ++i) {
+      const int u = fs.m_vertices[b + i], v = fs.m_vertices[b + (i + 1) % n];
+      used[u] = true;
+      ++directed[{u, v}];
+      ++undirected[{std::min(u, v), std::max(u, v)}];
+    }
+  }
+  for (const auto& d : directed)
+    if (d.second != 1) c.oriented = false;
+  for (const auto& u : undirected)
+    if (u.second != 2) c.closed = false;
+  int numUsed = 0;
+  for (bool u : used) numUsed += u ? 1 : 0;
+  c.euler = numUsed - int(undirected.size()) + (fs.m_faces.size() - 1);
+  return c;
+}
+
+int countFacesOfSize(const VxFaceSetData& fs, int size) {
+  int count = 0;
+  for (int l = 0; l + 1 < fs.m_loops.size(); ++l) count += fs.m_loops[l + 1] - fs.m_loops[l] == size ? 1 : 0;
+  return count;
+}
+
+}  // namespace
+
+TEST(VxFilletSurfaceAlgoMeshTest, NothingFlaggedCopiesEveryPointOnceAndEveryFace) {
+  const VxFaceSetData cube = unitCube();
+  const FilletRun run = filletMesh(cube, 0.2f, 2, false);
+  ASSERT_TRUE(run.built);
+  ASSERT_EQ(run.out.m_points.size(), 8);
+  for (int p = 0; p < 8; ++p) EXPECT_EQ(run.out.m_points[p], cube.m_points[p]);
+  ASSERT_EQ(run.out.getNumFaces(), 6);
+  EXPECT_EQ(run.out.m_loops, cube.m_loops);
+  EXPECT_EQ(run.out.m_vertices, cube.m_vertices);
+}
+
+TEST(VxFilletSurfaceAlgoMeshTest, CubeWithAllEdgesRoundedIsClosedWithSphereCorners) {
+  const float r = 0.2f;
+  for (int range : {0, 1, 2, 3}) {
+    SCOPED_TRACE(range);
+    const FilletRun run = filletMesh(unitCube(), r, range, true);
+    ASSERT_TRUE(run.built);
+    expectSound(run.out);
+    const Closure c = closureOf(run.out);
+    EXPECT_TRUE(c.closed);
+    EXPECT_TRUE(c.oriented);
+    EXPECT_EQ(c.euler, 2);
+    // 6 face copies, 12 strips of 2h quads, 8 sphere portions of 3h^2 quads (a triangle at h = 0).
+    const int h = range;
+    const int strip = h > 0 ? 2 * h : 1;
+    EXPECT_EQ(run.out.getNumFaces(), 6 + 12 * strip + 8 * (h > 0 ? 3 * h * h : 1));
+    // Every point in a corner box lies on that corner's sphere.
+    for (const Vector3f& p : run.out.m_points) {
+      Vector3f centre;
+      bool inCorner = true;
+      for (int a = 0; a < 3; ++a) {
+        const bool low = p[a] <= r + 1e-5f, high = p[a] >= 1.0f - r - 1e-5f;
+        inCorner = inCorner && (low || high);
+        centre[a] = p[a] < 0.5f ? r : 1.0f - r;
+      }
+      if (inCorner) {
+        EXPECT_NEAR((p - centre).norm(), r, r * 0.0005f) << p.x() << " " << p.y() << " " << p.z();
+      }
+    }
+  }
+}
+
+TEST(VxFilletSurfaceAlgoMeshTest, RangeZeroStripsAreSingleFaces) {
+  // One cube edge between points 0 and 1: each end is a three-edge point with one filleted edge,
+  // so the strip runs between two arcs and is one quadrilateral at range 0.
+  const FilletRun run = filletMesh(unitCube(), 0.2f, 0, false, {0});
+  ASSERT_TRUE(run.built);
+  expectSound(run.out);
+  EXPECT_EQ(run.out.getNumFaces(), 7);
+  EXPECT_TRUE(closureOf(run.out).closed);
+}
+
+TEST(VxFilletSurfaceAlgoMeshTest, OneRoundedEdgeCutsTheOppositeFacesAlongTheArc) {
+  for (int range : {1, 3}) {
+    SCOPED_TRACE(range);
+    const FilletRun run = filletMesh(unitCube(), 0.25f, range, false, {0});
+    ASSERT_TRUE(run.built);
+    expectSound(run.out);
+    const Closure c = closureOf(run.out);
+    EXPECT_TRUE(c.closed);
+    EXPECT_TRUE(c.oriented);
+    EXPECT_EQ(c.euler, 2);
+    // The two faces across the edge's ends each take the whole arc: 4 - 1 + 2h + 1 corners.
+    EXPECT_EQ(countFacesOfSize(run.out, 4 + 2 * range), 2);
+    EXPECT_EQ(run.out.getNumFaces(), 6 + 2 * range);
+  }
+}
+
+TEST(VxFilletSurfaceAlgoMeshTest, BipyramidClosesWithGregoryAndCoonsCorners) {
+  for (int range : {1, 2, 3}) {
+    SCOPED_TRACE(range);
+    const int h = range;
+    const FilletRun run = filletMesh(bipyramid(), 0.15f, range, true);
+    ASSERT_TRUE(run.built);
+    expectSound(run.out);
+    const Closure c = closureOf(run.out);
+    EXPECT_TRUE(c.closed);
+    EXPECT_EQ(c.euler, 2);
+    // 10 face copies, 15 strips of 2h quads, two five-sided corners of 5h^2 quads and five
+    // four-sided corners of 4h^2.
+    EXPECT_EQ(run.out.getNumFaces(), 10 + 15 * 2 * h + 2 * 5 * h * h + 5 * 4 * h * h);
+    // Arc points (2h per edge end), Gregory points 1 + 5h(h - 1) per apex, Coons (2h - 1)^2.
+    EXPECT_EQ(run.out.m_points.size(),
+              30 * 2 * h + 2 * (1 + 5 * h * (h - 1)) + 5 * (2 * h - 1) * (2 * h - 1));
+  }
+}
+
+TEST(VxFilletSurfaceAlgoMeshTest, FivePointCornerMakesAClosedLoopOfFiveArcs) {
+  const VxFaceSetData mesh = bipyramid();
+  // Apex 5: edges to 0 ... 4 and faces k = (k, k + 1, 5), in fan order edge k between faces
+  // k - 1 and k.
+  QsArray<VxEdgeData> edges;
+  for (int k = 0; k < 5; ++k) edges.push_back(VxEdgeData(k, 5));
+  VxFilletInfo info;
+  info.m_radius = info.m_radius2 = 0.2f;
+  info.m_edgeArcs.assign(5);
+  info.m_faceArcs.assign(5);
+  for (int k = 0; k < 5; ++k) {
+    info.m_edgeArcs[k].Init_FILLET_ARC(k);
+    info.m_faceArcs[k].Init_FILLET_ARC(2 * k);
+  }
+  info.m_numFilletEdges = 5;
+  const QsBoolArray edgeFlags(5, true);
+  const QsBoolArray pointFlags;
+  const int h = 2;
+  VxFaceSetData out;
+  info.ComputeArcsPoints(out, mesh, edges, edgeFlags, pointFlags, 5, h);
+  ASSERT_TRUE(info.m_flags & VxFilletInfo::PATCH);
+  ASSERT_EQ(out.m_points.size(), 5 * 2 * h);
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(info.m_edgeArcs[k].m_type, VxFilletArc::FILLET_ARC);
+    EXPECT_EQ(info.m_edgeArcs[k].m_lastIndex, info.m_edgeArcs[(k + 1) % 5].m_firstIndex);
+    // Each face is cut at one point: the meeting point of its two arcs.
+    EXPECT_EQ(info.m_faceArcs[k].m_type, VxFilletArc::FILLET_POINT);
+    EXPECT_EQ(info.m_faceArcs[k].m_firstIndex, info.m_edgeArcs[(k + 1) % 5].m_firstIndex);
+  }
+  VxGeomModifData modif;
+  info.GenSurfaceByVertex(out, modif, mesh, edges, edgeFlags, pointFlags, 5, h, Vector3f(0, 0, 1));
+  EXPECT_EQ(out.m_points.size(), 5 * 2 * h + 1 + 5 * h * (h - 1));
+  EXPECT_EQ(out.getNumFaces(), 5 * h * h);
+  expectSound(out);
+}
+
+TEST(VxFilletSurfaceAlgoMeshTest, BorderPointOfFiveEdgesIsAPeakWithoutPatch) {
+  VxFilletInfo info;
+  info.m_edgeArcs.assign(6);
+  info.m_faceArcs.assign(5);
+  info.m_numFilletEdges = 4;
+  info.m_flags = VxFilletInfo::PATCH;
+  VxFaceSetData out, control;
+  VxGeomModifData modif;
+  info.GenSurfaceByVertex(out, modif, control, QsArray<VxEdgeData>(), QsBoolArray(), QsBoolArray(), 0, 2,
+                          Vector3f(0, 0, 1));
+  EXPECT_TRUE(info.m_flags & VxFilletInfo::PEAK);
+  EXPECT_EQ(out.getNumFaces(), 0);
+  EXPECT_EQ(out.m_points.size(), 0);
+}
+
+TEST(VxFilletSurfaceAlgoMeshTest, FlaggedBorderEdgeIsNotRounded) {
+  // Two quads side by side: every edge but the middle one is a border edge.
+  const VxFaceSetData sheet =
+      meshOf({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}}, {{0, 1, 4, 3}, {1, 2, 5, 4}});
+  const FilletRun flagged = filletMesh(sheet, 0.2f, 2, true);
+  const FilletRun plain = filletMesh(sheet, 0.2f, 2, false);
+  ASSERT_TRUE(flagged.built);
+  ASSERT_TRUE(plain.built);
+  expectSound(flagged.out);
+  EXPECT_EQ(plain.out.m_vertices, sheet.m_vertices);
+  // The middle edge between two coplanar faces is rounded flat; no border edge makes a strip.
+  EXPECT_EQ(flagged.out.getNumFaces(), 2 + 2 * 2);
+}
+
+TEST(VxFilletSurfaceAlgoMeshTest, RefusedInputLeavesTheOutputUntouched) {
+  const VxFaceSetData cube = unitCube();
+  VxFaceSetData bad = cube;
+  bad.m_points[3] = Vector3f(std::numeric_limits<float>::quiet_NaN(), 0, 0);
+  VxFilletSurfaceAlgo refused;
+  EXPECT_FALSE(refused.setControl(VxFaceSetDesc(bad)));
+  // A point on no face: the fans cannot be built.
+  VxFaceSetData loose = cube;
+  loose.m_points.push_back(Vector3f(5, 5, 5));
+  VxFilletSurfaceAlgo alone;
+  EXPECT_FALSE(alone.setControl(VxFaceSetDesc(loose)));
+
+  const VxFaceSetData marker = meshOf({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, {{0, 1, 2}});
+  auto untouched = [&marker](const VxFaceSetData& out) {
+    EXPECT_EQ(out.m_points.size(), marker.m_points.size());
+    EXPECT_EQ(out.m_vertices, marker.m_vertices);
+    EXPECT_EQ(out.m_loops, marker.m_loops);
+  };
+  struct Case {
+    const char* what;
+    bool control, range, radii, shortRadii, nanRadius;
+  };
+  const Case cases[] = {
+      {"no control", false, true, true, false, false},     {"no range", true, false, true, false, false},
+      {"no radius", true, true, false, false, false},      {"radii short", true, true, true, true, false},
+      {"radius not finite", true, true, true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VxFilletSurfaceAlgo algo;
+    VxFaceSetData mesh = cube;
+    if (c.control) {
+      ASSERT_TRUE(algo.setControl(VxFaceSetDesc(mesh)));
+    }
+    if (c.range) algo.setRange(1);
+    QsArray<float> radii(c.shortRadii ? 7 : 8, 0.2f);
+    if (c.nanRadius) radii[2] = std::numeric_limits<float>::infinity();
+    if (c.radii) algo.setPointRadii(radii);
+    algo.setFlags(QsBoolArray(), QsBoolArray(12, true));
+    VxFaceSetData out = marker;
+    EXPECT_FALSE(algo.buildFilletSurface(out));
+    untouched(out);
+  }
+  VxFaceSetData out = marker;
+  EXPECT_FALSE(refused.buildFilletSurface(out));
+  untouched(out);
+}
+
+TEST(VxFilletSurfaceAlgoMeshTest, OversizedRadiiAndDegenerateEdgesStaySound) {
+  // A cube whose top face has collapsed to a segment (points 4 = 5 and 6 = 7) and a radius far
+  // larger than the faces: the result may fold but stays finite with valid indices.
+  VxFaceSetData squashed = unitCube();
+  squashed.m_points[5] = squashed.m_points[4];
+  squashed.m_points[6] = squashed.m_points[7];
+  for (const VxFaceSetData& mesh : {squashed, unitCube()}) {
+    for (float r : {0.2f, 5.0f}) {
+      for (int range : {0, 2}) {
+        const FilletRun run = filletMesh(mesh, r, range, true, {}, {});
+        ASSERT_TRUE(run.built);
+        expectSound(run.out);
+      }
+    }
+  }
+}
+
+TEST(VxFilletSurfaceAlgoMeshTest, RoundedPointsAndMixedCorners) {
+  // A rounded cube corner (flagged point, no filleted edge) and the bipyramid's apex with one
+  // plain edge; both stay sound and keep the mesh closed.
+  const FilletRun corner = filletMesh(unitCube(), 0.3f, 2, false, {}, {6});
+  ASSERT_TRUE(corner.built);
+  expectSound(corner.out);
+  EXPECT_TRUE(closureOf(corner.out).closed);
+
+  for (int range : {0, 1, 2}) {
+    const FilletRun run = filletMesh(bipyramid(), 0.15f, range, false, {0, 1, 2, 3, 4, 5, 6, 7}, {});
+    ASSERT_TRUE(run.built);
+    expectSound(run.out);
+  }
+}
