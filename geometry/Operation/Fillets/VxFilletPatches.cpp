@@ -10,6 +10,8 @@
 #include "geometry/Operation/Fillets/VxFilletGeometry.h"
 #include "geometry/Operation/Fillets/VxFilletInfo.h"
 
+#include <algorithm>
+
 namespace {
 
 // Whether the n points of arc from its first index on and its last index lie in points.
@@ -264,7 +266,13 @@ void VxFilletInfo::GenGregoryPortion(VxFaceSetData& out, const VxFaceSetData& in
     for (VxFilletArc& arc : m_edgeArcs) sides.push_back(&arc);
   }
   const Vector3f centre = in.m_points[p];
+  const int firstLoop = out.m_loops.size() - 1;
   GenGregorySurf(out, sides, range, &centre, &normal);
+  // The ring of a rounded point runs against the fan, so the patch would face inwards, against
+  // the face copies that share its boundary: its faces are turned round.
+  if (m_flags & ROUNDED_POINT)
+    for (int l = firstLoop; l + 1 < out.m_loops.size(); ++l)
+      std::reverse(out.m_vertices.begin() + out.m_loops[l], out.m_vertices.begin() + out.m_loops[l + 1]);
 }
 
 void VxFilletInfo::GenSeveralGregorySurf(VxFaceSetData& out, const VxFaceSetData&, const QsArray<VxEdgeData>&,

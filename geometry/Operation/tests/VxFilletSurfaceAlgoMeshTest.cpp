@@ -3,6 +3,7 @@
 #include "geometry/Data/Geometry/VxEdgeData.h"
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "geometry/Data/Geometry/VxFaceSetDesc.h"
+#include "geometry/Data/Geometry/VxFaceSetTopologyCacheData.h"
 #include "geometry/Data/Geometry/VxGeomModifData.h"
 #include "geometry/Operation/Fillets/VxFilletInfo.h"
 #include "geometry/Operation/Fillets/VxFilletSurfaceAlgo.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -352,5 +354,72 @@ TEST(VxFilletSurfaceAlgoMeshTest, RoundedPointsAndMixedCorners) {
     const FilletRun run = filletMesh(bipyramid(), 0.15f, range, false, {0, 1, 2, 3, 4, 5, 6, 7}, {});
     ASSERT_TRUE(run.built);
     expectSound(run.out);
+  }
+}
+
+namespace {
+VxFaceSetData octahedron() {
+  return meshOf({{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}},
+                {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}, {1, 0, 5}, {2, 1, 5}, {3, 2, 5}, {0, 3, 5}});
+}
+// An L-shaped prism: a concave edge along z at (1, 1).
+VxFaceSetData lPrism() {
+  std::vector<Vector3f> pts = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}};
+  for (int k = 0; k < 6; ++k) pts.push_back(pts[k] + Vector3f(0, 0, 1));
+  std::vector<std::vector<int>> faces = {{0, 5, 4, 3, 2, 1}, {6, 7, 8, 9, 10, 11}};
+  for (int k = 0; k < 6; ++k) faces.push_back({k, (k + 1) % 6, (k + 1) % 6 + 6, k + 6});
+  return meshOf(pts, faces);
+}
+int edgeIndex(VxFaceSetData mesh, int a, int b) {
+  VxFaceSetTopologyCacheData topo;
+  topo.buildCache(1, mesh);
+  const QsArray<VxEdgeData>& edges = topo.m_edges.getEdges();
+  for (int e = 0; e < edges.size(); ++e)
+    if (edges[e].getFirst() == std::min(a, b) && edges[e].getSecond() == std::max(a, b)) return e;
+  return -1;
+}
+}  // namespace
+
+TEST(VxFilletSurfaceAlgoMeshTest, EveryCornerKindKeepsTheSolidClosedAndOriented) {
+  // Corners of three faces (sphere, torus and the special torus of two filleted edges at the
+  // L prism's concave corner), of four edges (one, two neighbouring, three or all filleted), of
+  // five with plain edges, and a rounded point.
+  struct Case {
+    const char* name;
+    VxFaceSetData mesh;
+    bool all;
+    std::vector<std::pair<int, int>> edges;
+    std::vector<int> points;
+  };
+  const Case cases[] = {
+      {"octahedron, all edges", octahedron(), true, {}, {}},
+      {"octahedron, one edge", octahedron(), false, {{0, 1}}, {}},
+      {"octahedron, two neighbouring edges", octahedron(), false, {{0, 1}, {0, 4}}, {}},
+      {"octahedron, two opposite edges", octahedron(), false, {{0, 1}, {0, 3}}, {}},
+      {"octahedron, three edges of a point", octahedron(), false, {{0, 1}, {0, 4}, {0, 3}}, {}},
+      {"cube, two edges of a corner", unitCube(), false, {{0, 1}, {0, 3}}, {}},
+      {"cube, rounded corner", unitCube(), false, {}, {6}},
+      {"L prism, all edges", lPrism(), true, {}, {}},
+      {"L prism, concave edge", lPrism(), false, {{3, 9}}, {}},
+      {"L prism, concave edge and one more", lPrism(), false, {{2, 3}, {3, 9}}, {}},
+      {"L prism, the other two at the concave corner", lPrism(), false, {{3, 4}, {3, 9}}, {}},
+      {"L prism, two convex edges at the concave corner", lPrism(), false, {{2, 3}, {3, 4}}, {}},
+      {"L prism, three edges at the concave corner", lPrism(), false, {{2, 3}, {3, 4}, {3, 9}}, {}},
+      {"bipyramid, apex with plain edges", bipyramid(), false, {{0, 5}, {1, 5}, {3, 5}, {0, 1}, {1, 2}}, {}},
+      {"bipyramid, apex with one plain edge", bipyramid(), false, {{0, 5}, {1, 5}, {2, 5}, {3, 5}}, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> edges;
+    for (const auto& e : c.edges) edges.push_back(edgeIndex(c.mesh, e.first, e.second));
+    for (int range : {0, 1, 2}) {
+      SCOPED_TRACE(std::string(c.name) + ", range " + std::to_string(range));
+      const FilletRun run = filletMesh(c.mesh, 0.15f, range, c.all, edges, c.points);
+      ASSERT_TRUE(run.built);
+      expectSound(run.out);
+      const Closure closure = closureOf(run.out);
+      EXPECT_TRUE(closure.closed);
+      EXPECT_TRUE(closure.oriented);
+      EXPECT_EQ(closure.euler, 2);
+    }
   }
 }
