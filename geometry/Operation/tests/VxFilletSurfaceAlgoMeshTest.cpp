@@ -5,6 +5,7 @@
 #include "geometry/Data/Geometry/VxFaceSetDesc.h"
 #include "geometry/Data/Geometry/VxFaceSetTopologyCacheData.h"
 #include "geometry/Data/Geometry/VxGeomModifData.h"
+#include "geometry/Operation/Fillets/VxFilletGeometry.h"
 #include "geometry/Operation/Fillets/VxFilletInfo.h"
 #include "geometry/Operation/Fillets/VxFilletSurfaceAlgo.h"
 
@@ -422,4 +423,89 @@ TEST(VxFilletSurfaceAlgoMeshTest, EveryCornerKindKeepsTheSolidClosedAndOriented)
       EXPECT_EQ(closure.euler, 2);
     }
   }
+}
+
+TEST(VxFilletSurfaceAlgoMeshTest, ConvexSolidsLoseMaterialOnly) {
+  // Rounding every edge of a convex solid only cuts material away: every new point lies inside
+  // every face plane, and the new points stay within the radius' reach of the old surface.
+  const VxFaceSetData solids[] = {unitCube(), octahedron(), bipyramid()};
+  for (const VxFaceSetData& solid : solids) {
+    for (int range : {1, 3}) {
+      SCOPED_TRACE(range);
+      const float r = 0.12f;
+      const FilletRun run = filletMesh(solid, r, range, true);
+      ASSERT_TRUE(run.built);
+      for (const Vector3f& p : run.out.m_points) {
+        float nearest = 1e9f;
+        for (int f = 0; f < solid.getNumFaces(); ++f) {
+          const Vector3f n = solid.getFaceNormal(f);
+          const float d = n * (p - solid.m_points[solid.m_vertices[solid.m_loops[solid.m_faces[f]]]]);
+          EXPECT_LE(d, 1e-4f);
+          nearest = std::fmin(nearest, -d);
+        }
+        EXPECT_LE(nearest, 2.0f * r);
+      }
+    }
+  }
+}
+
+TEST(VxFilletSurfaceAlgoMeshTest, RefusedNSidedPatchClosesTheCornerWithOnePolygon) {
+  // Five sides whose Bezier curves do not meet end to end: the N-sided algorithm refuses them,
+  // and the corner is closed by one polygon through its 5 * 2h boundary points.
+  const int h = 2;
+  VxFaceSetData out;
+  QsArray<VxFilletArc> arcs(5);
+  for (int s = 0; s < 5; ++s) {
+    arcs[s].m_type = VxFilletArc::FILLET_ARC;
+    arcs[s].m_firstIndex = s * 2 * h;
+    arcs[s].m_lastIndex = ((s + 1) % 5) * 2 * h;
+    for (int k = 0; k < 4; ++k) arcs[s].m_bezier[k] = Vector3f(float(s), float(k), 0.0f);
+  }
+  for (int i = 0; i < 5 * 2 * h; ++i) out.m_points.push_back(Vector3f(float(i), 0, 0));
+  QsArray<VxFilletArc*> sides;
+  for (VxFilletArc& arc : arcs) sides.push_back(&arc);
+  GenGregorySurf(out, sides, h, nullptr, nullptr);
+  ASSERT_EQ(out.getNumFaces(), 1);
+  EXPECT_EQ(out.m_points.size(), 5 * 2 * h);
+  ASSERT_EQ(out.m_vertices.size(), 5 * 2 * h);
+  for (int i = 0; i < 5 * 2 * h; ++i) EXPECT_EQ(out.m_vertices[i], i);
+  // Range 0: one polygon of the sides' first points; fewer than three sides make nothing.
+  VxFaceSetData flat;
+  for (int i = 0; i < 5 * 2 * h; ++i) flat.m_points.push_back(Vector3f(float(i), 0, 0));
+  GenGregorySurf(flat, sides, 0, nullptr, nullptr);
+  ASSERT_EQ(flat.getNumFaces(), 1);
+  EXPECT_EQ(flat.m_vertices.size(), 5);
+  sides.resize(2);
+  GenGregorySurf(flat, sides, h, nullptr, nullptr);
+  EXPECT_EQ(flat.getNumFaces(), 1);
+}
+
+TEST(VxFilletSurfaceAlgoMeshTest, ArcHelpers) {
+  // The conic on a symmetric corner polygon is the circular arc tangent to both legs.
+  QsArray<Vector3f> samples;
+  conicArcPoints(Vector3f(1, 0, 0), Vector3f(0, 0, 0), Vector3f(0, 1, 0), 4, samples);
+  ASSERT_EQ(samples.size(), 9);
+  EXPECT_EQ(samples[0], Vector3f(1, 0, 0));
+  EXPECT_EQ(samples[8], Vector3f(0, 1, 0));
+  for (const Vector3f& p : samples) EXPECT_NEAR((p - Vector3f(1, 1, 0)).norm(), 1.0f, 1e-5f);
+  conicArcPoints(Vector3f(1, 0, 0), Vector3f(0, 0, 0), Vector3f(0, 1, 0), 0, samples);
+  EXPECT_EQ(samples.size(), 2);
+  // Coincident control points give finite samples.
+  conicArcPoints(Vector3f(1, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 0, 0), 3, samples);
+  for (const Vector3f& p : samples) EXPECT_EQ(p, Vector3f(1, 0, 0));
+
+  // Zero vectors are never parallel; a short step is not scaled; the straight piece's Bezier.
+  EXPECT_FALSE(areParallel(Vector3f(0, 0, 0), Vector3f(1, 0, 0)));
+  EXPECT_TRUE(areParallel(Vector3f(2, 0, 0), Vector3f(-1, 0, 0)));
+  EXPECT_FALSE(areParallel(Vector3f(1, 0, 0), Vector3f(1, 1, 0)));
+  EXPECT_EQ(pointTowards(Vector3f(0, 0, 0), Vector3f(0.00005f, 0, 0), 2.0f), Vector3f(0.0001f, 0, 0));
+  Vector3f bezier[4];
+  straightPoints(Vector3f(0, 0, 0), Vector3f(3, 0, 0), 5, samples, bezier);
+  ASSERT_EQ(samples.size(), 5);
+  EXPECT_NEAR(samples[2].x(), 1.5f, 1e-6f);
+  EXPECT_EQ(bezier[1], Vector3f(1, 0, 0));
+  // The arc through a corner hands back the Bezier it sampled.
+  arcThroughCorner(Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 0), 2, samples, bezier);
+  EXPECT_EQ(bezier[0], samples[0]);
+  EXPECT_EQ(bezier[3], samples[4]);
 }
