@@ -56,6 +56,15 @@ bool VxFilletInfo::faceCornerPoints(const VxFaceSetData& in, const QsArray<VxEdg
   return true;
 }
 
+bool VxFilletInfo::faceCornerPointsOrPeak(VxFaceSetData& out, const VxFaceSetData& in,
+                                          const QsArray<VxEdgeData>& edges, const QsBoolArray& edgeFlags, int point,
+                                          QsArray<Vector3f>& q, QsArray<Vector3f>& k) {
+  if (faceCornerPoints(in, edges, edgeFlags, point, q, k)) return true;
+  m_flags &= ~PATCH;
+  PeakVertex(out, in, point);
+  return false;
+}
+
 void VxFilletInfo::ComputeArcsPoints(VxFaceSetData& out, const VxFaceSetData& in, const QsArray<VxEdgeData>& edges,
                                      const QsBoolArray& edgeFlags, const QsBoolArray& pointFlags, int point,
                                      int range) {
@@ -94,11 +103,7 @@ void VxFilletInfo::Gen_N_Arcs(VxFaceSetData& out, const VxFaceSetData& in, const
   const int e = m_edgeArcs.size();
   m_flags |= PATCH;
   QsArray<Vector3f> q, k;
-  if (!faceCornerPoints(in, edges, edgeFlags, point, q, k)) {
-    m_flags &= ~PATCH;
-    PeakVertex(out, in, point);
-    return;
-  }
+  if (!faceCornerPointsOrPeak(out, in, edges, edgeFlags, point, q, k)) return;
   const int n = cornerSegments(range);
   QsArray<Vector3f> samples;
   for (int i = 0; i < e; ++i) {
@@ -116,11 +121,7 @@ void VxFilletInfo::Gen_Mixed_Arcs(VxFaceSetData& out, const VxFaceSetData& in, c
                                   const QsBoolArray& edgeFlags, int point, int range) {
   const int e = m_edgeArcs.size();
   QsArray<Vector3f> q, k;
-  if (!faceCornerPoints(in, edges, edgeFlags, point, q, k)) {
-    m_flags &= ~PATCH;
-    PeakVertex(out, in, point);
-    return;
-  }
+  if (!faceCornerPointsOrPeak(out, in, edges, edgeFlags, point, q, k)) return;
   const int n = cornerSegments(range);
   QsArray<Vector3f> samples;
   VxFilletArc* last = nullptr;

@@ -101,6 +101,9 @@ private:
   // do not meet in one point.
   bool faceCornerPoints(const VxFaceSetData& in, const QsArray<VxEdgeData>& edges, const QsBoolArray& edgeFlags,
                         int point, QsArray<Vector3f>& q, QsArray<Vector3f>& k) const;
+  // faceCornerPoints; where the lines do not meet the point stays sharp (PeakVertex, no PATCH).
+  bool faceCornerPointsOrPeak(VxFaceSetData& out, const VxFaceSetData& in, const QsArray<VxEdgeData>& edges,
+                              const QsBoolArray& edgeFlags, int point, QsArray<Vector3f>& q, QsArray<Vector3f>& k);
 
   void Gen_N_Arcs(VxFaceSetData& out, const VxFaceSetData& in, const QsArray<VxEdgeData>& edges,
                   const QsBoolArray& edgeFlags, int point, int range);

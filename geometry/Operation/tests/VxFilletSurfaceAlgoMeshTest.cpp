@@ -8,6 +8,7 @@
 #include "geometry/Operation/Fillets/VxFilletGeometry.h"
 #include "geometry/Operation/Fillets/VxFilletInfo.h"
 #include "geometry/Operation/Fillets/VxFilletSurfaceAlgo.h"
+#include "geometry/Operation/tests/FilletTestMeshes.h"
 
 #include <gtest/gtest.h>
 
@@ -20,22 +21,8 @@
 
 namespace {
 
-VxFaceSetData meshOf(const std::vector<Vector3f>& points, const std::vector<std::vector<int>>& faces) {
-  VxFaceSetData fs;
-  for (const Vector3f& p : points) fs.m_points.push_back(p);
-  for (const std::vector<int>& f : faces) {
-    for (int v : f) fs.m_vertices.push_back(v);
-    fs.m_loops.push_back(fs.m_vertices.size());
-    fs.m_faces.push_back(fs.m_loops.size() - 1);
-  }
-  return fs;
-}
-
-// The unit cube, faces counter-clockwise seen from outside.
-VxFaceSetData unitCube() {
-  return meshOf({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
-                {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 4, 7, 3}, {1, 2, 6, 5}});
-}
+using FilletTests::meshOf;
+using FilletTests::unitCube;
 
 // A pentagonal bipyramid: two five-valent apexes (points 5 and 6) and five four-valent points.
 VxFaceSetData bipyramid() {
@@ -118,6 +105,15 @@ Closure closureOf(const VxFaceSetData& fs) {
   return c;
 }
 
+// Sound, closed, consistently oriented and of Euler characteristic 2.
+void expectClosedSolid(const VxFaceSetData& fs) {
+  expectSound(fs);
+  const Closure c = closureOf(fs);
+  EXPECT_TRUE(c.closed);
+  EXPECT_TRUE(c.oriented);
+  EXPECT_EQ(c.euler, 2);
+}
+
 int countFacesOfSize(const VxFaceSetData& fs, int size) {
   int count = 0;
   for (int l = 0; l + 1 < fs.m_loops.size(); ++l) count += fs.m_loops[l + 1] - fs.m_loops[l] == size ? 1 : 0;
@@ -143,11 +139,7 @@ TEST(VxFilletSurfaceAlgoMeshTest, CubeWithAllEdgesRoundedIsClosedWithSphereCorne
     SCOPED_TRACE(range);
     const FilletRun run = filletMesh(unitCube(), r, range, true);
     ASSERT_TRUE(run.built);
-    expectSound(run.out);
-    const Closure c = closureOf(run.out);
-    EXPECT_TRUE(c.closed);
-    EXPECT_TRUE(c.oriented);
-    EXPECT_EQ(c.euler, 2);
+    expectClosedSolid(run.out);
     // 6 face copies, 12 strips of 2h quads, 8 sphere portions of 3h^2 quads (a triangle at h = 0).
     const int h = range;
     const int strip = h > 0 ? 2 * h : 1;
@@ -173,9 +165,8 @@ TEST(VxFilletSurfaceAlgoMeshTest, RangeZeroStripsAreSingleFaces) {
   // so the strip runs between two arcs and is one quadrilateral at range 0.
   const FilletRun run = filletMesh(unitCube(), 0.2f, 0, false, {0});
   ASSERT_TRUE(run.built);
-  expectSound(run.out);
+  expectClosedSolid(run.out);
   EXPECT_EQ(run.out.getNumFaces(), 7);
-  EXPECT_TRUE(closureOf(run.out).closed);
 }
 
 TEST(VxFilletSurfaceAlgoMeshTest, OneRoundedEdgeCutsTheOppositeFacesAlongTheArc) {
@@ -183,11 +174,7 @@ TEST(VxFilletSurfaceAlgoMeshTest, OneRoundedEdgeCutsTheOppositeFacesAlongTheArc)
     SCOPED_TRACE(range);
     const FilletRun run = filletMesh(unitCube(), 0.25f, range, false, {0});
     ASSERT_TRUE(run.built);
-    expectSound(run.out);
-    const Closure c = closureOf(run.out);
-    EXPECT_TRUE(c.closed);
-    EXPECT_TRUE(c.oriented);
-    EXPECT_EQ(c.euler, 2);
+    expectClosedSolid(run.out);
     // The two faces across the edge's ends each take the whole arc: 4 - 1 + 2h + 1 corners.
     EXPECT_EQ(countFacesOfSize(run.out, 4 + 2 * range), 2);
     EXPECT_EQ(run.out.getNumFaces(), 6 + 2 * range);
@@ -200,10 +187,7 @@ TEST(VxFilletSurfaceAlgoMeshTest, BipyramidClosesWithGregoryAndCoonsCorners) {
     const int h = range;
     const FilletRun run = filletMesh(bipyramid(), 0.15f, range, true);
     ASSERT_TRUE(run.built);
-    expectSound(run.out);
-    const Closure c = closureOf(run.out);
-    EXPECT_TRUE(c.closed);
-    EXPECT_EQ(c.euler, 2);
+    expectClosedSolid(run.out);
     // 10 face copies, 15 strips of 2h quads, two five-sided corners of 5h^2 quads and five
     // four-sided corners of 4h^2.
     EXPECT_EQ(run.out.getNumFaces(), 10 + 15 * 2 * h + 2 * 5 * h * h + 5 * 4 * h * h);
@@ -343,21 +327,6 @@ TEST(VxFilletSurfaceAlgoMeshTest, OversizedRadiiAndDegenerateEdgesStaySound) {
   }
 }
 
-TEST(VxFilletSurfaceAlgoMeshTest, RoundedPointsAndMixedCorners) {
-  // A rounded cube corner (flagged point, no filleted edge) and the bipyramid's apex with one
-  // plain edge; both stay sound and keep the mesh closed.
-  const FilletRun corner = filletMesh(unitCube(), 0.3f, 2, false, {}, {6});
-  ASSERT_TRUE(corner.built);
-  expectSound(corner.out);
-  EXPECT_TRUE(closureOf(corner.out).closed);
-
-  for (int range : {0, 1, 2}) {
-    const FilletRun run = filletMesh(bipyramid(), 0.15f, range, false, {0, 1, 2, 3, 4, 5, 6, 7}, {});
-    ASSERT_TRUE(run.built);
-    expectSound(run.out);
-  }
-}
-
 namespace {
 VxFaceSetData octahedron() {
   return meshOf({{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}},
@@ -408,6 +377,7 @@ TEST(VxFilletSurfaceAlgoMeshTest, EveryCornerKindKeepsTheSolidClosedAndOriented)
       {"L prism, three edges at the concave corner", lPrism(), false, {{2, 3}, {3, 4}, {3, 9}}, {}},
       {"bipyramid, apex with plain edges", bipyramid(), false, {{0, 5}, {1, 5}, {3, 5}, {0, 1}, {1, 2}}, {}},
       {"bipyramid, apex with one plain edge", bipyramid(), false, {{0, 5}, {1, 5}, {2, 5}, {3, 5}}, {}},
+      {"bipyramid, apexes and equator mixed", bipyramid(), false, {{0, 1}, {1, 2}, {2, 3}, {0, 5}, {1, 6}, {2, 5}}, {}},
   };
   for (const Case& c : cases) {
     std::vector<int> edges;
@@ -416,11 +386,7 @@ TEST(VxFilletSurfaceAlgoMeshTest, EveryCornerKindKeepsTheSolidClosedAndOriented)
       SCOPED_TRACE(std::string(c.name) + ", range " + std::to_string(range));
       const FilletRun run = filletMesh(c.mesh, 0.15f, range, c.all, edges, c.points);
       ASSERT_TRUE(run.built);
-      expectSound(run.out);
-      const Closure closure = closureOf(run.out);
-      EXPECT_TRUE(closure.closed);
-      EXPECT_TRUE(closure.oriented);
-      EXPECT_EQ(closure.euler, 2);
+      expectClosedSolid(run.out);
     }
   }
 }
