@@ -123,14 +123,19 @@ int countFacesOfSize(const VxFaceSetData& fs, int size) {
 }  // namespace
 
 TEST(VxFilletSurfaceAlgoMeshTest, NothingFlaggedCopiesEveryPointOnceAndEveryFace) {
-  const VxFaceSetData cube = unitCube();
-  const FilletRun run = filletMesh(cube, 0.2f, 2, false);
-  ASSERT_TRUE(run.built);
-  ASSERT_EQ(run.out.m_points.size(), 8);
-  for (int p = 0; p < 8; ++p) EXPECT_EQ(run.out.m_points[p], cube.m_points[p]);
-  ASSERT_EQ(run.out.getNumFaces(), 6);
-  EXPECT_EQ(run.out.m_loops, cube.m_loops);
-  EXPECT_EQ(run.out.m_vertices, cube.m_vertices);
+  // The cube, and a square with a square hole: one face of two loops.
+  VxFaceSetData holed = meshOf({{0, 0, 0}, {3, 0, 0}, {3, 3, 0}, {0, 3, 0}, {1, 1, 0}, {1, 2, 0}, {2, 2, 0}, {2, 1, 0}},
+                               {{0, 1, 2, 3}, {4, 5, 6, 7}});
+  holed.m_faces = {0, 2};
+  for (const VxFaceSetData& mesh : {unitCube(), holed}) {
+    const FilletRun run = filletMesh(mesh, 0.2f, 2, false);
+    ASSERT_TRUE(run.built);
+    ASSERT_EQ(run.out.m_points.size(), mesh.m_points.size());
+    for (int p = 0; p < mesh.m_points.size(); ++p) EXPECT_EQ(run.out.m_points[p], mesh.m_points[p]);
+    EXPECT_EQ(run.out.m_faces, mesh.m_faces);
+    EXPECT_EQ(run.out.m_loops, mesh.m_loops);
+    EXPECT_EQ(run.out.m_vertices, mesh.m_vertices);
+  }
 }
 
 TEST(VxFilletSurfaceAlgoMeshTest, CubeWithAllEdgesRoundedIsClosedWithSphereCorners) {
@@ -316,7 +321,23 @@ TEST(VxFilletSurfaceAlgoMeshTest, OversizedRadiiAndDegenerateEdgesStaySound) {
   VxFaceSetData squashed = unitCube();
   squashed.m_points[5] = squashed.m_points[4];
   squashed.m_points[6] = squashed.m_points[7];
-  for (const VxFaceSetData& mesh : {squashed, unitCube()}) {
+  // Two cubes touching at one corner: that point has two fans of faces. The second cube's
+  // corner 0 is the first's corner 6, its corners 1 ... 7 are points 8 ... 14.
+  const VxFaceSetData cube = unitCube();
+  std::vector<Vector3f> points(cube.m_points.vbegin(), cube.m_points.vend());
+  for (int p = 1; p < 8; ++p) points.push_back(cube.m_points[p] + Vector3f(1, 1, 1));
+  std::vector<std::vector<int>> faces;
+  for (int c = 0; c < 2; ++c)
+    for (int f = 0; f < 6; ++f) {
+      std::vector<int> loop;
+      for (int slot = cube.m_loops[f]; slot < cube.m_loops[f + 1]; ++slot) {
+        const int v = cube.m_vertices[slot];
+        loop.push_back(c == 0 ? v : (v == 0 ? 6 : 7 + v));
+      }
+      faces.push_back(loop);
+    }
+  const VxFaceSetData touching = meshOf(points, faces);
+  for (const VxFaceSetData& mesh : {squashed, unitCube(), touching}) {
     for (float r : {0.2f, 5.0f}) {
       for (int range : {0, 2}) {
         const FilletRun run = filletMesh(mesh, r, range, true, {}, {});
