@@ -16,6 +16,7 @@
 #include "geometry/Data/Geometry/VxFaceSetTopologyCacheData.h"
 #include "geometry/Operation/Fillets/VxFilletSurfaceAlgo.h"
 #include "geometry/Operation/Primitives/VxPrimitiveBuilder.h"
+#include "geometry/Operation/tests/FilletTestMeshes.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
@@ -52,27 +53,14 @@ std::vector<Vector3f> octagon() {
   return corners;
 }
 
-VxFaceSetData meshFromFaces(const std::vector<Vector3f>& points, const std::vector<std::vector<int>>& faces) {
-  VxFaceSetData fs;
-  for (const Vector3f& p : points) fs.m_points.push_back(p);
-  for (const std::vector<int>& f : faces) {
-    for (int v : f) fs.m_vertices.push_back(v);
-    fs.m_loops.push_back(fs.m_vertices.size());
-    fs.m_faces.push_back(fs.m_loops.size() - 1);
-  }
-  return fs;
-}
-
 // The unit box (prism = false) or the octagonal prism of height 1, faces turning outwards.
 VxFaceSetData ourSolid(bool prism) {
-  if (!prism)
-    return meshFromFaces({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
-                         {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 4, 7, 3}, {1, 2, 6, 5}});
+  if (!prism) return FilletTests::unitCube();
   std::vector<Vector3f> points = octagon();
   for (int k = 0; k < 8; ++k) points.push_back(points[k] + Vector3f(0, 0, 1));
   std::vector<std::vector<int>> faces = {{7, 6, 5, 4, 3, 2, 1, 0}, {8, 9, 10, 11, 12, 13, 14, 15}};
   for (int k = 0; k < 8; ++k) faces.push_back({k, (k + 1) % 8, (k + 1) % 8 + 8, k + 8});
-  return meshFromFaces(points, faces);
+  return FilletTests::meshOf(points, faces);
 }
 
 // A quad sphere of 6 x level^2 faces, radius 1.
