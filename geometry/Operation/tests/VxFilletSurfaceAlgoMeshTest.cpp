@@ -316,8 +316,8 @@ TEST(VxFilletSurfaceAlgoMeshTest, RefusedInputLeavesTheOutputUntouched) {
 }
 
 TEST(VxFilletSurfaceAlgoMeshTest, OversizedRadiiAndDegenerateEdgesStaySound) {
-  // A cube whose top face has collapsed to a segment (points 4 = 5 and 6 = 7) and a radius far
-  // larger than the faces: the result may fold but stays finite with valid indices.
+  // A cube whose top face has collapsed to a segment (points 4 = 5 and 6 = 7); radii far larger
+  // than the faces, zero or negative: the result may fold but stays finite with valid indices.
   VxFaceSetData squashed = unitCube();
   squashed.m_points[5] = squashed.m_points[4];
   squashed.m_points[6] = squashed.m_points[7];
@@ -338,7 +338,7 @@ TEST(VxFilletSurfaceAlgoMeshTest, OversizedRadiiAndDegenerateEdgesStaySound) {
     }
   const VxFaceSetData touching = meshOf(points, faces);
   for (const VxFaceSetData& mesh : {squashed, unitCube(), touching}) {
-    for (float r : {0.2f, 5.0f}) {
+    for (float r : {0.2f, 5.0f, 0.0f, -0.2f}) {
       for (int range : {0, 2}) {
         const FilletRun run = filletMesh(mesh, r, range, true, {}, {});
         ASSERT_TRUE(run.built);
