@@ -120,6 +120,27 @@ int countFacesOfSize(const VxFaceSetData& fs, int size) {
   return count;
 }
 
+VxFaceSetData octahedron() {
+  return meshOf({{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}},
+                {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}, {1, 0, 5}, {2, 1, 5}, {3, 2, 5}, {0, 3, 5}});
+}
+// An L-shaped prism: a concave edge along z at (1, 1).
+VxFaceSetData lPrism() {
+  std::vector<Vector3f> pts = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}};
+  for (int k = 0; k < 6; ++k) pts.push_back(pts[k] + Vector3f(0, 0, 1));
+  std::vector<std::vector<int>> faces = {{0, 5, 4, 3, 2, 1}, {6, 7, 8, 9, 10, 11}};
+  for (int k = 0; k < 6; ++k) faces.push_back({k, (k + 1) % 6, (k + 1) % 6 + 6, k + 6});
+  return meshOf(pts, faces);
+}
+int edgeIndex(VxFaceSetData mesh, int a, int b) {
+  VxFaceSetTopologyCacheData topo;
+  topo.buildCache(1, mesh);
+  const QsArray<VxEdgeData>& edges = topo.m_edges.getEdges();
+  for (int e = 0; e < edges.size(); ++e)
+    if (edges[e].getFirst() == std::min(a, b) && edges[e].getSecond() == std::max(a, b)) return e;
+  return -1;
+}
+
 }  // namespace
 
 TEST(VxFilletSurfaceAlgoMeshTest, NothingFlaggedCopiesEveryPointOnceAndEveryFace) {
@@ -165,13 +186,24 @@ TEST(VxFilletSurfaceAlgoMeshTest, CubeWithAllEdgesRoundedIsClosedWithSphereCorne
   }
 }
 
-TEST(VxFilletSurfaceAlgoMeshTest, RangeZeroStripsAreSingleFaces) {
+TEST(VxFilletSurfaceAlgoMeshTest, StripsBetweenArcsAreQuadsAndAgainstAPointFans) {
   // One cube edge between points 0 and 1: each end is a three-edge point with one filleted edge,
-  // so the strip runs between two arcs and is one quadrilateral at range 0.
-  const FilletRun run = filletMesh(unitCube(), 0.2f, 0, false, {0});
-  ASSERT_TRUE(run.built);
-  expectClosedSolid(run.out);
-  EXPECT_EQ(run.out.getNumFaces(), 7);
+  // so the strip runs between two arcs, 2h quadrilaterals (one at range 0). With point 0 flagged
+  // as well, that end stays a sharp peak and the strip is a fan of 2h triangles (one at range 0).
+  const int edge = edgeIndex(unitCube(), 0, 1);
+  for (int range : {0, 1, 2}) {
+    SCOPED_TRACE(range);
+    const int strip = range > 0 ? 2 * range : 1;
+    const FilletRun arcs = filletMesh(unitCube(), 0.2f, range, false, {edge});
+    ASSERT_TRUE(arcs.built);
+    expectClosedSolid(arcs.out);
+    EXPECT_EQ(arcs.out.getNumFaces(), 6 + strip);
+    const FilletRun fan = filletMesh(unitCube(), 0.2f, range, false, {edge}, {0});
+    ASSERT_TRUE(fan.built);
+    expectClosedSolid(fan.out);
+    EXPECT_EQ(fan.out.getNumFaces(), 6 + strip);
+    EXPECT_EQ(countFacesOfSize(fan.out, 3), strip);
+  }
 }
 
 TEST(VxFilletSurfaceAlgoMeshTest, OneRoundedEdgeCutsTheOppositeFacesAlongTheArc) {
@@ -348,28 +380,6 @@ TEST(VxFilletSurfaceAlgoMeshTest, OversizedRadiiAndDegenerateEdgesStaySound) {
   }
 }
 
-namespace {
-VxFaceSetData octahedron() {
-  return meshOf({{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}},
-                {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}, {1, 0, 5}, {2, 1, 5}, {3, 2, 5}, {0, 3, 5}});
-}
-// An L-shaped prism: a concave edge along z at (1, 1).
-VxFaceSetData lPrism() {
-  std::vector<Vector3f> pts = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}};
-  for (int k = 0; k < 6; ++k) pts.push_back(pts[k] + Vector3f(0, 0, 1));
-  std::vector<std::vector<int>> faces = {{0, 5, 4, 3, 2, 1}, {6, 7, 8, 9, 10, 11}};
-  for (int k = 0; k < 6; ++k) faces.push_back({k, (k + 1) % 6, (k + 1) % 6 + 6, k + 6});
-  return meshOf(pts, faces);
-}
-int edgeIndex(VxFaceSetData mesh, int a, int b) {
-  VxFaceSetTopologyCacheData topo;
-  topo.buildCache(1, mesh);
-  const QsArray<VxEdgeData>& edges = topo.m_edges.getEdges();
-  for (int e = 0; e < edges.size(); ++e)
-    if (edges[e].getFirst() == std::min(a, b) && edges[e].getSecond() == std::max(a, b)) return e;
-  return -1;
-}
-}  // namespace
 
 TEST(VxFilletSurfaceAlgoMeshTest, EveryCornerKindKeepsTheSolidClosedAndOriented) {
   // Corners of three faces (sphere, torus and the special torus of two filleted edges at the
