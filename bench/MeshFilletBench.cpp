@@ -160,7 +160,8 @@ const Agreement& sameResults() {
         peerVolume = props.Mass();
       }
       // The chords cut a little inside the exact rounds.
-      a.near(built ? meshVolume(out) : -1.0, peerVolume, 2e-3, k ? "rounded octagonal prism volume" : "rounded box volume");
+      a.near(built ? meshVolume(out) : -1.0, peerVolume, 2e-3,
+             k ? "rounded octagonal prism volume" : "rounded box volume");
     }
     return a;
   }();

@@ -84,7 +84,8 @@ void GenCoonsSurf(int n, VxFaceSetData& out, const QsArray<Vector3f>* rows, cons
     row[n] = right;
   }
   addFilletFace(out, row[0], row[1], a2.m_firstIndex + n - 1, a2.m_lastIndex);
-  for (int k = 1; k + 1 < n; ++k) addFilletFace(out, row[k], row[k + 1], a2.m_firstIndex + n - k - 1, a2.m_firstIndex + n - k);
+  for (int k = 1; k + 1 < n; ++k)
+    addFilletFace(out, row[k], row[k + 1], a2.m_firstIndex + n - k - 1, a2.m_firstIndex + n - k);
   addFilletFace(out, row[n - 1], row[n], a2.m_firstIndex, a2.m_firstIndex + 1);
 }
 
@@ -103,7 +104,9 @@ void VxFilletInfo::GenTorusPortion(VxFaceSetData& out, const VxFaceSetData&, int
   // The rows steer the inner points only; the boundary points already in the output stay.
   const QsArray<Vector3f>& ring = m_ringPoints;
   QsArray<Vector3f> rows[4];
-  for (int k = 0; k < 4; ++k) arcThroughCorner(ring[(6 + 2 * k) % 8], ring[2 * k % 8], ring[(7 + 2 * k) % 8], range, rows[k]);
+  // Row k runs from R[2k - 2] to R[2k] through R[2k - 1].
+  for (int k = 0; k < 4; ++k)
+    arcThroughCorner(ring[(6 + 2 * k) % 8], ring[2 * k % 8], ring[(7 + 2 * k) % 8], range, rows[k]);
   patchReverse(rows[2]);
   patchReverse(rows[3]);
   GenCoonsSurf(n, out, rows, records);
@@ -249,7 +252,8 @@ void GenGregorySurf(VxFaceSetData& out, QsArray<VxFilletArc*> sides, int h, cons
   }
   for (int k = 0; k < s; ++k)
     for (int i = 0; i < h; ++i)
-      for (int c = 0; c < h; ++c) addFilletFace(out, at(k, i, c), at(k, i + 1, c), at(k, i + 1, c + 1), at(k, i, c + 1));
+      for (int c = 0; c < h; ++c)
+        addFilletFace(out, at(k, i, c), at(k, i + 1, c), at(k, i + 1, c + 1), at(k, i, c + 1));
 }
 
 void VxFilletInfo::GenGregoryPortion(VxFaceSetData& out, const VxFaceSetData& in, const QsArray<VxEdgeData>&, int p,
