@@ -304,6 +304,7 @@ TEST(VxFilletSurfaceAlgoMeshTest, RefusedInputLeavesTheOutputUntouched) {
   VxFaceSetData bad = cube;
   bad.m_points[3] = Vector3f(std::numeric_limits<float>::quiet_NaN(), 0, 0);
   VxFilletSurfaceAlgo refused;
+  EXPECT_FALSE(refused.setControl(VxFaceSetDesc()));
   EXPECT_FALSE(refused.setControl(VxFaceSetDesc(bad)));
   // A point on no face: the fans cannot be built.
   VxFaceSetData loose = cube;
