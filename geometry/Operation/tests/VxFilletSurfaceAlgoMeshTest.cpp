@@ -8,6 +8,7 @@
 #include "geometry/Operation/Fillets/VxFilletGeometry.h"
 #include "geometry/Operation/Fillets/VxFilletInfo.h"
 #include "geometry/Operation/Fillets/VxFilletSurfaceAlgo.h"
+#include "geometry/Operation/Primitives/VxPrimitiveBuilder.h"
 #include "geometry/Operation/tests/FilletTestMeshes.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -132,6 +134,12 @@ VxFaceSetData lPrism() {
   for (int k = 0; k < 6; ++k) faces.push_back({k, (k + 1) % 6, (k + 1) % 6 + 6, k + 6});
   return meshOf(pts, faces);
 }
+int edgeCountOf(VxFaceSetData mesh) {
+  VxFaceSetTopologyCacheData topo;
+  topo.buildCache(1, mesh);
+  return topo.m_edges.getEdges().size();
+}
+
 int edgeIndex(VxFaceSetData mesh, int a, int b) {
   VxFaceSetTopologyCacheData topo;
   topo.buildCache(1, mesh);
@@ -506,4 +514,38 @@ TEST(VxFilletSurfaceAlgoMeshTest, ArcHelpers) {
   arcThroughCorner(Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 0), 2, samples, bezier);
   EXPECT_EQ(bezier[0], samples[0]);
   EXPECT_EQ(bezier[3], samples[4]);
+}
+
+TEST(VxFilletSurfaceAlgoMeshTest, AnyFlagsAndRadiiKeepClosedSolidsClosed) {
+  // Seeded choices of flagged edges and points, radii and ranges over closed meshes with points
+  // of three, four and five edges, convex and concave: every build succeeds and gives a closed,
+  // consistently oriented solid with finite points.
+  VxFaceSetData sphere;
+  ASSERT_TRUE(VxPrimitiveBuilder::makeGeodesicSphere(sphere, 1.0f, 3, 1.0f, 1.0f));
+  const VxFaceSetData meshes[] = {sphere, bipyramid(), lPrism(), octahedron()};
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  for (const VxFaceSetData& mesh : meshes) {
+    const int numEdges = edgeCountOf(mesh);
+    for (int trial = 0; trial < 16; ++trial) {
+      SCOPED_TRACE(trial);
+      VxFaceSetData control = mesh;
+      VxFilletSurfaceAlgo algo;
+      ASSERT_TRUE(algo.setControl(VxFaceSetDesc(control)));
+      QsBoolArray edgeFlags(numEdges, false), pointFlags(mesh.m_points.size(), false);
+      for (int e = 0; e < numEdges; ++e)
+        if (unit(random) < 0.5f) edgeFlags.set(e);
+      for (int p = 0; p < mesh.m_points.size(); ++p)
+        if (unit(random) < 0.1f) pointFlags.set(p);
+      QsArray<float> radii(mesh.m_points.size());
+      for (float& r : radii) r = 0.02f + 0.3f * unit(random);
+      algo.setFlags(pointFlags, edgeFlags);
+      algo.setRange(trial % 3);
+      algo.setPointRadii(radii);
+      VxFaceSetData out;
+      ASSERT_TRUE(algo.buildFilletSurface(out));
+      expectClosedSolid(out);
+      LUDecomp::trashRESNUM();
+    }
+  }
 }
