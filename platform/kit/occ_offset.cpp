@@ -43,23 +43,37 @@ IwStatus offsetRead(IwContext& context, const IwBrep& brep, const TopoDS_Shape& 
 
 double offsetTolerance(const IwBrep& brep) { return std::max(brep.GetTolerance(), 1e-6); }
 
+// The offset of brep's shape by signed distance along its outward normals, convex edges rounded
+// or (intersect) met by extending the faces.
+IwStatus offsetByJoin(IwContext& context, const IwBrep* brep, double distance, bool intersect, IwBrep*& offset,
+                      const char* operation) {
+  if (!brep || !std::isfinite(distance) || distance == 0.0) return IW_FAILURE;
+  try {
+    const TopoDS_Shape shape = occ_solidOf(*brep, operation);
+    if (shape.IsNull()) return IW_FAILURE;
+    BRepOffsetAPI_MakeOffsetShape maker;
+    maker.PerformByJoin(shape, distance, offsetTolerance(*brep), BRepOffset_Skin, Standard_False, Standard_False,
+                        intersect ? GeomAbs_Intersection : GeomAbs_Arc);
+    if (!maker.IsDone()) return IW_FAILURE;
+    return offsetRead(context, *brep, maker.Shape(), offset, operation);
+  } catch (const Standard_Failure& failure) {
+    iwos_ErrorMessage(IW_FAILURE, operation, 0, failure.GetMessageString());
+  } catch (const std::exception&) {
+  }
+  return IW_FAILURE;
+}
+
 }  // namespace
 
 IwStatus IwOffsetExecutive::OffsetBrep(IwContext& context, const IwBrep* brep, double distance, int32_t side,
                                        int32_t, IwBrep*& offset) {
-  if (!brep || !std::isfinite(distance) || distance == 0.0) return IW_FAILURE;
-  try {
-    const TopoDS_Shape shape = occ_solidOf(*brep, "IwOffsetExecutive::OffsetBrep");
-    if (shape.IsNull()) return IW_FAILURE;
-    BRepOffsetAPI_MakeOffsetShape maker;
-    maker.PerformByJoin(shape, side == 1 ? distance : -distance, offsetTolerance(*brep));
-    if (!maker.IsDone()) return IW_FAILURE;
-    return offsetRead(context, *brep, maker.Shape(), offset, "IwOffsetExecutive::OffsetBrep");
-  } catch (const Standard_Failure& failure) {
-    iwos_ErrorMessage(IW_FAILURE, "IwOffsetExecutive::OffsetBrep", 0, failure.GetMessageString());
-  } catch (const std::exception&) {
-  }
-  return IW_FAILURE;
+  return offsetByJoin(context, brep, side == 1 ? distance : -distance, false, offset, "IwOffsetExecutive::OffsetBrep");
+}
+
+IwStatus IwOffsetExecutive::DoSolidOffset(IwBrep*& offset) const {
+  const double distance = std::fabs(m_geometry.GetOffsetDistance());
+  return offsetByJoin(*m_context, m_brep, m_inset ? -distance : distance, m_extendConvex, offset,
+                      "IwOffsetExecutive::DoSolidOffset");
 }
 
 IwStatus IwOffsetExecutive::ShellBrep(IwContext& context, const IwBrep* brep, double distance, int32_t side, int32_t,
