@@ -54,7 +54,8 @@ public:
   static IwStatus OffsetBrep(IwContext& context, const IwBrep* brep, double distance, int32_t side, int32_t notSide,
                              IwBrep*& offset);
   // A hollow solid of the given wall thickness: the listed faces (of brep) are removed and left
-  // open; open is accepted as passed.
+  // open; with none listed, the wall between the solid and its offset (a solid with a cavity,
+  // convex edges of the offset rounded). open is accepted as passed.
   static IwStatus ShellBrep(IwContext& context, const IwBrep* brep, double distance, int32_t side, int32_t notSide,
                             int32_t open, const IwTA<IwFace*>& openFaces, IwBrep*& shell);
   // The kit's offsets come back as B-splines already: 1000 when every face and edge of brep is

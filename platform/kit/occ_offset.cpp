@@ -5,6 +5,7 @@
 #include "platform/kit/IwOs.h"
 #include "platform/kit/occ_topo.h"
 
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepLib.hxx>
@@ -92,8 +93,20 @@ IwStatus IwOffsetExecutive::ShellBrep(IwContext& context, const IwBrep* brep, do
       if (!all.FindElement(face, at)) return IW_FAILURE;
       removed.Append(faces[at]);
     }
+    const double signedDistance = side == 1 ? distance : -distance;
+    if (removed.IsEmpty()) {
+      // Nothing to open: the wall between the solid and its offset, one solid with a cavity.
+      BRepOffsetAPI_MakeOffsetShape offset;
+      offset.PerformByJoin(shape, signedDistance, offsetTolerance(*brep));
+      if (!offset.IsDone()) return IW_FAILURE;
+      const TopoDS_Shape& outer = signedDistance > 0.0 ? offset.Shape() : shape;
+      const TopoDS_Shape& inner = signedDistance > 0.0 ? shape : offset.Shape();
+      BRepAlgoAPI_Cut wall(outer, inner);
+      if (!wall.IsDone() || wall.HasErrors()) return IW_FAILURE;
+      return offsetRead(context, *brep, wall.Shape(), shell, "IwOffsetExecutive::ShellBrep");
+    }
     BRepOffsetAPI_MakeThickSolid maker;
-    maker.MakeThickSolidByJoin(shape, removed, side == 1 ? distance : -distance, offsetTolerance(*brep));
+    maker.MakeThickSolidByJoin(shape, removed, signedDistance, offsetTolerance(*brep));
     if (!maker.IsDone()) return IW_FAILURE;
     return offsetRead(context, *brep, maker.Shape(), shell, "IwOffsetExecutive::ShellBrep");
   } catch (const Standard_Failure& failure) {

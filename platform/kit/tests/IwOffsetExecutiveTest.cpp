@@ -100,3 +100,18 @@ TEST(IwOffsetExecutiveTest, OffsetSurfaceOfAPlane) {
   EXPECT_NEAR((q - p).Length(), 0.5, 1e-6);
   EXPECT_NEAR(std::fabs((q - p).Dot(n)), 0.5, 1e-6);
 }
+
+// A shell with nothing to open is the wall between the cube and its offset, either way.
+TEST(IwOffsetExecutiveTest, ClosedShellIsTheWall) {
+  IwContext context;
+  const std::unique_ptr<IwBrep> box = offsetTestBox(context, 1.0);
+  const double d = 0.25;
+  const double rounded = 1.0 + 6.0 * d + 3.0 * kOffsetTestPi * d * d + 4.0 / 3.0 * kOffsetTestPi * d * d * d;
+  for (int side : {1, 0}) {
+    IwBrep* shell = nullptr;
+    ASSERT_EQ(IwOffsetExecutive::ShellBrep(context, box.get(), d, side, !side, 0, IwTA<IwFace*>(), shell), IW_SUCCESS);
+    const std::unique_ptr<IwBrep> owned(shell);
+    EXPECT_EQ(shell->ValidatePointers(), IW_SUCCESS);
+    EXPECT_NEAR(offsetTestVolume(*shell), side == 1 ? rounded - 1.0 : 1.0 - 0.5 * 0.5 * 0.5, 1e-3) << side;
+  }
+}
