@@ -118,6 +118,9 @@ private:
 
   bool pipeAroundCurve(VxIwBrepData& result) const;
   bool shellOfShape(VxIwBrepData& result);
+  // True without a b-rep shape, or (errorCode set to 1) when it has a degenerate boundary face,
+  // which the kit's offsets refuse.
+  bool refusedByKitOffset();
 
   VxFaceSetDesc m_shape;
   VxFaceSetData m_work;

@@ -144,10 +144,7 @@ bool VxThicknessAlgo::shellOfShape(VxIwBrepData& result) {
   IwContext& context = VxSolidaneGlobals::getIwContext();
   const IwBrep& shape = *m_brep->getIwBrep();
   if (m_type & 64) {
-    if (m_brep->hasDegenerateBoundaryFace()) {
-      errorCode = 1;
-      return false;
-    }
+    if (refusedByKitOffset()) return false;
     IwBrep* shell = nullptr;
     if (IwOffsetExecutive::ShellBrep(context, &shape, m_thickness, 1, 0, shape.IsManifoldSolid() ? 0 : 1,
                                      IwTA<IwFace*>(), shell) == IW_SUCCESS) {
@@ -239,12 +236,15 @@ bool VxThicknessAlgo::offset(VxIwBrepData& result) {
   return false;
 }
 
+bool VxThicknessAlgo::refusedByKitOffset() {
+  if (!m_brep || !m_brep->getIwBrep()) return true;
+  if (!m_brep->hasDegenerateBoundaryFace()) return false;
+  errorCode = 1;
+  return true;
+}
+
 bool VxThicknessAlgo::idealOffset(VxIwBrepData& result) {
-  if (!m_brep || !m_brep->getIwBrep()) return false;
-  if (m_brep->hasDegenerateBoundaryFace()) {
-    errorCode = 1;
-    return false;
-  }
+  if (refusedByKitOffset()) return false;
   IwContext& context = VxSolidaneGlobals::getIwContext();
   const IwBrep& shape = *m_brep->getIwBrep();
   ThickBrepPtr copy(new (context) IwBrep(shape));
@@ -282,11 +282,7 @@ bool VxThicknessAlgo::idealOffset(VxIwBrepData& result) {
 }
 
 bool VxThicknessAlgo::angularOffset(VxIwBrepData& result) {
-  if (!m_brep || !m_brep->getIwBrep()) return false;
-  if (m_brep->hasDegenerateBoundaryFace()) {
-    errorCode = 1;
-    return false;
-  }
+  if (refusedByKitOffset()) return false;
   IwContext& context = VxSolidaneGlobals::getIwContext();
   const IwBrep& shape = *m_brep->getIwBrep();
   {

@@ -58,6 +58,19 @@ double thickRoundedCube(double a, double d) {
   return a * a * a + 6.0 * a * a * d + 3.0 * c_thickPi * a * d * d + 4.0 / 3.0 * c_thickPi * d * d * d;
 }
 
+// One b-rep thickening of the shape or section curve; the algorithm's errorCode, when asked.
+bool thickBuild(VxIwBrepData& result, const VxIwBrepData* shape, int type, float thickness,
+                const VxNurbsCurveData* curve = nullptr, int* errorCode = nullptr) {
+  VxThicknessAlgo algo;
+  algo.setShape(shape);
+  if (curve) algo.setPolyline(curve);
+  algo.setType(type);
+  algo.setThickness(thickness);
+  const bool done = algo.buildThickness(result);
+  if (errorCode) *errorCode = algo.errorCode;
+  return done;
+}
+
 // Collects the kit's error reports during a test.
 struct ThickErrorLog {
   static std::vector<std::pair<std::string, int>>& lines() {
@@ -89,18 +102,15 @@ TEST(VxThicknessAlgoBrepTest, CubeThickenedBothWaysIsAClosedWall) {
       {64, 0.25f, thickRoundedCube(2.0, 0.25) - 8.0},
   };
   for (const Case& c : cases) {
-    VxThicknessAlgo algo;
-    algo.setShape(&cube);
-    algo.setType(c.type);
-    algo.setThickness(c.thickness);
     VxIwBrepData result;
-    ASSERT_TRUE(algo.buildThickness(result)) << c.type << " " << c.thickness;
+    int errorCode = -1;
+    ASSERT_TRUE(thickBuild(result, &cube, c.type, c.thickness, nullptr, &errorCode)) << c.type << " " << c.thickness;
     EXPECT_TRUE(result.isSolid()) << c.type << " " << c.thickness;
     EXPECT_NEAR(thickVolume(result), c.volume, 2e-3) << c.type << " " << c.thickness;
     const float outer = 2.0f + 2.0f * std::max(c.thickness, 0.0f);
     const Vector3f one(1, 1, 1);
     expectBoxNear(thickBoxOf(result), one * (1.0f - outer / 2.0f), one * (1.0f + outer / 2.0f), 1e-3f);
-    EXPECT_EQ(algo.errorCode, 0);
+    EXPECT_EQ(errorCode, 0);
   }
   // The shape is never changed.
   EXPECT_EQ(cube.getNumFaces(), 6);
@@ -113,11 +123,8 @@ TEST(VxThicknessAlgoBrepTest, OpenSheetThickenedGetsWalls) {
   const VxIwBrepData sheet = thickSheet();
   Vector3f normal, point;
   ASSERT_TRUE(sheet.getNormal(0, normal, &point));
-  VxThicknessAlgo algo;
-  algo.setShape(&sheet);
-  algo.setThickness(0.5f);
   VxIwBrepData result;
-  ASSERT_TRUE(algo.buildThickness(result));
+  ASSERT_TRUE(thickBuild(result, &sheet, 33, 0.5f));
   EXPECT_EQ(result.getNumFaces(), 6);
   QsArray<IwEdge*> lamina;
   result.getEdgesFromType(lamina, 2);
@@ -144,12 +151,8 @@ TEST(VxThicknessAlgoBrepTest, OffsetsOfEachKindMoveTheSquare) {
     float thickness;
   } const cases[] = {{2 | 32, 0.5f}, {2 | 32, -0.5f}, {2 | 64, 0.5f}, {2 | 16, 0.5f}, {2 | 16, -0.25f}};
   for (const Case& c : cases) {
-    VxThicknessAlgo algo;
-    algo.setShape(&sheet);
-    algo.setType(c.type);
-    algo.setThickness(c.thickness);
     VxIwBrepData result;
-    ASSERT_TRUE(algo.buildThickness(result)) << c.type << " " << c.thickness;
+    ASSERT_TRUE(thickBuild(result, &sheet, c.type, c.thickness)) << c.type << " " << c.thickness;
     EXPECT_EQ(result.getNumFaces(), 1) << c.type;
     const Vector3f shift = normal * c.thickness;
     expectBoxNear(thickBoxOf(result), before.getMin() + shift, before.getMax() + shift, 2e-3f);
@@ -159,12 +162,8 @@ TEST(VxThicknessAlgoBrepTest, OffsetsOfEachKindMoveTheSquare) {
 // The exploded offset pushes every face of the cube out on its own: six faces, not sewn.
 TEST(VxThicknessAlgoBrepTest, ExplodedCubeFacesMoveApart) {
   const VxIwBrepData cube = thickBox(2.0);
-  VxThicknessAlgo algo;
-  algo.setShape(&cube);
-  algo.setType(2 | 16);
-  algo.setThickness(0.5f);
   VxIwBrepData result;
-  ASSERT_TRUE(algo.buildThickness(result));
+  ASSERT_TRUE(thickBuild(result, &cube, 2 | 16, 0.5f));
   EXPECT_EQ(result.getNumFaces(), 6);
   EXPECT_EQ(result.getNumEdges(), 24);
   expectBoxNear(thickBoxOf(result), Vector3f(-0.5f, -0.5f, -0.5f), Vector3f(2.5f, 2.5f, 2.5f), 2e-3f);
@@ -191,22 +190,16 @@ TEST(VxThicknessAlgoBrepTest, PipesAroundSectionCurves) {
   const VxNurbsCurveData straight = curveRecord({{0, 0, 0}, {0, 0, 1}, {0, 0, 2}}, 2, {0, 1}, {3, 3});
   const VxNurbsCurveData corner = curveRecord({{0, 0, 0}, {0, 0, 2}, {2, 0, 2}}, 1, {0, 0.5f, 1}, {2, 1, 2});
   for (const VxNurbsCurveData* curve : {&straight, &corner}) {
-    VxThicknessAlgo algo;
-    algo.setPolyline(curve);
-    algo.setThickness(1.0f);
     VxIwBrepData result;
-    ASSERT_TRUE(algo.buildThickness(result)) << (curve == &corner);
+    ASSERT_TRUE(thickBuild(result, nullptr, 33, 1.0f, curve)) << (curve == &corner);
     EXPECT_EQ(result.getNumFaces(), 1);
     const BoundingBox box = thickBoxOf(result);
     EXPECT_NEAR(box.getMin()[1], -0.5f, 2e-2f);
     EXPECT_NEAR(box.getMax()[1], 0.5f, 2e-2f);
   }
   // The straight pipe's side is 2π r L; it faces outwards.
-  VxThicknessAlgo algo;
-  algo.setPolyline(&straight);
-  algo.setThickness(1.0f);
   VxIwBrepData pipe;
-  ASSERT_TRUE(algo.buildThickness(pipe));
+  ASSERT_TRUE(thickBuild(pipe, nullptr, 33, 1.0f, &straight));
   float area = 0.0f, volume = 0.0f;
   pipe.getProperties(area, volume, 1e-6f);
   EXPECT_NEAR(std::fabs(area), 2.0 * c_thickPi * 0.5 * 2.0, 1e-2);
@@ -236,16 +229,12 @@ TEST(VxThicknessAlgoBrepTest, BadInputChangesNothing) {
       {nullptr, &empty, 33, 1.0f, 0},
   };
   for (const Case& c : cases) {
-    VxThicknessAlgo algo;
-    algo.setShape(c.shape);
-    if (c.curve) algo.setPolyline(c.curve);
-    algo.setType(c.type);
-    algo.setThickness(c.thickness);
     VxIwBrepData result = thickBox(3.0);
-    EXPECT_FALSE(algo.buildThickness(result)) << c.type;
+    int errorCode = -1;
+    EXPECT_FALSE(thickBuild(result, c.shape, c.type, c.thickness, c.curve, &errorCode)) << c.type;
     EXPECT_EQ(result.getNumFaces(), 6);
     EXPECT_NEAR(thickVolume(result), 27.0, 1e-4);
-    EXPECT_EQ(algo.errorCode, c.errorCode) << c.type;
+    EXPECT_EQ(errorCode, c.errorCode) << c.type;
   }
   VxThicknessAlgo none;
   VxTrimmedSurfaceData surface;
