@@ -6,9 +6,6 @@
 #include "geometry/Data/Geometry/VxFaceSetTopologyCacheData.h"
 #include "geometry/Data/Geometry/VxFacesAroundPointCacheData.h"
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
-#include "platform/kit/IwStatus.h"
-#include "platform/kit/IwTA.h"
-
 #include <cstdint>
 
 class IwBrep;
@@ -18,6 +15,8 @@ class VxIwBrepData;
 class VxNurbsCurveData;
 class VxQuadMeshData;
 class VxTrimmedSurfaceData;
+template <class T>
+class IwTA;
 
 // Gives a shape a thickness: configured by setters, then one buildThickness call per kind of
 // result. Face sets: with type bit 1 (the default 33) a closed solid of the input skin reversed,
@@ -102,7 +101,8 @@ public:
   // translated along the offset normal at the face's middle; the new faces are not sewn.
   bool explodeOffset(VxIwBrepData& result);
   // The section curve's pipe as one trimmed NURBS surface: a circle of diameter thickness swept
-  // along it. False without a curve (or an empty one) or when the sweep fails.
+  // along it. False without a curve (or an empty one), for a thickness of 0 or below, or when the
+  // sweep fails.
   bool thicken(VxTrimmedSurfaceData& result) const;
   // The offset surface of the shape's first face on which the kit makes one. False otherwise.
   bool offset(VxTrimmedSurfaceData& result) const;

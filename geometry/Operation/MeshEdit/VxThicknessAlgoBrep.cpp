@@ -123,7 +123,9 @@ bool VxThicknessAlgo::pipeAroundCurve(VxIwBrepData& result) const {
 }
 
 bool VxThicknessAlgo::thicken(VxTrimmedSurfaceData& result) const {
-  if (!m_curve || m_curve->getCVs()->m_points.size() == 0) return false;
+  // A pipe needs a diameter: a thickness of 0 or below (or not finite) makes none.
+  if (!m_curve || m_curve->getCVs()->m_points.size() == 0 || !(m_thickness > 0.0f) || !std::isfinite(m_thickness))
+    return false;
   const float radius = m_thickness / 2.0f;
   VxNurbsCurveData circle;
   if (!VxPrimitiveCircleBuilder::makeNurbsEllipse(circle, radius, radius, m_curve->getCVs()->m_points[0], 3))

@@ -209,7 +209,8 @@ TEST(VxThicknessAlgoBrepTest, PipesAroundSectionCurves) {
 }
 
 // Refusals leave the result as it was: nothing to thicken, no offset kind, a zero thickness,
-// a shape with a degenerate boundary face (errorCode 1), an empty section curve.
+// a shape with a degenerate boundary face (errorCode 1), an empty section curve, a pipe of no
+// diameter.
 TEST(VxThicknessAlgoBrepTest, BadInputChangesNothing) {
   const VxIwBrepData cube = thickBox(1.0);
   VxIwBrepData sphere;
@@ -217,6 +218,7 @@ TEST(VxThicknessAlgoBrepTest, BadInputChangesNothing) {
   ASSERT_EQ(maker.CreateSphere(1.0, 0.0, 360.0, IwAxis2Placement()), IW_SUCCESS);
   ASSERT_TRUE(sphere.hasDegenerateBoundaryFace());
   const VxNurbsCurveData empty;
+  const VxNurbsCurveData straight = curveRecord({{0, 0, 0}, {0, 0, 1}, {0, 0, 2}}, 2, {0, 1}, {3, 3});
   struct Case {
     const VxIwBrepData* shape;
     const VxNurbsCurveData* curve;
@@ -227,6 +229,8 @@ TEST(VxThicknessAlgoBrepTest, BadInputChangesNothing) {
       {nullptr, nullptr, 33, 1.0f, 0}, {&cube, nullptr, 2, 1.0f, 0},       {&cube, nullptr, 2 | 32, 0.0f, 0},
       {&sphere, nullptr, 2 | 32, 0.5f, 1}, {&sphere, nullptr, 2 | 64, 0.5f, 1}, {&sphere, nullptr, 64, 0.5f, 1},
       {nullptr, &empty, 33, 1.0f, 0},
+      {nullptr, &straight, 33, 0.0f, 0},
+      {nullptr, &straight, 33, -1.0f, 0},
   };
   for (const Case& c : cases) {
     VxIwBrepData result = thickBox(3.0);
