@@ -114,7 +114,7 @@ private:
   bool thickenFaceSet(VxFaceSetData& result);
   void explodeFaceSet(VxFaceSetData& result);
   Vector3f offsetPosition(const VxFaceSetData& mesh, int point, const QsArray<float>& areas,
-                          const Vector3f& normal) const;
+                          const QsArray<char>& warpedFaces, const Vector3f& normal) const;
 
   bool pipeAroundCurve(VxIwBrepData& result) const;
   bool shellOfShape(VxIwBrepData& result);
