@@ -159,6 +159,28 @@ TEST(VxThicknessAlgoBrepTest, OffsetsOfEachKindMoveTheSquare) {
   }
 }
 
+// Two separate parallel squares (the box's floor and lid), which the kit's offset refuses: the
+// angular offset moves each face on its own, grown by 2.5 × thickness on every side when the
+// thickness is positive, as it is otherwise.
+TEST(VxThicknessAlgoBrepTest, AngularOffsetFallsBackToFaceByFace) {
+  VxIwBrepData lids = thickBox(1.0);
+  ASSERT_EQ(lids.deleteFaces(QsArray<int>{2, 3, 4, 5}), 1000);
+  expectBoxNear(thickBoxOf(lids), Vector3f(0, 0, 0), Vector3f(1, 1, 1), 1e-6f);
+  struct Case {
+    float thickness;
+    Vector3f min, max;
+  } const cases[] = {
+      {0.5f, Vector3f(-1.25f, -1.25f, -0.5f), Vector3f(2.25f, 2.25f, 1.5f)},
+      {-0.25f, Vector3f(0, 0, 0.25f), Vector3f(1, 1, 0.75f)},
+  };
+  for (const Case& c : cases) {
+    VxIwBrepData result;
+    ASSERT_TRUE(thickBuild(result, &lids, 2 | 64, c.thickness)) << c.thickness;
+    EXPECT_EQ(result.getNumFaces(), 2);
+    expectBoxNear(thickBoxOf(result), c.min, c.max, 2e-3f);
+  }
+}
+
 // The exploded offset pushes every face of the cube out on its own: six faces, not sewn.
 TEST(VxThicknessAlgoBrepTest, ExplodedCubeFacesMoveApart) {
   const VxIwBrepData cube = thickBox(2.0);
