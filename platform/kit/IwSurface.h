@@ -202,6 +202,10 @@ public:
   // A B-spline within tol of the surface offset by distance along Su × Sv, in context. 1001 when
   // no approximation within tol is found.
   IwStatus ApproximateOffsetSurface(IwContext& context, double distance, double tol, IwBSplineSurface*& out) const;
+  // The offset surfaces by distance (one here: ApproximateOffsetSurface within tol, or within
+  // 1e-4 when tol is 0 or below) appended to out; the caller owns them. 1001, out unchanged, as
+  // ApproximateOffsetSurface.
+  IwStatus CreateOffsetSurface(IwContext& context, double distance, double tol, IwTA<IwSurface*>& out) const;
 
   // In-place edits (IwBSplineSurfaceEdit.cpp); 1001 and no change for a surface without a record.
   // Reverse: the direction's parameters run the other way over the same interval.
