@@ -175,7 +175,13 @@ public:
                                        const IwCurve* curve2, int32_t option2, const IwTA<double>* parameters,
                                        uint32_t degree, IwBSplineSurface*& out);
   // The same with a tangent strip per end and its scale, in the argument order of the skinning
-  // callers. The strips are not applied yet: 1001, nothing made, when either is given.
+  // callers (IwBSplineSurfaceSkin.cpp). A strip (either may be null, as may the array) fixes the
+  // first derivative across at its end section: the side of the strip nearest that section (of
+  // its four sides, either way round) is taken as running along it, and the skin's derivative
+  // in its across parameter equals scale × the strip's derivative away from that side, in the
+  // strip's own parameter direction (the same rule at both ends). The degree across is then
+  // min(degree, sections − 1 + strips), at least 2. No scales read as 1. 1001 besides for a
+  // strip without a valid record or a scale that is not finite.
   static IwStatus CreateSkinnedSurface(IwContext& context, const IwTA<IwBSplineCurve*>& sections, int32_t option,
                                        IwSurfParamType type, double tol, const IwCurve* curve1,
                                        const IwCurve* curve2, int32_t option2, const IwTA<double>* parameters,
