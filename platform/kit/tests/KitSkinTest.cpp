@@ -192,3 +192,69 @@ TEST(KitSkinTest, RefusedStripsOrScalesLeaveTheOutputAlone) {
     EXPECT_EQ(out, reinterpret_cast<IwBSplineSurface*>(&context));
   }
 }
+
+TEST(KitExtrusionTest, SweepsTheCurveAlongTheDirectionOverItsDomain) {
+  IwContext context;
+  const IwVector3d d(0.5, -1.0, 2.0);
+  for (const bool rational : {false, true}) {
+    SCOPED_TRACE(rational);
+    const SkinCurvePtr reference(makeCurve(context, wavyCubic(rational)));
+    IwSurfOfExtrusion* made = nullptr;
+    ASSERT_EQ(IwSurfOfExtrusion::CreateCanonical(context, makeCurve(context, wavyCubic(rational)), d, made),
+              IW_SUCCESS);
+    const std::unique_ptr<IwSurfOfExtrusion> extrusion(made);
+    EXPECT_TRUE(extrusion->IsKindOf(IW_KIND_BSPLINE_SURFACE));
+    EXPECT_EQ(extrusion->GetDegree(IW_SP_U), 3u);
+    EXPECT_EQ(extrusion->GetDegree(IW_SP_V), 1u);
+    const IwExtent1d u = reference->GetNaturalInterval();
+    // v over [0, 1] first, then over [-1, 2]: the same sweep, longer.
+    for (const double v0 : {0.0, -1.0}) {
+      const double v1 = v0 == 0.0 ? 1.0 : 2.0;
+      if (v0 != 0.0) {
+        IwExtent2d domain;
+        domain.SetMinMax(IwVector2d(u.GetMin(), v0), IwVector2d(u.GetMax(), v1));
+        ASSERT_EQ(extrusion->AdjustSTEPUVDomain(domain), IW_SUCCESS);
+      }
+      const IwExtent2d domain = extrusion->GetNaturalUVDomain();
+      EXPECT_DOUBLE_EQ(domain.GetInterval(0).GetMin(), u.GetMin());
+      EXPECT_DOUBLE_EQ(domain.GetInterval(0).GetMax(), u.GetMax());
+      EXPECT_DOUBLE_EQ(domain.GetInterval(1).GetMin(), v0);
+      EXPECT_DOUBLE_EQ(domain.GetInterval(1).GetMax(), v1);
+      for (int i = 0; i <= 6; ++i)
+        for (const double v : {v0, 0.5, v1}) {
+          IwVector3d P, Su, Sv;
+          ASSERT_EQ(extrusion->Evaluate(IwVector2d(u.Evaluate(i / 6.0), v), P, Su, Sv), IW_SUCCESS);
+          expectNear(P, curvePointAt(*reference, i / 6.0) + d * v, 1e-9);
+          expectNear(Sv, d, 1e-9);
+        }
+    }
+  }
+}
+
+TEST(KitExtrusionTest, RefusesBadCurvesDirectionsAndDomains) {
+  IwContext context;
+  const IwVector3d zero(0, 0, 0), nan(std::nan(""), 0, 0);
+  for (const IwVector3d& d : {zero, nan}) {
+    IwSurfOfExtrusion* out = reinterpret_cast<IwSurfOfExtrusion*>(&context);
+    // The curve is taken and freed whatever the answer: LeakSanitizer would report it otherwise.
+    EXPECT_EQ(IwSurfOfExtrusion::CreateCanonical(context, makeCurve(context, wavyCubic(false)), d, out), IW_FAILURE);
+    EXPECT_EQ(IwSurfOfExtrusion::CreateCanonical(context, nullptr, IwVector3d(0, 0, 1), out), IW_FAILURE);
+    EXPECT_EQ(out, reinterpret_cast<IwSurfOfExtrusion*>(&context));
+  }
+  IwSurfOfExtrusion* made = nullptr;
+  ASSERT_EQ(IwSurfOfExtrusion::CreateCanonical(context, lineSegment(context, {0, 0, 0}, {1, 0, 0}, 2, 4),
+                                               IwVector3d(0, 1, 0), made),
+            IW_SUCCESS);
+  const std::unique_ptr<IwSurfOfExtrusion> extrusion(made);
+  struct Case {
+    double u0, u1, v0, v1;
+  };
+  // Another u interval, an empty or reversed v one, NaN.
+  const Case cases[] = {{2, 3, 0, 1}, {1, 4, 0, 1}, {2, 4, 1, 1}, {2, 4, 1, 0}, {2, 4, 0, std::nan("")}};
+  for (const Case& c : cases) {
+    IwExtent2d domain;
+    domain.SetMinMax(IwVector2d(c.u0, c.v0), IwVector2d(c.u1, c.v1));
+    EXPECT_EQ(extrusion->AdjustSTEPUVDomain(domain), IW_FAILURE);
+    EXPECT_DOUBLE_EQ(extrusion->GetNaturalUVDomain().GetInterval(1).GetMax(), 1.0);
+  }
+}
