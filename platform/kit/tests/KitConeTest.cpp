@@ -2,20 +2,14 @@
 #include "platform/kit/IwBrep.h"
 #include "platform/kit/IwPrimitiveCreation.h"
 
+#include "KitTestShapes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
 namespace {
-
-double coneVolume(const IwBrep& brep) {
-  IwMassPropertyBehaviour behaviour;
-  double results[2] = {};
-  IwTA<IwVector3d> moments;
-  EXPECT_EQ(brep.ComputePreciseProperties(1e-6, IwPoint3d(), behaviour, results, moments), IW_SUCCESS);
-  return results[1];
-}
 
 uint32_t coneFaceCount(const IwBrep& brep) {
   IwTA<IwFace*> faces;
@@ -52,7 +46,7 @@ TEST(KitConeTest, PartialTurnsAreClosedSolidsOfTheirShareOfTheVolume) {
     // Positive: the faces look out of the solid.
     const double share = (c.endDeg - c.startDeg) / 360.0;
     const double full = std::numbers::pi * std::fabs(c.height) / 3.0 * (c.r1 * c.r1 + c.r1 * c.r2 + c.r2 * c.r2);
-    EXPECT_NEAR(coneVolume(brep), share * full, 1e-5 * full);
+    EXPECT_NEAR(brepVolume(brep), share * full, 1e-5 * full);
   }
 }
 
