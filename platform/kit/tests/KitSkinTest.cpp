@@ -31,7 +31,7 @@ IwBSplineSurface* directionStrip(const IwBSplineCurve& c, const IwVector3d& dire
   return new IwBSplineSurface(&record);
 }
 
-IwVector3d curvePointAt(const IwBSplineCurve& c, double fraction) {
+IwVector3d skinCurvePoint(const IwBSplineCurve& c, double fraction) {
   IwVector3d P;
   EXPECT_EQ(c.EvaluatePoint(c.GetNaturalInterval().Evaluate(fraction), P), IW_SUCCESS);
   return P;
@@ -43,7 +43,7 @@ void skinD1(const IwBSplineSurface& s, double u, double v, IwVector3d& P, IwVect
   EXPECT_EQ(s.Evaluate(IwVector2d(u, v), P, Su, Sv), IW_SUCCESS);
 }
 
-void expectNear(const IwVector3d& got, const IwVector3d& expected, double tol) {
+void skinExpectNear(const IwVector3d& got, const IwVector3d& expected, double tol) {
   EXPECT_LT(got.DistanceBetween(expected), tol) << got.x() << ' ' << got.y() << ' ' << got.z() << " against "
                                                 << expected.x() << ' ' << expected.y() << ' ' << expected.z();
 }
@@ -72,13 +72,13 @@ TEST(KitSkinTest, StripsSetTheDerivativeAcrossAtBothEndsScaled) {
     const double u = k / 10.0;
     IwVector3d P, Sv;
     skinD1(*skin, u, 0.0, P, Sv);
-    expectNear(P, curvePointAt(*c0, u), 1e-9);
-    expectNear(Sv, d0 * 2.0, 1e-9);
+    skinExpectNear(P, skinCurvePoint(*c0, u), 1e-9);
+    skinExpectNear(Sv, d0 * 2.0, 1e-9);
     skinD1(*skin, u, 0.5, P, Sv);
-    expectNear(P, curvePointAt(*c1, u), 1e-9);
+    skinExpectNear(P, skinCurvePoint(*c1, u), 1e-9);
     skinD1(*skin, u, 1.0, P, Sv);
-    expectNear(P, curvePointAt(*c2, u), 1e-9);
-    expectNear(Sv, d1 * 0.5, 1e-9);
+    skinExpectNear(P, skinCurvePoint(*c2, u), 1e-9);
+    skinExpectNear(Sv, d1 * 0.5, 1e-9);
   }
 }
 
@@ -114,10 +114,10 @@ TEST(KitSkinTest, StripDerivativeIsTakenAwayFromTheSideTheSectionLiesOn) {
     for (const double u : {0.0, 0.3, 1.0}) {
       IwVector3d P, Sv;
       skinD1(*skin, u, 0.0, P, Sv);
-      expectNear(P, A + (B - A) * u, 1e-12);
-      expectNear(Sv, c.derivative, 1e-9);
+      skinExpectNear(P, A + (B - A) * u, 1e-12);
+      skinExpectNear(Sv, c.derivative, 1e-9);
       skinD1(*skin, u, 1.0, P, Sv);
-      expectNear(P, IwVector3d(2 * u, 0, 4), 1e-12);
+      skinExpectNear(P, IwVector3d(2 * u, 0, 4), 1e-12);
     }
   }
 }
@@ -147,7 +147,7 @@ TEST(KitSkinTest, WithoutStripsTheSkinInterpolatesAsBefore) {
     for (const double u : {0.0, 0.45, 1.0}) {
       IwVector3d P;
       ASSERT_EQ(reference->EvaluatePoint(IwVector2d(u, k / 4.0), P), IW_SUCCESS);
-      expectNear(P, curvePointAt(*sections[k], u), 1e-9);
+      skinExpectNear(P, skinCurvePoint(*sections[k], u), 1e-9);
     }
   // No strip array, or one of two nulls, builds the same surface bit for bit.
   IwBSplineSurface* const none[2] = {nullptr, nullptr};
@@ -224,8 +224,8 @@ TEST(KitExtrusionTest, SweepsTheCurveAlongTheDirectionOverItsDomain) {
         for (const double v : {v0, 0.5, v1}) {
           IwVector3d P, Su, Sv;
           ASSERT_EQ(extrusion->Evaluate(IwVector2d(u.Evaluate(i / 6.0), v), P, Su, Sv), IW_SUCCESS);
-          expectNear(P, curvePointAt(*reference, i / 6.0) + d * v, 1e-9);
-          expectNear(Sv, d, 1e-9);
+          skinExpectNear(P, skinCurvePoint(*reference, i / 6.0) + d * v, 1e-9);
+          skinExpectNear(Sv, d, 1e-9);
         }
     }
   }
