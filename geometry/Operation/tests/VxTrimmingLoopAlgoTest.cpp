@@ -57,4 +57,25 @@ TEST(VxTrimmingLoopAlgoTest, TraceGivesTheEndsAndSharedJunctions) {
   EXPECT_EQ(out.getNumPoints(), 0);
 }
 
+// Each member of the loop's kit form is traced with the control-point count of its own record:
+// a line of two points then a quadratic of three, in loop order.
+TEST(VxTrimmingLoopAlgoTest, EachCurveTakesItsOwnControlPointCount) {
+  VxNurbsSurfaceData surface = plane();
+  VxNurbsCurveData line = segmentRecord(Vector3f(0, 0, 0), Vector3f(1, 0, 0));
+  VxNurbsCurveData arch = curveRecord({{1, 0, 0}, {1, 0.5f, 0}, {0, 1, 0}}, 2, {0, 1}, {3, 3});
+  QsArray<VxNurbsCurveData*> curves = {&line, &arch};
+  VxTrimmingLoopData loop;
+  loop.m_UVCurves = &curves;
+  loop.m_surface = &surface;
+  VxTrimmingLoopAlgo algo;
+  algo.setTrimmingLoop(&loop);
+  VxPolylineData out;
+  algo.buildCurve(out, 2);
+  ASSERT_EQ(out.getNumPoints(), 2 * 2 + 2 * 3);
+  EXPECT_TRUE(nearly(out.getPoint(0), Vector3f(0, 0, 1)));
+  EXPECT_TRUE(nearly(out.getPoint(3), Vector3f(2, 0, 1)));
+  EXPECT_TRUE(nearly(out.getPoint(4), Vector3f(2, 0, 1)));
+  EXPECT_TRUE(nearly(out.getPoint(9), Vector3f(0, 2, 1)));
+}
+
 }  // namespace
