@@ -282,14 +282,15 @@ const Comparison& comparison() {
   return result;
 }
 
-void BM_Cylinder_Ours(benchmark::State& state) {
-  if (comparison().cylinder.skipIfDiffer(state)) return;
-  for (auto _ : state) ourCylinder().run(nullptr);
+void timeOurs(benchmark::State& state, const Agreement& agreement, OurSolid& solid) {
+  if (agreement.skipIfDiffer(state)) return;
+  for (auto _ : state) solid.run(nullptr);
 }
 
-void BM_Cylinder_OpenCascade(benchmark::State& state) {
-  if (comparison().cylinder.skipIfDiffer(state)) return;
-  const TopoDS_Shape shape = peerCylinder();
+// The shape's triangulation is cleared before every run, outside the timing: a meshed shape
+// would answer at once.
+void timePeer(benchmark::State& state, const Agreement& agreement, const TopoDS_Shape& shape) {
+  if (agreement.skipIfDiffer(state)) return;
   for (auto _ : state) {
     state.PauseTiming();
     BRepTools::Clean(shape);
@@ -298,21 +299,10 @@ void BM_Cylinder_OpenCascade(benchmark::State& state) {
   }
 }
 
-void BM_QuiltedCube_Ours(benchmark::State& state) {
-  if (comparison().cube.skipIfDiffer(state)) return;
-  for (auto _ : state) ourCube().run(nullptr);
-}
-
-void BM_QuiltedCube_OpenCascade(benchmark::State& state) {
-  if (comparison().cube.skipIfDiffer(state)) return;
-  const TopoDS_Shape shape = peerCube();
-  for (auto _ : state) {
-    state.PauseTiming();
-    BRepTools::Clean(shape);
-    state.ResumeTiming();
-    peerMesh(shape, comparison().deflection);
-  }
-}
+void BM_Cylinder_Ours(benchmark::State& state) { timeOurs(state, comparison().cylinder, ourCylinder()); }
+void BM_Cylinder_OpenCascade(benchmark::State& state) { timePeer(state, comparison().cylinder, peerCylinder()); }
+void BM_QuiltedCube_Ours(benchmark::State& state) { timeOurs(state, comparison().cube, ourCube()); }
+void BM_QuiltedCube_OpenCascade(benchmark::State& state) { timePeer(state, comparison().cube, peerCube()); }
 
 BENCHMARK(BM_Cylinder_Ours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Cylinder_OpenCascade)->Unit(benchmark::kMicrosecond);
