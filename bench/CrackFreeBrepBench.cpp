@@ -8,6 +8,8 @@
 // - the cube of side 4 quilted into 4 × 4 unit squares per side, 96 faces sewn (our bilinear
 //   faces sewn by the kit; planar faces sewn by BRepBuilderAPI_Sewing), ours at no extra sample
 //   (flat faces: exact), OpenCASCADE at the same deflection as the cylinder.
+// A second figure times ours with its records made from the kit's b-rep in every run
+// (IwToPCF, then the tessellation, then the records freed).
 // The chordal deviation of a mesh is the largest distance from the solid's surface over its
 // facets' centroids and edge midpoints (every such point lies inside the convex solid). Before
 // timing, both volumes must agree with the solid's within 1 % (cylinder) or 1e-5 (cube). The
@@ -146,8 +148,19 @@ struct OurSolid {
         }
   }
 
+  // The records made again from the b-rep, tessellated and freed: the whole way from the kit's
+  // b-rep to the polygons.
+  void convertAndRun() {
+    VxPhigsCrackFreeTess::Pbrep fresh;
+    if (VxSMLibDataConvertor::IwToPCF(&fresh, *brep.getIwBrep(), driver, false) != 1000) return;
+    run(fresh, nullptr);
+    VxSMLibDataConvertor::freePCFBrep(&fresh);
+  }
+
+  void run(Facets* facets) { run(record, facets); }
+
   // Tessellates every face; facets are filled when given.
-  void run(Facets* facets) {
+  void run(VxPhigsCrackFreeTess::Pbrep& record, Facets* facets) {
     const int faces = record.faces.size();
     std::vector<Pid_polygon_data> polygons(size_t(faces), Pid_polygon_data{});
     std::vector<Pid_polyline_data> trims(size_t(faces), Pid_polyline_data{});
@@ -282,9 +295,13 @@ const Comparison& comparison() {
   return result;
 }
 
-void timeOurs(benchmark::State& state, const Agreement& agreement, OurSolid& solid) {
+void timeOurs(benchmark::State& state, const Agreement& agreement, OurSolid& solid, bool withConversion) {
   if (agreement.skipIfDiffer(state)) return;
-  for (auto _ : state) solid.run(nullptr);
+  for (auto _ : state)
+    if (withConversion)
+      solid.convertAndRun();
+    else
+      solid.run(nullptr);
 }
 
 // The shape's triangulation is cleared before every run, outside the timing: a meshed shape
@@ -299,14 +316,22 @@ void timePeer(benchmark::State& state, const Agreement& agreement, const TopoDS_
   }
 }
 
-void BM_Cylinder_Ours(benchmark::State& state) { timeOurs(state, comparison().cylinder, ourCylinder()); }
+void BM_Cylinder_Ours(benchmark::State& state) { timeOurs(state, comparison().cylinder, ourCylinder(), false); }
+void BM_Cylinder_OursWithRecords(benchmark::State& state) {
+  timeOurs(state, comparison().cylinder, ourCylinder(), true);
+}
 void BM_Cylinder_OpenCascade(benchmark::State& state) { timePeer(state, comparison().cylinder, peerCylinder()); }
-void BM_QuiltedCube_Ours(benchmark::State& state) { timeOurs(state, comparison().cube, ourCube()); }
+void BM_QuiltedCube_Ours(benchmark::State& state) { timeOurs(state, comparison().cube, ourCube(), false); }
+void BM_QuiltedCube_OursWithRecords(benchmark::State& state) {
+  timeOurs(state, comparison().cube, ourCube(), true);
+}
 void BM_QuiltedCube_OpenCascade(benchmark::State& state) { timePeer(state, comparison().cube, peerCube()); }
 
 BENCHMARK(BM_Cylinder_Ours)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Cylinder_OursWithRecords)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Cylinder_OpenCascade)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QuiltedCube_Ours)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QuiltedCube_OursWithRecords)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QuiltedCube_OpenCascade)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
@@ -319,6 +344,10 @@ int main(int argc, char** argv) {
               c.deflection);
   reporter.printRatio("cylinder r = 1, h = 2", "BM_Cylinder_Ours", "BM_Cylinder_OpenCascade");
   reporter.printRatio("cube quilted 4 x 4 per side (96 faces)", "BM_QuiltedCube_Ours", "BM_QuiltedCube_OpenCascade");
+  std::printf("the same with our records made from the kit's b-rep in each run (IwToPCF)\n");
+  reporter.printRatio("cylinder r = 1, h = 2", "BM_Cylinder_OursWithRecords", "BM_Cylinder_OpenCascade");
+  reporter.printRatio("cube quilted 4 x 4 per side (96 faces)", "BM_QuiltedCube_OursWithRecords",
+                      "BM_QuiltedCube_OpenCascade");
   std::printf("cylinder deviation: ours %.6g (%zu polygons), OpenCASCADE %.6g (%zu triangles)\n",
               c.ourCylinderDeviation, c.ourCylinderFacets, c.peerCylinderDeviation, c.peerCylinderFacets);
   std::printf("quilted cube: ours %zu polygons, OpenCASCADE %zu triangles (deviation %.3g)\n", c.ourCubeFacets,
