@@ -323,6 +323,12 @@ IwStatus IwBSplineCurve::Trim(const IwExtent1d& interval) {
   const IwExtent1d natural = GetNaturalInterval();
   const double a = interval.GetMin(), b = interval.GetMax();
   if (!(a < b) || a < natural.GetMin() || b > natural.GetMax()) return IW_FAILURE;
+  // The whole natural interval of a curve clamped at both its ends: nothing to cut (callers trim
+  // so to make sure of the clamping, and a segment costs a round trip through OpenCASCADE).
+  if (a == natural.GetMin() && b == natural.GetMax() && nlib_isClampedCurve(*m_record)) {
+    m_interval = natural;
+    return IW_SUCCESS;
+  }
   curve* c = occ_curveSegment(occ(), a, b, m_pool);
   if (!c) return IW_FAILURE;
   adopt(c);
