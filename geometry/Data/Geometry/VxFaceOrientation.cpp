@@ -6,9 +6,11 @@
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "geometry/Data/Geometry/VxFaceSetDesc.h"
 #include "geometry/Data/Geometry/VxFaceSetTopologyCacheData.h"
+#include "geometry/Data/Geometry/VxIwBrepData.h"
 #include "geometry/Data/Geometry/VxMeshArraysCheck.h"
 #include "geometry/Data/Geometry/VxPointBounds.h"
 #include "geometry/Data/Geometry/VxPolygonNormal.h"
+#include "platform/kit/IwBrep.h"
 
 #include <functional>
 
@@ -44,10 +46,11 @@ public:
 
   bool visited(int f) const { return m_state[f] != 0; }
 
+  // reverseFace turns every loop of the face, so every loop's direction bits follow.
   void turn(int f) {
     reverseFace(f, m_fs);
     int begin, end;
-    firstLoop(m_fs, f, begin, end);
+    allLoops(f, begin, end);
     for (int s = begin; s < end; ++s) m_slots[s].invertDir();
   }
 
@@ -111,10 +114,22 @@ public:
   }
 
 private:
-  // The direction bit of edge e in the first loop of f; -1 when the loop does not use it.
+  // The slots of all loops of face f (they follow one another).
+  void allLoops(int f, int& begin, int& end) const {
+    if (m_fs.m_allQuads) {
+      firstLoop(m_fs, f, begin, end);
+      return;
+    }
+    const int first = m_fs.m_faces[f], last = m_fs.m_faces[f + 1];
+    begin = first < last ? m_fs.m_loops[first] : 0;
+    end = first < last ? m_fs.m_loops[last] : 0;
+  }
+
+  // The direction bit of edge e in the loops of f (the first one using it: the outer loop
+  // before the holes); -1 when no loop uses it.
   int directionOf(int f, int e) const {
     int begin, end;
-    firstLoop(m_fs, f, begin, end);
+    allLoops(f, begin, end);
     for (int s = begin; s < end; ++s)
       if (m_slots[s].getIndex() == e) return m_slots[s].getDir();
     return -1;
@@ -234,4 +249,140 @@ bool unifyPolyNormals(const VxFaceSetData& source, const QsArray<DirIndex>& face
                       const QsArray<bool>& groupFlip, VxFaceSetData& result) {
   return unify(source, faceAsEdges, edgeFaceOffsets, edgeFaces, groupOffsets, groupFaces, groupFlip.size(),
                [&](int g) { return groupFlip[g]; }, result);
+}
+
+namespace {
+
+// The user slots of a body's faces and edges, set to their positions while a walk runs and given
+// back to their owners when it ends.
+class KitNumbering {
+public:
+  KitNumbering(const IwTA<IwFace*>& faces, const IwTA<IwEdge*>& edges) : m_faces(faces), m_edges(edges) {
+    for (uint32_t k = 0; k < faces.GetSize(); ++k) {
+      m_faceSlots.push_back(faces[k]->GetUserIndex1());
+      faces[k]->SetUserIndex1(k);
+    }
+    for (uint32_t k = 0; k < edges.GetSize(); ++k) {
+      m_edgeSlots.push_back(edges[k]->GetUserIndex1());
+      edges[k]->SetUserIndex1(k);
+    }
+  }
+  ~KitNumbering() {
+    for (uint32_t k = 0; k < m_faces.GetSize(); ++k) m_faces[k]->SetUserIndex1(m_faceSlots[int(k)]);
+    for (uint32_t k = 0; k < m_edges.GetSize(); ++k) m_edges[k]->SetUserIndex1(m_edgeSlots[int(k)]);
+  }
+  KitNumbering(const KitNumbering&) = delete;
+  KitNumbering& operator=(const KitNumbering&) = delete;
+
+private:
+  const IwTA<IwFace*>& m_faces;
+  const IwTA<IwEdge*>& m_edges;
+  QsArray<uint32_t> m_faceSlots, m_edgeSlots;
+};
+
+void putBit(QsBoolArray& bits, int index, bool value) {
+  if (value)
+    bits.set(index);
+  else
+    bits.clear(index);
+}
+
+const IwFaceuse* faceuseOf(const IwEdgeuse* use) {
+  const IwLoopuse* loop = use ? use->GetOwningLoopuse() : nullptr;
+  return loop ? loop->GetFaceuse() : nullptr;
+}
+
+// The region a face use lies in: its shell's; null for a use outside every shell.
+const IwRegion* regionOf(const IwFaceuse* use) {
+  const IwShell* shell = use ? use->GetShell() : nullptr;
+  return shell ? shell->GetRegion() : nullptr;
+}
+
+}  // namespace
+
+bool unifyNurbsNormals(const VxIwBrepData& body, const QsArray<int>& groupOffsets, const QsArray<int>& groupFaces,
+                       const QsBoolArray& groupFlip, QsBoolArray& reversed) {
+  reversed.clearArray();
+  const IwBrep* brep = body.getIwBrep();
+  if (!brep) return false;
+  IwTA<IwFace*> faces;
+  IwTA<IwEdge*> edges;
+  brep->GetFaces(faces);
+  brep->GetEdges(edges);
+  const int numFaces = int(faces.GetSize()), numEdges = int(edges.GetSize());
+  if (numFaces == 0) return false;
+  const KitNumbering numbering(faces, edges);
+  reversed.assign(numFaces, false);
+
+  // An edge between exactly two faces is open until the walk crosses it; its faces disagree when
+  // their uses' sides and senses say their surface normals point different ways.
+  QsArray<bool> open(numEdges, false), disagree(numEdges, false);
+  for (int e = 0; e < numEdges; ++e) {
+    const IwEdge* edge = edges[uint32_t(e)];
+    IwTA<IwFace*> around;
+    edge->GetFaces(around);
+    const IwEdgeuse* use = edge->GetEdgeuse();
+    const IwEdgeuse* radial = use ? use->GetRadial() : nullptr;
+    const IwFaceuse* a = faceuseOf(use);
+    const IwFaceuse* b = faceuseOf(radial);
+    if (!edge->IsManifold() || around.GetSize() != 2 || !a || !b) continue;
+    open[e] = true;
+    disagree[e] = (a->GetOrientation() == b->GetOrientation()) == (use->GetOrientation() == radial->GetOrientation());
+  }
+
+  bool result = true;
+  QsArray<int> work;
+  for (int g = 0; g + 1 < groupOffsets.size(); ++g) {
+    const int first = groupOffsets[g];
+    if (first < 0 || first >= groupFaces.size() || groupOffsets[g + 1] <= first) continue;
+    const int r = groupFaces[first];
+    if (r < 0 || r >= numFaces) {
+      result = false;
+      continue;
+    }
+    putBit(reversed, r, g < groupFlip.size() && groupFlip.get(g));
+    work.assign(1, r);
+    for (int read = 0; read < work.size(); ++read) {
+      const int f = work[read];
+      IwTA<IwEdgeuse*> uses;
+      faces[uint32_t(f)]->GetFaceuse(0)->GetEdgeuses(uses);
+      for (const IwEdgeuse* use : uses) {
+        const int e = int(use->GetEdge()->GetUserIndex1());
+        const IwEdgeuse* radial = use->GetRadial();
+        const IwFace* neighbour = radial ? radial->GetFace() : nullptr;
+        if (e < 0 || e >= numEdges || !neighbour) continue;
+        const int h = int(neighbour->GetUserIndex1());
+        const bool need = disagree[e] != reversed.get(f);
+        if (open[e]) {
+          open[e] = false;
+          putBit(reversed, h, need);
+          work.push_back(h);
+        } else if (result && use->GetEdge()->IsManifold() && reversed.get(h) != need) {
+          result = false;
+        }
+      }
+    }
+  }
+  return result;
+}
+
+bool orientNurbsFacesOutside(const VxIwBrepData& body, const QsArray<int>& faces, QsBoolArray& marked) {
+  marked.clearArray();
+  const IwBrep* brep = body.getIwBrep();
+  if (!brep) return false;
+  marked.assign(faces.size(), false);
+  IwTA<IwFace*> bodyFaces;
+  brep->GetFaces(bodyFaces);
+  const IwRegion* outer = brep->GetInfiniteRegion();
+  const int count = std::min(faces.size(), int(bodyFaces.GetSize()));
+  for (int i = 0; i < count; ++i) {
+    const IwFace* face = bodyFaces[uint32_t(i)];
+    for (int side = 0; side < 2; ++side) {
+      const IwFaceuse* use = face->GetFaceuse(side);
+      const IwFaceuse* mate = use ? use->GetMate() : nullptr;
+      if (!mate) continue;
+      if (regionOf(use) != regionOf(mate) && regionOf(mate) == outer && mate->GetOrientation() == 2) marked.set(i);
+    }
+  }
+  return true;
 }

@@ -2,6 +2,7 @@
 // patched faces and the faces around them, in arrays sized once before anything is written.
 #include "geometry/Data/Geometry/VxBlendingWeights.h"
 #include "geometry/Data/Geometry/VxSMLibDataConvertor.h"
+#include "geometry/Operation/Curves/VxNurbsSurfaceAlgo.h"
 #include "geometry/Operation/SmoothPatch/VxQuorlenSurfaceAlgo.h"
 
 #include <cmath>
@@ -92,6 +93,11 @@ bool VxQuorlenSurfaceAlgo::allocArrays(VxFaceSetData& out) {
       points += k == 4 ? (c - 1) * (c - 1) : (c - 1) * (c - 2) / 2;
       vertices += k * c * c;
       faces += c * c;
+    } else if (isFlagged(f) && isCorrectFace(f)) {
+      const int64_t L = m_range;
+      points += L * (L - 1) * k + 1;
+      vertices += 4 * L * L * k;
+      faces += L * L * k;
     } else {
       vertices += k + (c - 1) * partialEdgesOfFace(f);
       faces += 1;
@@ -124,11 +130,18 @@ bool VxQuorlenSurfaceAlgo::buildPoints(VxFaceSetData& out) {
   const int numFaces = m_control.getNumFaces();
   for (int f = 0; f < numFaces; ++f) {
     const int k = faceSize(f);
-    if (!isFlagged(f) || !isCorrectFace(f) || !isThreeFourSided(k)) continue;
-    const int count = k == 4 ? (c - 1) * (c - 1) : (c - 1) * (c - 2) / 2;
-    if (end - dst < count) return false;
-    Internal_3_4_SidedPts(out.m_points.begin(), f, dst);
-    dst += count;
+    if (!isFlagged(f) || !isCorrectFace(f)) continue;
+    if (isThreeFourSided(k)) {
+      const int count = k == 4 ? (c - 1) * (c - 1) : (c - 1) * (c - 2) / 2;
+      if (end - dst < count) return false;
+      Internal_3_4_SidedPts(out.m_points.begin(), f, dst);
+      dst += count;
+    } else {
+      const int count = m_range * (m_range - 1) * k + 1;
+      if (end - dst < count) return false;
+      Internal_N_SidedPts(f, dst);
+      dst += count;
+    }
   }
   return dst == end;
 }
@@ -173,6 +186,17 @@ void VxQuorlenSurfaceAlgo::Internal_3_4_SidedPts(const Vector3f* points, int f, 
   } else {
     sideSamples(points, e[2], v[0], v[2], B);
     InternalCoonsTrianglePts(A, D, B, dst);
+  }
+}
+
+void VxQuorlenSurfaceAlgo::Internal_N_SidedPts(int f, Vector3f* dst) {
+  const int L = m_range;
+  const VxPaireInt range = m_facePatches[f];
+  const QsArray<Vector3f>& poles = m_patches[range.first].getCVs()->m_points;
+  *dst++ = poles.empty() ? Vector3f() : poles[poles.size() - 1];
+  for (int p = range.first; p <= range.last; ++p) {
+    if (L > 1) VxNurbsSurfaceAlgo::tesselatePatchPoints(m_patches[p], dst, L, 1, L, 1, L - 1);
+    dst += L * (L - 1);
   }
 }
 
@@ -257,6 +281,8 @@ bool VxQuorlenSurfaceAlgo::buildTopo(VxFaceSetData& out) {
   for (int f = 0; f < numFaces; ++f) {
     if (isFlagged(f) && isCorrectFace(f) && isThreeFourSided(faceSize(f)))
       Internal_3_4_SidedFacets(f, grid, next, vertices, loops, faces);
+    else if (isFlagged(f) && isCorrectFace(f))
+      Internal_N_SidedFacets(f, next, vertices, loops, faces);
     else
       polygonFacet(f, vertices, loops, faces);
   }
@@ -336,6 +362,48 @@ void VxQuorlenSurfaceAlgo::Internal_3_4_SidedFacets(int f, QsArray<int>& grid, i
   next += (c - 1) * (c - 2) / 2;
   vertices += 3 * c * c;
   for (int t = 0; t < c * c; ++t) endFace(3);
+}
+
+void VxQuorlenSurfaceAlgo::Internal_N_SidedFacets(int f, int& next, int*& vertices, int*& loops, int*& faces) {
+  const int L = m_range;
+  const int c = tessellationCount();
+  const DirIndex* entries = nullptr;
+  int n = 0;
+  m_topology.m_faceAsEdges.getEdges(entries, n, m_control, f, 0);
+  const int* v = m_control.getPtrVertices(f, 0);
+  const QsArray<VxEdgeData>& edges = m_topology.m_edges.m_edges;
+  const int centre = next;
+  // The sample of side i at distance s (1 to c - 1) from its end `from`.
+  auto sample = [&](int i, int from, int s) {
+    const int e = entries[i].getIndex();
+    return m_edgeFirstPoint[e] + (edges[e].getFirst() == from ? s - 1 : c - s - 1);
+  };
+  // Inner point (r, q) of patch p, r = 1 to L, q = 1 to L - 1.
+  auto inner = [&](int p, int r, int q) { return centre + 1 + p * L * (L - 1) + (r - 1) * (L - 1) + (q - 1); };
+  // M_p[r][q]: r runs along side p from its vertex, q back along side p - 1 from the same vertex.
+  auto M = [&](int p, int r, int q) {
+    const int before = (p + n - 1) % n;
+    if (r == L && q == L) return centre;
+    if (r == 0 && q == 0) return v[p];
+    if (q == 0) return sample(p, v[p], r);
+    if (r == 0) return sample(before, v[p], q);
+    if (q < L) return inner(p, r, q);
+    // The seam with the previous patch: its row L.
+    return r == 0 ? sample(before, v[p], L) : inner(before, L, r);
+  };
+  for (int p = 0; p < n; ++p)
+    for (int r = 0; r < L; ++r)
+      for (int q = 0; q < L; ++q) {
+        *vertices++ = M(p, r, q);
+        *vertices++ = M(p, r + 1, q);
+        *vertices++ = M(p, r + 1, q + 1);
+        *vertices++ = M(p, r, q + 1);
+        loops[1] = loops[0] + 4;
+        ++loops;
+        faces[1] = faces[0] + 1;
+        ++faces;
+      }
+  next += L * (L - 1) * n + 1;
 }
 
 void GenTriBezierSurfTopo(QsArray<int>& grid, int next, int c, int* triangles) {
