@@ -97,6 +97,16 @@ public:
   void ComputeBezierCurves();
   void ComputeBezierCoonsSurfaces();
 
+  // The (c - 1)(c - 2) / 2 inner points of a triangle whose sides, sampled at i / c, run P0 to P1
+  // (first), P1 to P2 (second) and P0 to P2 (third); row by row from P0 P1 towards P2. poles
+  // (null: none) holds the three sides' cubic Bezier poles in the same senses, four each; with
+  // them a side's direction (dirA first, dirD second, dirB third) becomes a derivative across
+  // that side into the triangle, scaled by the mean length of the corner tangents at the side's
+  // ends. The surface passes zero directions.
+  static void InternalCoonsTrianglePts(int c, const Vector3f* first, const Vector3f* second, const Vector3f* third,
+                                       const Vector3f* poles, const Vector3f& dirA, const Vector3f& dirD,
+                                       const Vector3f& dirB, Vector3f* dst);
+
 private:
   // Continuation lists, one per point: valence, border flag, then (edge, other point) pairs in
   // increasing edge order.
@@ -139,9 +149,6 @@ private:
   // fastest.
   void InternalCoonsQuadranglePts(const Vector3f* bottom, const Vector3f* top, const Vector3f* left,
                                   const Vector3f* right, Vector3f* dst);
-  // The interior of a kept triangle whose sides, sampled at i / c, run P0 to P1, P1 to P2 and P0
-  // to P2; row by row from P0 P1 towards P2.
-  void InternalCoonsTrianglePts(const Vector3f* first, const Vector3f* second, const Vector3f* third, Vector3f* dst);
   void Internal_3_4_SidedFacets(int f, QsArray<int>& grid, int& next, int*& vertices, int*& loops, int*& faces);
   // The centre of a ring of patches (the last control point of its first patch), then each
   // patch's points at (r / L, q / L), r = 1 to L outer, q = 1 to L - 1 inner.

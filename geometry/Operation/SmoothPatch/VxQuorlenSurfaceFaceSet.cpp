@@ -185,7 +185,19 @@ void VxQuorlenSurfaceAlgo::Internal_3_4_SidedPts(const Vector3f* points, int f, 
     InternalCoonsQuadranglePts(A, C, B, D, dst);
   } else {
     sideSamples(points, e[2], v[0], v[2], B);
-    InternalCoonsTrianglePts(A, D, B, dst);
+    // The poles of the three sides in the same senses, for the corner tangents; the surface
+    // gives no cross-boundary directions, so they scale nothing here.
+    Vector3f poles[12];
+    const int from[3] = {v[0], v[1], v[0]};
+    bool cubic = true;
+    for (int s = 0; s < 3 && cubic; ++s) {
+      const QsArray<Vector3f>& cv = m_edgeCurves[e[s]].getCVs()->m_points;
+      cubic = cv.size() == 4;
+      if (!cubic) break;
+      const bool along = m_topology.m_edges.m_edges[e[s]].getFirst() == from[s];
+      for (int k = 0; k < 4; ++k) poles[4 * s + k] = cv[along ? k : 3 - k];
+    }
+    InternalCoonsTrianglePts(c, A, D, B, cubic ? poles : nullptr, Vector3f(), Vector3f(), Vector3f(), dst);
   }
 }
 
@@ -229,9 +241,38 @@ void VxQuorlenSurfaceAlgo::InternalCoonsQuadranglePts(const Vector3f* a, const V
   }
 }
 
-void VxQuorlenSurfaceAlgo::InternalCoonsTrianglePts(const Vector3f* first, const Vector3f* second,
-                                                    const Vector3f* third, Vector3f* dst) {
-  const int c = tessellationCount();
+void VxQuorlenSurfaceAlgo::InternalCoonsTrianglePts(int c, const Vector3f* first, const Vector3f* second,
+                                                    const Vector3f* third, const Vector3f* poles, const Vector3f& dirA,
+                                                    const Vector3f& dirD, const Vector3f& dirB, Vector3f* dst) {
+  // The cross-boundary derivative of each side: its direction scaled by the mean length of the
+  // corner tangents at its two ends, turned to run into the triangle with them. The tangents run
+  // along the neighbouring sides away from the shared corners (three pole steps).
+  Vector3f derivative[3];
+  if (poles) {
+    const Vector3f* a = poles;
+    const Vector3f* d = poles + 4;
+    const Vector3f* b = poles + 8;
+    const Vector3f* dirs[3] = {&dirA, &dirD, &dirB};
+    const Vector3f tangents[3][2] = {{(b[1] - b[0]) * 3.0f, (d[1] - d[0]) * 3.0f},
+                                     {(a[2] - a[3]) * 3.0f, (b[2] - b[3]) * 3.0f},
+                                     {(a[1] - a[0]) * 3.0f, (d[2] - d[3]) * 3.0f}};
+    for (int s = 0; s < 3; ++s) {
+      const Vector3f& dir = *dirs[s];
+      const float scale = 0.5f * (tangents[s][0].norm() + tangents[s][1].norm());
+      const bool against = dir.dot(tangents[s][0]) < 0.0f || dir.dot(tangents[s][1]) < 0.0f;
+      derivative[s] = dir * (against ? -scale : scale);
+    }
+  }
+  const Vector3f& dA = derivative[0];
+  const Vector3f& dD = derivative[1];
+  const Vector3f& dB = derivative[2];
+  // Along a line of constant weight w from a sample of one side (t = 0) to one of another
+  // (t = 1): the Hermite blend of the two samples and of the two sides' derivatives, the latter
+  // shortened with the line (1 - w).
+  auto along = [](const Vector3f& start, const Vector3f& end, const Vector3f& dStart, const Vector3f& dEnd, float t,
+                  float w) {
+    return hermiteBlend(start, end, t) + (dStart * hermite32(t) - dEnd * hermite33(t)) * (1.0f - w);
+  };
   // The boundary ring around P0, P1, P2: the first side, the second, then the third backwards.
   QsArray<Vector3f> ring(3 * c);
   std::copy(first, first + c, ring.begin());
@@ -247,9 +288,9 @@ void VxQuorlenSurfaceAlgo::InternalCoonsTrianglePts(const Vector3f* first, const
     for (int k = 1; k <= c - 1 - i; ++k) {
       w1 += step;
       const float w0 = 1.0f - w1 - w2;
-      const Vector3f p1 = hermiteBlend(ring[k], ring[2 * c - k], ratio(w2, w2 + w0));
-      const Vector3f p2 = hermiteBlend(ring[c + i], ring[3 * c - i], ratio(w0, w1 + w0));
-      const Vector3f p0 = hermiteBlend(ring[i + k], ring[3 * c - i - k], ratio(w2, w2 + w1));
+      const Vector3f p1 = along(ring[k], ring[2 * c - k], dA, dD, ratio(w2, w2 + w0), w1);
+      const Vector3f p2 = along(ring[c + i], ring[3 * c - i], dD, dB, ratio(w0, w1 + w0), w2);
+      const Vector3f p0 = along(ring[i + k], ring[3 * c - i - k], dA, dB, ratio(w2, w2 + w1), w0);
       *dst++ = p1 * w1 + p2 * w2 + p0 * w0;
     }
   }

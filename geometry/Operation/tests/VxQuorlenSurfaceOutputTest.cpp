@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 using OperationTests::nearly;
 
@@ -367,3 +368,40 @@ TEST(QuorlenSurfaceRangeTest, CubeCornersUseTheTangentPlane) {
 }
 
 }  // namespace
+
+TEST(QuorlenTriangleInteriorTest, SideDirectionsBendTheInteriorAcrossTheSides) {
+  // A flat right triangle with straight, evenly parametrised sides, c = 6.
+  const int c = 6;
+  const Vector3f P0(0, 0, 0), P1(3, 0, 0), P2(0, 3, 0);
+  auto side = [](const Vector3f& a, const Vector3f& b, float t) { return a + (b - a) * t; };
+  Vector3f samples[3][c + 1];
+  Vector3f poles[12];
+  const Vector3f ends[3][2] = {{P0, P1}, {P1, P2}, {P0, P2}};
+  for (int s = 0; s < 3; ++s) {
+    for (int i = 0; i <= c; ++i) samples[s][i] = side(ends[s][0], ends[s][1], float(i) / c);
+    for (int k = 0; k < 4; ++k) poles[4 * s + k] = side(ends[s][0], ends[s][1], float(k) / 3);
+  }
+  const int count = (c - 1) * (c - 2) / 2;
+  auto interior = [&](const Vector3f* sidePoles, const Vector3f& a, const Vector3f& d, const Vector3f& b) {
+    std::vector<Vector3f> out(count);
+    VxQuorlenSurfaceAlgo::InternalCoonsTrianglePts(c, samples[0], samples[1], samples[2], sidePoles, a, d, b,
+                                                   out.data());
+    return out;
+  };
+  const Vector3f up(0, 0, 1), none;
+  const std::vector<Vector3f> flat = interior(poles, none, none, none);
+  EXPECT_EQ(flat, interior(nullptr, up, up, up));  // without poles the directions are not read
+  const std::vector<Vector3f> raised = interior(poles, up, up, up);
+  const std::vector<Vector3f> lowered = interior(poles, -up, -up, -up);
+  for (int k = 0; k < count; ++k) {
+    EXPECT_FLOAT_EQ(flat[k].z(), 0.0f);
+    EXPECT_GT(raised[k].z(), 0.0f) << k;
+    EXPECT_NEAR(lowered[k].z(), -raised[k].z(), 1e-5f);
+    EXPECT_NEAR(raised[k].x(), flat[k].x(), 1e-5f);
+  }
+  // A direction across side A is taken into the triangle whichever way it is given.
+  const Vector3f intoA(0, 1, 0);
+  EXPECT_EQ(interior(poles, intoA, none, none), interior(poles, -intoA, none, none));
+  const std::vector<Vector3f> pushed = interior(poles, intoA, none, none);
+  for (int k = 0; k < count; ++k) EXPECT_GE(pushed[k].y(), flat[k].y()) << k;
+}
