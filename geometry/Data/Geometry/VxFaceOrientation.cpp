@@ -151,64 +151,89 @@ private:
   QsArray<int> m_sharedEdge;
 };
 
+// The propagation both unifications share: each group is walked breadth-first from its first
+// face, whose flag its group gives; crossing an open edge closes it and gives the neighbour the
+// flag that makes it agree, crossing a closed one checks that the flags agree.
+struct FlagWalk {
+  QsArray<bool> open, disagree, flags;
+  bool agreed = true;
+
+  // neighbours(f, cross) calls cross(e, h, checked) for every edge e of face f and its
+  // neighbour h across it (checked: whether a closed edge is to be checked). False when a
+  // group's first face lies outside the faces.
+  template <class Flip, class Neighbours>
+  bool walk(const QsArray<int>& groupOffsets, const QsArray<int>& groupFaces, Flip flip, Neighbours neighbours) {
+    bool sound = true;
+    QsArray<int> work;
+    for (int g = 0; g + 1 < groupOffsets.size(); ++g) {
+      const int first = groupOffsets[g];
+      if (first < 0 || first >= groupFaces.size() || groupOffsets[g + 1] <= first) continue;
+      const int r = groupFaces[first];
+      if (r < 0 || r >= flags.size()) {
+        sound = false;
+        continue;
+      }
+      flags[r] = flip(g);
+      work.assign(1, r);
+      for (int read = 0; read < work.size(); ++read) {
+        const int f = work[read];
+        neighbours(f, [&](int e, int h, bool checked) {
+          const bool need = disagree[e] != flags[f];
+          if (open[e]) {
+            open[e] = false;
+            flags[h] = need;
+            work.push_back(h);
+          } else if (checked && flags[h] != need) {
+            agreed = false;
+          }
+        });
+      }
+    }
+    return sound;
+  }
+};
+
 bool unify(const VxFaceSetData& source, const QsArray<DirIndex>& faceAsEdges, const QsArray<int>& edgeFaceOffsets,
            const QsArray<DirIndex>& edgeFaces, const QsArray<int>& groupOffsets, const QsArray<int>& groupFaces,
            int numGroupFlips, const std::function<bool(int)>& groupFlip, VxFaceSetData& result) {
   const int numFaces = source.getNumFaces();
   const int numEdges = edgeFaceOffsets.size() - 1;
   bool sound = true;
-  QsArray<bool> open(std::max(numEdges, 0), false);
-  QsArray<bool> disagree(std::max(numEdges, 0), false);
+  FlagWalk walk;
+  walk.open.assign(std::max(numEdges, 0), false);
+  walk.disagree.assign(std::max(numEdges, 0), false);
+  // One flag per face of the mesh.
+  walk.flags.assign(numFaces, false);
   auto twoFaces = [&](int e) {
     const int a = edgeFaceOffsets[e];
     return a >= 0 && edgeFaceOffsets[e + 1] - a == 2 && edgeFaceOffsets[e + 1] <= edgeFaces.size();
   };
   for (int e = 0; e < numEdges; ++e) {
-    open[e] = twoFaces(e);
-    disagree[e] = open[e] && edgeFaces[edgeFaceOffsets[e]].getDir() == edgeFaces[edgeFaceOffsets[e] + 1].getDir();
+    walk.open[e] = twoFaces(e);
+    walk.disagree[e] =
+        walk.open[e] && edgeFaces[edgeFaceOffsets[e]].getDir() == edgeFaces[edgeFaceOffsets[e] + 1].getDir();
   }
-  // One flag per face of the mesh.
-  QsArray<bool> invert(numFaces, false);
-  bool result_ = true;
-  QsArray<int> work;
-  for (int g = 0; g + 1 < groupOffsets.size(); ++g) {
-    const int first = groupOffsets[g];
-    if (first < 0 || first >= groupFaces.size() || groupOffsets[g + 1] <= first) continue;
-    const int r = groupFaces[first];
-    if (r < 0 || r >= numFaces) {
-      sound = false;
-      continue;
-    }
-    invert[r] = g < numGroupFlips && groupFlip(g);
-    work.assign(1, r);
-    for (int read = 0; read < work.size(); ++read) {
-      const int f = work[read];
-      int begin, end;
-      firstLoop(source, f, begin, end);
-      for (int s = begin; s < end; ++s) {
-        if (s >= faceAsEdges.size()) {
-          sound = false;
-          break;
-        }
-        const int e = faceAsEdges[s].getIndex();
-        if (e < 0 || e >= numEdges || edgeFaceOffsets[e] < 0 || edgeFaceOffsets[e] >= edgeFaces.size()) continue;
-        const DirIndex* faces = edgeFaces.begin() + edgeFaceOffsets[e];
-        int h = faces[0].getIndex();
-        if (h == f) h = edgeFaceOffsets[e + 1] - edgeFaceOffsets[e] > 1 ? faces[1].getIndex() : -1;
-        if (h < 0 || h >= numFaces) continue;
-        const bool need = disagree[e] != invert[f];
-        if (open[e]) {
-          open[e] = false;
-          invert[h] = need;
-          work.push_back(h);
-        } else if (twoFaces(e) && invert[h] != need) {
-          result_ = false;
-        }
+  auto flip = [&](int g) { return g < numGroupFlips && groupFlip(g); };
+  auto neighbours = [&](int f, auto cross) {
+    int begin, end;
+    firstLoop(source, f, begin, end);
+    for (int s = begin; s < end; ++s) {
+      if (s >= faceAsEdges.size()) {
+        sound = false;
+        break;
       }
+      const int e = faceAsEdges[s].getIndex();
+      if (e < 0 || e >= numEdges || edgeFaceOffsets[e] < 0 || edgeFaceOffsets[e] >= edgeFaces.size()) continue;
+      const DirIndex* faces = edgeFaces.begin() + edgeFaceOffsets[e];
+      int h = faces[0].getIndex();
+      if (h == f) h = edgeFaceOffsets[e + 1] - edgeFaceOffsets[e] > 1 ? faces[1].getIndex() : -1;
+      if (h < 0 || h >= numFaces) continue;
+      cross(e, h, twoFaces(e));
     }
-  }
-  invertPolyFaces(source, invert, result);
-  return result_ && sound;
+  };
+  sound = walk.walk(groupOffsets, groupFaces, flip, neighbours) && sound;
+  invertPolyFaces(source, walk.flags, result);
+  return walk.agreed && sound;
 }
 
 }  // namespace
@@ -280,13 +305,6 @@ private:
   QsArray<uint32_t> m_faceSlots, m_edgeSlots;
 };
 
-void putBit(QsBoolArray& bits, int index, bool value) {
-  if (value)
-    bits.set(index);
-  else
-    bits.clear(index);
-}
-
 const IwFaceuse* faceuseOf(const IwEdgeuse* use) {
   const IwLoopuse* loop = use ? use->GetOwningLoopuse() : nullptr;
   return loop ? loop->GetFaceuse() : nullptr;
@@ -316,7 +334,10 @@ bool unifyNurbsNormals(const VxIwBrepData& body, const QsArray<int>& groupOffset
 
   // An edge between exactly two faces is open until the walk crosses it; its faces disagree when
   // their uses' sides and senses say their surface normals point different ways.
-  QsArray<bool> open(numEdges, false), disagree(numEdges, false);
+  FlagWalk walk;
+  walk.open.assign(numEdges, false);
+  walk.disagree.assign(numEdges, false);
+  walk.flags.assign(numFaces, false);
   for (int e = 0; e < numEdges; ++e) {
     const IwEdge* edge = edges[uint32_t(e)];
     IwTA<IwFace*> around;
@@ -326,44 +347,26 @@ bool unifyNurbsNormals(const VxIwBrepData& body, const QsArray<int>& groupOffset
     const IwFaceuse* a = faceuseOf(use);
     const IwFaceuse* b = faceuseOf(radial);
     if (!edge->IsManifold() || around.GetSize() != 2 || !a || !b) continue;
-    open[e] = true;
-    disagree[e] = (a->GetOrientation() == b->GetOrientation()) == (use->GetOrientation() == radial->GetOrientation());
+    walk.open[e] = true;
+    walk.disagree[e] =
+        (a->GetOrientation() == b->GetOrientation()) == (use->GetOrientation() == radial->GetOrientation());
   }
-
-  bool result = true;
-  QsArray<int> work;
-  for (int g = 0; g + 1 < groupOffsets.size(); ++g) {
-    const int first = groupOffsets[g];
-    if (first < 0 || first >= groupFaces.size() || groupOffsets[g + 1] <= first) continue;
-    const int r = groupFaces[first];
-    if (r < 0 || r >= numFaces) {
-      result = false;
-      continue;
+  auto flip = [&](int g) { return g < groupFlip.size() && groupFlip.get(g); };
+  auto neighbours = [&](int f, auto cross) {
+    IwTA<IwEdgeuse*> uses;
+    faces[uint32_t(f)]->GetFaceuse(0)->GetEdgeuses(uses);
+    for (const IwEdgeuse* use : uses) {
+      const int e = int(use->GetEdge()->GetUserIndex1());
+      const IwEdgeuse* radial = use->GetRadial();
+      const IwFace* neighbour = radial ? radial->GetFace() : nullptr;
+      if (e < 0 || e >= numEdges || !neighbour) continue;
+      cross(e, int(neighbour->GetUserIndex1()), use->GetEdge()->IsManifold());
     }
-    putBit(reversed, r, g < groupFlip.size() && groupFlip.get(g));
-    work.assign(1, r);
-    for (int read = 0; read < work.size(); ++read) {
-      const int f = work[read];
-      IwTA<IwEdgeuse*> uses;
-      faces[uint32_t(f)]->GetFaceuse(0)->GetEdgeuses(uses);
-      for (const IwEdgeuse* use : uses) {
-        const int e = int(use->GetEdge()->GetUserIndex1());
-        const IwEdgeuse* radial = use->GetRadial();
-        const IwFace* neighbour = radial ? radial->GetFace() : nullptr;
-        if (e < 0 || e >= numEdges || !neighbour) continue;
-        const int h = int(neighbour->GetUserIndex1());
-        const bool need = disagree[e] != reversed.get(f);
-        if (open[e]) {
-          open[e] = false;
-          putBit(reversed, h, need);
-          work.push_back(h);
-        } else if (result && use->GetEdge()->IsManifold() && reversed.get(h) != need) {
-          result = false;
-        }
-      }
-    }
-  }
-  return result;
+  };
+  const bool sound = walk.walk(groupOffsets, groupFaces, flip, neighbours);
+  for (int f = 0; f < numFaces; ++f)
+    if (walk.flags[f]) reversed.set(f);
+  return walk.agreed && sound;
 }
 
 bool orientNurbsFacesOutside(const VxIwBrepData& body, const QsArray<int>& faces, QsBoolArray& marked) {

@@ -158,6 +158,9 @@ private:
   void Internal_N_SidedFacets(int f, int& next, int*& vertices, int*& loops, int*& faces);
   // A face kept as one polygon: each first-loop vertex followed by the samples of its edge.
   void polygonFacet(int f, int*& vertices, int*& loops, int*& faces);
+  // The output index of the sample of partial edge e at distance s (1 to c - 1) from its end
+  // `from`.
+  int edgeSample(int e, int from, int s) const;
   int partialEdgesOfFace(int f) const;
 
   int m_numPatchFailures = 0;

@@ -362,12 +362,7 @@ void VxQuorlenSurfaceAlgo::Internal_3_4_SidedFacets(int f, QsArray<int>& grid, i
   int n = 0;
   m_topology.m_faceAsEdges.getEdges(entries, n, m_control, f, 0);
   const int* v = m_control.getPtrVertices(f, 0);
-  const QsArray<VxEdgeData>& edges = m_topology.m_edges.m_edges;
-  // The sample of an edge at distance s (1 to c - 1) from its end `from`.
-  auto sample = [&](int i, int from, int s) {
-    const int e = entries[i].getIndex();
-    return m_edgeFirstPoint[e] + (edges[e].getFirst() == from ? s - 1 : c - s - 1);
-  };
+  auto sample = [&](int i, int from, int s) { return edgeSample(entries[i].getIndex(), from, s); };
   auto G = [&](int r, int j) -> int& { return grid[r * w + j]; };
   const bool quad = n == 4;
   G(0, 0) = v[0];
@@ -405,20 +400,19 @@ void VxQuorlenSurfaceAlgo::Internal_3_4_SidedFacets(int f, QsArray<int>& grid, i
   for (int t = 0; t < c * c; ++t) endFace(3);
 }
 
+int VxQuorlenSurfaceAlgo::edgeSample(int e, int from, int s) const {
+  const int c = tessellationCount();
+  return m_edgeFirstPoint[e] + (m_topology.m_edges.m_edges[e].getFirst() == from ? s - 1 : c - s - 1);
+}
+
 void VxQuorlenSurfaceAlgo::Internal_N_SidedFacets(int f, int& next, int*& vertices, int*& loops, int*& faces) {
   const int L = m_range;
-  const int c = tessellationCount();
   const DirIndex* entries = nullptr;
   int n = 0;
   m_topology.m_faceAsEdges.getEdges(entries, n, m_control, f, 0);
   const int* v = m_control.getPtrVertices(f, 0);
-  const QsArray<VxEdgeData>& edges = m_topology.m_edges.m_edges;
   const int centre = next;
-  // The sample of side i at distance s (1 to c - 1) from its end `from`.
-  auto sample = [&](int i, int from, int s) {
-    const int e = entries[i].getIndex();
-    return m_edgeFirstPoint[e] + (edges[e].getFirst() == from ? s - 1 : c - s - 1);
-  };
+  auto sample = [&](int i, int from, int s) { return edgeSample(entries[i].getIndex(), from, s); };
   // Inner point (r, q) of patch p, r = 1 to L, q = 1 to L - 1.
   auto inner = [&](int p, int r, int q) { return centre + 1 + p * L * (L - 1) + (r - 1) * (L - 1) + (q - 1); };
   // M_p[r][q]: r runs along side p from its vertex, q back along side p - 1 from the same vertex.
