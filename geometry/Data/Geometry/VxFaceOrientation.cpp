@@ -328,7 +328,6 @@ bool unifyNurbsNormals(const VxIwBrepData& body, const QsArray<int>& groupOffset
   brep->GetFaces(faces);
   brep->GetEdges(edges);
   const int numFaces = int(faces.GetSize()), numEdges = int(edges.GetSize());
-  if (numFaces == 0) return false;
   const KitNumbering numbering(faces, edges);
   reversed.assign(numFaces, false);
 

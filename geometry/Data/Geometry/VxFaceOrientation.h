@@ -41,8 +41,8 @@ bool unifyPolyNormals(const VxFaceSetData& source, const QsArray<DirIndex>& face
 // every group agrees with its first face, that face itself turned when its groupFlip bit is set.
 // Two faces across a manifold edge agree when their surfaces' normals do. The body is read
 // only: the user slots it numbers its faces and edges with are restored. False when an edge
-// could not be made to agree, when the body is empty (then reversed is empty) or when a group
-// names a face outside the body (skipped).
+// could not be made to agree, when a group names a face outside the body (skipped) or for a
+// record without a kit body (reversed then empty).
 bool unifyNurbsNormals(const VxIwBrepData& body, const QsArray<int>& groupOffsets, const QsArray<int>& groupFaces,
                        const QsBoolArray& groupFlip, QsBoolArray& reversed);
 

@@ -9,6 +9,7 @@
 #include "geometry/Data/Geometry/VxIwBrepData.h"
 #include "platform/kit/IwBrep.h"
 
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -253,4 +254,36 @@ TEST(VxFaceOrientationTest, FacesWhoseOuterSideRunsAgainstTheirSurfaceAreMarked)
   // Fewer: only those faces are looked at.
   ASSERT_TRUE(orientNurbsFacesOutside(body, QsArray<int>(3, 0), marked));
   EXPECT_EQ(setBits(marked), (QsArray<int>{2}));
+}
+
+TEST(VxFaceOrientationTest, KitMoebiusStripCannotAgree) {
+  // Six bilinear quads around a circle with half a twist: the last one joins the first's sides
+  // crosswise.
+  VxFaceSetData fs;
+  const int n = 6;
+  for (int k = 0; k < n; ++k) {
+    const float a = 6.2831853f * float(k) / n, t = 3.14159265f * float(k) / n;
+    const Vector3f centre(3 * std::cos(a), 3 * std::sin(a), 0);
+    const Vector3f across = Vector3f(std::cos(a), std::sin(a), 0) * std::cos(t) + Vector3f(0, 0, 1) * std::sin(t);
+    fs.m_points.push_back(centre - across * 0.5f);
+    fs.m_points.push_back(centre + across * 0.5f);
+  }
+  fs.m_faces.assign(1, 0);
+  fs.m_loops.assign(1, 0);
+  for (int k = 0; k < n; ++k) {
+    const int in = 2 * k, out = 2 * k + 1;
+    const int nextIn = k + 1 < n ? 2 * k + 2 : 1, nextOut = k + 1 < n ? 2 * k + 3 : 0;
+    fs.m_vertices.insert(fs.m_vertices.vend(), {in, nextIn, nextOut, out});
+    fs.m_loops.push_back(fs.m_vertices.size());
+    fs.m_faces.push_back(fs.m_loops.size() - 1);
+  }
+  VxIwBrepData body;
+  body.faceSetData2IwBrepData(fs, 0.001f);
+  ASSERT_EQ(body.getNumFaces(), n);
+  // Sewn: six edges between neighbours, twelve along the single border.
+  ASSERT_EQ(body.getNumEdges(), 3 * n);
+  QsBoolArray reversed, keep;
+  keep.assign(1, false);
+  EXPECT_FALSE(unifyNurbsNormals(body, QsArray<int>{0, n}, QsArray<int>{0, 1, 2, 3, 4, 5}, keep, reversed));
+  EXPECT_EQ(reversed.size(), n);
 }
