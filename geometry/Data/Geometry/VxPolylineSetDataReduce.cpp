@@ -8,6 +8,9 @@
 #include "geometry/Operation/Selection/VxGroupConnectedAlgo.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
 
 namespace {
 
@@ -38,20 +41,110 @@ void appendEntry(QsArray<Vector3f>& out, const VxPolylineSetData& src, int index
   for (int k = n - 2; k >= 0; --k) out.push_back(p[k]);
 }
 
-// The nodes of n end points (three floats each), numbered along the tolerant lexicographic
-// order of the ends: each end takes its predecessor's node when the two are equal within eps on
-// every coordinate, else the next number. The order classifies (tolerantLexOrder), so ends equal
-// within eps always stand side by side in it, and a NaN end is a node of its own.
+// The nodes of n end points (three floats each): ends within eps on every coordinate share a
+// node, and so do chains of such ends, whatever their order. Ends are binned in cubic cells of
+// some tolerances' side; partners of an end lie in its own cell or, when it is within the
+// tolerance of a face, in the cell beyond. (A classification coordinate by coordinate would
+// chain whole clouds of ends through a dense first coordinate into one class.) Node numbers
+// follow the tolerant lexicographic order of the nodes' first ends (tolerantLexOrder): where the
+// ends stand apart at the tolerance that is the order of the ends themselves, so a chain starts
+// at its lowest end; where the order cannot tell nodes apart, their first appearance decides.
 void endNodes(const QsArray<float>& ends, int n, QsArray<int>& node) {
-  node.assign(n, -1);
-  if (n == 0) return;
-  QsArray<int> order;
-  tolerantLexOrder(order, n, ends.begin(), 3, 3, s_endEps);
+  struct Cell {
+    int64_t c[3];
+    bool operator==(const Cell& o) const { return c[0] == o.c[0] && c[1] == o.c[1] && c[2] == o.c[2]; }
+    bool operator<(const Cell& o) const {
+      return c[0] != o.c[0] ? c[0] < o.c[0] : c[1] != o.c[1] ? c[1] < o.c[1] : c[2] < o.c[2];
+    }
+  };
+  const double side = 16.0 * s_endEps;
+  constexpr double limit = 4.0e18;
   auto point = [&](int i) { return Vector3f(&ends[3 * i]); };
-  int next = 0;
-  node[order[0]] = 0;
-  for (int k = 1; k < n; ++k)
-    node[order[k]] = point(order[k]).equalsEps(point(order[k - 1]), s_endEps) ? node[order[k - 1]] : ++next;
+  QsArray<Cell> cells(n);
+  QsBoolArray lonely(n, false);  // NaN coordinates: a node of their own
+  for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < 3; ++k) {
+      const double v = ends[3 * i + k];
+      if (std::isnan(v)) lonely.set(i);
+      cells[i].c[k] = std::isnan(v) ? 0 : static_cast<int64_t>(std::clamp(std::floor(v / side), -limit, limit));
+    }
+  }
+  QsArray<int> order;
+  order.assignArithmeticalSuite(n, 0, 1);
+  std::sort(order.vbegin(), order.vend(), [&](int a, int b) {
+    if (lonely.getNoSizeTest(a) != lonely.getNoSizeTest(b)) return lonely.getNoSizeTest(b);
+    if (cells[a] == cells[b]) return a < b;
+    return cells[a] < cells[b];
+  });
+  QsArray<int> parent(n);
+  std::iota(parent.vbegin(), parent.vend(), 0);
+  auto find = [&](int x) {
+    while (parent[x] != x) x = parent[x] = parent[parent[x]];
+    return x;
+  };
+  auto unite = [&](int a, int b) {
+    a = find(a);
+    b = find(b);
+    if (a != b) parent[std::max(a, b)] = std::min(a, b);
+  };
+  // Runs of one cell in the sorted order, ends compared pairwise inside a run.
+  const int numRegular = n - lonely.getNumberOfBitSet();
+  QsArray<Cell> runCells;
+  QsArray<int> runStart;
+  for (int k = 0; k < numRegular; ++k) {
+    if (k > 0 && cells[order[k - 1]] == cells[order[k]]) continue;
+    runCells.push_back(cells[order[k]]);
+    runStart.push_back(k);
+  }
+  const int numRuns = runStart.size();
+  runStart.push_back(numRegular);
+  for (int r = 0; r < numRuns; ++r)
+    for (int k = runStart[r]; k < runStart[r + 1]; ++k)
+      for (int q = k + 1; q < runStart[r + 1]; ++q)
+        if (point(order[k]).equalsEps(point(order[q]), s_endEps)) unite(order[k], order[q]);
+  // Across a face: from the smaller cell of each pair only.
+  for (int r = 0; r < numRuns; ++r) {
+    const Cell& here = runCells[r];
+    for (int k = runStart[r]; k < runStart[r + 1]; ++k) {
+      const int i = order[k];
+      bool nearLow[3], nearHigh[3];
+      for (int a = 0; a < 3; ++a) {
+        const double offset = ends[3 * i + a] - static_cast<double>(here.c[a]) * side;
+        nearLow[a] = offset <= 2 * s_endEps;
+        nearHigh[a] = side - offset <= 2 * s_endEps;
+      }
+      for (int dx = -1; dx <= 1; ++dx) {
+        if ((dx < 0 && !nearLow[0]) || (dx > 0 && !nearHigh[0])) continue;
+        for (int dy = -1; dy <= 1; ++dy) {
+          if ((dy < 0 && !nearLow[1]) || (dy > 0 && !nearHigh[1])) continue;
+          for (int dz = -1; dz <= 1; ++dz) {
+            if ((dz < 0 && !nearLow[2]) || (dz > 0 && !nearHigh[2])) continue;
+            const Cell there{{here.c[0] + dx, here.c[1] + dy, here.c[2] + dz}};
+            if (!(here < there)) continue;
+            const Cell* found = std::lower_bound(runCells.begin(), runCells.end(), there);
+            if (found == runCells.end() || !(*found == there)) continue;
+            const int r2 = static_cast<int>(found - runCells.begin());
+            for (int q = runStart[r2]; q < runStart[r2 + 1]; ++q)
+              if (point(i).equalsEps(point(order[q]), s_endEps)) unite(i, order[q]);
+          }
+        }
+      }
+    }
+  }
+  // A node's root is its first end (unite keeps the smaller index).
+  QsArray<int> roots;
+  QsArray<float> rootPoints;
+  for (int i = 0; i < n; ++i) {
+    if (find(i) != i) continue;
+    roots.push_back(i);
+    rootPoints.insert(rootPoints.vend(), &ends[3 * i], &ends[3 * i] + 3);
+  }
+  QsArray<int> rootOrder;
+  tolerantLexOrder(rootOrder, roots.size(), rootPoints.begin(), 3, 3, s_endEps);
+  QsArray<int> nodeOfRoot(n, -1);
+  for (int k = 0; k < rootOrder.size(); ++k) nodeOfRoot[roots[rootOrder[k]]] = k;
+  node.assign(n, -1);
+  for (int i = 0; i < n; ++i) node[i] = nodeOfRoot[find(i)];
 }
 
 }  // namespace
