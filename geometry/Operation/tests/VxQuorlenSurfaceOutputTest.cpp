@@ -225,8 +225,12 @@ TEST_F(QuorlenSurfaceOutputTest, PentagonBesideUnflaggedQuadsIsARingOfGrids) {
                   expected[(r - 1) * (L - 1) + (q - 1)])
             << p << " " << r << " " << q;
   }
-  // Every sub-face of the ring lies within the surface: no point far from the patches' corners.
-  for (int v = 0; v < out.getNumPoints(); ++v) EXPECT_LT(out.m_points[v].norm(), 2.5f);
+  // The ring's quads join neighbouring samples and inner points: every side is short (the
+  // pentagon's sides are about 1.2 long, cut into ten).
+  for (int f = 0; f < 5 * 25; ++f) {
+    const int* v = out.getPtrVertices(f, 0);
+    for (int i = 0; i < 4; ++i) EXPECT_LT((out.m_points[v[(i + 1) % 4]] - out.m_points[v[i]]).norm(), 0.3f) << f;
+  }
 }
 
 TEST_F(QuorlenSurfaceOutputTest, PatchesBecomeSewnKitFaces) {
