@@ -356,7 +356,7 @@ void VxTrianglesCacheData::trianglesCacheData2FaceSetData(const VxFaceSetDesc& m
 }
 
 bool VxTrianglesCacheData::convexify(VxFaceSetData& faceSet) {
-  // The decomposition is applied here: its pieces replace the faces they come from.
+  // The decomposition is applied here: the convex faces replace those they come from.
   QsArray<int> unusedMap;
   return VxTessSurfAlgo::convexifyFaceSet(faceSet, 1, unusedMap, nullptr, false);
 }
