@@ -1,0 +1,408 @@
+// Curve networks on the C layer: families made compatible, the common parameters of their
+// crossings (with the families fitted anew so that the crossings fall on them), surfaces made
+// compatible, and the small record, point and error helpers of these constructions. The
+// interpolation knots, net fits and skinning live with the other fits in NLibSurfaceFit.cpp.
+
+#include "platform/kit/NLibNetwork.h"
+
+#include "platform/kit/IwCurve.h"
+#include "platform/kit/IwSurface.h"
+#include "platform/kit/NLibEval.h"
+#include "platform/kit/NLibRecords.h"
+
+#include <Eigen/Dense>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct NLibError {
+  int code = 0;
+  const char* routine = "";
+};
+NLibError g_nlibError;
+
+// The curve's control points all within a relative 1e-12 of the first.
+bool networkIsPoint(const curve& c) {
+  const IwVector3d first = NLibRecords::cartesian(c.pol->Pw[0]);
+  const double scale = 1e-12 * (1.0 + first.Length());
+  for (int32_t k = 1; k <= c.pol->n; ++k)
+    if ((NLibRecords::cartesian(c.pol->Pw[k]) - first).Length() > scale) return false;
+  return true;
+}
+
+bool networkIncreasing(const double* t, int32_t n) {
+  for (int32_t k = 0; k <= n; ++k)
+    if (!std::isfinite(t[k]) || (k > 0 && !(t[k] > t[k - 1]))) return false;
+  return true;
+}
+
+// The monotone cubic through (s[k], x[k]), k = 0 … n: Hermite pieces whose slopes are the
+// harmonic means of the neighbouring secants (zero where the secants change sign), so that
+// increasing values give an increasing map.
+class NetworkMap {
+public:
+  NetworkMap(const double* s, const std::vector<double>& x) : m_s(s), m_x(x), m_d(x.size(), 0.0) {
+    const size_t n = x.size() - 1;
+    std::vector<double> secant(n);
+    for (size_t k = 0; k < n; ++k) secant[k] = (x[k + 1] - x[k]) / (s[k + 1] - s[k]);
+    m_d[0] = secant[0];
+    m_d[n] = secant[n - 1];
+    for (size_t k = 1; k < n; ++k)
+      m_d[k] = secant[k - 1] * secant[k] > 0.0 ? 2.0 / (1.0 / secant[k - 1] + 1.0 / secant[k]) : 0.0;
+  }
+
+  double operator()(double u) const {
+    const size_t n = m_x.size() - 1;
+    size_t k = 0;
+    while (k + 1 < n && u > m_s[k + 1]) ++k;
+    const double h = m_s[k + 1] - m_s[k];
+    const double t = (u - m_s[k]) / h;
+    const double t2 = t * t, t3 = t2 * t;
+    return (2 * t3 - 3 * t2 + 1) * m_x[k] + (t3 - 2 * t2 + t) * h * m_d[k] + (-2 * t3 + 3 * t2) * m_x[k + 1] +
+           (t3 - t2) * h * m_d[k + 1];
+  }
+
+private:
+  const double* m_s;
+  std::vector<double> m_x;
+  std::vector<double> m_d;
+};
+
+// Point of c at u, u clamped to its domain.
+IwVector3d networkPoint(const curve& c, double u) {
+  const double lo = c.knt->U[0], hi = c.knt->U[c.knt->m];
+  double out[1][3];
+  nlib_curveDerivs(c, std::min(hi, std::max(lo, u)), 0, 1, out);
+  return IwVector3d(out[0][0], out[0][1], out[0][2]);
+}
+
+// Curves C[0 … last] of one degree fitted anew on one knot vector over [common[0], common[cross]]
+// so that curve k passes its crossing j (old parameter param(k, j)) at common[j] and follows the
+// old curve between the crossings. Nothing changes when every crossing already lies at its common
+// parameter and the curves already span them.
+bool networkRefitFamily(curve** C, int32_t last, int32_t cross, const std::function<double(int32_t, int32_t)>& param,
+                        const double* common, stacks* S) {
+  const curve& first = *C[0];
+  const int p = first.p;
+  const double lo = common[0], hi = common[cross];
+  const double same = 1e-9 * (hi - lo);
+  bool aligned = std::fabs(first.knt->U[0] - lo) <= same && std::fabs(first.knt->U[first.knt->m] - hi) <= same;
+  for (int32_t k = 0; k <= last && aligned; ++k)
+    for (int32_t j = 0; j <= cross && aligned; ++j) aligned = std::fabs(param(k, j) - common[j]) <= same;
+  if (aligned) return true;
+
+  // The size of the family, which sets how closely the new curves follow the old ones.
+  IwVector3d low(1e300, 1e300, 1e300), high(-1e300, -1e300, -1e300);
+  for (int32_t k = 0; k <= last; ++k)
+    for (int32_t i = 0; i <= C[k]->pol->n; ++i) {
+      const IwVector3d P = NLibRecords::cartesian(C[k]->pol->Pw[i]);
+      low = IwVector3d(std::min(low.x(), P.x()), std::min(low.y(), P.y()), std::min(low.z(), P.z()));
+      high = IwVector3d(std::max(high.x(), P.x()), std::max(high.y(), P.y()), std::max(high.z(), P.z()));
+    }
+  const double tolerance = 1e-6 * (1.0 + (high - low).Length());
+
+  std::vector<NetworkMap> maps;
+  for (int32_t k = 0; k <= last; ++k) {
+    std::vector<double> x(size_t(cross) + 1);
+    for (int32_t j = 0; j <= cross; ++j) x[size_t(j)] = param(k, j);
+    maps.emplace_back(common, x);
+  }
+  auto target = [&](int32_t k, double s) { return networkPoint(*C[k], maps[size_t(k)](s)); };
+
+  const int spansBefore = std::max(1, nlib_spanCount(first));
+  for (int32_t per = std::max<int32_t>(1, (spansBefore + cross - 1) / cross); per <= 64; per *= 2) {
+    // Knots: the common parameters, each gap cut into per equal spans.
+    std::vector<double> U(size_t(p) + 1, lo);
+    for (int32_t j = 0; j < cross; ++j)
+      for (int32_t s = 1; s <= per; ++s)
+        U.push_back(s == per ? common[j + 1] : common[j] + (common[j + 1] - common[j]) * s / per);
+    U.pop_back();
+    U.insert(U.end(), size_t(p) + 1, hi);
+    const int32_t m = int32_t(U.size()) - 1;
+    const int32_t count = m - p;
+    // Samples inside every span, and the crossings as constraints.
+    const int inside = 2 * p + 2;
+    std::vector<double> samples;
+    for (int32_t k = p; k < m - p; ++k)
+      for (int s = 0; s < inside; ++s) samples.push_back(U[size_t(k)] + (U[size_t(k) + 1] - U[size_t(k)]) * (s + 0.5) / inside);
+    const Eigen::Index rows = Eigen::Index(samples.size()), constraints = cross + 1;
+    Eigen::MatrixXd A = Eigen::MatrixXd::Zero(rows, count);
+    Eigen::MatrixXd Cm = Eigen::MatrixXd::Zero(constraints, count);
+    double N[NLIB_MAX_DEGREE + 1];
+    auto basisRow = [&](Eigen::MatrixXd& M, Eigen::Index row, double u) {
+      const int32_t k = nlib_findSpan(U.data(), m, p, u, 1);
+      nlib_basis(U.data(), p, k, u, N);
+      for (int j = 0; j <= p; ++j) M(row, k - p + j) = N[j];
+    };
+    for (Eigen::Index r = 0; r < rows; ++r) basisRow(A, r, samples[size_t(r)]);
+    for (int32_t j = 0; j <= cross; ++j) basisRow(Cm, j, common[j]);
+    Eigen::MatrixXd K = Eigen::MatrixXd::Zero(count + constraints, count + constraints);
+    K.topLeftCorner(count, count) = A.transpose() * A;
+    K.topRightCorner(count, constraints) = Cm.transpose();
+    K.bottomLeftCorner(constraints, count) = Cm;
+    Eigen::MatrixXd rhs(count + constraints, 3 * (last + 1));
+    for (int32_t k = 0; k <= last; ++k) {
+      Eigen::MatrixXd b(rows, 3);
+      for (Eigen::Index r = 0; r < rows; ++r) {
+        const IwVector3d P = target(k, samples[size_t(r)]);
+        b(r, 0) = P.x(), b(r, 1) = P.y(), b(r, 2) = P.z();
+      }
+      rhs.block(0, 3 * k, count, 3) = A.transpose() * b;
+      for (int32_t j = 0; j <= cross; ++j) {
+        const IwVector3d P = networkPoint(*C[k], param(k, j));
+        rhs(count + j, 3 * k) = P.x(), rhs(count + j, 3 * k + 1) = P.y(), rhs(count + j, 3 * k + 2) = P.z();
+      }
+    }
+    const Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr(K);
+    if (qr.rank() < K.rows()) continue;
+    const Eigen::MatrixXd X = qr.solve(rhs);
+    if (!X.allFinite()) return false;
+    // The new curves, checked between the samples.
+    std::vector<curve*> made;
+    for (int32_t k = 0; k <= last; ++k) {
+      curve* c = S_getcur(count - 1, short(p), S);
+      if (!c) return false;
+      std::copy(U.begin(), U.end(), c->knt->U);
+      for (int32_t i = 0; i < count; ++i) c->pol->Pw[i] = cpoint{X(i, 3 * k), X(i, 3 * k + 1), X(i, 3 * k + 2), NLIB_NONRATIONAL};
+      made.push_back(c);
+    }
+    double worst = 0.0;
+    for (int32_t k = 0; k <= last; ++k)
+      for (int32_t i = p; i < m - p; ++i)
+        for (int s = 0; s <= inside; ++s) {
+          const double u = U[size_t(i)] + (U[size_t(i) + 1] - U[size_t(i)]) * s / inside;
+          worst = std::max(worst, (networkPoint(*made[size_t(k)], u) - target(k, u)).Length());
+        }
+    if (worst <= tolerance || per * 2 > 64) {
+      for (int32_t k = 0; k <= last; ++k) *C[k] = *made[size_t(k)];
+      return true;
+    }
+  }
+  return false;
+}
+
+// in copied into out with storage from stack.
+bool networkCopySurface(const surface& in, surface* out, stacks* stack) {
+  U_inisur(out);
+  if (U_surchk(out, in.net->n, in.net->m, in.p, in.q, in.knu->m, in.knv->m, "N_toosco", stack) != 0) return false;
+  for (int32_t i = 0; i <= in.net->n; ++i)
+    std::copy(in.net->Pw[i], in.net->Pw[i] + in.net->m + 1, out->net->Pw[i]);
+  std::copy(in.knu->U, in.knu->U + in.knu->m + 1, out->knu->U);
+  std::copy(in.knv->U, in.knv->U + in.knv->m + 1, out->knv->U);
+  return true;
+}
+
+// One direction of N_toosco on kit copies.
+bool networkSurfacesCompatible(std::vector<std::unique_ptr<IwBSplineSurface>>& work, IwSurfParamType dir) {
+  // Common parameter ranges: those of the first where all agree, [0, 1] where they differ.
+  const IwExtent2d first = work[0]->GetNaturalUVDomain();
+  bool uDiffer = false, vDiffer = false;
+  for (const auto& s : work) {
+    const IwExtent2d d = s->GetNaturalUVDomain();
+    uDiffer |= d.GetInterval(0).GetMin() != first.GetInterval(0).GetMin() ||
+               d.GetInterval(0).GetMax() != first.GetInterval(0).GetMax();
+    vDiffer |= d.GetInterval(1).GetMin() != first.GetInterval(1).GetMin() ||
+               d.GetInterval(1).GetMax() != first.GetInterval(1).GetMax();
+  }
+  if (uDiffer || vDiffer) {
+    const IwExtent1d u = uDiffer ? IwExtent1d(0.0, 1.0) : first.GetInterval(0);
+    const IwExtent1d v = vDiffer ? IwExtent1d(0.0, 1.0) : first.GetInterval(1);
+    for (const auto& s : work)
+      if (s->Reparameterize(u.GetMin(), u.GetMax(), v.GetMin(), v.GetMax()) != IW_SUCCESS) return false;
+  }
+  // One degree in the direction: the largest.
+  uint32_t degree = 0;
+  for (const auto& s : work) degree = std::max(degree, s->GetDegree(dir));
+  for (const auto& s : work)
+    if (s->GetDegree(dir) < degree && s->DegreeElevate(dir, degree) != IW_SUCCESS) return false;
+  // Merged knots: every distinct value with its largest multiplicity.
+  std::vector<std::pair<double, uint32_t>> merged;
+  for (const auto& s : work) {
+    IwTA<double> knots;
+    IwTA<uint32_t> multiplicities;
+    s->GetKnots(dir, knots, &multiplicities);
+    for (uint32_t i = 0; i < knots.GetSize(); ++i) {
+      auto it = std::find_if(merged.begin(), merged.end(), [&](const auto& e) { return e.first == knots[i]; });
+      if (it == merged.end())
+        merged.emplace_back(knots[i], multiplicities[i]);
+      else
+        it->second = std::max(it->second, multiplicities[i]);
+    }
+  }
+  for (const auto& s : work) {
+    IwTA<double> knots;
+    IwTA<uint32_t> multiplicities;
+    s->GetKnots(dir, knots, &multiplicities);
+    for (const auto& [value, multiplicity] : merged) {
+      uint32_t have = 0;
+      for (uint32_t i = 0; i < knots.GetSize(); ++i)
+        if (knots[i] == value) have = multiplicities[i];
+      if (have < multiplicity && s->InsertOneKnot(dir, value, multiplicity - have) != IW_SUCCESS) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+knotvector* S_getknt(int32_t m, stacks* S) {
+  if (m < 0 || !S) return nullptr;
+  auto* k = reinterpret_cast<knotvector*>(S_getr1d(1, S));
+  if (!k) return nullptr;
+  k->m = m;
+  k->U = S_getr1d(m, S);
+  return k->U ? k : nullptr;
+}
+
+double** S_getr2d(int32_t n, int32_t m, stacks* S) {
+  if (n < 0 || m < 0 || !S) return nullptr;
+  static_assert(sizeof(double) == sizeof(double*));
+  auto** rows = reinterpret_cast<double**>(S_getr1d(n, S));
+  if (!rows) return nullptr;
+  for (int32_t i = 0; i <= n; ++i)
+    if (!(rows[i] = S_getr1d(m, S))) return nullptr;
+  return rows;
+}
+
+int U_arecco(curve* const* C, int32_t n) {
+  if (!C || n < 0) return 0;
+  for (int32_t k = 0; k <= n; ++k) {
+    if (!C[k] || !C[k]->knt || !C[k]->pol || !C[k]->knt->U) return 0;
+    if (C[k]->p != C[0]->p || C[k]->knt->m != C[0]->knt->m) return 0;
+    if (!std::equal(C[k]->knt->U, C[k]->knt->U + C[k]->knt->m + 1, C[0]->knt->U)) return 0;
+  }
+  return 1;
+}
+
+int U_iscurr(const curve* c) { return nlib_isRational(c) ? 1 : 0; }
+
+void U_surbre(const surface* s, int32_t* n, int32_t* m, short* p, short* q, knotvector** U, knotvector** V,
+              cpoint*** Pw) {
+  if (!s) return;
+  if (n) *n = s->net->n;
+  if (m) *m = s->net->m;
+  if (p) *p = s->p;
+  if (q) *q = s->q;
+  if (U) *U = s->knu;
+  if (V) *V = s->knv;
+  if (Pw) *Pw = s->net->Pw;
+}
+
+cpoint** U_surpwu(const surface* s) { return s && s->net ? s->net->Pw : nullptr; }
+
+void A_circpt(const cpoint* P, double alpha, const cpoint* Q, double beta, cpoint* R) {
+  const bool marker = P->w == NLIB_NONRATIONAL && Q->w == NLIB_NONRATIONAL;
+  const double pw = P->w == NLIB_NONRATIONAL ? 1.0 : P->w, qw = Q->w == NLIB_NONRATIONAL ? 1.0 : Q->w;
+  *R = cpoint{alpha * P->x + beta * Q->x, alpha * P->y + beta * Q->y, alpha * P->z + beta * Q->z,
+              marker ? NLIB_NONRATIONAL : alpha * pw + beta * qw};
+}
+
+void A_compoi(double alpha, const point* P, double beta, const point* Q, point* R) {
+  *R = point{alpha * P->x + beta * Q->x, alpha * P->y + beta * Q->y, alpha * P->z + beta * Q->z};
+}
+
+void G_veccop(const point* in, point* out) { *out = *in; }
+
+void E_seterr(int code, const char* routine) { g_nlibError = NLibError{code, routine ? routine : ""}; }
+
+int E_geterr(const char** routine) {
+  if (routine) *routine = g_nlibError.routine;
+  return g_nlibError.code;
+}
+
+int N_curevn(const curve* c, double u, point* P) {
+  if (!P || !nlib_isValidCurve(c) || !(u >= c->knt->U[0] && u <= c->knt->U[c->knt->m])) return 1;
+  double out[1][3];
+  nlib_curveDerivs(*c, u, 0, 1, out);
+  *P = point{out[0][0], out[0][1], out[0][2]};
+  return 0;
+}
+
+int N_surder(const surface* s, double u, double v, int d, point** SKL) {
+  if (d != 1 || !SKL || !SKL[0] || !SKL[1] || !nlib_isValidSurface(s)) return 1;
+  if (!(u >= s->knu->U[0] && u <= s->knu->U[s->knu->m] && v >= s->knv->U[0] && v <= s->knv->U[s->knv->m])) return 1;
+  double P[3], Su[3], Sv[3];
+  nlib_surfaceD1(*s, u, v, P, Su, Sv);
+  SKL[0][0] = point{P[0], P[1], P[2]};
+  SKL[1][0] = point{Su[0], Su[1], Su[2]};
+  SKL[0][1] = point{Sv[0], Sv[1], Sv[2]};
+  return 0;
+}
+
+int N_toocco1(curve** C, int32_t n, double tol, stacks* S) {
+  if (!C || n < 0 || !S || !(tol >= 0.0)) return 1;
+  std::vector<std::unique_ptr<IwBSplineCurve>> work;
+  IwTA<IwBSplineCurve*> list;
+  for (int32_t k = 0; k <= n; ++k) {
+    if (!C[k] || !nlib_isValidCurve(C[k])) return 1;
+    work.emplace_back(new IwBSplineCurve(3, C[k]));
+    if (!work.back()->GetGwNurbPointer()) return 1;
+    list.Add(work.back().get());
+  }
+  if (IwBSplineCurve::MakeCurvesCompatible(list, tol) != IW_SUCCESS) return 1;
+  // Knots merged within tol may still differ by that much from curve to curve: all take the
+  // first curve's values.
+  const curve& first = *work[0]->GetGwNurbPointer();
+  std::vector<curve> made(size_t(n) + 1);
+  for (int32_t k = 0; k <= n; ++k) {
+    const curve& c = *work[size_t(k)]->GetGwNurbPointer();
+    if (c.p != first.p || c.knt->m != first.knt->m) return 1;
+    for (int32_t i = 0; i <= c.knt->m; ++i)
+      if (std::fabs(c.knt->U[i] - first.knt->U[i]) > tol) return 1;
+    U_inicur(&made[size_t(k)]);
+    if (U_curcop(&c, &made[size_t(k)], S) != 0) return 1;
+    std::copy(first.knt->U, first.knt->U + first.knt->m + 1, made[size_t(k)].knt->U);
+  }
+  for (int32_t k = 0; k <= n; ++k) *C[k] = made[size_t(k)];
+  return 0;
+}
+
+int N_asccpg(curve** uC, curve** vC, int32_t uLast, int32_t vLast, double** U, double** V, int, double* uOfV,
+             double* vOfU, stacks*, stacks* output) {
+  if (!uC || !vC || uLast < 1 || vLast < 1 || !U || !V || !uOfV || !vOfU || !output) return 1;
+  if (!U_arecco(uC, uLast) || !U_arecco(vC, vLast)) return 1;
+  for (int32_t i = 0; i <= uLast; ++i)
+    if (!nlib_isValidCurve(uC[i]) || U_iscurr(uC[i])) return 1;
+  for (int32_t j = 0; j <= vLast; ++j)
+    if (!nlib_isValidCurve(vC[j]) || U_iscurr(vC[j])) return 1;
+  // The mean over the curves of the family that are not a point (over all when every one is).
+  auto mean = [](int32_t last, curve** family, const std::function<double(int32_t)>& value) {
+    double sum = 0.0, all = 0.0;
+    int32_t count = 0;
+    for (int32_t k = 0; k <= last; ++k) {
+      all += value(k);
+      if (!networkIsPoint(*family[k])) sum += value(k), ++count;
+    }
+    return count ? sum / count : all / (last + 1);
+  };
+  for (int32_t j = 0; j <= vLast; ++j) uOfV[j] = mean(uLast, uC, [&](int32_t i) { return U[j][i]; });
+  for (int32_t i = 0; i <= uLast; ++i) vOfU[i] = mean(vLast, vC, [&](int32_t j) { return V[j][i]; });
+  if (!networkIncreasing(uOfV, vLast) || !networkIncreasing(vOfU, uLast)) return 1;
+  if (!networkRefitFamily(uC, uLast, vLast, [&](int32_t i, int32_t j) { return U[j][i]; }, uOfV, output)) return 1;
+  if (!networkRefitFamily(vC, vLast, uLast, [&](int32_t j, int32_t i) { return V[j][i]; }, vOfU, output)) return 1;
+  return 0;
+}
+
+int N_toosco(surface** S, int32_t n, int direction, stacks* stack) {
+  if (!S || n < 0 || direction < 1 || direction > 3 || !stack) return 1;
+  std::vector<std::unique_ptr<IwBSplineSurface>> work;
+  for (int32_t k = 0; k <= n; ++k) {
+    if (!S[k] || !nlib_isValidSurface(S[k])) return 1;
+    work.emplace_back(new IwBSplineSurface(static_cast<const void*>(S[k])));
+    if (!work.back()->GetGwNurbPointer()) return 1;
+  }
+  if ((direction & 1) && !networkSurfacesCompatible(work, IW_SP_U)) return 1;
+  if ((direction & 2) && !networkSurfacesCompatible(work, IW_SP_V)) return 1;
+  for (int32_t k = 0; k <= n; ++k)
+    if (!networkCopySurface(*work[size_t(k)]->GetGwNurbPointer(), S[k], stack)) return 1;
+  return 0;
+}
+
+int N_appgca(const curve* c, short p, int a, int b, double tol, curve* out, stacks* S) {
+  return N_appnca(c, p, a, b, 0, 0.0, tol, 0.0, out, S);
+}
