@@ -440,3 +440,60 @@ TEST(VxNurbsGordonAlgoBuildTest, NearKnotsMergeOntoTheFirst) {
   EXPECT_EQ(knots[3], 0.5);
   EXPECT_EQ(knots[5], 0.70002);
 }
+
+TEST(VxNurbsGordonAlgoBuildTest, CurvesAreCutToTheirCrossingRangesWithAMargin) {
+  struct Case {
+    double lo, hi;
+    double expectLo, expectHi;
+  };
+  // Within 0.00005 of an end nothing is cut; a range end outside the curve keeps that end.
+  const Case cases[] = {{0.2, 0.7, 0.2, 0.7},         {0.00004, 0.99996, 0.0, 1.0}, {0.00006, 1.0, 0.00006, 1.0},
+                        {1.5, 0.8, 0.0, 0.8},         {0.3, -0.5, 0.3, 1.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lo);
+    GordonCurvePtr made = gordonThrough({{0, 0, 0}, {1, 0.5, 0}, {2, 0, 1}, {3, 1, 1}});
+    IwVector3d start, end;
+    made->EvaluatePoint(c.expectLo, start);
+    made->EvaluatePoint(c.expectHi, end);
+    QsArray<IwBSplineCurve*> curves;
+    curves.push_back(made.get());
+    ASSERT_TRUE(VxNurbsGordonAlgo::newCutCurves(curves, QsArray<double>(1, c.lo), QsArray<double>(1, c.hi)));
+    IwPoint3d a, b;
+    made->GetEnds(a, b);
+    EXPECT_LT((a - start).Length(), 1e-6);
+    EXPECT_LT((b - end).Length(), 1e-6);
+  }
+  QsArray<IwBSplineCurve*> none;
+  EXPECT_FALSE(VxNurbsGordonAlgo::newCutCurves(none, QsArray<double>(1, 0.0), QsArray<double>()));
+}
+
+TEST(VxNurbsGordonAlgoBuildTest, TaperBitsCountCurvesMeetingTheFirstOnesEnds) {
+  auto family = [](const std::vector<std::pair<IwVector3d, IwVector3d>>& ends, std::vector<GordonCurvePtr>& keep) {
+    QsArray<IwBSplineCurve*> curves;
+    for (const auto& [s, e] : ends) {
+      keep.push_back(gordonThrough({s, (s + e) * 0.5 + IwVector3d(0, 0, 0.3), e}));
+      curves.push_back(keep.back().get());
+    }
+    return curves;
+  };
+  std::vector<GordonCurvePtr> keep;
+  const IwVector3d o(0, 0, 0), x(2, 0, 0), y(0, 2, 0), far(2, 2, 0);
+  EXPECT_EQ(VxNurbsGordonAlgo::areTapered(family({{o, x}}, keep)), 0);
+  EXPECT_EQ(VxNurbsGordonAlgo::areTapered(family({{o, x}, {o, y}, {IwVector3d(0.0009, 0, 0), far}}, keep)), 0x01);
+  EXPECT_EQ(VxNurbsGordonAlgo::areTapered(family({{o, x}, {o, y}, {IwVector3d(0.0011, 0, 0), far}}, keep)), 0);
+  // A reversed curve counts: either of its ends may meet.
+  EXPECT_EQ(VxNurbsGordonAlgo::areTapered(family({{o, x}, {x, o}, {o, IwVector3d(1, 1, 1)}}, keep)), 0x01);
+  EXPECT_EQ(VxNurbsGordonAlgo::areTapered(family({{o, x}, {x, o}, {IwVector3d(0, 0, 1), IwVector3d(0, 0, 0)}}, keep)),
+            0x01);
+  EXPECT_EQ(VxNurbsGordonAlgo::areTapered(family({{o, x}, {x, o}, {o, x}}, keep)), 0x11);
+  // Records compare control points within 0.00001 per coordinate.
+  QsArray<VxNurbsCurveData> records(3);
+  const float offsets[] = {0, 0.000009f, 0.00002f};
+  for (int k = 0; k < 3; ++k) {
+    records[k].getCVs()->m_points.push_back(Vector3f(offsets[k], 0, 0));
+    records[k].getCVs()->m_points.push_back(Vector3f(1, float(k), 0));
+  }
+  EXPECT_EQ(VxNurbsGordonAlgo::areTapered(records), 0);
+  records[2].getCVs()->m_points[0] = Vector3f(0.000009f, 0.000009f, 0);
+  EXPECT_EQ(VxNurbsGordonAlgo::areTapered(records), 0x01);
+}
