@@ -13,6 +13,7 @@
 #include <Eigen/Dense>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -130,30 +131,31 @@ bool networkRefitFamily(curve** C, int32_t last, int32_t cross, const std::funct
     std::vector<double> samples;
     for (int32_t k = p; k < m - p; ++k)
       for (int s = 0; s < inside; ++s) samples.push_back(U[size_t(k)] + (U[size_t(k) + 1] - U[size_t(k)]) * (s + 0.5) / inside);
-    const Eigen::Index rows = Eigen::Index(samples.size()), constraints = cross + 1;
-    Eigen::MatrixXd A = Eigen::MatrixXd::Zero(rows, count);
-    Eigen::MatrixXd Cm = Eigen::MatrixXd::Zero(constraints, count);
-    double N[NLIB_MAX_DEGREE + 1];
-    auto basisRow = [&](Eigen::MatrixXd& M, Eigen::Index row, double u) {
-      const int32_t k = nlib_findSpan(U.data(), m, p, u, 1);
-      nlib_basis(U.data(), p, k, u, N);
-      for (int j = 0; j <= p; ++j) M(row, k - p + j) = N[j];
-    };
-    for (Eigen::Index r = 0; r < rows; ++r) basisRow(A, r, samples[size_t(r)]);
-    for (int32_t j = 0; j <= cross; ++j) basisRow(Cm, j, common[j]);
+    const Eigen::Index constraints = cross + 1;
+    // The normal equations gathered sample by sample (each touches p + 1 control points), the
+    // crossings as constraints beside them.
     Eigen::MatrixXd K = Eigen::MatrixXd::Zero(count + constraints, count + constraints);
-    K.topLeftCorner(count, count) = A.transpose() * A;
-    K.topRightCorner(count, constraints) = Cm.transpose();
-    K.bottomLeftCorner(constraints, count) = Cm;
-    Eigen::MatrixXd rhs(count + constraints, 3 * (last + 1));
-    for (int32_t k = 0; k <= last; ++k) {
-      Eigen::MatrixXd b(rows, 3);
-      for (Eigen::Index r = 0; r < rows; ++r) {
-        const IwVector3d P = target(k, samples[size_t(r)]);
-        b(r, 0) = P.x(), b(r, 1) = P.y(), b(r, 2) = P.z();
+    Eigen::MatrixXd rhs = Eigen::MatrixXd::Zero(count + constraints, 3 * (last + 1));
+    double N[NLIB_MAX_DEGREE + 1];
+    for (double u : samples) {
+      const int32_t span = nlib_findSpan(U.data(), m, p, u, 1);
+      nlib_basis(U.data(), p, span, u, N);
+      for (int a = 0; a <= p; ++a)
+        for (int b = 0; b <= p; ++b) K(span - p + a, span - p + b) += N[a] * N[b];
+      for (int32_t k = 0; k <= last; ++k) {
+        const IwVector3d P = target(k, u);
+        for (int a = 0; a <= p; ++a) {
+          rhs(span - p + a, 3 * k) += N[a] * P.x();
+          rhs(span - p + a, 3 * k + 1) += N[a] * P.y();
+          rhs(span - p + a, 3 * k + 2) += N[a] * P.z();
+        }
       }
-      rhs.block(0, 3 * k, count, 3) = A.transpose() * b;
-      for (int32_t j = 0; j <= cross; ++j) {
+    }
+    for (int32_t j = 0; j <= cross; ++j) {
+      const int32_t span = nlib_findSpan(U.data(), m, p, common[j], 1);
+      nlib_basis(U.data(), p, span, common[j], N);
+      for (int a = 0; a <= p; ++a) K(count + j, span - p + a) = K(span - p + a, count + j) = N[a];
+      for (int32_t k = 0; k <= last; ++k) {
         const IwVector3d P = networkPoint(*C[k], param(k, j));
         rhs(count + j, 3 * k) = P.x(), rhs(count + j, 3 * k + 1) = P.y(), rhs(count + j, 3 * k + 2) = P.z();
       }
@@ -197,9 +199,10 @@ bool networkCopySurface(const surface& in, surface* out, stacks* stack) {
   return true;
 }
 
-// One direction of N_toosco on kit copies.
-bool networkSurfacesCompatible(std::vector<std::unique_ptr<IwBSplineSurface>>& work, IwSurfParamType dir) {
-  // Common parameter ranges: those of the first where all agree, [0, 1] where they differ.
+// One direction of N_toosco on kit copies: common parameter ranges (those of the first where all
+// agree, [0, 1] where they differ, in both directions whichever is asked) and one degree in the
+// direction, the largest.
+bool networkSurfacesAligned(std::vector<std::unique_ptr<IwBSplineSurface>>& work, IwSurfParamType dir) {
   const IwExtent2d first = work[0]->GetNaturalUVDomain();
   bool uDiffer = false, vDiffer = false;
   for (const auto& s : work) {
@@ -215,35 +218,113 @@ bool networkSurfacesCompatible(std::vector<std::unique_ptr<IwBSplineSurface>>& w
     for (const auto& s : work)
       if (s->Reparameterize(u.GetMin(), u.GetMax(), v.GetMin(), v.GetMax()) != IW_SUCCESS) return false;
   }
-  // One degree in the direction: the largest.
   uint32_t degree = 0;
   for (const auto& s : work) degree = std::max(degree, s->GetDegree(dir));
   for (const auto& s : work)
     if (s->GetDegree(dir) < degree && s->DegreeElevate(dir, degree) != IW_SUCCESS) return false;
-  // Merged knots: every distinct value with its largest multiplicity.
-  std::vector<std::pair<double, uint32_t>> merged;
-  for (const auto& s : work) {
-    IwTA<double> knots;
-    IwTA<uint32_t> multiplicities;
-    s->GetKnots(dir, knots, &multiplicities);
-    for (uint32_t i = 0; i < knots.GetSize(); ++i) {
-      auto it = std::find_if(merged.begin(), merged.end(), [&](const auto& e) { return e.first == knots[i]; });
-      if (it == merged.end())
-        merged.emplace_back(knots[i], multiplicities[i]);
-      else
-        it->second = std::max(it->second, multiplicities[i]);
+  return true;
+}
+
+// The knots X (sorted, inside the domain) inserted into s along u (alongU) or v, on the record:
+// every line of the net across the direction refined at once (Boehm's refinement of the knot
+// vector, in homogeneous form), new storage from stack.
+bool networkRefine(surface* s, bool alongU, const std::vector<double>& X, stacks* stack) {
+  if (X.empty()) return true;
+  const knotvector& K = alongU ? *s->knu : *s->knv;
+  const int p = alongU ? s->p : s->q;
+  const int32_t n = alongU ? s->net->n : s->net->m, lines = alongU ? s->net->m : s->net->n;
+  const int32_t m = K.m, r = int32_t(X.size()) - 1;
+  const double* U = K.U;
+  surface out;
+  U_inisur(&out);
+  const int32_t nu = alongU ? s->net->n + r + 1 : s->net->n, nv = alongU ? s->net->m : s->net->m + r + 1;
+  if (U_surchk(&out, nu, nv, s->p, s->q, alongU ? m + r + 1 : s->knu->m, alongU ? s->knv->m : m + r + 1, "N_toosco",
+               stack) != 0)
+    return false;
+  std::vector<double> Ubar(size_t(m + r + 2));
+  const int32_t a = nlib_findSpan(U, m, p, X.front(), 1), b = nlib_findSpan(U, m, p, X.back(), 1) + 1;
+  for (int32_t j = 0; j <= a; ++j) Ubar[size_t(j)] = U[j];
+  for (int32_t j = b + p; j <= m; ++j) Ubar[size_t(j + r + 1)] = U[j];
+  std::vector<std::array<double, 4>> Pw(size_t(n) + 1), Qw(size_t(n + r) + 2);
+  for (int32_t line = 0; line <= lines; ++line) {
+    bool marker = true;
+    for (int32_t i = 0; i <= n; ++i) {
+      const cpoint& P = alongU ? s->net->Pw[i][line] : s->net->Pw[line][i];
+      const double w = P.w == NLIB_NONRATIONAL ? 1.0 : P.w;
+      marker &= P.w == NLIB_NONRATIONAL;
+      Pw[size_t(i)] = {P.x, P.y, P.z, w};
+    }
+    for (int32_t j = 0; j <= a - p; ++j) Qw[size_t(j)] = Pw[size_t(j)];
+    for (int32_t j = b - 1; j <= n; ++j) Qw[size_t(j + r + 1)] = Pw[size_t(j)];
+    int32_t i = b + p - 1, k = b + p + r;
+    for (int32_t j = r; j >= 0; --j) {
+      while (X[size_t(j)] <= U[i] && i > a) {
+        Qw[size_t(k - p - 1)] = Pw[size_t(i - p - 1)];
+        Ubar[size_t(k)] = U[i];
+        --k, --i;
+      }
+      Qw[size_t(k - p - 1)] = Qw[size_t(k - p)];
+      for (int l = 1; l <= p; ++l) {
+        const int32_t ind = k - p + l;
+        double alpha = Ubar[size_t(k + l)] - X[size_t(j)];
+        if (alpha == 0.0) {
+          Qw[size_t(ind - 1)] = Qw[size_t(ind)];
+        } else {
+          alpha /= Ubar[size_t(k + l)] - U[i - p + l];
+          for (int c = 0; c < 4; ++c)
+            Qw[size_t(ind - 1)][size_t(c)] = alpha * Qw[size_t(ind - 1)][size_t(c)] + (1.0 - alpha) * Qw[size_t(ind)][size_t(c)];
+        }
+      }
+      Ubar[size_t(k)] = X[size_t(j)];
+      --k;
+    }
+    for (int32_t q = 0; q <= n + r + 1; ++q) {
+      const auto& H = Qw[size_t(q)];
+      cpoint& P = alongU ? out.net->Pw[q][line] : out.net->Pw[line][q];
+      P = marker ? cpoint{H[0], H[1], H[2], NLIB_NONRATIONAL} : cpoint{H[0], H[1], H[2], H[3]};
     }
   }
-  for (const auto& s : work) {
-    IwTA<double> knots;
-    IwTA<uint32_t> multiplicities;
-    s->GetKnots(dir, knots, &multiplicities);
-    for (const auto& [value, multiplicity] : merged) {
-      uint32_t have = 0;
-      for (uint32_t i = 0; i < knots.GetSize(); ++i)
-        if (knots[i] == value) have = multiplicities[i];
-      if (have < multiplicity && s->InsertOneKnot(dir, value, multiplicity - have) != IW_SUCCESS) return false;
+  std::copy(Ubar.begin(), Ubar.end(), alongU ? out.knu->U : out.knv->U);
+  const knotvector& other = alongU ? *s->knv : *s->knu;
+  std::copy(other.U, other.U + other.m + 1, alongU ? out.knv->U : out.knu->U);
+  *s = out;
+  return true;
+}
+
+// Every surface given the union of the knots along u (alongU) or v: each distinct value with its
+// largest multiplicity.
+bool networkMergeKnots(surface** S, int32_t n, bool alongU, stacks* stack) {
+  std::vector<std::pair<double, int>> merged;
+  auto counts = [&](const surface& s) {
+    const knotvector& K = alongU ? *s.knu : *s.knv;
+    std::vector<std::pair<double, int>> c;
+    for (int32_t i = 0; i <= K.m; ++i) {
+      if (!c.empty() && c.back().first == K.U[i])
+        ++c.back().second;
+      else
+        c.emplace_back(K.U[i], 1);
     }
+    return c;
+  };
+  for (int32_t k = 0; k <= n; ++k)
+    for (const auto& [value, count] : counts(*S[k])) {
+      auto it = std::find_if(merged.begin(), merged.end(), [&](const auto& e) { return e.first == value; });
+      if (it == merged.end())
+        merged.emplace_back(value, count);
+      else
+        it->second = std::max(it->second, count);
+    }
+  for (int32_t k = 0; k <= n; ++k) {
+    const std::vector<std::pair<double, int>> have = counts(*S[k]);
+    std::vector<double> X;
+    for (const auto& [value, count] : merged) {
+      int already = 0;
+      for (const auto& h : have)
+        if (h.first == value) already = h.second;
+      for (int c = already; c < count; ++c) X.push_back(value);
+    }
+    std::sort(X.begin(), X.end());
+    if (!networkRefine(S[k], alongU, X, stack)) return false;
   }
   return true;
 }
@@ -396,10 +477,12 @@ int N_toosco(surface** S, int32_t n, int direction, stacks* stack) {
     work.emplace_back(new IwBSplineSurface(static_cast<const void*>(S[k])));
     if (!work.back()->GetGwNurbPointer()) return 1;
   }
-  if ((direction & 1) && !networkSurfacesCompatible(work, IW_SP_U)) return 1;
-  if ((direction & 2) && !networkSurfacesCompatible(work, IW_SP_V)) return 1;
+  if ((direction & 1) && !networkSurfacesAligned(work, IW_SP_U)) return 1;
+  if ((direction & 2) && !networkSurfacesAligned(work, IW_SP_V)) return 1;
   for (int32_t k = 0; k <= n; ++k)
     if (!networkCopySurface(*work[size_t(k)]->GetGwNurbPointer(), S[k], stack)) return 1;
+  if ((direction & 1) && !networkMergeKnots(S, n, true, stack)) return 1;
+  if ((direction & 2) && !networkMergeKnots(S, n, false, stack)) return 1;
   return 0;
 }
 
