@@ -42,12 +42,13 @@ bool networkIncreasing(const double* t, int32_t n) {
   return true;
 }
 
-// The monotone cubic through (s[k], x[k]), k = 0 … n: Hermite pieces whose slopes are the
-// harmonic means of the neighbouring secants (zero where the secants change sign), so that
-// increasing values give an increasing map.
+// An increasing map through (s[k], x[k]), k = 0 … n, for increasing x: the natural cubic spline
+// (twice differentiable, so that curves composed with it are fitted quickly) where it increases
+// throughout, else Hermite pieces whose slopes are the harmonic means of the neighbouring secants
+// (zero where the secants change sign), which keep any order the values have.
 class NetworkMap {
 public:
-  NetworkMap(const double* s, const std::vector<double>& x) : m_s(s), m_x(x), m_d(x.size(), 0.0) {
+  NetworkMap(const double* s, const std::vector<double>& x) : m_s(s), m_x(x), m_d(x.size(), 0.0), m_M(x.size(), 0.0) {
     const size_t n = x.size() - 1;
     std::vector<double> secant(n);
     for (size_t k = 0; k < n; ++k) secant[k] = (x[k + 1] - x[k]) / (s[k + 1] - s[k]);
@@ -55,6 +56,20 @@ public:
     m_d[n] = secant[n - 1];
     for (size_t k = 1; k < n; ++k)
       m_d[k] = secant[k - 1] * secant[k] > 0.0 ? 2.0 / (1.0 / secant[k - 1] + 1.0 / secant[k]) : 0.0;
+    // Second derivatives of the natural spline (zero at both ends), by the tridiagonal sweep.
+    if (n >= 2) {
+      std::vector<double> c(n + 1, 0.0), r(n + 1, 0.0);
+      for (size_t k = 1; k < n; ++k) {
+        const double h0 = s[k] - s[k - 1], h1 = s[k + 1] - s[k];
+        const double diagonal = 2.0 * (h0 + h1) - h0 * c[k - 1];
+        c[k] = h1 / diagonal;
+        r[k] = (6.0 * (secant[k] - secant[k - 1]) - h0 * r[k - 1]) / diagonal;
+      }
+      for (size_t k = n - 1; k >= 1; --k) m_M[k] = r[k] - c[k] * m_M[k + 1];
+    }
+    m_smooth = true;
+    for (size_t k = 0; k < n && m_smooth; ++k)
+      for (int q = 0; q <= 8 && m_smooth; ++q) m_smooth = slope(k, s[k] + (s[k + 1] - s[k]) * q / 8) > 0.0;
   }
 
   double operator()(double u) const {
@@ -62,6 +77,10 @@ public:
     size_t k = 0;
     while (k + 1 < n && u > m_s[k + 1]) ++k;
     const double h = m_s[k + 1] - m_s[k];
+    if (m_smooth) {
+      const double a = (m_s[k + 1] - u) / h, b = (u - m_s[k]) / h;
+      return a * m_x[k] + b * m_x[k + 1] + ((a * a * a - a) * m_M[k] + (b * b * b - b) * m_M[k + 1]) * h * h / 6.0;
+    }
     const double t = (u - m_s[k]) / h;
     const double t2 = t * t, t3 = t2 * t;
     return (2 * t3 - 3 * t2 + 1) * m_x[k] + (t3 - 2 * t2 + t) * h * m_d[k] + (-2 * t3 + 3 * t2) * m_x[k + 1] +
@@ -69,9 +88,18 @@ public:
   }
 
 private:
+  // The natural spline's slope at u in piece k.
+  double slope(size_t k, double u) const {
+    const double h = m_s[k + 1] - m_s[k];
+    const double a = (m_s[k + 1] - u) / h, b = (u - m_s[k]) / h;
+    return (m_x[k + 1] - m_x[k]) / h + ((1.0 - 3.0 * a * a) * m_M[k] + (3.0 * b * b - 1.0) * m_M[k + 1]) * h / 6.0;
+  }
+
   const double* m_s;
   std::vector<double> m_x;
   std::vector<double> m_d;
+  std::vector<double> m_M;
+  bool m_smooth = false;
 };
 
 // Point of c at u, u clamped to its domain.
@@ -115,8 +143,9 @@ bool networkRefitFamily(curve** C, int32_t last, int32_t cross, const std::funct
   }
   auto target = [&](int32_t k, double s) { return networkPoint(*C[k], maps[size_t(k)](s)); };
 
-  const int spansBefore = std::max(1, nlib_spanCount(first));
-  for (int32_t per = std::max<int32_t>(1, (spansBefore + cross - 1) / cross); per <= 64; per *= 2) {
+  // The family's common knots gather every curve's own: a start near one curve's share of them.
+  const int32_t spansEach = std::max<int32_t>(1, nlib_spanCount(first) / (last + 1));
+  for (int32_t per = std::max<int32_t>(1, (spansEach + cross - 1) / cross); per <= 64; per *= 2) {
     // Knots: the common parameters, each gap cut into per equal spans.
     std::vector<double> U(size_t(p) + 1, lo);
     for (int32_t j = 0; j < cross; ++j)
@@ -160,10 +189,10 @@ bool networkRefitFamily(curve** C, int32_t last, int32_t cross, const std::funct
         rhs(count + j, 3 * k) = P.x(), rhs(count + j, 3 * k + 1) = P.y(), rhs(count + j, 3 * k + 2) = P.z();
       }
     }
-    const Eigen::ColPivHouseholderQR<Eigen::MatrixXd> qr(K);
-    if (qr.rank() < K.rows()) continue;
-    const Eigen::MatrixXd X = qr.solve(rhs);
-    if (!X.allFinite()) return false;
+    const Eigen::PartialPivLU<Eigen::MatrixXd> lu(K);
+    const Eigen::MatrixXd X = lu.solve(rhs);
+    // A singular system (too few samples for the knots) shows in the residual.
+    if (!X.allFinite() || (K * X - rhs).norm() > 1e-8 * (1.0 + rhs.norm())) continue;
     // The new curves, checked between the samples.
     std::vector<curve*> made;
     for (int32_t k = 0; k <= last; ++k) {
