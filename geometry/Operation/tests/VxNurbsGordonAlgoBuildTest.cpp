@@ -497,3 +497,91 @@ TEST(VxNurbsGordonAlgoBuildTest, TaperBitsCountCurvesMeetingTheFirstOnesEnds) {
   records[2].getCVs()->m_points[0] = Vector3f(0.000009f, 0.000009f, 0);
   EXPECT_EQ(VxNurbsGordonAlgo::areTapered(records), 0x01);
 }
+
+TEST(VxNurbsGordonAlgoBuildTest, TheRecordPreparationBuildsATubeAgainAndAgain) {
+  // Three rings facing two generators: the kit-curve preparation declines, the records build.
+  auto ring = [](double z) {
+    std::vector<IwVector3d> points;
+    for (int k = 0; k <= 16; ++k) {
+      const double a = 2 * M_PI * (k % 16) / 16;
+      points.emplace_back(std::cos(a), std::sin(a), z);
+    }
+    return gordonThrough(points);
+  };
+  QsArray<VxNurbsOrPolylineData> u, v;
+  std::vector<GordonCurvePtr> rings;
+  for (double z : {0.0, 1.0, 2.0}) {
+    rings.push_back(ring(z));
+    u.push_back(gordonSection(*rings.back()));
+  }
+  for (int k : {1, 9}) {
+    IwVector3d P;
+    rings[0]->EvaluatePoint(rings[0]->GetNaturalInterval().Evaluate(k / 16.0), P);
+    v.push_back(gordonPolyline({{float(P.x()), float(P.y()), 0}, {float(P.x()), float(P.y()), 2}}));
+  }
+  VxNurbsGordonAlgo algo;
+  algo.setCurves(u, v);
+  ASSERT_FALSE(algo.getUsedNewAlgo());
+  // The records' table is sorted and names no curve.
+  const QsArray<QsArray<GA_GORDON_INTER>>& table = algo.getInterconnections();
+  ASSERT_GE(table.size(), 3);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 2; ++j) {
+      EXPECT_EQ(table[i][j].uCurve, -1);
+      EXPECT_EQ(table[i][j].vCurve, -1);
+    }
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    VxIwBrepData brep;
+    ASSERT_TRUE(algo.buildSurface(brep));
+    IwTA<IwFace*> faces;
+    brep.getIwBrep()->GetFaces(faces);
+    ASSERT_GE(faces.GetSize(), 1u);
+    // Every point of the rings lies on one of the faces' surfaces.
+    for (const GordonCurvePtr& c : rings)
+      for (int k = 0; k < 16; ++k) {
+        IwVector3d P;
+        c->EvaluatePoint(c->GetNaturalInterval().Evaluate(k / 16.0 + 0.01), P);
+        double nearest = 1e300;
+        for (IwFace* f : faces)
+          nearest = std::min(nearest, gordonDistance(*static_cast<const IwBSplineSurface*>(f->GetSurface()), P));
+        EXPECT_LT(nearest, 2e-3);
+      }
+  }
+}
+
+TEST(VxNurbsGordonAlgoBuildTest, RationalSectionsAreApproximatedBeforeTheBuild) {
+  // Two exact quarter circles (rational) joined by two lines.
+  auto quarter = [](double z) {
+    IwTA<IwVector3d> p;
+    p.Add(IwVector3d(1, 0, z)), p.Add(IwVector3d(1, 1, z)), p.Add(IwVector3d(0, 1, z));
+    IwTA<double> k, w;
+    IwTA<uint32_t> m;
+    k.Add(0), k.Add(1), m.Add(3), m.Add(3);
+    w.Add(1), w.Add(std::sqrt(0.5)), w.Add(1);
+    IwBSplineCurve* c = nullptr;
+    EXPECT_EQ(IwBSplineCurve::CreateCanonical(VxSolidaneGlobals::getIwContext(), 3, 2, p, 5, m, k, 1, &w, nullptr, c),
+              1000);
+    return GordonCurvePtr(c);
+  };
+  std::vector<GordonCurvePtr> arcs;
+  QsArray<VxNurbsOrPolylineData> u, v;
+  for (double z : {0.0, 1.0}) {
+    arcs.push_back(quarter(z));
+    u.push_back(gordonSection(*arcs.back()));
+  }
+  v.push_back(gordonPolyline({{1, 0, 0}, {1, 0, 1}}));
+  v.push_back(gordonPolyline({{0, 1, 0}, {0, 1, 1}}));
+  VxNurbsGordonAlgo algo;
+  algo.setCurves(u, v);
+  EXPECT_TRUE(algo.getAllConnected());
+  VxIwBrepData brep;
+  ASSERT_TRUE(algo.buildSurface(brep));
+  const IwBSplineSurface* s = gordonOnlySurface(brep);
+  ASSERT_NE(s, nullptr);
+  // A quarter of the unit cylinder within the approximation's 0.001.
+  for (int k = 0; k <= 8; ++k) {
+    const double a = M_PI / 2 * k / 8;
+    EXPECT_LT(gordonDistance(*s, IwVector3d(std::cos(a), std::sin(a), 0.5)), 1.5e-3);
+  }
+}
