@@ -126,6 +126,14 @@ double gordonWorst(const IwBSplineSurface& s, const IwBSplineCurve& c, double fr
   return worst;
 }
 
+// The largest distance from any curve of the network to the surface.
+double gordonWorst(const IwBSplineSurface& s, const GordonNetwork& net) {
+  double worst = 0;
+  for (const auto* family : {&net.u, &net.v})
+    for (const GordonCurvePtr& c : *family) worst = std::max(worst, gordonWorst(s, *c));
+  return worst;
+}
+
 double gordonWave(double x, double y) { return 0.3 * std::sin(1.3 * x) * std::cos(0.9 * y) + 0.1 * x * y; }
 
 }  // namespace
@@ -148,8 +156,7 @@ TEST(VxNurbsGordonAlgoBuildTest, NetworksOfTwoToFourCurvesGiveASurfaceThroughEve
     ASSERT_TRUE(algo.buildSurface(brep));
     const IwBSplineSurface* s = gordonOnlySurface(brep);
     ASSERT_NE(s, nullptr);
-    for (const GordonCurvePtr& u : net.u) EXPECT_LT(gordonWorst(*s, *u), 2e-4);
-    for (const GordonCurvePtr& v : net.v) EXPECT_LT(gordonWorst(*s, *v), 2e-4);
+    EXPECT_LT(gordonWorst(*s, net), 2e-4);
     // The curves are used up.
     VxIwBrepData again;
     EXPECT_FALSE(algo.buildSurface(again));
@@ -194,8 +201,7 @@ TEST(VxNurbsGordonAlgoBuildTest, CurvesGivenInAnyOrderAndDirectionAreOrderedAndO
   ASSERT_TRUE(algo.buildSurface(brep));
   const IwBSplineSurface* s = gordonOnlySurface(brep);
   ASSERT_NE(s, nullptr);
-  for (const GordonCurvePtr& c : net.u) EXPECT_LT(gordonWorst(*s, *c), 2e-4);
-  for (const GordonCurvePtr& c : net.v) EXPECT_LT(gordonWorst(*s, *c), 2e-4);
+  EXPECT_LT(gordonWorst(*s, net), 2e-4);
   // The surface's corners are the outer crossings, whatever order the curves came in.
   IwVector3d corner;
   const IwExtent2d d = s->GetNaturalUVDomain();
@@ -399,8 +405,14 @@ TEST(VxNurbsGordonAlgoBuildTest, CurvesTaperedAtBothEndsWithoutVCurvesTakeTheRec
   algo.setCurves(u, v);
   EXPECT_FALSE(algo.getUsedNewAlgo());
   // The records' preparation gave the family its two point curves as the only v-curves.
-  ASSERT_EQ(algo.getInterconnections().size(), 4);
-  EXPECT_EQ(algo.getInterconnections()[0].size(), 3);
+  const QsArray<QsArray<GA_GORDON_INTER>>& table = algo.getInterconnections();
+  ASSERT_EQ(table.size(), 4);
+  ASSERT_EQ(table[0].size(), 3);
+  // With only the point curves across, their crossings spread evenly down the rows.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FLOAT_EQ(table[i][0].vParam, 0.5f * float(i));
+    EXPECT_FLOAT_EQ(table[i][1].vParam, 0.5f * float(i));
+  }
 }
 
 TEST(VxNurbsGordonAlgoBuildTest, BadNetworksLeaveTheBrepAlone) {
