@@ -120,9 +120,13 @@ bool networkRefitFamily(curve** C, int32_t last, int32_t cross, const std::funct
   const int p = first.p;
   const double lo = common[0], hi = common[cross];
   const double same = 1e-9 * (hi - lo);
+  // A point curve is the same point at every parameter: its crossings need no place of their own.
+  std::vector<bool> point(size_t(last) + 1);
+  for (int32_t k = 0; k <= last; ++k) point[size_t(k)] = networkIsPoint(*C[k]);
   bool aligned = std::fabs(first.knt->U[0] - lo) <= same && std::fabs(first.knt->U[first.knt->m] - hi) <= same;
   for (int32_t k = 0; k <= last && aligned; ++k)
-    for (int32_t j = 0; j <= cross && aligned; ++j) aligned = std::fabs(param(k, j) - common[j]) <= same;
+    for (int32_t j = 0; j <= cross && aligned && !point[size_t(k)]; ++j)
+      aligned = std::fabs(param(k, j) - common[j]) <= same;
   if (aligned) return true;
 
   // The size of the family, which sets how closely the new curves follow the old ones.
@@ -138,7 +142,7 @@ bool networkRefitFamily(curve** C, int32_t last, int32_t cross, const std::funct
   std::vector<NetworkMap> maps;
   for (int32_t k = 0; k <= last; ++k) {
     std::vector<double> x(size_t(cross) + 1);
-    for (int32_t j = 0; j <= cross; ++j) x[size_t(j)] = param(k, j);
+    for (int32_t j = 0; j <= cross; ++j) x[size_t(j)] = point[size_t(k)] ? common[j] : param(k, j);
     maps.emplace_back(common, x);
   }
   auto target = [&](int32_t k, double s) { return networkPoint(*C[k], maps[size_t(k)](s)); };
@@ -446,27 +450,48 @@ int N_surder(const surface* s, double u, double v, int d, point** SKL) {
 
 int N_toocco1(curve** C, int32_t n, double tol, stacks* S) {
   if (!C || n < 0 || !S || !(tol >= 0.0)) return 1;
+  // The curves that are more than a point are made compatible; a point curve then takes their
+  // degree and knots with every control point on its point.
   std::vector<std::unique_ptr<IwBSplineCurve>> work;
+  std::vector<int32_t> shaped;
   IwTA<IwBSplineCurve*> list;
   for (int32_t k = 0; k <= n; ++k) {
     if (!C[k] || !nlib_isValidCurve(C[k])) return 1;
+    if (networkIsPoint(*C[k])) continue;
     work.emplace_back(new IwBSplineCurve(3, C[k]));
     if (!work.back()->GetGwNurbPointer()) return 1;
     list.Add(work.back().get());
+    shaped.push_back(k);
+  }
+  if (work.empty()) {
+    work.emplace_back(new IwBSplineCurve(3, C[0]));
+    if (!work.back()->GetGwNurbPointer()) return 1;
+    list.Add(work.back().get());
+    shaped.push_back(0);
   }
   if (IwBSplineCurve::MakeCurvesCompatible(list, tol) != IW_SUCCESS) return 1;
   // Knots merged within tol may still differ by that much from curve to curve: all take the
   // first curve's values.
   const curve& first = *work[0]->GetGwNurbPointer();
   std::vector<curve> made(size_t(n) + 1);
-  for (int32_t k = 0; k <= n; ++k) {
-    const curve& c = *work[size_t(k)]->GetGwNurbPointer();
+  for (size_t w = 0; w < work.size(); ++w) {
+    const curve& c = *work[w]->GetGwNurbPointer();
     if (c.p != first.p || c.knt->m != first.knt->m) return 1;
     for (int32_t i = 0; i <= c.knt->m; ++i)
       if (std::fabs(c.knt->U[i] - first.knt->U[i]) > tol) return 1;
-    U_inicur(&made[size_t(k)]);
-    if (U_curcop(&c, &made[size_t(k)], S) != 0) return 1;
-    std::copy(first.knt->U, first.knt->U + first.knt->m + 1, made[size_t(k)].knt->U);
+    curve& out = made[size_t(shaped[w])];
+    U_inicur(&out);
+    if (U_curcop(&c, &out, S) != 0) return 1;
+    std::copy(first.knt->U, first.knt->U + first.knt->m + 1, out.knt->U);
+  }
+  for (int32_t k = 0; k <= n; ++k) {
+    if (std::find(shaped.begin(), shaped.end(), k) != shaped.end()) continue;
+    curve* point = S_getcur(first.pol->n, first.p, S);
+    if (!point) return 1;
+    std::copy(first.knt->U, first.knt->U + first.knt->m + 1, point->knt->U);
+    const IwVector3d P = NLibRecords::cartesian(C[k]->pol->Pw[0]);
+    for (int32_t i = 0; i <= first.pol->n; ++i) point->pol->Pw[i] = cpoint{P.x(), P.y(), P.z(), NLIB_NONRATIONAL};
+    made[size_t(k)] = *point;
   }
   for (int32_t k = 0; k <= n; ++k) *C[k] = made[size_t(k)];
   return 0;

@@ -71,8 +71,9 @@ int N_fitgsi(point** Q, int32_t n, int32_t m, short p, short q, int a, surface* 
 // ---- Families of curves ----
 // C[0 … n] (non-rational) given one degree and one knot vector in place, their storage from S:
 // the highest degree, every knot vector mapped onto C[0]'s domain, the union of the knots
-// (values within tol counting as one). 1 for a missing or invalid record or a failed edit;
-// the records are then as they were.
+// (values within tol counting as one); a curve that is one point takes the others' degree and
+// knots with its point everywhere. 1 for a missing or invalid record or a failed edit; the
+// records are then as they were.
 int N_toocco1(curve** C, int32_t n, double tol, stacks* S);
 // The skinned surface through the compatible non-rational curves C[0 … n]: across the curves of
 // degree p on the knot vector K at the parameters t[0 … n], along them the curves' own degree and

@@ -382,7 +382,7 @@ TEST(VxNurbsGordonAlgoBuildTest, AFanOfCurvesFromOnePointGetsAPointCurve) {
       std::vector<IwVector3d> arc;
       for (int k = 0; k <= 6; ++k) {
         const double a = 0.6 * k / 6;
-        arc.emplace_back(r * std::cos(a), r * std::sin(a), 0);
+        arc.emplace_back(r * std::cos(a), r * std::sin(a), r == 1.0 ? 0.1 : 0.0);
       }
       keep.push_back(gordonThrough(arc));
       v.push_back(gordonSection(*keep.back()));
@@ -393,6 +393,13 @@ TEST(VxNurbsGordonAlgoBuildTest, AFanOfCurvesFromOnePointGetsAPointCurve) {
     // The table has a column per v-curve and one more; a point curve adds one.
     ASSERT_EQ(algo.getInterconnections().size(), 4);
     EXPECT_EQ(algo.getInterconnections()[0].size(), c.columns);
+    if (c.offset != 0.0) continue;
+    // The surface runs from the common point through every curve.
+    VxIwBrepData brep;
+    ASSERT_TRUE(algo.buildSurface(brep));
+    const IwBSplineSurface* s = gordonOnlySurface(brep);
+    ASSERT_NE(s, nullptr);
+    for (const GordonCurvePtr& k : keep) EXPECT_LT(gordonWorst(*s, *k), 2e-4);
   }
 }
 

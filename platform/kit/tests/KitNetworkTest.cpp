@@ -214,3 +214,13 @@ TEST(KitNetworkTest, PointSumsKeepTheNonRationalMarker) {
   A_circpt(&a, 1.0, &w, 1.0, &r);
   EXPECT_DOUBLE_EQ(r.w, 3.0);
 }
+
+TEST(KitNetworkTest, APointCurveTakesTheFamilysKnots) {
+  Stack stack;
+  curve* bump = networkCurve(stack, 3, {{0, 1, 0}, {0.5, 1, 1}, {1, 1, -1}, {1.5, 1, 0.5}, {2, 1, 0}}, {0.3});
+  curve* point = networkCurve(stack, 1, {{4, 5, 6}, {4, 5, 6}}, {});
+  curve* family[2] = {point, bump};
+  ASSERT_EQ(N_toocco1(family, 1, 1e-5, &stack.s), 0);
+  EXPECT_EQ(U_arecco(family, 1), 1);
+  for (double u : {0.0, 0.3, 0.7, 1.0}) EXPECT_LT((networkAt(point, u) - IwVector3d(4, 5, 6)).Length(), 1e-12);
+}
