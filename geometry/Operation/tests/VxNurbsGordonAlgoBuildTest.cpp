@@ -197,6 +197,16 @@ TEST(VxNurbsGordonAlgoBuildTest, CurvesGivenInAnyOrderAndDirectionAreOrderedAndO
   VxNurbsGordonAlgo algo;
   algo.setCurves(u, v);
   EXPECT_TRUE(algo.getUsedNewAlgo());
+  // The table keeps the order in which the curves came.
+  const QsArray<QsArray<GA_GORDON_INTER>>& table = algo.getInterconnections();
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      EXPECT_EQ(table[i][j].uCurve, i);
+      EXPECT_EQ(table[i][j].vCurve, j);
+    }
+  // The u-curve given third (y = 0.6) crosses the v-curve given third (x = 0) at its start.
+  EXPECT_NEAR(table[2][2].firstPoint.x(), 0.0f, 1e-5f);
+  EXPECT_NEAR(table[2][2].firstPoint.y(), 0.6f, 1e-5f);
   VxIwBrepData brep;
   ASSERT_TRUE(algo.buildSurface(brep));
   const IwBSplineSurface* s = gordonOnlySurface(brep);
