@@ -7,6 +7,7 @@
 #include "platform/kit/IwCurve.h"
 #include "platform/kit/IwSurface.h"
 #include "platform/kit/NLib.h"
+#include "platform/kit/NLibNetwork.h"
 
 #include <gtest/gtest.h>
 
@@ -613,4 +614,34 @@ TEST(VxNurbsGordonAlgoBuildTest, RationalSectionsAreApproximatedBeforeTheBuild) 
     const double a = M_PI / 2 * k / 8;
     EXPECT_LT(gordonDistance(*s, IwVector3d(std::cos(a), std::sin(a), 0.5)), 1.5e-3);
   }
+}
+
+TEST(VxNurbsGordonAlgoBuildTest, TheBooleanSumRefusesBadFamiliesAndMethods) {
+  VxNLibStack stack;
+  stacks* S = stack.getStack();
+  // Two straight u-lines and two v-lines of the unit square, each family compatible.
+  auto line = [&](double x0, double y0, double x1, double y1) {
+    curve* c = S_getcur(1, 1, S);
+    c->knt->U[0] = c->knt->U[1] = 0, c->knt->U[2] = c->knt->U[3] = 1;
+    c->pol->Pw[0] = cpoint{x0, y0, 0, NLIB_NONRATIONAL};
+    c->pol->Pw[1] = cpoint{x1, y1, 0, NLIB_NONRATIONAL};
+    return c;
+  };
+  curve* u[2] = {line(0, 0, 1, 0), line(0, 1, 1, 1)};
+  curve* v[2] = {line(0, 0, 0, 1), line(1, 0, 1, 1)};
+  double vOfU[2] = {0, 1}, uOfV[2] = {0, 1};
+  surface result;
+  U_inisur(&result);
+  ASSERT_EQ(my_N_ascgor(u, vOfU, 1, v, uOfV, 1, 1, 1, 1, 1, 1, &result, S, S, false, false), 0);
+  ASSERT_NE(result.net, nullptr);
+  EXPECT_EQ(result.net->Pw[1][1].x, 1.0);
+  EXPECT_EQ(result.net->Pw[1][1].y, 1.0);
+  const char* routine = nullptr;
+  EXPECT_EQ(my_N_ascgor(u, vOfU, 1, v, uOfV, 1, 1, 1, 1, 1, 7, &result, S, S, false, false), 1);
+  EXPECT_EQ(E_geterr(&routine), 13);
+  EXPECT_STREQ(routine, "my_N_ASCGOR");
+  // A family whose curves do not share their knots.
+  v[1]->knt->U[2] = v[1]->knt->U[3] = 2;
+  EXPECT_EQ(my_N_ascgor(u, vOfU, 1, v, uOfV, 1, 1, 1, 1, 1, 1, &result, S, S, false, false), 1);
+  EXPECT_EQ(E_geterr(&routine), 14);
 }
