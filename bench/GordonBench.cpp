@@ -12,6 +12,7 @@
 #include "geometry/Data/Geometry/VxSMLibDataConvertor.h"
 #include "geometry/Data/Geometry/VxSolidaneGlobals.h"
 #include "geometry/Operation/Curves/VxNurbsGordonAlgo.h"
+#include "geometry/Operation/tests/SurfaceDistance.h"
 #include "platform/kit/IwBrep.h"
 #include "platform/kit/IwCurve.h"
 #include "platform/kit/IwSurface.h"
@@ -134,32 +135,6 @@ OccGordon gordonOcc() {
   return out;
 }
 
-// The nearest of a coarse grid of the surface's points to P, refined by Newton steps.
-double distanceTo(const IwBSplineSurface& s, const IwVector3d& P) {
-  const IwExtent2d d = s.GetNaturalUVDomain();
-  const IwExtent1d U = d.GetInterval(0), V = d.GetInterval(1);
-  double bu = U.GetMin(), bv = V.GetMin(), best = 1e300;
-  for (int i = 0; i <= 50; ++i)
-    for (int j = 0; j <= 50; ++j) {
-      const double u = U.GetMin() + (U.GetMax() - U.GetMin()) * i / 50, v = V.GetMin() + (V.GetMax() - V.GetMin()) * j / 50;
-      IwVector3d Q;
-      s.EvaluatePoint(IwVector2d(u, v), Q);
-      if ((Q - P).Length() < best) best = (Q - P).Length(), bu = u, bv = v;
-    }
-  for (int step = 0; step < 30; ++step) {
-    IwVector3d Q, Su, Sv;
-    s.Evaluate(IwVector2d(bu, bv), Q, Su, Sv);
-    const IwVector3d r = Q - P;
-    const double a = Su.Dot(Su), b = Su.Dot(Sv), c = Sv.Dot(Sv), det = a * c - b * b;
-    if (!(std::fabs(det) > 1e-30)) break;
-    bu = std::fmin(U.GetMax(), std::fmax(U.GetMin(), bu - (c * r.Dot(Su) - b * r.Dot(Sv)) / det));
-    bv = std::fmin(V.GetMax(), std::fmax(V.GetMin(), bv - (a * r.Dot(Sv) - b * r.Dot(Su)) / det));
-  }
-  IwVector3d Q;
-  s.EvaluatePoint(IwVector2d(bu, bv), Q);
-  return (Q - P).Length();
-}
-
 // Ours passes through every crossing within 1e-5; OpenCASCADE's grid surface too, and its skins
 // were made.
 bool sameResults() {
@@ -172,7 +147,7 @@ bool sameResults() {
     if (faces.GetSize() != 1) return false;
     const auto* s = static_cast<const IwBSplineSurface*>(faces[0]->GetSurface());
     for (const gp_Pnt& P : network().crossings) {
-      const double d = distanceTo(*s, IwVector3d(P.X(), P.Y(), P.Z()));
+      const double d = surfaceDistance(*s, IwVector3d(P.X(), P.Y(), P.Z()), 50);
       if (d > 1e-5) {
         std::printf("our surface misses (%g %g %g) by %g\n", P.X(), P.Y(), P.Z(), d);
         return false;

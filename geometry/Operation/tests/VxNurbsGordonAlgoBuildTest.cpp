@@ -3,6 +3,7 @@
 #include "geometry/Data/Geometry/VxSMLibDataConvertor.h"
 #include "geometry/Data/Geometry/VxSolidaneGlobals.h"
 #include "geometry/Operation/Curves/VxNurbsGordonAlgo.h"
+#include "geometry/Operation/tests/SurfaceDistance.h"
 #include "platform/kit/IwBrep.h"
 #include "platform/kit/IwCurve.h"
 #include "platform/kit/IwSurface.h"
@@ -88,32 +89,7 @@ const IwBSplineSurface* gordonOnlySurface(const VxIwBrepData& brep) {
   return static_cast<const IwBSplineSurface*>(faces[0]->GetSurface());
 }
 
-// The distance from P to the surface: the nearest point of a coarse grid refined by Newton steps.
-double gordonDistance(const IwBSplineSurface& s, const IwVector3d& P) {
-  const IwExtent2d domain = s.GetNaturalUVDomain();
-  const IwExtent1d U = domain.GetInterval(0), V = domain.GetInterval(1);
-  double bu = 0, bv = 0, best = 1e300;
-  for (int i = 0; i <= 40; ++i)
-    for (int j = 0; j <= 40; ++j) {
-      const double u = U.GetMin() + (U.GetMax() - U.GetMin()) * i / 40, v = V.GetMin() + (V.GetMax() - V.GetMin()) * j / 40;
-      IwVector3d Q;
-      s.EvaluatePoint(IwVector2d(u, v), Q);
-      if ((Q - P).Length() < best) best = (Q - P).Length(), bu = u, bv = v;
-    }
-  for (int step = 0; step < 30; ++step) {
-    IwVector3d Q, Su, Sv;
-    s.Evaluate(IwVector2d(bu, bv), Q, Su, Sv);
-    const IwVector3d r = Q - P;
-    const double a = Su.Dot(Su), b = Su.Dot(Sv), c = Sv.Dot(Sv), det = a * c - b * b;
-    if (!(std::fabs(det) > 1e-30)) break;
-    const double du = -(c * r.Dot(Su) - b * r.Dot(Sv)) / det, dv = -(a * r.Dot(Sv) - b * r.Dot(Su)) / det;
-    bu = std::clamp(bu + du, U.GetMin(), U.GetMax());
-    bv = std::clamp(bv + dv, V.GetMin(), V.GetMax());
-  }
-  IwVector3d Q;
-  s.EvaluatePoint(IwVector2d(bu, bv), Q);
-  return (Q - P).Length();
-}
+double gordonDistance(const IwBSplineSurface& s, const IwVector3d& P) { return surfaceDistance(s, P); }
 
 // The largest distance from the curve's points over [from, to] of its interval to the surface.
 double gordonWorst(const IwBSplineSurface& s, const IwBSplineCurve& c, double from = 0.0, double to = 1.0) {
