@@ -462,6 +462,22 @@ IwStatus IwBSplineCurve::RemoveExtraKnots(double tol) {
 
 IwStatus IwBSplineCurve::RemoveKnots(double tol, int32_t, int32_t) { return RemoveExtraKnots(tol); }
 
+IwStatus IwBSplineCurve::SnapToKnots(double value, double tol, double& snapped) const {
+  if (!m_record || std::isnan(value) || !(tol >= 0.0)) return IW_FAILURE;
+  IwTA<double> values;
+  GetKnots(values, nullptr);
+  double best = tol;
+  bool found = false;
+  for (double knot : values) {
+    const double gap = std::fabs(knot - value);
+    if (gap <= best) best = gap, snapped = knot, found = true;
+    if (found && gap == 0.0) break;
+  }
+  return IW_SUCCESS;
+}
+
+IwStatus IwBSplineCurve::AssertValid() const { return nlib_isValidCurve(m_record) ? IW_SUCCESS : IW_FAILURE; }
+
 IwStatus IwBSplineCurve::FixupKnotVector(double tol) {
   if (!m_record || !validTolerance(tol)) return IW_FAILURE;
   IwTA<double> values;
