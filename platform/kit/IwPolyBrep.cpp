@@ -2,11 +2,13 @@
 // sewing. The STL files are in IwPolyBrepStl.cpp.
 #include "platform/kit/IwPolyBrep.h"
 
+#include "platform/kit/IwPolyIntersector.h"
 #include "platform/kit/IwTree.h"
 
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -171,9 +173,61 @@ IwPolyBrep::IwPolyBrep(const IwPolyBrep& other) : IwObject(other), m_tolerance(o
 }
 
 IwPolyBrep::~IwPolyBrep() {
+  DeleteCPolyFaces();
   for (IwPolyFace* f : m_faces) delete f;
   for (IwPolyEdge* e : m_edges) m_edgePool.destroy(e);
   for (IwPolyVertex* v : m_vertices) m_vertexPool.destroy(v);
+}
+
+void IwPolyBrep::DeleteCPolyFaces() {
+  while (m_cfaces.GetSize()) delete m_cfaces[m_cfaces.GetSize() - 1];
+}
+
+void IwPolyBrep::removeFaces(const std::vector<IwPolyFace*>& faces) {
+  if (faces.empty()) return;
+  const std::unordered_set<const IwPolyFace*> dead(faces.begin(), faces.end());
+  std::unordered_set<const IwPolyEdge*> deadEdges;
+  for (const IwPolyFace* f : faces)
+    for (const IwPolyLoop* loop : f->m_loops)
+      for (IwPolyEdge* e : loop->m_edges) {
+        deadEdges.insert(e);
+        // Out of the ring: its predecessor skips it.
+        IwPolyEdge* before = e;
+        while (before->m_radial != e) before = before->m_radial;
+        before->m_radial = e->m_radial;
+        e->m_radial = e;
+      }
+  IwTA<IwPolyEdge*> edges;
+  edges.ReSize(m_edges.GetSize());
+  std::unordered_set<const IwPolyVertex*> used;
+  for (IwPolyEdge* e : m_edges) {
+    if (deadEdges.count(e)) continue;
+    edges.Add(e);
+    used.insert(e->m_start);
+  }
+  for (IwPolyEdge* e : m_edges)
+    if (deadEdges.count(e)) m_edgePool.destroy(e);
+  m_edges = edges;
+  IwTA<IwPolyFace*> kept;
+  for (IwPolyFace* f : m_faces)
+    if (!dead.count(f)) kept.Add(f);
+  m_faces = kept;
+  for (IwCPolyFace* record : m_cfaces) {
+    IwTA<IwPolyFace*> pieces;
+    for (IwPolyFace* f : record->m_pieces)
+      if (!dead.count(f)) pieces.Add(f);
+    record->m_pieces = pieces;
+  }
+  for (IwPolyFace* f : faces) delete f;
+  IwTA<IwPolyVertex*> vertices;
+  for (IwPolyVertex* v : m_vertices) {
+    if (used.count(v)) {
+      vertices.Add(v);
+    } else {
+      m_vertexPool.destroy(v);
+    }
+  }
+  m_vertices = vertices;
 }
 
 IwPolyVertex* IwPolyBrep::AddVertex(const IwPoint3d& point, double tolerance) {

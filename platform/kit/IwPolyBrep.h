@@ -19,6 +19,7 @@
 // after sewing, the two uses of a manifold edge point at each other; a free (boundary) half-edge
 // is its own radial. The b-rep owns faces, half-edges and vertices; each list keeps the order of
 // creation (positions are the caller's indices).
+class IwCPolyFace;
 class IwPolyBrep;
 class IwPolyBrepData;
 class IwPolyEdge;
@@ -67,6 +68,9 @@ public:
 private:
   friend class IwPolyBrep;
   friend class IwPolyFace;
+  friend class IwPolyInsertion;
+  friend class IwPolyIntersector;
+  friend class IwPolyMerge;
   friend class IwPolyPool<IwPolyEdge>;
   IwPolyEdge(IwPolyLoop* loop, IwPolyVertex* start) : m_loop(loop), m_start(start), m_radial(this) {}
   IwPolyLoop* m_loop;
@@ -87,6 +91,8 @@ private:
   friend class IwPolyBrep;
   friend class IwPolyEdge;
   friend class IwPolyFace;
+  friend class IwPolyInsertion;
+  friend class IwPolyIntersector;
   friend class IwPolyPool<IwPolyLoop>;
   explicit IwPolyLoop(IwPolyFace* face) : m_face(face) {}
   IwPolyFace* m_face;
@@ -133,6 +139,8 @@ public:
 
 private:
   friend class IwPolyBrep;
+  friend class IwPolyInsertion;
+  friend class IwPolyIntersector;
   IwPolyBrep* m_brep;
   double m_tolerance;
   double m_maxDeviation = 0.0;
@@ -164,6 +172,12 @@ public:
   const IwTA<IwPolyEdge*>& PolyEdges() const { return m_edges; }
   const IwTA<IwPolyVertex*>& PolyVertices() const { return m_vertices; }
   uint32_t NewMark2() { return ++m_mark2; }
+  // The mark of the marking pass NewMark2 started last.
+  uint32_t GetCurrentMark2() const { return m_mark2; }
+  // The records of the faces an intersection cut (IwCPolyFace), in the order they were made.
+  void GetCPolyFaces(IwTA<IwCPolyFace*>& records) const { records = m_cfaces; }
+  // Deletes every such record.
+  void DeleteCPolyFaces();
   // Tells the b-rep that its geometry (3) or topology (4) changed; nothing is cached here.
   void Notify(int32_t) {}
 
@@ -237,7 +251,11 @@ public:
   IwStatus WriteToSTLFile(const char* fileName, int32_t = 0) const;
 
 private:
+  friend class IwCPolyFace;
   friend class IwPolyFace;
+  friend class IwPolyInsertion;
+  friend class IwPolyIntersector;
+  friend class IwPolyMerge;
   IwPolyEdge* newEdge(IwPolyLoop* loop, IwPolyVertex* start);
   void reverseLoops();
   // Inserts a half-edge starting at vertex after edge in its loop; it copies edge's values.
@@ -251,6 +269,9 @@ private:
   // the faces given, and drops the vertices no half-edge starts at any more.
   void eraseEdgesAndFaces(const std::vector<IwPolyEdge*>& edges, const std::vector<IwPolyFace*>& faces);
   bool coplanar(IwPolyFace& a, IwPolyFace& b);
+  // Deletes the faces: their half-edges leave their radial rings, the vertices no half-edge
+  // starts at any more go too, and the face records forget them. Leaves the marks alone.
+  void removeFaces(const std::vector<IwPolyFace*>& faces);
   // Each half-edge's position in the list becomes its index.
   static void renumber(IwTA<IwPolyEdge*>& edges);
 
@@ -263,4 +284,5 @@ private:
   IwTA<IwPolyFace*> m_faces;
   IwTA<IwPolyEdge*> m_edges;
   IwTA<IwPolyVertex*> m_vertices;
+  IwTA<IwCPolyFace*> m_cfaces;
 };

@@ -3,6 +3,7 @@
 #include "platform/kit/IwPolyMerge.h"
 
 #include "platform/kit/IwPolyBrep.h"
+#include "platform/kit/IwPolyMeet.h"
 #include "platform/kit/IwPolyPredicates.h"
 #include "platform/kit/IwPolyTriangulate.h"
 #include "platform/kit/IwPolyWeld.h"
@@ -18,159 +19,14 @@
 
 namespace {
 
-struct MergeTri {
-  IwPoint3d p[3];
-  const IwPolyVertex* v[3];
-  IwVector3d n;  // unit
-  double d = 0;  // n · x = d on the plane
-  const IwPolyFace* face = nullptr;
-  IwExtent3d box;
-  std::vector<std::pair<IwPoint3d, IwPoint3d>> cuts;
-  // The other operand's triangles that overlap this one in its plane.
-  std::vector<const MergeTri*> coplanar;
-};
-
+using MergeTri = IwPolyTri;
 using Polygon = std::vector<IwPoint3d>;
-
-// The triangles of every face (ear clipping, holes bridged to the outer loop).
-void trianglesOf(const IwPolyBrep& brep, std::vector<MergeTri>& out) {
-  std::vector<IwPoint3d> corners;
-  std::vector<const IwPolyVertex*> vertices;
-  std::vector<uint32_t> starts;
-  std::vector<uint32_t> triangles;
-  for (const IwPolyFace* face : brep.PolyFaces()) {
-    corners.clear();
-    vertices.clear();
-    starts.clear();
-    triangles.clear();
-    for (const IwPolyLoop* loop : face->PolyLoops()) {
-      starts.push_back(static_cast<uint32_t>(corners.size()));
-      for (const IwPolyEdge* e : loop->PolyEdges()) {
-        corners.push_back(e->GetStartPoint());
-        vertices.push_back(e->GetStartVertex());
-      }
-    }
-    IwVector3d normal = const_cast<IwPolyFace*>(face)->GetNormal(1, 1, nullptr);
-    iwTriangulateLoops(corners, starts, normal, triangles);
-    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
-      MergeTri tri;
-      for (int k = 0; k < 3; ++k) {
-        tri.p[k] = corners[triangles[t + k]];
-        tri.v[k] = vertices[triangles[t + k]];
-        tri.box.AddPoint(tri.p[k]);
-      }
-      tri.n = (tri.p[1] - tri.p[0]).Cross(tri.p[2] - tri.p[0]);
-      if (tri.n.Unitize() != IW_SUCCESS) continue;  // a sliver carries no area
-      // Three corners on one line carry no area either, however the rounding fell.
-      if (iwOrient2d(tri.p[0], tri.p[1], tri.p[2], 0, 1) == 0 && iwOrient2d(tri.p[0], tri.p[1], tri.p[2], 1, 2) == 0 &&
-          iwOrient2d(tri.p[0], tri.p[1], tri.p[2], 2, 0) == 0)
-        continue;
-      tri.d = tri.n.Dot(tri.p[0]);
-      tri.face = face;
-      out.push_back(tri);
-    }
-  }
-}
-
-// The side of x against t's plane, exactly: +1 on the side its normal points to.
-int sideOf(const MergeTri& t, const IwPoint3d& x) { return -iwOrient3d(t.p[0], t.p[1], t.p[2], x); }
-
-// The points where triangle x meets the plane (n, d), with their parameters along dir; side
-// holds the exact side of each corner, the plane's distances place the crossings.
-void planeCrossing(const MergeTri& x, const int side[3], const IwVector3d& n, double d, const IwVector3d& dir,
-                   double& tMin, IwPoint3d& pMin, double& tMax, IwPoint3d& pMax, bool& any) {
-  double s[3];
-  for (int k = 0; k < 3; ++k) s[k] = n.Dot(x.p[k]) - d;
-  any = false;
-  const auto take = [&](const IwPoint3d& p) {
-    const double t = dir.Dot(p);
-    if (!any || t < tMin) tMin = t, pMin = p;
-    if (!any || t > tMax) tMax = t, pMax = p;
-    any = true;
-  };
-  for (int k = 0; k < 3; ++k) {
-    const int j = (k + 1) % 3;
-    if (side[k] == 0) take(x.p[k]);
-    if (side[k] * side[j] < 0) {
-      // The distances' signs may disagree with the exact sides right at the plane: clamp.
-      const double f = s[k] - s[j] != 0.0 ? std::min(1.0, std::max(0.0, s[k] / (s[k] - s[j]))) : 0.5;
-      take(x.p[k] + (x.p[j] - x.p[k]) * f);
-    }
-  }
-}
-
-enum class Meeting { kNone, kCrossing, kCoplanar };
-
-// How a and b meet: along a segment pq, in one plane, or not at all. The sides of the corners
-// are exact.
-Meeting intersect(const MergeTri& a, const MergeTri& b, double eps, IwPoint3d& p, IwPoint3d& q) {
-  int sb[3], sa[3];
-  int above = 0, below = 0;
-  for (int k = 0; k < 3; ++k) {
-    sb[k] = sideOf(a, b.p[k]);
-    above += sb[k] > 0;
-    below += sb[k] < 0;
-  }
-  if (above == 0 && below == 0) return Meeting::kCoplanar;
-  if (above == 3 || below == 3) return Meeting::kNone;
-  above = below = 0;
-  for (int k = 0; k < 3; ++k) {
-    sa[k] = sideOf(b, a.p[k]);
-    above += sa[k] > 0;
-    below += sa[k] < 0;
-  }
-  if (above == 3 || below == 3) return Meeting::kNone;
-  const IwVector3d dir = a.n.Cross(b.n);
-  if (dir.Length() < 1e-12) return Meeting::kNone;
-  double a0 = 0, a1 = 0, b0 = 0, b1 = 0;
-  IwPoint3d pa0, pa1, pb0, pb1;
-  bool anyA = false, anyB = false;
-  planeCrossing(a, sa, b.n, b.d, dir, a0, pa0, a1, pa1, anyA);
-  planeCrossing(b, sb, a.n, a.d, dir, b0, pb0, b1, pb1, anyB);
-  if (!anyA || !anyB) return Meeting::kNone;
-  const double lo = std::max(a0, b0), hi = std::min(a1, b1);
-  if (hi - lo <= eps * dir.Length()) return Meeting::kNone;
-  p = a0 >= b0 ? pa0 : pb0;
-  q = a1 <= b1 ? pa1 : pb1;
-  return Meeting::kCrossing;
-}
-
-// The axes of t's plane seen along its normal (the normal's largest coordinate dropped).
-void planeAxes(const IwVector3d& n, int& i, int& j) {
-  const double x = std::fabs(n.x()), y = std::fabs(n.y()), z = std::fabs(n.z());
-  const int drop = x >= y && x >= z ? 0 : y >= z ? 1 : 2;
-  i = (drop + 1) % 3, j = (drop + 2) % 3;
-}
-
-// Whether two triangles of one plane share more than a point or a side: some corner strictly
-// inside the other, two sides crossing, or one's centre inside the other.
-bool overlapInPlane(const MergeTri& a, const MergeTri& b) {
-  int i = 0, j = 1;
-  planeAxes(a.n, i, j);
-  const auto inside = [&](const MergeTri& t, const IwPoint3d& x) {
-    const int o = iwOrient2d(t.p[0], t.p[1], t.p[2], i, j);
-    return iwOrient2d(t.p[0], t.p[1], x, i, j) == o && iwOrient2d(t.p[1], t.p[2], x, i, j) == o &&
-           iwOrient2d(t.p[2], t.p[0], x, i, j) == o;
-  };
-  for (int k = 0; k < 3; ++k)
-    if (inside(a, b.p[k]) || inside(b, a.p[k])) return true;
-  for (int k = 0; k < 3; ++k)
-    for (int l = 0; l < 3; ++l) {
-      const IwPoint3d &p = a.p[k], &q = a.p[(k + 1) % 3], &r = b.p[l], &t = b.p[(l + 1) % 3];
-      if (iwOrient2d(p, q, r, i, j) * iwOrient2d(p, q, t, i, j) < 0 &&
-          iwOrient2d(r, t, p, i, j) * iwOrient2d(r, t, q, i, j) < 0)
-        return true;
-    }
-  // Neither corners nor sides show it when one lies in the other with its corners on the
-  // other's sides (equal triangles among them): then its centre lies inside the other.
-  return inside(a, (b.p[0] + b.p[1] + b.p[2]) / 3.0) || inside(b, (a.p[0] + a.p[1] + a.p[2]) / 3.0);
-}
 
 // How the centre x of a cell of t lies on t's coplanar partners: 1 on a partner facing the same
 // way, -1 on one facing the other way, 0 on none.
 int onPartner(const MergeTri& t, const IwPoint3d& x) {
   int i = 0, j = 1;
-  planeAxes(t.n, i, j);
+  iwPlaneAxes(t.n, i, j);
   for (const MergeTri* o : t.coplanar) {
     const int s = iwOrient2d(o->p[0], o->p[1], o->p[2], i, j);
     if (s != 0 && iwOrient2d(o->p[0], o->p[1], x, i, j) == s && iwOrient2d(o->p[1], o->p[2], x, i, j) == s &&
@@ -478,7 +334,7 @@ void extractPieces(IwContext& context, std::vector<MergeTri>& mine, const std::v
 }  // namespace
 
 IwPolyMerge::IwPolyMerge(IwContext& context, IwPolyBrep* a, IwPolyBrep* b, double tolerance, double)
-    : m_context(&context), m_a(a), m_b(b), m_tolerance(tolerance) {}
+    : m_context(&context), m_a(a), m_b(b), m_tolerance(tolerance), m_intersector(context, a, b, tolerance) {}
 
 IwPolyMerge::~IwPolyMerge() {
   clearPieces();
@@ -512,12 +368,32 @@ IwStatus IwPolyMerge::CleanupCoPlanarFaces() {
   return IW_SUCCESS;
 }
 
+IwPolyBrep* IwPolyMerge::ReleasePrimaryBrep() {
+  IwPolyBrep* primary = m_a;
+  m_a = nullptr;
+  return primary;
+}
+
+void IwPolyMerge::DeleteOtherBrep() {
+  m_intersector.ForgetOtherBrep();
+  delete m_b;
+  m_b = nullptr;
+}
+
 IwStatus IwPolyMerge::ManifoldBoolean(int32_t op, IwPolyBrep*& out) {
   if (!(op >= 0 && op <= 2) && op != 5) return IW_FAILURE;
   if (!m_a || !m_b) return IW_FAILURE;
+  if (m_imprinting) {
+    const IwStatus status = m_intersector.IntersectInsertRelate();
+    if (status != IW_SUCCESS) return status;
+    DeleteOtherBrep();
+    m_a->DeleteCPolyFaces();
+    out = ReleasePrimaryBrep();
+    return IW_SUCCESS;
+  }
   std::vector<MergeTri> a, b;
-  trianglesOf(*m_a, a);
-  trianglesOf(*m_b, b);
+  iwPolyTriangles(*m_a, a);
+  iwPolyTriangles(*m_b, b);
   IwExtent3d all;
   for (const auto* list : {&a, &b})
     for (const MergeTri& t : *list) {
@@ -543,11 +419,11 @@ IwStatus IwPolyMerge::ManifoldBoolean(int32_t op, IwPolyBrep*& out) {
       for (IwObject* o : found) {
         MergeTri& tb = *reinterpret_cast<MergeTri*>(o);
         IwPoint3d p, q;
-        const Meeting meeting = intersect(ta, tb, eps, p, q);
-        if (meeting == Meeting::kCrossing) {
+        const IwPolyMeeting meeting = iwPolyMeet(ta, tb, eps, p, q);
+        if (meeting == IwPolyMeeting::kCrossing) {
           ta.cuts.emplace_back(p, q);
           tb.cuts.emplace_back(p, q);
-        } else if (meeting == Meeting::kCoplanar && overlapInPlane(ta, tb)) {
+        } else if (meeting == IwPolyMeeting::kCoplanar && iwOverlapInPlane(ta, tb)) {
           // Each is cut along the other's sides; the cells on the other then lie wholly on it.
           for (int k = 0; k < 3; ++k) {
             ta.cuts.emplace_back(tb.p[k], tb.p[(k + 1) % 3]);

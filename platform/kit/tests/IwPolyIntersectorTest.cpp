@@ -1,0 +1,328 @@
+#include "platform/kit/IwPolyBrep.h"
+#include "platform/kit/IwPolyIntersector.h"
+#include "platform/kit/IwPolyMerge.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace {
+
+// One face through existing vertices, in the given order.
+IwPolyFace* polygonOf(IwPolyBrep& brep, const std::vector<IwPolyVertex*>& corners) {
+  IwPolyFace* face = new IwPolyFace(brep.GetTolerance(), brep);
+  IwPolyEdge* edge = nullptr;
+  face->StartEdgeLoop();
+  for (size_t k = 0; k < corners.size(); ++k) {
+    IwPolyVertex* a = corners[k];
+    IwPolyVertex* b = corners[(k + 1) % corners.size()];
+    face->AddEdge(brep.GetTolerance(), a->GetPoint(), b->GetPoint(), a, b, brep, edge);
+  }
+  face->FinishEdgeLoop(brep);
+  face->GetNormal(1, 1, nullptr);
+  return face;
+}
+
+void sew(IwPolyBrep& brep) {
+  int32_t sewn = 0, free = 0;
+  brep.Sew(brep.GetTolerance(), 0, 0, 1, sewn, free, 0);
+}
+
+// An axis box as six outward quads on shared vertices, sewn; face k has long value k + 1.
+IwPolyBrep* axisBox(IwContext& context, const IwPoint3d& lo, const IwPoint3d& hi) {
+  static const int kQuads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+  IwPolyBrep* brep = new (context) IwPolyBrep(1e-7);
+  std::vector<IwPolyVertex*> v;
+  for (int i = 0; i < 8; ++i)
+    v.push_back(brep->AddVertex(IwPoint3d(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z()),
+                                1e-7));
+  for (int k = 0; k < 6; ++k)
+    polygonOf(*brep, {v[kQuads[k][0]], v[kQuads[k][1]], v[kQuads[k][2]], v[kQuads[k][3]]})->SetLongValue(k + 1);
+  sew(*brep);
+  return brep;
+}
+
+int32_t freeHalfEdges(const IwPolyBrep& brep) {
+  int32_t n = 0;
+  for (const IwPolyEdge* e : brep.PolyEdges()) n += e->IsFree();
+  return n;
+}
+
+// Every half-edge's ring runs against it: pairs opposed, loops closed on their vertices.
+void expectSoundRings(const IwPolyBrep& brep) {
+  for (const IwPolyEdge* e : brep.PolyEdges()) {
+    const IwPolyEdge* r = e->GetRadial();
+    EXPECT_EQ(e->GetNext()->GetStartVertex(), e->GetEndVertex());
+    if (r == e) continue;
+    EXPECT_EQ(r->GetRadial(), e);
+    EXPECT_EQ(r->GetStartVertex(), e->GetEndVertex());
+    EXPECT_EQ(r->GetEndVertex(), e->GetStartVertex());
+  }
+}
+
+double pointDistance(const IwPoint3d& a, const IwPoint3d& b) { return (a - b).Length(); }
+
+// A merge that classifies the faces itself at the common edges, on the operands changed in
+// place, the way a derived merge of the library does: touching regions by the side of the
+// other solid at a common edge, coincident pairs by their normals, untouched regions kept
+// (union, difference) or removed (intersection).
+class ClassifyingMerge : public IwPolyMerge {
+public:
+  using IwPolyMerge::IwPolyMerge;
+  using IwPolyMerge::my_radial_sectoring;
+  IwPolyIntersector& intersector() { return GetPolyIntersector(); }
+
+  IwStatus ManifoldBoolean(int32_t op, IwPolyBrep*& out) override {
+    IwPolyBrep* a = GetPrimaryBrep();
+    IwPolyBrep* b = GetOtherBrep();
+    if (!a || !b || op < 0 || op > 2) return IW_FAILURE;
+    IwPolyIntersector& pi = GetPolyIntersector();
+    IwStatus status = pi.IntersectInsertRelate();
+    if (status != IW_SUCCESS) return status;
+    IwTA<IwPolyEdge*> ea, eb;
+    IwTA<IwPolyVertex*> va, vb;
+    pi.GetCommonEdges(ea, eb);
+    pi.GetCommonVertices(va, vb);
+    const uint32_t markA = a->NewMark2(), markB = b->NewMark2();
+    for (uint32_t k = 0; k < va.GetSize(); ++k) {
+      my_mark2_poly_vertex(va[k], *a);
+      my_mark2_poly_vertex(vb[k], *b);
+    }
+    for (uint32_t k = 0; k < ea.GetSize(); ++k) {
+      my_mark2_poly_edge(ea[k]);
+      my_mark2_poly_edge(eb[k]);
+    }
+    IwTA<IwPolyFace*> removed, kept, dropped, added;
+    const auto put = [](IwTA<IwPolyFace*>& to, const IwTA<IwPolyFace*>& faces) {
+      for (IwPolyFace* f : faces) to.Add(f);
+    };
+    for (uint32_t k = 0; k < ea.GetSize(); ++k) {
+      if (!ea[k] || !eb[k]) continue;
+      for (int side = 0; side < 2; ++side) {
+        IwPolyEdge* mine = side == 0 ? ea[k] : eb[k];
+        IwPolyEdge* theirs = side == 0 ? eb[k] : ea[k];
+        IwTA<IwPolyEdge*> radials;
+        mine->GetAllRadials(radials);
+        for (IwPolyEdge* r : radials) {
+          IwPolyFace* f = r->GetPolyFace();
+          if (f->GetMark2() == (side == 0 ? markA : markB)) continue;
+          IwPolyFace* region = nullptr;
+          IwPolyFace* coincident = nullptr;
+          status = my_radial_sectoring(r, theirs, region, coincident);
+          if (status != IW_SUCCESS) return status;
+          if (!coincident) {
+            IwTA<IwPolyFace*> faces;
+            my_collect_faces(f, faces);
+            const bool inside = region != nullptr;
+            if (side == 0) {
+              put((op == 1) == inside ? kept : removed, faces);
+            } else {
+              put((op == 0) != inside ? added : dropped, faces);
+            }
+            continue;
+          }
+          if (coincident->GetMark2() == (side == 0 ? markB : markA)) continue;
+          IwPolyFace* primary = side == 0 ? f : coincident;
+          IwPolyFace* other = side == 0 ? coincident : f;
+          status = pi.Relate(primary, other);
+          if (status != IW_SUCCESS) return status;
+          primary->SetMark2(markA);
+          other->SetMark2(markB);
+          const bool same = primary->GetNormal(1, 1, nullptr).Dot(other->GetNormal(1, 1, nullptr)) >= 0.0;
+          // Found from the primary side, union and intersection keep a same-direction pair and
+          // the difference an opposite one; found from the other side only opposite pairs stay.
+          const bool keep = side == 0 ? (op == 2 ? !same : same) : !same;
+          (keep ? kept : removed).Add(primary);
+          dropped.Add(other);
+        }
+      }
+    }
+    for (IwPolyFace* f : IwTA<IwPolyFace*>(a->PolyFaces())) {
+      if (f->GetMark2() == markA) continue;
+      IwTA<IwPolyFace*> faces;
+      my_collect_faces(f, faces);
+      put(op == 1 ? removed : kept, faces);
+    }
+    for (IwPolyFace* f : IwTA<IwPolyFace*>(b->PolyFaces())) {
+      if (f->GetMark2() == markB) continue;
+      IwTA<IwPolyFace*> faces;
+      my_collect_faces(f, faces);
+      put(op == 0 ? added : dropped, faces);
+    }
+    m_lists = {removed.GetSize(), kept.GetSize(), dropped.GetSize(), added.GetSize()};
+    status = pi.DeleteFaces(removed);
+    if (status != IW_SUCCESS) return status;
+    if (!GetCookieCutter())
+      for (IwPolyFace* f : added) {
+        status = MakeFace(f, op == 2);
+        if (status != IW_SUCCESS) return status;
+      }
+    DeleteOtherBrep();
+    if (GetRemoveCoPlanarEdges() && (status = RemoveCoPlanarEdges()) != IW_SUCCESS) return status;
+    a->DeleteCPolyFaces();
+    out = ReleasePrimaryBrep();
+    return IW_SUCCESS;
+  }
+
+  // Sizes of the removed, kept, dropped and added lists of the last call.
+  std::vector<uint32_t> m_lists;
+};
+
+class IwPolyIntersectorTest : public ::testing::Test {
+protected:
+  IwContext m_context;
+};
+
+TEST_F(IwPolyIntersectorTest, OverlappingBoxesShareTheirIntersectionAndStayClosed) {
+  // No two faces share a plane: the intersection is two closed polylines of segments.
+  IwPolyBrep* a = axisBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1));
+  IwPolyBrep* b = axisBox(m_context, IwPoint3d(0.5, 0.25, 0.3), IwPoint3d(1.5, 1.25, 1.3));
+  IwPolyIntersector pi(m_context, a, b, 1e-7);
+  std::unique_ptr<IwPolyBrep> ownA(a), ownB(b);
+  ASSERT_EQ(pi.IntersectInsertRelate(), IW_SUCCESS);
+  IwTA<IwPolyEdge*> ea, eb;
+  IwTA<IwPolyVertex*> va, vb;
+  pi.GetCommonEdges(ea, eb);
+  pi.GetCommonVertices(va, vb);
+  ASSERT_EQ(ea.GetSize(), eb.GetSize());
+  ASSERT_EQ(va.GetSize(), vb.GetSize());
+  EXPECT_GE(ea.GetSize(), 6u);
+  double length = 0.0;
+  for (uint32_t k = 0; k < ea.GetSize(); ++k) {
+    ASSERT_TRUE(ea[k] && eb[k]);
+    const bool same = pointDistance(ea[k]->GetStartPoint(), eb[k]->GetStartPoint()) < 1e-12;
+    EXPECT_LT(pointDistance(ea[k]->GetEndPoint(), same ? eb[k]->GetEndPoint() : eb[k]->GetStartPoint()), 1e-12);
+    length += (ea[k]->GetEndPoint() - ea[k]->GetStartPoint()).Length();
+  }
+  // The part of b's surface inside a meets a's surface along 0.5 + 0.75 + 0.7 twice.
+  EXPECT_NEAR(length, 2 * (0.5 + 0.75 + 0.7), 1e-12);
+  for (uint32_t k = 0; k < va.GetSize(); ++k) EXPECT_LT(pointDistance(va[k]->GetPoint(), vb[k]->GetPoint()), 1e-7);
+  for (const IwPolyBrep* brep : {a, b}) {
+    EXPECT_EQ(freeHalfEdges(*brep), 0);
+    expectSoundRings(*brep);
+    EXPECT_NEAR(brep->GetEnclosedVolume(), 1.0, 1e-12);
+  }
+  // Every face a cut is listed with its pieces, which keep its long value.
+  IwTA<IwCPolyFace*> records;
+  a->GetCPolyFaces(records);
+  EXPECT_EQ(records.GetSize(), 3u);
+  for (const IwCPolyFace* record : records) {
+    EXPECT_GE(record->GetPolyFaces().GetSize(), 2u);
+    for (const IwPolyFace* piece : record->GetPolyFaces())
+      EXPECT_EQ(piece->GetLongValue(), record->GetPolyFaces()[0]->GetLongValue());
+  }
+  a->DeleteCPolyFaces();
+  a->GetCPolyFaces(records);
+  EXPECT_EQ(records.GetSize(), 0u);
+}
+
+TEST_F(IwPolyIntersectorTest, ApartOrMissingBrepsGiveNoCommonEdges) {
+  IwPolyBrep* a = axisBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1));
+  IwPolyBrep* b = axisBox(m_context, IwPoint3d(3, 0, 0), IwPoint3d(4, 1, 1));
+  std::unique_ptr<IwPolyBrep> ownA(a), ownB(b);
+  IwPolyIntersector pi(m_context, a, b, 1e-7);
+  ASSERT_EQ(pi.IntersectInsertRelate(), IW_SUCCESS);
+  IwTA<IwPolyEdge*> ea, eb;
+  pi.GetCommonEdges(ea, eb);
+  EXPECT_EQ(ea.GetSize(), 0u);
+  EXPECT_EQ(a->PolyFaces().GetSize(), 6u);
+  EXPECT_EQ(a->PolyEdges().GetSize(), 24u);
+  IwPolyIntersector none(m_context, a, nullptr, 1e-7);
+  EXPECT_EQ(none.IntersectInsertRelate(), IW_FAILURE);
+  EXPECT_EQ(none.Relate(a->PolyFaces()[0], b->PolyFaces()[0]), IW_FAILURE);
+  // Faces of the wrong b-rep are refused, nothing deleted.
+  IwTA<IwPolyFace*> wrong;
+  wrong.Add(a->PolyFaces()[0]);
+  wrong.Add(b->PolyFaces()[0]);
+  EXPECT_EQ(pi.DeleteFaces(wrong), IW_FAILURE);
+  EXPECT_EQ(pi.Relate(b->PolyFaces()[0], a->PolyFaces()[0]), IW_FAILURE);
+  EXPECT_EQ(a->PolyFaces().GetSize(), 6u);
+  EXPECT_EQ(b->PolyFaces().GetSize(), 6u);
+}
+
+TEST_F(IwPolyIntersectorTest, DeletingFacesFreesTheirNeighboursAndPrunesTheLists) {
+  IwPolyBrep* a = axisBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1));
+  IwPolyBrep* b = axisBox(m_context, IwPoint3d(0.5, 0.25, 0.3), IwPoint3d(1.5, 1.25, 1.3));
+  std::unique_ptr<IwPolyBrep> ownA(a), ownB(b);
+  IwPolyIntersector pi(m_context, a, b, 1e-7);
+  ASSERT_EQ(pi.IntersectInsertRelate(), IW_SUCCESS);
+  ASSERT_EQ(pi.Relate(a->PolyFaces()[5], b->PolyFaces()[4]), IW_SUCCESS);
+  // Every face of a on the far side x = 1.
+  IwTA<IwPolyFace*> side;
+  for (IwPolyFace* f : a->PolyFaces())
+    if (f->GetLongValue() == 6) side.Add(f);
+  ASSERT_GE(side.GetSize(), 2u);
+  ASSERT_EQ(pi.DeleteFaces(side), IW_SUCCESS);
+  // The square hole's rim: four sides of length 1, cut where b's walls reach them.
+  double rim = 0.0;
+  for (const IwPolyEdge* e : a->PolyEdges())
+    if (e->IsFree()) rim += (e->GetEndPoint() - e->GetStartPoint()).Length();
+  EXPECT_NEAR(rim, 4.0, 1e-12);
+  expectSoundRings(*a);
+  IwTA<IwPolyEdge*> ea, eb;
+  IwTA<IwPolyVertex*> va, vb;
+  pi.GetCommonEdges(ea, eb);
+  pi.GetCommonVertices(va, vb);
+  const std::set<const IwPolyEdge*> edges(a->PolyEdges().begin(), a->PolyEdges().end());
+  const std::set<const IwPolyVertex*> vertices(a->PolyVertices().begin(), a->PolyVertices().end());
+  uint32_t gone = 0;
+  for (uint32_t k = 0; k < ea.GetSize(); ++k) {
+    EXPECT_TRUE(!ea[k] || edges.count(ea[k]));
+    gone += !ea[k];
+  }
+  EXPECT_GE(gone, 2u);  // the two segments across x = 1
+  for (const IwPolyVertex* v : va) EXPECT_TRUE(!v || vertices.count(v));
+  IwTA<IwPolyFace*> ra, rb;
+  pi.GetRelatedFaces(ra, rb);
+  EXPECT_EQ(ra.GetSize(), 0u);
+  IwTA<IwCPolyFace*> records;
+  a->GetCPolyFaces(records);
+  for (const IwCPolyFace* record : records)
+    for (const IwPolyFace* piece : record->GetPolyFaces()) EXPECT_NE(piece->GetLongValue(), 6);
+}
+
+IwPolyBrep* runClassifying(IwContext& context, IwPolyBrep* a, IwPolyBrep* b, int32_t op, IwStatus& status) {
+  ClassifyingMerge merge(context, a, b, 1e-7, 0.3490658503988659);
+  IwPolyBrep* out = nullptr;
+  status = merge.ManifoldBoolean(op, out);
+  return out;
+}
+
+TEST_F(IwPolyIntersectorTest, ADerivedMergeClassifiesAtTheCommonEdges) {
+  // The unit cube against a second box: union, intersection, difference volumes.
+  const struct {
+    const char* name;
+    IwPoint3d lo, hi;
+    double volume[3];
+  } cases[] = {
+      {"crossing", {0.5, 0.25, 0.3}, {1.5, 1.25, 1.3}, {2.0 - 0.2625, 0.2625, 1.0 - 0.2625}},
+      {"apart", {3, 0, 0}, {4, 1, 1}, {2.0, 0.0, 1.0}},
+      {"shared face", {1, 0, 0}, {2, 1, 1}, {2.0, 0.0, 1.0}},
+      {"shared edge", {1, 1, 0}, {2, 2, 1}, {2.0, 0.0, 1.0}},
+      {"shared corner", {1, 1, 1}, {2, 2, 2}, {2.0, 0.0, 1.0}},
+      {"overlap in two planes", {0.5, 0.5, 0}, {1.5, 1.5, 1}, {1.75, 0.25, 0.75}},
+      {"overlap in three planes", {0.5, 0, 0}, {1.5, 1, 1}, {1.5, 0.5, 0.5}},
+      {"identical", {0, 0, 0}, {1, 1, 1}, {1.0, 1.0, 0.0}},
+      {"half in five planes", {0, 0, 0}, {0.5, 1, 1}, {1.0, 0.5, 0.5}},
+      {"through the middle", {0.25, 0.25, -1}, {0.75, 0.75, 2}, {1.0 + 0.5, 0.25, 0.75}},
+  };
+  for (const auto& c : cases)
+    for (int32_t op = 0; op < 3; ++op) {
+      IwStatus status = IW_FAILURE;
+      std::unique_ptr<IwPolyBrep> out(runClassifying(m_context, axisBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1)),
+                                                     axisBox(m_context, c.lo, c.hi), op, status));
+      ASSERT_EQ(status, IW_SUCCESS) << c.name << " " << op;
+      ASSERT_TRUE(out) << c.name << " " << op;
+      EXPECT_NEAR(out->GetEnclosedVolume(), c.volume[op], 1e-12) << c.name << " " << op;
+      EXPECT_EQ(freeHalfEdges(*out), 0) << c.name << " " << op;
+      expectSoundRings(*out);
+      IwTA<IwCPolyFace*> records;
+      out->GetCPolyFaces(records);
+      EXPECT_EQ(records.GetSize(), 0u);
+    }
+}
+
+}  // namespace
