@@ -504,8 +504,14 @@ void IwPolyInsertion::cutFace(int s, IwPolyFace* f, const std::vector<uint32_t>&
   std::vector<std::vector<size_t>> holesOf(cycles.size());
   for (size_t hole : holes) {
     const IwPoint3d& x = nodes[halves[cycles[hole][0]].from].p;
+    // The cycles of the hole's own component share its nodes: they do not hold it.
+    std::unordered_set<uint32_t> own;
+    for (uint32_t h : cycles[hole]) own.insert(halves[h].from);
     size_t best = kNoIndex;
     for (size_t o : outers) {
+      bool sharesNode = false;
+      for (uint32_t h : cycles[o]) sharesNode = sharesNode || own.count(halves[h].from);
+      if (sharesNode) continue;
       bool inside = false;
       for (uint32_t h : cycles[o]) {
         const IwPoint3d& a = nodes[halves[h].from].p;
