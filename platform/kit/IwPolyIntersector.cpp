@@ -688,6 +688,41 @@ IwStatus IwPolyIntersector::IntersectInsertRelate() {
       if (!point.v[s]) point.v[s] = lookup[s].vertexAt(point.p);
   if (segments.empty() && points.empty()) return IW_SUCCESS;
 
+  // Where the line of two faces crosses a side of one triangle that is no edge (a diagonal the
+  // triangulation drew), its two segments join again: the point is on no vertex or edge and
+  // no other segment.
+  std::vector<bool> joinedAt(points.size(), false);
+  {
+    std::vector<std::vector<uint32_t>> touching(points.size());
+    for (uint32_t k = 0; k < segments.size(); ++k) {
+      touching[segments[k].a].push_back(k);
+      touching[segments[k].b].push_back(k);
+    }
+    std::vector<bool> dead(segments.size(), false);
+    for (uint32_t x = 0; x < points.size(); ++x) {
+      if (touching[x].size() != 2 || points[x].v[0] || points[x].v[1]) continue;
+      const uint32_t k = touching[x][0], m = touching[x][1];
+      MeetSegment& first = segments[k];
+      const MeetSegment& second = segments[m];
+      if (k == m || first.face[0] != second.face[0] || first.face[1] != second.face[1] || !first.face[0] ||
+          !first.face[1])
+        continue;
+      double t = 0;
+      if (lookup[0].edgeThrough(points[x].p, t) || lookup[1].edgeThrough(points[x].p, t)) continue;
+      const uint32_t far = second.a == x ? second.b : second.a;
+      if (far == (first.a == x ? first.b : first.a)) continue;
+      (first.a == x ? first.a : first.b) = far;
+      dead[m] = true;
+      std::replace(touching[far].begin(), touching[far].end(), m, k);
+      touching[x].clear();
+      joinedAt[x] = true;
+    }
+    std::vector<MeetSegment> joined;
+    for (uint32_t k = 0; k < segments.size(); ++k)
+      if (!dead[k]) joined.push_back(segments[k]);
+    segments.swap(joined);
+  }
+
   // Segments split at the points lying on them.
   {
     IwTA<IwObject*> found;
@@ -703,7 +738,8 @@ IwStatus IwPolyIntersector::IntersectInsertRelate() {
       for (IwObject* o : found) {
         const uint32_t x = objectIndex(o);
         double t = 0;
-        if (x != segment.a && x != segment.b && onSegmentInside(a, b, points[x].p, tolerance, t)) on.emplace_back(t, x);
+        if (x != segment.a && x != segment.b && !joinedAt[x] && onSegmentInside(a, b, points[x].p, tolerance, t))
+          on.emplace_back(t, x);
       }
       if (on.empty()) continue;
       std::sort(on.begin(), on.end());

@@ -325,4 +325,159 @@ TEST_F(IwPolyIntersectorTest, ADerivedMergeClassifiesAtTheCommonEdges) {
     }
 }
 
+// The square [0, n]² of the plane z = 0 as 2n² triangles, face k with user index 1 = k and
+// every half-edge with user index 1 = 2, sewn.
+IwPolyBrep* triangleGrid(IwContext& context, int n) {
+  IwPolyBrep* brep = new (context) IwPolyBrep(0.0001);
+  std::vector<IwPolyVertex*> v;
+  for (int y = 0; y <= n; ++y)
+    for (int x = 0; x <= n; ++x) v.push_back(brep->AddVertex(IwPoint3d(x, y, 0), 0.0001));
+  const auto at = [&](int x, int y) { return v[static_cast<size_t>(y * (n + 1) + x)]; };
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      polygonOf(*brep, {at(x, y), at(x + 1, y), at(x + 1, y + 1)});
+      polygonOf(*brep, {at(x, y), at(x + 1, y + 1), at(x, y + 1)});
+    }
+  for (uint32_t k = 0; k < brep->PolyFaces().GetSize(); ++k) brep->PolyFaces()[k]->SetUserIndex1(k);
+  for (IwPolyEdge* e : brep->PolyEdges()) e->SetUserIndex1(2);
+  sew(*brep);
+  return brep;
+}
+
+// A single quad, open.
+IwPolyBrep* sheet(IwContext& context, const std::vector<IwPoint3d>& corners) {
+  IwPolyBrep* brep = new (context) IwPolyBrep(0.0001);
+  std::vector<IwPolyVertex*> v;
+  for (const IwPoint3d& p : corners) v.push_back(brep->AddVertex(p, 0.0001));
+  polygonOf(*brep, v);
+  return brep;
+}
+
+class ImprintingMerge : public IwPolyMerge {
+public:
+  using IwPolyMerge::IwPolyMerge;
+  IwPolyIntersector& getvPI() { return GetPolyIntersector(); }
+};
+
+TEST_F(IwPolyIntersectorTest, ImprintingCutsAnOpenGridAlongASheet) {
+  // The vertical sheet through (0.5, 0) and (3.5, 3), beyond the grid on every side.
+  ImprintingMerge merge(m_context, triangleGrid(m_context, 3),
+                        sheet(m_context, {{-2.5, -3, -1}, {4.5, 4, -1}, {4.5, 4, 1}, {-2.5, -3, 1}}), 0.0001,
+                        0.3490658503988659);
+  merge.SetImprinting(1);
+  merge.SetRemoveCoPlanarEdges(0);
+  IwPolyBrep* out = nullptr;
+  ASSERT_EQ(merge.ManifoldBoolean(1, out), IW_SUCCESS);
+  std::unique_ptr<IwPolyBrep> owner(out);
+  ASSERT_TRUE(out);
+  // The new edges lie on the line x − y = 0.5 and, half-edge pairs counted once, cover its
+  // part over the grid: from (0.5, 0) to (3, 2.5), length 2.5·√2.
+  double length = 0.0;
+  for (const IwPolyEdge* e : out->PolyEdges()) {
+    if (e->GetUserIndex1() == 2) continue;
+    for (const IwPoint3d& p : {e->GetStartPoint(), e->GetEndPoint()}) {
+      EXPECT_NEAR(p.x() - p.y(), 0.5, 1e-12);
+      EXPECT_NEAR(p.z(), 0.0, 1e-12);
+    }
+    EXPECT_FALSE(e->IsFree());
+    length += (e->GetEndPoint() - e->GetStartPoint()).Length();
+  }
+  EXPECT_NEAR(length, 2 * 2.5 * std::sqrt(2.0), 1e-9);
+  // Pieces keep their triangle's index: every index still there, and the grid's area.
+  std::set<uint32_t> indices;
+  double area = 0.0;
+  for (IwPolyFace* f : out->PolyFaces()) {
+    indices.insert(f->GetUserIndex1());
+    IwVector3d n;
+    const IwTA<IwPolyEdge*>& loop = f->PolyLoops()[0]->PolyEdges();
+    for (const IwPolyEdge* e : loop) n += e->GetStartPoint().Cross(e->GetEndPoint());
+    area += n.Length() / 2.0;
+  }
+  EXPECT_EQ(indices.size(), 18u);
+  EXPECT_GT(out->PolyFaces().GetSize(), 18u);
+  EXPECT_NEAR(area, 9.0, 1e-12);
+  expectSoundRings(*out);
+  // The grid's rim is still its only free boundary.
+  double rim = 0.0;
+  for (const IwPolyEdge* e : out->PolyEdges())
+    if (e->IsFree()) rim += (e->GetEndPoint() - e->GetStartPoint()).Length();
+  EXPECT_NEAR(rim, 12.0, 1e-12);
+  // The common edges are the new edges; the sheet, deleted, has no entries, and its segments
+  // ended loose inside its face anyway.
+  IwTA<IwPolyEdge*> ea, eb;
+  merge.getvPI().GetCommonEdges(ea, eb);
+  double common = 0.0;
+  for (uint32_t k = 0; k < ea.GetSize(); ++k) {
+    EXPECT_EQ(eb[k], nullptr);
+    if (ea[k]) common += (ea[k]->GetEndPoint() - ea[k]->GetStartPoint()).Length();
+  }
+  EXPECT_NEAR(common, 2.5 * std::sqrt(2.0), 1e-9);
+}
+
+TEST_F(IwPolyIntersectorTest, SectoringAgainstAnOpenSheetIsBehindIt) {
+  // The plane z = 0.4 facing up as one quad across the unit cube, and the cube's bottom lying
+  // on a second quad facing down (coincident, same direction) or up (coincident, opposite).
+  ClassifyingMerge merge(m_context, axisBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1)),
+                         sheet(m_context, {{-1, -1, 0.4}, {2, -1, 0.4}, {2, 2, 0.4}, {-1, 2, 0.4}}), 1e-7, 0.35);
+  IwPolyIntersector& pi = merge.intersector();
+  ASSERT_EQ(pi.IntersectInsertRelate(), IW_SUCCESS);
+  IwTA<IwPolyEdge*> ea, eb;
+  pi.GetCommonEdges(ea, eb);
+  ASSERT_EQ(ea.GetSize(), 4u);
+  int below = 0, above = 0;
+  for (uint32_t k = 0; k < ea.GetSize(); ++k) {
+    ASSERT_TRUE(ea[k] && eb[k]);
+    IwTA<IwPolyEdge*> radials;
+    ea[k]->GetAllRadials(radials);
+    ASSERT_EQ(radials.GetSize(), 2u);
+    for (IwPolyEdge* r : radials) {
+      IwPolyFace* region = nullptr;
+      IwPolyFace* coincident = nullptr;
+      ASSERT_EQ(merge.my_radial_sectoring(r, eb[k], region, coincident), IW_SUCCESS);
+      EXPECT_EQ(coincident, nullptr);
+      // The face runs from the edge downwards or upwards: its far corner tells.
+      double z = 0.0;
+      for (const IwPolyEdge* e : r->GetPolyFace()->PolyLoops()[0]->PolyEdges()) z += e->GetStartPoint().z() - 0.4;
+      if (z < 0) {
+        EXPECT_NE(region, nullptr);
+        ++below;
+      } else {
+        EXPECT_EQ(region, nullptr);
+        ++above;
+      }
+    }
+  }
+  EXPECT_EQ(below, 4);
+  EXPECT_EQ(above, 4);
+  IwPolyFace* region = nullptr;
+  IwPolyFace* coincident = nullptr;
+  EXPECT_EQ(merge.my_radial_sectoring(ea[0], nullptr, region, coincident), IW_FAILURE);
+  EXPECT_EQ(merge.my_radial_sectoring(ea[0], ea[1], region, coincident), IW_FAILURE);  // not the same edge
+
+  for (const double facing : {-1.0, 1.0}) {
+    const std::vector<IwPoint3d> down = {{-1, -1, 0}, {-1, 2, 0}, {2, 2, 0}, {2, -1, 0}};
+    const std::vector<IwPoint3d> up = {{-1, -1, 0}, {2, -1, 0}, {2, 2, 0}, {-1, 2, 0}};
+    ClassifyingMerge floor(m_context, axisBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1)),
+                           sheet(m_context, facing < 0 ? down : up), 1e-7, 0.35);
+    ASSERT_EQ(floor.intersector().IntersectInsertRelate(), IW_SUCCESS);
+    floor.intersector().GetCommonEdges(ea, eb);
+    ASSERT_EQ(ea.GetSize(), 4u);
+    for (uint32_t k = 0; k < ea.GetSize(); ++k) {
+      IwTA<IwPolyEdge*> radials;
+      ea[k]->GetAllRadials(radials);
+      for (IwPolyEdge* r : radials) {
+        ASSERT_EQ(floor.my_radial_sectoring(r, eb[k], region, coincident), IW_SUCCESS);
+        IwPolyFace* f = r->GetPolyFace();
+        if (std::fabs(f->GetNormal(1, 1, nullptr).z()) > 0.5) {
+          ASSERT_NE(coincident, nullptr);
+          EXPECT_EQ(f->GetNormal(1, 1, nullptr).Dot(coincident->GetNormal(1, 1, nullptr)) < 0, facing > 0);
+        } else {
+          EXPECT_EQ(coincident, nullptr);
+          EXPECT_EQ(region != nullptr, facing < 0);  // above a floor facing down is behind it
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
