@@ -15,8 +15,8 @@ class IwPolyVertex;
 
 // The record of one face that an intersection cut into pieces: the face kept its object and
 // became the first piece, the others are listed after it. The b-rep that holds the face lists
-// the record (IwPolyBrep::GetCPolyFaces) until it is deleted; pieces deleted meanwhile leave
-// the list.
+// the record (IwPolyBrep::GetCPolyFaces) until it is deleted; pieces the b-rep deletes
+// meanwhile (deleted faces, coplanar merges) leave the list.
 class IwCPolyFace {
 public:
   IwCPolyFace(IwPolyBrep& brep, IwPolyFace* face);

@@ -72,6 +72,8 @@ double pointDistance(const IwPoint3d& a, const IwPoint3d& b) { return (a - b).Le
 class ClassifyingMerge : public IwPolyMerge {
 public:
   using IwPolyMerge::IwPolyMerge;
+  using IwPolyMerge::MakeFace;
+  using IwPolyMerge::my_collect_faces;
   using IwPolyMerge::my_radial_sectoring;
   IwPolyIntersector& intersector() { return GetPolyIntersector(); }
 
@@ -241,6 +243,31 @@ TEST_F(IwPolyIntersectorTest, ApartOrMissingBrepsGiveNoCommonEdges) {
   EXPECT_EQ(pi.Relate(b->PolyFaces()[0], a->PolyFaces()[0]), IW_FAILURE);
   EXPECT_EQ(a->PolyFaces().GetSize(), 6u);
   EXPECT_EQ(b->PolyFaces().GetSize(), 6u);
+}
+
+TEST_F(IwPolyIntersectorTest, CopiedFacesShareVerticesAndSewTogether) {
+  IwPolyBrep* b = axisBox(m_context, IwPoint3d(3, 0, 0), IwPoint3d(4, 1, 1));
+  ClassifyingMerge merge(m_context, new (m_context) IwPolyBrep(1e-7), b, 1e-7, 0.35);
+  IwTA<IwPolyFace*> region;
+  EXPECT_EQ(merge.my_collect_faces(nullptr, region), IW_FAILURE);
+  EXPECT_EQ(merge.MakeFace(nullptr, 0), IW_FAILURE);
+  // The six sides copied turned over: a closed box facing inwards, on eight vertices.
+  IwPolyFace* made = nullptr;
+  for (IwPolyFace* f : b->PolyFaces()) ASSERT_EQ(merge.MakeFace(f, 1, &made), IW_SUCCESS);
+  IwPolyBrep* a = merge.intersector().GetPrimaryBrep();
+  EXPECT_EQ(merge.MakeFace(made, 0), IW_FAILURE);  // a face of the primary b-rep
+  EXPECT_EQ(a->PolyVertices().GetSize(), 8u);
+  EXPECT_EQ(freeHalfEdges(*a), 0);
+  expectSoundRings(*a);
+  EXPECT_NEAR(a->GetEnclosedVolume(), -1.0, 1e-12);
+  EXPECT_EQ(made->GetLongValue(), 6);
+  // A region runs over unmarked edges only; marked faces are not entered again.
+  a->NewMark2();
+  ASSERT_EQ(merge.my_collect_faces(a->PolyFaces()[0], region), IW_SUCCESS);
+  EXPECT_EQ(region.GetSize(), 6u);
+  region.RemoveAll();
+  ASSERT_EQ(merge.my_collect_faces(a->PolyFaces()[1], region), IW_SUCCESS);
+  EXPECT_EQ(region.GetSize(), 0u);
 }
 
 TEST_F(IwPolyIntersectorTest, DeletingFacesFreesTheirNeighboursAndPrunesTheLists) {
@@ -478,6 +505,44 @@ TEST_F(IwPolyIntersectorTest, SectoringAgainstAnOpenSheetIsBehindIt) {
       }
     }
   }
+}
+
+TEST_F(IwPolyIntersectorTest, ADerivedMergeAgreesWithTheMergeOnTurnedBoxes) {
+  // The unit cube against a box turned by the placement (origin, x axis, y axis): the derived
+  // merge on the operands changed in place against the merge's own cells.
+  const struct {
+    const char* name;
+    IwPoint3d hi;
+    IwVector3d origin, x, y;
+  } cases[] = {
+      {"turned about z", {1, 1, 1}, {0.5, -0.2, 0.3}, {0.866, 0.5, 0}, {-0.5, 0.866, 0}},
+      {"turned about a slanted axis", {0.8, 0.7, 0.9}, {0.4, 0.3, 0.2}, {0.6, 0.64, 0.48}, {-0.48, 0.6, 0.64}},
+      {"nearly square to the cube", {0.5, 0.5, 2}, {0.3, 0.3, -0.5}, {1, 0.001, 0}, {-0.001, 1, 0.002}},
+      {"turned on the floor", {0.8, 0.8, 0.5}, {0.5, 0.1, 0}, {0.7071, 0.7071, 0}, {-0.7071, 0.7071, 0}},
+      {"corner into a face", {1, 1, 1}, {0.5, 0.5, 0.8}, {0.7071, 0, 0.7071}, {0, 1, 0}},
+  };
+  for (const auto& c : cases)
+    for (int32_t op = 0; op < 3; ++op) {
+      IwAxis2Placement placement;
+      ASSERT_EQ(placement.SetCanonical(c.origin, c.x, c.y), IW_SUCCESS);
+      const auto turned = [&] {
+        IwPolyBrep* b = axisBox(m_context, IwPoint3d(0, 0, 0), c.hi);
+        b->Transform(placement, nullptr);
+        return b;
+      };
+      IwPolyMerge reference(m_context, axisBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1)), turned(), 1e-7, 0.35);
+      IwPolyBrep* expected = nullptr;
+      ASSERT_EQ(reference.ManifoldBoolean(op, expected), IW_SUCCESS);
+      std::unique_ptr<IwPolyBrep> ownExpected(expected);
+      IwStatus status = IW_FAILURE;
+      std::unique_ptr<IwPolyBrep> out(
+          runClassifying(m_context, axisBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1)), turned(), op, status));
+      ASSERT_EQ(status, IW_SUCCESS) << c.name << " " << op;
+      EXPECT_NEAR(out->GetEnclosedVolume(), expected->GetEnclosedVolume(), 1e-9) << c.name << " " << op;
+      EXPECT_GT(expected->GetEnclosedVolume(), 0.01) << c.name << " " << op;
+      EXPECT_EQ(freeHalfEdges(*out), 0) << c.name << " " << op;
+      expectSoundRings(*out);
+    }
 }
 
 }  // namespace
