@@ -1,4 +1,5 @@
 #include "platform/kit/IwPolyBrep.h"
+#include "platform/kit/IwPolyBrepData.h"
 #include "platform/kit/IwPolyIntersector.h"
 #include "platform/kit/IwPolyMerge.h"
 
@@ -173,6 +174,13 @@ public:
   std::vector<uint32_t> m_lists;
 };
 
+// The base merge with its intersector in reach, to read the common edges after imprinting.
+class ImprintingMerge : public IwPolyMerge {
+public:
+  using IwPolyMerge::IwPolyMerge;
+  IwPolyIntersector& getvPI() { return GetPolyIntersector(); }
+};
+
 class IwPolyIntersectorTest : public ::testing::Test {
 protected:
   IwContext m_context;
@@ -268,6 +276,28 @@ TEST_F(IwPolyIntersectorTest, CopiedFacesShareVerticesAndSewTogether) {
   region.RemoveAll();
   ASSERT_EQ(merge.my_collect_faces(a->PolyFaces()[1], region), IW_SUCCESS);
   EXPECT_EQ(region.GetSize(), 0u);
+}
+
+TEST_F(IwPolyIntersectorTest, AnEdgeOfThreeFacesIsRefusedBeforeAnythingChanges) {
+  // Three triangles on the edge p–q, their first half-edges in one ring.
+  IwPolyBrep fan(1e-7);
+  IwPolyVertex* p = fan.AddVertex(IwPoint3d(0, 0.5, 0.5), 0);
+  IwPolyVertex* q = fan.AddVertex(IwPoint3d(1, 0.5, 0.5), 0);
+  for (const IwPoint3d& tip : {IwPoint3d(0.5, 1.5, 0.5), IwPoint3d(0.5, -0.5, 0.5), IwPoint3d(0.5, 0.5, 1.5)})
+    polygonOf(fan, {p, q, fan.AddVertex(tip, 0)});
+  IwPolyBrepData data;
+  IwTA<IwObject*> attributes;
+  ASSERT_EQ(data.FromPolyBrep(&fan, attributes), IW_SUCCESS);
+  data.edgeRadials[0] = 3, data.edgeRadials[3] = 6, data.edgeRadials[6] = 0;
+  IwPolyBrep* a = new (m_context) IwPolyBrep(1e-7);
+  ASSERT_EQ(a->MakeTopologyFromData(data, attributes), IW_SUCCESS);
+  ImprintingMerge merge(m_context, a, axisBox(m_context, IwPoint3d(0.25, 0, 0), IwPoint3d(0.75, 1, 1)), 1e-7, 0.35);
+  merge.SetImprinting(1);
+  IwPolyBrep* out = nullptr;
+  EXPECT_EQ(merge.ManifoldBoolean(1, out), IW_FAILURE);
+  EXPECT_EQ(out, nullptr);
+  EXPECT_EQ(a->PolyFaces().GetSize(), 3u);
+  EXPECT_EQ(a->PolyEdges().GetSize(), 9u);
 }
 
 TEST_F(IwPolyIntersectorTest, DeletingFacesFreesTheirNeighboursAndPrunesTheLists) {
@@ -379,12 +409,6 @@ IwPolyBrep* sheet(IwContext& context, const std::vector<IwPoint3d>& corners) {
   polygonOf(*brep, v);
   return brep;
 }
-
-class ImprintingMerge : public IwPolyMerge {
-public:
-  using IwPolyMerge::IwPolyMerge;
-  IwPolyIntersector& getvPI() { return GetPolyIntersector(); }
-};
 
 TEST_F(IwPolyIntersectorTest, ImprintingCutsAnOpenGridAlongASheet) {
   // The vertical sheet through (0.5, 0) and (3.5, 3), beyond the grid on every side.
