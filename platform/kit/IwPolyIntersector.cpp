@@ -238,6 +238,7 @@ IwStatus IwPolyIntersector::Relate(IwPolyFace* primary, IwPolyFace* other) {
 
 void IwPolyIntersector::ForgetOtherBrep() {
   m_breps[1] = nullptr;
+  m_triangles[1].clear();
   for (IwPolyEdge*& e : m_edges[1]) e = nullptr;
   for (IwPolyVertex*& v : m_vertices[1]) v = nullptr;
   for (IwPolyFace*& f : m_related[1]) f = nullptr;
@@ -626,7 +627,9 @@ IwStatus IwPolyIntersector::IntersectInsertRelate() {
       all.AddPoint(p);
     }
   }
-  std::vector<IwPolyTri> triangles[2];
+  std::vector<IwPolyTri>* triangles = m_triangles;
+  triangles[0].clear();
+  triangles[1].clear();
   iwPolyTriangles(*m_breps[0], triangles[0]);
   iwPolyTriangles(*m_breps[1], triangles[1]);
   if (triangles[0].empty() || triangles[1].empty()) return IW_SUCCESS;

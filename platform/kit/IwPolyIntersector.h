@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/kit/IwContext.h"
+#include "platform/kit/IwPolyMeet.h"
 #include "platform/kit/IwStatus.h"
 #include "platform/kit/IwTA.h"
 
@@ -93,6 +94,10 @@ public:
   // become null.
   void ForgetOtherBrep();
 
+  // The triangles of b-rep 0 (primary) or 1 (other) the last intersection used: the surface
+  // as it was, which the insertion did not move. Kit-internal.
+  const std::vector<IwPolyTri>& Triangles(int side) const { return m_triangles[side]; }
+
 private:
   void clearLists();
   // After the primary b-rep lost faces: the entries whose objects are gone become null.
@@ -107,4 +112,5 @@ private:
   IwTA<IwPolyEdge*> m_edges[2];
   IwTA<IwPolyVertex*> m_vertices[2];
   IwTA<IwPolyFace*> m_related[2];
+  std::vector<IwPolyTri> m_triangles[2];
 };

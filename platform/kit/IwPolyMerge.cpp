@@ -331,6 +331,25 @@ void extractPieces(IwContext& context, std::vector<MergeTri>& mine, const std::v
   }
 }
 
+// A point strictly inside face: the centre of its largest triangle.
+IwPoint3d pointInside(IwPolyFace& face) {
+  std::vector<IwPoint3d> corners;
+  std::vector<uint32_t> starts, triangles;
+  for (const IwPolyLoop* loop : face.PolyLoops()) {
+    starts.push_back(static_cast<uint32_t>(corners.size()));
+    for (const IwPolyEdge* e : loop->PolyEdges()) corners.push_back(e->GetStartPoint());
+  }
+  iwTriangulateLoops(corners, starts, face.GetNormal(1, 1, nullptr), triangles);
+  IwPoint3d best = corners.empty() ? IwPoint3d() : corners[0];
+  double largest = -1.0;
+  for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    const IwPoint3d &a = corners[triangles[t]], &b = corners[triangles[t + 1]], &c = corners[triangles[t + 2]];
+    const double area = (b - a).Cross(c - a).Length();
+    if (area > largest) largest = area, best = (a + b + c) / 3.0;
+  }
+  return best;
+}
+
 }  // namespace
 
 IwPolyMerge::IwPolyMerge(IwContext& context, IwPolyBrep* a, IwPolyBrep* b, double tolerance, double)
@@ -391,6 +410,7 @@ IwStatus IwPolyMerge::ManifoldBoolean(int32_t op, IwPolyBrep*& out) {
     out = ReleasePrimaryBrep();
     return IW_SUCCESS;
   }
+  if (op != 5) return combineInPlace(op, out);
   std::vector<MergeTri> a, b;
   iwPolyTriangles(*m_a, a);
   iwPolyTriangles(*m_b, b);
@@ -457,5 +477,100 @@ IwStatus IwPolyMerge::ManifoldBoolean(int32_t op, IwPolyBrep*& out) {
     result->CleanupCoPlanarFaces(merged);
   }
   out = result.release();
+  return IW_SUCCESS;
+}
+
+IwStatus IwPolyMerge::combineInPlace(int32_t op, IwPolyBrep*& out) {
+  IwPolyBrep* a = m_a;
+  IwPolyBrep* b = m_b;
+  IwStatus status = m_intersector.IntersectInsertRelate();
+  if (status != IW_SUCCESS) return status;
+  IwTA<IwPolyEdge*> ea, eb;
+  IwTA<IwPolyVertex*> va, vb;
+  m_intersector.GetCommonEdges(ea, eb);
+  m_intersector.GetCommonVertices(va, vb);
+  const uint32_t marks[2] = {a->NewMark2(), b->NewMark2()};
+  for (uint32_t k = 0; k < va.GetSize(); ++k) {
+    my_mark2_poly_vertex(va[k], *a);
+    my_mark2_poly_vertex(vb[k], *b);
+  }
+  for (uint32_t k = 0; k < ea.GetSize(); ++k) {
+    my_mark2_poly_edge(ea[k]);
+    my_mark2_poly_edge(eb[k]);
+  }
+  // Side 0 (a): inside kept for the intersection only; side 1 (b): inside kept but for the
+  // union. A coincident pair: a's face stays where the faces agree (union, intersection) or
+  // face each other (difference) when met from a's side, where they face each other when met
+  // from b's; b's face goes.
+  const auto keepInside = [op](int side) { return side == 0 ? op == 1 : op != 0; };
+  std::vector<IwPolyFace*> removed, added;
+  IwTA<IwPolyFace*> region;
+  const auto take = [&](int side, bool inside) {
+    if (inside == keepInside(side)) {
+      if (side == 1) added.insert(added.end(), region.begin(), region.end());
+    } else if (side == 0) {
+      removed.insert(removed.end(), region.begin(), region.end());
+    }
+  };
+  IwTA<IwPolyEdge*> radials;
+  for (uint32_t k = 0; k < ea.GetSize(); ++k) {
+    if (!ea[k] || !eb[k]) continue;
+    for (int side = 0; side < 2; ++side) {
+      (side == 0 ? ea[k] : eb[k])->GetAllRadials(radials);
+      for (IwPolyEdge* r : radials) {
+        IwPolyFace* f = r->GetPolyFace();
+        if (f->GetMark2() == marks[side]) continue;
+        IwPolyFace* inside = nullptr;
+        IwPolyFace* coincident = nullptr;
+        status = my_radial_sectoring(r, side == 0 ? eb[k] : ea[k], inside, coincident);
+        if (status != IW_SUCCESS) return status;
+        if (!coincident) {
+          region.RemoveAll();
+          my_collect_faces(f, region);
+          take(side, inside != nullptr);
+          continue;
+        }
+        if (coincident->GetMark2() == marks[1 - side]) continue;
+        IwPolyFace* mine = side == 0 ? f : coincident;
+        IwPolyFace* theirs = side == 0 ? coincident : f;
+        m_intersector.Relate(mine, theirs);
+        mine->SetMark2(marks[0]);
+        theirs->SetMark2(marks[1]);
+        const bool same = mine->GetNormal(1, 1, nullptr).Dot(theirs->GetNormal(1, 1, nullptr)) >= 0.0;
+        if (side == 0 ? (op == 2) == same : same) removed.push_back(mine);
+      }
+    }
+  }
+  // Regions the intersection does not reach: one ray each through the other's surface.
+  for (int side = 0; side < 2; ++side) {
+    const IwPolyBrep* brep = side == 0 ? a : b;
+    const std::vector<IwPolyTri>& others = m_intersector.Triangles(1 - side);
+    std::unique_ptr<RayColumns> rays;
+    const IwTA<IwPolyFace*> faces = brep->PolyFaces();
+    for (IwPolyFace* f : faces) {
+      if (f->GetMark2() == marks[side]) continue;
+      region.RemoveAll();
+      my_collect_faces(f, region);
+      bool inside = false;
+      if (!others.empty()) {
+        if (!rays) rays = std::make_unique<RayColumns>(others);
+        inside = rays->inside(pointInside(*f));
+      }
+      take(side, inside);
+    }
+  }
+  IwTA<IwPolyFace*> dead;
+  for (IwPolyFace* f : removed) dead.Add(f);
+  status = m_intersector.DeleteFaces(dead);
+  if (status != IW_SUCCESS) return status;
+  if (!(m_cookieCutter && op != 0))
+    for (IwPolyFace* f : added) {
+      status = MakeFace(f, op == 2);
+      if (status != IW_SUCCESS) return status;
+    }
+  DeleteOtherBrep();
+  if (m_removeCoplanar && (status = RemoveCoPlanarEdges()) != IW_SUCCESS) return status;
+  a->DeleteCPolyFaces();
+  out = ReleasePrimaryBrep();
   return IW_SUCCESS;
 }

@@ -121,6 +121,8 @@ protected:
 
 private:
   void clearPieces();
+  // Union, intersection or difference on the operands changed in place (see ManifoldBoolean).
+  IwStatus combineInPlace(int32_t op, IwPolyBrep*& out);
 
   IwContext* m_context;
   IwPolyBrep* m_a;
