@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -183,45 +182,51 @@ void IwPolyBrep::DeleteCPolyFaces() {
   while (m_cfaces.GetSize()) delete m_cfaces[m_cfaces.GetSize() - 1];
 }
 
-void IwPolyBrep::removeFaces(const std::vector<IwPolyFace*>& faces) {
+void IwPolyBrep::removeFaces(const std::vector<IwPolyFace*>& faces, const std::function<void(uint32_t)>& beforeDestroy) {
   if (faces.empty()) return;
-  const std::unordered_set<const IwPolyFace*> dead(faces.begin(), faces.end());
-  std::unordered_set<const IwPolyEdge*> deadEdges;
-  for (const IwPolyFace* f : faces)
+  const uint32_t dead = newPass();
+  for (IwPolyFace* f : faces) {
+    f->m_pass = dead;
     for (const IwPolyLoop* loop : f->m_loops)
       for (IwPolyEdge* e : loop->m_edges) {
-        deadEdges.insert(e);
+        e->m_pass = dead;
         // Out of the ring: its predecessor skips it.
         IwPolyEdge* before = e;
         while (before->m_radial != e) before = before->m_radial;
         before->m_radial = e->m_radial;
         e->m_radial = e;
       }
+  }
+  const uint32_t used = newPass();
   IwTA<IwPolyEdge*> edges;
   edges.ReSize(m_edges.GetSize());
-  std::unordered_set<const IwPolyVertex*> used;
-  for (IwPolyEdge* e : m_edges) {
-    if (deadEdges.count(e)) continue;
-    edges.Add(e);
-    used.insert(e->m_start);
-  }
   for (IwPolyEdge* e : m_edges)
-    if (deadEdges.count(e)) m_edgePool.destroy(e);
+    if (e->m_pass != dead) {
+      edges.Add(e);
+      e->m_start->m_pass = used;
+    }
+  for (IwPolyVertex* v : m_vertices)
+    if (v->m_pass != used) v->m_pass = dead;
+  if (beforeDestroy) beforeDestroy(dead);
+  for (IwPolyEdge* e : m_edges)
+    if (e->m_pass == dead) m_edgePool.destroy(e);
   m_edges = edges;
   IwTA<IwPolyFace*> kept;
+  kept.ReSize(m_faces.GetSize());
   for (IwPolyFace* f : m_faces)
-    if (!dead.count(f)) kept.Add(f);
+    if (f->m_pass != dead) kept.Add(f);
   m_faces = kept;
   for (IwCPolyFace* record : m_cfaces) {
     IwTA<IwPolyFace*> pieces;
     for (IwPolyFace* f : record->m_pieces)
-      if (!dead.count(f)) pieces.Add(f);
+      if (f->m_pass != dead) pieces.Add(f);
     record->m_pieces = pieces;
   }
   for (IwPolyFace* f : faces) delete f;
   IwTA<IwPolyVertex*> vertices;
+  vertices.ReSize(m_vertices.GetSize());
   for (IwPolyVertex* v : m_vertices) {
-    if (used.count(v)) {
+    if (v->m_pass == used) {
       vertices.Add(v);
     } else {
       m_vertexPool.destroy(v);

@@ -9,6 +9,7 @@
 #include "platform/kit/IwVector.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The kit's polygonal b-rep: planar n-gons with holes joined by radial half-edges.
@@ -36,10 +37,15 @@ public:
 
 private:
   friend class IwPolyBrep;
+  friend class IwPolyInsertion;
+  friend class IwPolyIntersector;
+  friend class IwPolyMerge;
   friend class IwPolyPool<IwPolyVertex>;
   IwPolyVertex(const IwPoint3d& point, double tolerance) : m_point(point), m_tolerance(tolerance) {}
   IwPoint3d m_point;
   double m_tolerance;
+  // Kit-internal scratch mark of one pass (IwPolyBrep::newPass).
+  uint32_t m_pass = 0;
 };
 
 class IwPolyEdge : public IwTopology {
@@ -79,6 +85,8 @@ private:
   // Position in the loop's list, kept current by the operations that change loops.
   uint32_t m_index = 0;
   int32_t m_long = 0;
+  // Kit-internal scratch mark of one pass (IwPolyBrep::newPass).
+  uint32_t m_pass = 0;
 };
 
 class IwPolyLoop : public IwTopology {
@@ -149,6 +157,8 @@ private:
   IwTA<IwPolyLoop*> m_loops;
   IwPolyLoop* m_open = nullptr;
   IwPolyVertex* m_pendingEnd = nullptr;
+  // Kit-internal scratch mark of one pass (IwPolyBrep::newPass).
+  uint32_t m_pass = 0;
 };
 
 class IwPolyBrep : public IwObject {
@@ -269,14 +279,21 @@ private:
   // the faces given, and drops the vertices no half-edge starts at any more.
   void eraseEdgesAndFaces(const std::vector<IwPolyEdge*>& edges, const std::vector<IwPolyFace*>& faces);
   bool coplanar(IwPolyFace& a, IwPolyFace& b);
+  // A new number for the scratch marks of the vertices, half-edges and faces: a kit-internal
+  // pass marks what it visits with it, leaving the user's marks alone.
+  uint32_t newPass() { return ++m_pass; }
   // Deletes the faces: their half-edges leave their radial rings, the vertices no half-edge
   // starts at any more go too, and the face records forget them. Leaves the marks alone.
-  void removeFaces(const std::vector<IwPolyFace*>& faces);
+  // beforeDestroy, when given, runs while the faces, half-edges and vertices that go still
+  // exist, each carrying the pass number it is handed.
+  void removeFaces(const std::vector<IwPolyFace*>& faces, const std::function<void(uint32_t)>& beforeDestroy = {});
   // Each half-edge's position in the list becomes its index.
   static void renumber(IwTA<IwPolyEdge*>& edges);
 
   double m_tolerance;
   uint32_t m_mark2 = 0;
+  // The last pass number handed out by newPass.
+  uint32_t m_pass = 0;
   // Vertices, half-edges and loops live in the b-rep's pools (faces come from the callers' new).
   IwPolyPool<IwPolyVertex> m_vertexPool;
   IwPolyPool<IwPolyEdge> m_edgePool;

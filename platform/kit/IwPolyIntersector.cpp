@@ -98,26 +98,31 @@ bool isRingRepresentative(const IwPolyEdge* e) {
   return e->GetRadial() == e || std::less<const IwPolyEdge*>()(e, e->GetRadial());
 }
 
-// The vertices and edges of one b-rep filed in trees for the lookups by position.
+// Vertices and edges of one b-rep (edges by their ring's representative) filed in trees for
+// the lookups by position.
 class BrepLookup {
 public:
-  BrepLookup(const IwPolyBrep& brep, const IwExtent3d& box, double tolerance)
+  BrepLookup(std::vector<IwPolyVertex*> vertices, const std::vector<IwPolyEdge*>& edges, const IwExtent3d& box,
+             double tolerance)
       : m_tolerance(tolerance),
         m_vertices(IwExtent3d(box.GetMin() - IwVector3d(tolerance, tolerance, tolerance) * 2.0,
                               box.GetMax() + IwVector3d(tolerance, tolerance, tolerance) * 2.0),
                    128),
         m_edges(IwExtent3d(box.GetMin() - IwVector3d(tolerance, tolerance, tolerance) * 2.0,
                            box.GetMax() + IwVector3d(tolerance, tolerance, tolerance) * 2.0),
-                128) {
-    for (IwPolyVertex* v : brep.PolyVertices()) m_vertices.AddToSpatialTree(IwExtent3d(v->GetPoint(), v->GetPoint()), v, 0);
-    for (IwPolyEdge* e : brep.PolyEdges()) {
-      if (!isRingRepresentative(e)) continue;
+                128),
+        m_near(std::move(vertices)) {
+    for (IwPolyVertex* v : m_near) m_vertices.AddToSpatialTree(IwExtent3d(v->GetPoint(), v->GetPoint()), v, 0);
+    for (IwPolyEdge* e : edges) {
       IwExtent3d edgeBox;
       edgeBox.AddPoint(e->GetStartPoint());
       edgeBox.AddPoint(e->GetEndPoint());
       m_edges.AddToSpatialTree(edgeBox, e, 0);
     }
   }
+
+  // The vertices filed.
+  const std::vector<IwPolyVertex*>& nearVertices() const { return m_near; }
 
   IwPolyVertex* vertexAt(const IwPoint3d& p) {
     m_found.RemoveAll();
@@ -145,6 +150,13 @@ private:
   IwTree m_vertices;
   IwTree m_edges;
   IwTA<IwObject*> m_found;
+  std::vector<IwPolyVertex*> m_near;
+};
+
+struct VertexPairHash {
+  size_t operator()(const std::pair<const IwPolyVertex*, const IwPolyVertex*>& p) const {
+    return std::hash<const void*>()(p.first) * 31 + std::hash<const void*>()(p.second);
+  }
 };
 
 double cross2(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
@@ -247,34 +259,32 @@ void IwPolyIntersector::ForgetOtherBrep() {
 IwStatus IwPolyIntersector::DeleteFaces(const IwTA<IwPolyFace*>& faces) {
   IwPolyBrep* brep = m_breps[0];
   if (!brep) return IW_FAILURE;
+  // Each face once, and only faces the b-rep still holds (one listed twice or deleted before
+  // would be deleted twice).
+  const uint32_t listed = brep->newPass();
   std::vector<IwPolyFace*> dead;
-  std::unordered_set<const IwPolyFace*> seen;
   for (IwPolyFace* f : faces) {
     if (!f || &f->GetPolyBrep() != brep) return IW_FAILURE;
-    if (seen.insert(f).second) dead.push_back(f);
+    if (f->m_pass != listed) dead.push_back(f);
+    f->m_pass = listed;
   }
-  // A face listed that the b-rep no longer holds would be deleted twice.
-  std::unordered_set<const IwPolyFace*> held(brep->PolyFaces().begin(), brep->PolyFaces().end());
+  const uint32_t held = brep->newPass();
+  for (IwPolyFace* f : brep->PolyFaces()) f->m_pass = f->m_pass == listed ? held : 0;
   for (const IwPolyFace* f : dead)
-    if (!held.count(f)) return IW_FAILURE;
-  brep->removeFaces(dead);
+    if (f->m_pass != held) return IW_FAILURE;
+  brep->removeFaces(dead, [this](uint32_t gone) { pruneLists(gone); });
   ++m_generation;
-  pruneLists();
   return IW_SUCCESS;
 }
 
-void IwPolyIntersector::pruneLists() {
-  const IwPolyBrep& brep = *m_breps[0];
-  const std::unordered_set<const IwPolyEdge*> edges(brep.PolyEdges().begin(), brep.PolyEdges().end());
-  const std::unordered_set<const IwPolyVertex*> vertices(brep.PolyVertices().begin(), brep.PolyVertices().end());
-  const std::unordered_set<const IwPolyFace*> faces(brep.PolyFaces().begin(), brep.PolyFaces().end());
+void IwPolyIntersector::pruneLists(uint32_t gone) {
   for (IwPolyEdge*& e : m_edges[0])
-    if (e && !edges.count(e)) e = nullptr;
+    if (e && e->m_pass == gone) e = nullptr;
   for (IwPolyVertex*& v : m_vertices[0])
-    if (v && !vertices.count(v)) v = nullptr;
+    if (v && v->m_pass == gone) v = nullptr;
   IwTA<IwPolyFace*> related[2];
   for (uint32_t k = 0; k < m_related[0].GetSize(); ++k)
-    if (faces.count(m_related[0][k])) {
+    if (m_related[0][k]->m_pass != gone) {
       related[0].Add(m_related[0][k]);
       related[1].Add(m_related[1][k]);
     }
@@ -642,6 +652,8 @@ IwStatus IwPolyIntersector::IntersectInsertRelate() {
   std::vector<MeetSegment> segments;
   PointWeld weld(all, tolerance, points);
   std::vector<std::pair<IwPolyFace*, IwPolyFace*>> coplanar;
+  // Faces with a triangle whose box meets one of the other b-rep's: only they can meet it.
+  const uint32_t near[2] = {m_breps[0]->newPass(), m_breps[1]->newPass()};
   {
     const double cells = std::clamp(3.0 * std::cbrt(static_cast<double>(triangles[1].size())), 4.0, 256.0);
     const IwVector3d grow(tolerance, tolerance, tolerance);
@@ -653,8 +665,10 @@ IwStatus IwPolyIntersector::IntersectInsertRelate() {
     for (const IwPolyTri& ta : triangles[0]) {
       found.RemoveAll();
       tree.GetObjectsInBox(IwExtent3d(ta.box.GetMin() - grow, ta.box.GetMax() + grow), found);
+      if (found.GetSize()) const_cast<IwPolyFace*>(ta.face)->m_pass = near[0];
       for (IwObject* o : found) {
         const IwPolyTri& tb = triangles[1][objectIndex(o)];
+        const_cast<IwPolyFace*>(tb.face)->m_pass = near[1];
         IwPoint3d p, q;
         const IwPolyMeeting meeting = iwPolyMeet(ta, tb, eps, p, q);
         IwPolyFace* fa = const_cast<IwPolyFace*>(ta.face);
@@ -676,9 +690,24 @@ IwStatus IwPolyIntersector::IntersectInsertRelate() {
   }
 
   // Vertices of one b-rep on a vertex or an edge of the other are points too.
-  BrepLookup lookup[2] = {BrepLookup(*m_breps[0], all, tolerance), BrepLookup(*m_breps[1], all, tolerance)};
+  std::vector<IwPolyVertex*> nearVertices[2];
+  std::vector<IwPolyEdge*> nearEdges[2];
   for (int s = 0; s < 2; ++s)
-    for (IwPolyVertex* v : m_breps[s]->PolyVertices()) {
+    for (const IwPolyFace* f : m_breps[s]->PolyFaces()) {
+      if (f->m_pass != near[s]) continue;
+      for (const IwPolyLoop* loop : f->PolyLoops())
+        for (IwPolyEdge* e : loop->PolyEdges()) {
+          if (e->m_start->m_pass != near[s]) {
+            e->m_start->m_pass = near[s];
+            nearVertices[s].push_back(e->m_start);
+          }
+          if (isRingRepresentative(e)) nearEdges[s].push_back(e);
+        }
+    }
+  BrepLookup lookup[2] = {BrepLookup(std::move(nearVertices[0]), nearEdges[0], all, tolerance),
+                          BrepLookup(std::move(nearVertices[1]), nearEdges[1], all, tolerance)};
+  for (int s = 0; s < 2; ++s)
+    for (IwPolyVertex* v : lookup[s].nearVertices()) {
       double t = 0;
       IwPolyVertex* w = lookup[1 - s].vertexAt(v->GetPoint());
       if (!w && !lookup[1 - s].edgeThrough(v->GetPoint(), t)) continue;
@@ -774,7 +803,9 @@ IwStatus IwPolyIntersector::IntersectInsertRelate() {
     }
   }
 
-  // Common vertices: the points both b-reps have a vertex for.
+  // Common vertices: the points both b-reps have a vertex for (each pair once); they carry the
+  // pass number common of their b-rep.
+  const uint32_t common[2] = {m_breps[0]->newPass(), m_breps[1]->newPass()};
   std::unordered_map<const IwPolyVertex*, IwPolyVertex*> toOther;
   std::set<std::pair<const IwPolyVertex*, const IwPolyVertex*>> listed;
   for (const MeetPoint& point : points)
@@ -782,37 +813,36 @@ IwStatus IwPolyIntersector::IntersectInsertRelate() {
       m_vertices[0].Add(point.v[0]);
       m_vertices[1].Add(point.v[1]);
       toOther.emplace(point.v[0], point.v[1]);
+      point.v[0]->m_pass = common[0];
+      point.v[1]->m_pass = common[1];
     }
   // Common edges: rings of the primary whose ends both have a counterpart joined by an edge of
-  // the other; inserted segments without one are listed alone.
-  std::map<std::pair<const IwPolyVertex*, const IwPolyVertex*>, IwPolyEdge*> otherEdges;
+  // the other; inserted segments without one are listed alone. Inserted half-edges carry the
+  // pass number common too, the other's edges listed once the number matched.
+  for (int s = 0; s < 2; ++s)
+    for (IwPolyEdge* e : insertion.inserted[s]) e->m_pass = e->m_radial->m_pass = common[s];
+  std::unordered_map<std::pair<const IwPolyVertex*, const IwPolyVertex*>, IwPolyEdge*, VertexPairHash> otherEdges;
   for (IwPolyEdge* e : m_breps[1]->PolyEdges())
-    if (isRingRepresentative(e)) {
+    if (isRingRepresentative(e) && e->m_start->m_pass == common[1] && e->GetEndVertex()->m_pass == common[1]) {
       otherEdges.emplace(std::make_pair(e->GetStartVertex(), e->GetEndVertex()), e);
       otherEdges.emplace(std::make_pair(e->GetEndVertex(), e->GetStartVertex()), e);
     }
-  const std::unordered_set<const IwPolyEdge*> inserted[2] = {
-      {insertion.inserted[0].begin(), insertion.inserted[0].end()},
-      {insertion.inserted[1].begin(), insertion.inserted[1].end()}};
-  std::unordered_set<const IwPolyEdge*> matched;
+  const uint32_t matched = m_breps[1]->newPass();
   for (IwPolyEdge* e : m_breps[0]->PolyEdges()) {
     if (!isRingRepresentative(e)) continue;
-    const auto start = toOther.find(e->GetStartVertex());
-    const auto end = toOther.find(e->GetEndVertex());
     IwPolyEdge* counterpart = nullptr;
-    if (start != toOther.end() && end != toOther.end()) {
-      const auto found = otherEdges.find(std::make_pair(start->second, end->second));
+    if (e->m_start->m_pass == common[0] && e->GetEndVertex()->m_pass == common[0]) {
+      const auto found = otherEdges.find(std::make_pair(toOther.at(e->m_start), toOther.at(e->GetEndVertex())));
       if (found != otherEdges.end()) counterpart = found->second;
     }
-    const bool isInserted = inserted[0].count(e) || inserted[0].count(e->GetRadial());
-    if (!counterpart && !isInserted) continue;
+    if (!counterpart && e->m_pass != common[0]) continue;
     m_edges[0].Add(e);
     m_edges[1].Add(counterpart);
-    if (counterpart) matched.insert(counterpart);
+    if (counterpart) counterpart->m_pass = matched;
   }
   for (IwPolyEdge* e : insertion.inserted[1]) {
     IwPolyEdge* representative = isRingRepresentative(e) ? e : e->GetRadial();
-    if (matched.count(representative)) continue;
+    if (representative->m_pass == matched) continue;
     m_edges[0].Add(nullptr);
     m_edges[1].Add(representative);
   }

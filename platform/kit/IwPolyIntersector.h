@@ -100,8 +100,9 @@ public:
 
 private:
   void clearLists();
-  // After the primary b-rep lost faces: the entries whose objects are gone become null.
-  void pruneLists();
+  // While the primary b-rep deletes faces: the entries whose objects carry the pass number
+  // gone (about to be destroyed) become null.
+  void pruneLists(uint32_t gone);
 
   friend class IwPolyMerge;
   IwContext* m_context;

@@ -6,7 +6,7 @@
 #include "platform/kit/IwTA.h"
 
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -135,7 +135,13 @@ private:
   // MakeFace's state: the other b-rep's vertices copied so far, the primary's free half-edges
   // by their ends, and the intersector's generation they were made for.
   std::unordered_map<const IwPolyVertex*, IwPolyVertex*> m_madeVertices;
-  std::map<std::pair<const IwPolyVertex*, const IwPolyVertex*>, std::vector<IwPolyEdge*>> m_freeEdges;
+  struct VertexPairHash {
+    size_t operator()(const std::pair<const IwPolyVertex*, const IwPolyVertex*>& p) const {
+      return std::hash<const void*>()(p.first) * 31 + std::hash<const void*>()(p.second);
+    }
+  };
+  std::unordered_map<std::pair<const IwPolyVertex*, const IwPolyVertex*>, std::vector<IwPolyEdge*>, VertexPairHash>
+      m_freeEdges;
   uint32_t m_madeGeneration = 0;
   std::vector<IwPolyBrep*> m_piecesA;
   std::vector<IwPolyBrep*> m_piecesB;
