@@ -140,8 +140,7 @@ private:
       return std::hash<const void*>()(p.first) * 31 + std::hash<const void*>()(p.second);
     }
   };
-  std::unordered_map<std::pair<const IwPolyVertex*, const IwPolyVertex*>, std::vector<IwPolyEdge*>, VertexPairHash>
-      m_freeEdges;
+  std::unordered_map<std::pair<const IwPolyVertex*, const IwPolyVertex*>, IwPolyEdge*, VertexPairHash> m_freeEdges;
   uint32_t m_madeGeneration = 0;
   std::vector<IwPolyBrep*> m_piecesA;
   std::vector<IwPolyBrep*> m_piecesB;

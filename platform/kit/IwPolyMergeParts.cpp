@@ -4,7 +4,6 @@
 #include "platform/kit/IwPolyMerge.h"
 
 #include <cmath>
-#include <deque>
 
 void IwPolyMerge::my_mark2_poly_vertex(IwPolyVertex* vertex, IwPolyBrep& brep) {
   if (vertex) vertex->SetMark2(brep.GetCurrentMark2());
@@ -86,12 +85,11 @@ IwStatus IwPolyMerge::my_collect_faces(IwPolyFace* seed, IwTA<IwPolyFace*>& regi
   if (!seed) return IW_FAILURE;
   const uint32_t mark = seed->GetPolyBrep().GetCurrentMark2();
   if (seed->GetMark2() == mark) return IW_SUCCESS;
-  std::deque<IwPolyFace*> queue{seed};
+  // The region's own list is the queue: faces are appended as they are reached.
   seed->SetMark2(mark);
-  while (!queue.empty()) {
-    IwPolyFace* f = queue.front();
-    queue.pop_front();
-    region.Add(f);
+  region.Add(seed);
+  for (uint32_t next = region.GetSize() - 1; next < region.GetSize(); ++next) {
+    const IwPolyFace* f = region[next];
     for (const IwPolyLoop* loop : f->PolyLoops())
       for (const IwPolyEdge* e : loop->PolyEdges()) {
         if (e->GetMark2() == mark) continue;
@@ -99,7 +97,7 @@ IwStatus IwPolyMerge::my_collect_faces(IwPolyFace* seed, IwTA<IwPolyFace*>& regi
           IwPolyFace* g = r->GetPolyFace();
           if (g->GetMark2() == mark) continue;
           g->SetMark2(mark);
-          queue.push_back(g);
+          region.Add(g);
         }
       }
   }
@@ -115,13 +113,16 @@ IwStatus IwPolyMerge::MakeFace(IwPolyFace* face, int32_t reverse, IwPolyFace** m
     m_madeGeneration = m_intersector.m_generation;
     m_freeEdges.clear();
     for (IwPolyEdge* e : primary->PolyEdges())
-      if (e->IsFree()) m_freeEdges[{e->GetStartVertex(), e->GetEndVertex()}].push_back(e);
+      if (e->IsFree()) m_freeEdges.emplace(std::make_pair(e->GetStartVertex(), e->GetEndVertex()), e);
     const std::unordered_map<const IwPolyVertex*, IwPolyVertex*> before = std::move(m_madeVertices);
     m_madeVertices.clear();
-    std::unordered_map<const IwPolyVertex*, bool> alive;
-    for (const IwPolyVertex* v : primary->PolyVertices()) alive.emplace(v, true);
-    for (const auto& copy : before)
-      if (alive.count(copy.second)) m_madeVertices.insert(copy);
+    m_madeVertices.reserve(primary->PolyVertices().GetSize());
+    if (!before.empty()) {
+      std::unordered_map<const IwPolyVertex*, bool> alive;
+      for (const IwPolyVertex* v : primary->PolyVertices()) alive.emplace(v, true);
+      for (const auto& copy : before)
+        if (alive.count(copy.second)) m_madeVertices.insert(copy);
+    }
     IwTA<IwPolyVertex*> mine, theirs;
     m_intersector.GetCommonVertices(mine, theirs);
     for (uint32_t k = 0; k < mine.GetSize(); ++k)
@@ -157,21 +158,17 @@ IwStatus IwPolyMerge::MakeFace(IwPolyFace* face, int32_t reverse, IwPolyFace** m
       e->SetUserIndex2(sources[k]->GetUserIndex2());
       e->SetLongValue(sources[k]->GetLongValue());
       // Sewn to a free half-edge running the other way, else left free for a later copy.
-      bool sewn = false;
       const auto found = m_freeEdges.find({b, a});
-      if (found != m_freeEdges.end()) {
-        std::vector<IwPolyEdge*>& candidates = found->second;
-        while (!candidates.empty() && !sewn) {
-          IwPolyEdge* partner = candidates.back();
-          candidates.pop_back();
-          if (partner->IsFree()) {
-            e->m_radial = partner;
-            partner->m_radial = e;
-            sewn = true;
-          }
-        }
+      if (found != m_freeEdges.end() && found->second->IsFree()) {
+        e->m_radial = found->second;
+        found->second->m_radial = e;
+        m_freeEdges.erase(found);
+      } else {
+        // The first free half-edge between two vertices waits; a second one the same way stays
+        // free.
+        auto waiting = m_freeEdges.emplace(std::make_pair(a, b), e);
+        if (!waiting.second && !waiting.first->second->IsFree()) waiting.first->second = e;
       }
-      if (!sewn) m_freeEdges[{a, b}].push_back(e);
     }
     copy->FinishEdgeLoop(*primary);
   }
