@@ -531,42 +531,132 @@ TEST_F(IwPolyIntersectorTest, SectoringAgainstAnOpenSheetIsBehindIt) {
   }
 }
 
-TEST_F(IwPolyIntersectorTest, ADerivedMergeAgreesWithTheMergeOnTurnedBoxes) {
-  // The unit cube against a box turned by the placement (origin, x axis, y axis): the derived
-  // merge on the operands changed in place against the merge's own cells.
+// The area of the convex polygon clipped by the half-planes left of each side of the convex,
+// counter-clockwise polygon clip (Sutherland–Hodgman).
+double clippedArea(std::vector<IwPoint3d> polygon, const std::vector<IwPoint3d>& clip) {
+  for (size_t k = 0; k < clip.size(); ++k) {
+    const IwPoint3d& a = clip[k];
+    const IwPoint3d& b = clip[(k + 1) % clip.size()];
+    const auto side = [&](const IwPoint3d& p) {
+      return (b.x() - a.x()) * (p.y() - a.y()) - (b.y() - a.y()) * (p.x() - a.x());
+    };
+    std::vector<IwPoint3d> kept;
+    for (size_t m = 0; m < polygon.size(); ++m) {
+      const IwPoint3d& p = polygon[m];
+      const IwPoint3d& q = polygon[(m + 1) % polygon.size()];
+      const double sp = side(p), sq = side(q);
+      if (sp >= 0) kept.push_back(p);
+      if ((sp > 0 && sq < 0) || (sp < 0 && sq > 0)) kept.push_back(p + (q - p) * (sp / (sp - sq)));
+    }
+    polygon.swap(kept);
+  }
+  double area = 0.0;
+  for (size_t m = 0; m < polygon.size(); ++m) {
+    const IwPoint3d& p = polygon[m];
+    const IwPoint3d& q = polygon[(m + 1) % polygon.size()];
+    area += p.x() * q.y() - q.x() * p.y();
+  }
+  return area / 2.0;
+}
+
+TEST_F(IwPolyIntersectorTest, TurnedBoxesGiveTheVolumesOfTheirOverlap) {
+  // The unit cube against a box of side w × d turned about z by angle, its corner at (x, y),
+  // spanning z0…z1: the overlap is the squares' common area times the common height. Tops and
+  // bottoms in the cube's planes make coplanar overlaps of turned polygons. The merge and the
+  // derived merge on the same operands.
   const struct {
-    const char* name;
+    double w, d, angle, x, y, z0, z1;
+  } cases[] = {
+      {1.0, 1.0, 0.5235987755982988, 0.5, -0.2, -0.5, 1.5},
+      {0.6, 1.4, 0.7853981633974483, 0.5, 0.1, 0.0, 1.0},
+      {0.8, 0.8, 0.3, 0.2, 0.3, 0.2, 0.7},
+      {2.0, 0.3, 1.2, 0.9, -0.4, 0.0, 0.5},
+      {0.5, 0.5, 0.001, 0.3, 0.3, -0.5, 1.0},
+  };
+  for (const auto& c : cases) {
+    const IwVector3d u(std::cos(c.angle), std::sin(c.angle), 0), v(-std::sin(c.angle), std::cos(c.angle), 0);
+    const IwPoint3d o(c.x, c.y, 0);
+    const std::vector<IwPoint3d> turned = {o, o + u * c.w, o + u * c.w + v * c.d, o + v * c.d};
+    const std::vector<IwPoint3d> square = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    const double overlap = clippedArea(turned, square) * (std::min(1.0, c.z1) - std::max(0.0, c.z0));
+    const double volumeB = c.w * c.d * (c.z1 - c.z0);
+    const double volume[3] = {1.0 + volumeB - overlap, overlap, 1.0 - overlap};
+    IwAxis2Placement placement;
+    ASSERT_EQ(placement.SetCanonical(IwVector3d(c.x, c.y, c.z0), u, v), IW_SUCCESS);
+    for (int32_t op = 0; op < 3; ++op)
+      for (int derived = 0; derived < 2; ++derived) {
+        IwPolyBrep* b = axisBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(c.w, c.d, c.z1 - c.z0));
+        ASSERT_EQ(b->Transform(placement, nullptr), IW_SUCCESS);
+        IwPolyBrep* a = axisBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1));
+        IwStatus status = IW_FAILURE;
+        IwPolyBrep* result = nullptr;
+        if (derived) {
+          result = runClassifying(m_context, a, b, op, status);
+        } else {
+          IwPolyMerge merge(m_context, a, b, 1e-7, 0.35);
+          status = merge.ManifoldBoolean(op, result);
+        }
+        std::unique_ptr<IwPolyBrep> out(result);
+        ASSERT_EQ(status, IW_SUCCESS) << c.angle << " " << op;
+        EXPECT_NEAR(out->GetEnclosedVolume(), volume[op], 1e-9) << c.angle << " " << op << " " << derived;
+        EXPECT_EQ(freeHalfEdges(*out), 0) << c.angle << " " << op << " " << derived;
+        expectSoundRings(*out);
+      }
+  }
+}
+
+TEST_F(IwPolyIntersectorTest, SlantedBoxesKeepUnionAndIntersectionConsistent) {
+  // Boxes turned about slanted axes: the volumes obey V(a ∪ b) + V(a ∩ b) = V(a) + V(b) and
+  // V(a − b) = V(a) − V(a ∩ b), and every result is closed.
+  const struct {
     IwPoint3d hi;
     IwVector3d origin, x, y;
   } cases[] = {
-      {"turned about z", {1, 1, 1}, {0.5, -0.2, 0.3}, {0.866, 0.5, 0}, {-0.5, 0.866, 0}},
-      {"turned about a slanted axis", {0.8, 0.7, 0.9}, {0.4, 0.3, 0.2}, {0.6, 0.64, 0.48}, {-0.48, 0.6, 0.64}},
-      {"nearly square to the cube", {0.5, 0.5, 2}, {0.3, 0.3, -0.5}, {1, 0.001, 0}, {-0.001, 1, 0.002}},
-      {"turned on the floor", {0.8, 0.8, 0.5}, {0.5, 0.1, 0}, {0.7071, 0.7071, 0}, {-0.7071, 0.7071, 0}},
-      {"corner into a face", {1, 1, 1}, {0.5, 0.5, 0.8}, {0.7071, 0, 0.7071}, {0, 1, 0}},
+      {{0.8, 0.7, 0.9}, {0.4, 0.3, 0.2}, {0.6, 0.64, 0.48}, {-0.48, 0.6, 0.64}},
+      {{1, 1, 1}, {0.5, 0.5, 0.8}, {0.7071, 0, 0.7071}, {0, 1, 0}},
+      {{0.5, 0.5, 2}, {0.3, 0.3, -0.5}, {1, 0.001, 0}, {-0.001, 1, 0.002}},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
+    double volume[3] = {0, 0, 0};
+    IwAxis2Placement placement;
+    ASSERT_EQ(placement.SetCanonical(c.origin, c.x, c.y), IW_SUCCESS);
     for (int32_t op = 0; op < 3; ++op) {
-      IwAxis2Placement placement;
-      ASSERT_EQ(placement.SetCanonical(c.origin, c.x, c.y), IW_SUCCESS);
-      const auto turned = [&] {
-        IwPolyBrep* b = axisBox(m_context, IwPoint3d(0, 0, 0), c.hi);
-        b->Transform(placement, nullptr);
-        return b;
-      };
-      IwPolyMerge reference(m_context, axisBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1)), turned(), 1e-7, 0.35);
-      IwPolyBrep* expected = nullptr;
-      ASSERT_EQ(reference.ManifoldBoolean(op, expected), IW_SUCCESS);
-      std::unique_ptr<IwPolyBrep> ownExpected(expected);
-      IwStatus status = IW_FAILURE;
-      std::unique_ptr<IwPolyBrep> out(
-          runClassifying(m_context, axisBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1)), turned(), op, status));
-      ASSERT_EQ(status, IW_SUCCESS) << c.name << " " << op;
-      EXPECT_NEAR(out->GetEnclosedVolume(), expected->GetEnclosedVolume(), 1e-9) << c.name << " " << op;
-      EXPECT_GT(expected->GetEnclosedVolume(), 0.01) << c.name << " " << op;
-      EXPECT_EQ(freeHalfEdges(*out), 0) << c.name << " " << op;
+      IwPolyBrep* b = axisBox(m_context, IwPoint3d(0, 0, 0), c.hi);
+      ASSERT_EQ(b->Transform(placement, nullptr), IW_SUCCESS);
+      IwPolyMerge merge(m_context, axisBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1)), b, 1e-7, 0.35);
+      IwPolyBrep* out = nullptr;
+      ASSERT_EQ(merge.ManifoldBoolean(op, out), IW_SUCCESS);
+      std::unique_ptr<IwPolyBrep> owner(out);
+      volume[op] = out->GetEnclosedVolume();
+      EXPECT_EQ(freeHalfEdges(*out), 0) << op;
       expectSoundRings(*out);
     }
+    const double volumeB = c.hi.x() * c.hi.y() * c.hi.z();
+    EXPECT_GT(volume[1], 0.01);
+    EXPECT_NEAR(volume[0] + volume[1], 1.0 + volumeB, 1e-9);
+    EXPECT_NEAR(volume[2], 1.0 - volume[1], 1e-9);
+  }
+}
+
+TEST_F(IwPolyIntersectorTest, RegionsTheIntersectionMissesAreClassifiedByARay) {
+  // One box strictly inside the other, either way round: nothing meets, each whole surface is
+  // inside or outside the other solid.
+  const IwPoint3d small[2] = {{0.25, 0.3, 0.35}, {0.75, 0.6, 0.55}};
+  const double inner = 0.5 * 0.3 * 0.2;
+  for (int smallFirst = 0; smallFirst < 2; ++smallFirst) {
+    const double volume[3] = {1.0, inner, smallFirst ? 0.0 : 1.0 - inner};
+    for (int32_t op = 0; op < 3; ++op) {
+      IwPolyBrep* big = axisBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1));
+      IwPolyBrep* little = axisBox(m_context, small[0], small[1]);
+      IwPolyMerge merge(m_context, smallFirst ? little : big, smallFirst ? big : little, 1e-7, 0.35);
+      IwPolyBrep* out = nullptr;
+      ASSERT_EQ(merge.ManifoldBoolean(op, out), IW_SUCCESS);
+      std::unique_ptr<IwPolyBrep> owner(out);
+      EXPECT_NEAR(out->GetEnclosedVolume(), volume[op], 1e-12) << smallFirst << " " << op;
+      EXPECT_EQ(freeHalfEdges(*out), 0);
+      expectSoundRings(*out);
+    }
+  }
 }
 
 }  // namespace
