@@ -17,25 +17,31 @@ class IwPolyFace;
 class IwPolyVertex;
 
 // Boolean operations of two closed polygonal b-reps. The merge owns both operands from its
-// construction and frees them with itself; the result of ManifoldBoolean is a new b-rep the
-// caller owns.
+// construction and frees them with itself, unless a call hands the first one on as its result.
 //
-// Method: every face is cut into triangles; each pair of triangles whose boxes meet is
-// intersected (their planes' line clipped to both); each triangle is split along the lines of
-// its intersection segments into convex cells, so that no cell crosses the other b-rep's
-// surface; a cell's side is decided by the parity of a ray from its centre through the other
-// b-rep's triangles (triangles that no segment touches share the side of their uncut region).
-// The kept cells are welded and sewn (T-junctions split) into the result. Every decision on
-// the operands' own corners (which side of a plane, whether a ray passes a triangle) is an
-// exact orientation predicate. Triangles of the two b-reps that overlap in one plane cut each
-// other along their sides; a cell lying on the other b-rep counts once, from a, kept where the
-// faces agree (union, intersection) or face each other (difference).
+// Union, intersection and difference work on the operands in place: the intersector
+// (IwPolyIntersector) inserts the curves where they meet into both, so that each face lies
+// wholly inside, outside or on the other solid. At every common edge the faces round it are
+// placed against the other b-rep's faces there (my_radial_sectoring: inside or outside, or
+// lying on a face of the other); a face's region, the faces reached without crossing a common
+// edge, takes its side; a region no common edge bounds is placed by the parity of one ray
+// through the other b-rep's triangles. The first operand's faces that go are deleted, the
+// second's that stay are copied into it (turned over for the difference) and sewn on at the
+// common edges, and the first operand is the result. A pair of coincident faces counts once:
+// the first operand's face stays where the faces agree (union, intersection) or face each
+// other (difference) when met from its side, where they face each other when met from the
+// second's; the second's face goes. Every decision on the operands' own corners is an exact
+// orientation predicate; crossing points are placed in floating point and welded within the
+// tolerance.
 //
-// A derived merge can classify faces itself on the operands changed in place: the protected
-// part gives the intersector (IwPolyIntersector: intersection inserted into both operands, the
-// common edges and vertices), the marks that bound regions of faces, the side of the other
-// solid a face lies on at a common edge, the regions, and the copying of faces into the
-// primary operand.
+// Op 5 (pieces) leaves the operands alone: every face is cut into triangles, each triangle into
+// convex cells along its intersection segments, each cell placed by ray parity, and the cells
+// of each side welded and sewn into new b-reps.
+//
+// A derived merge can classify faces itself the same way: the protected part gives the
+// intersector, the marks that bound regions of faces, the sectoring at a common edge, the
+// regions, and the copying of faces into the primary operand (see ManifoldBoolean's steps in
+// combineInPlace).
 class IwPolyMerge {
 public:
   // The angle is accepted as passed.
@@ -61,8 +67,10 @@ public:
   // Merges the coplanar neighbours of both operands (IwPolyBrep::CleanupCoPlanarFaces). 1000.
   IwStatus CleanupCoPlanarFaces();
 
-  // op 0 union, 1 intersection, 2 a minus b. The result's faces keep their source face's long
-  // value and user slots; faces with holes are cut into triangles round their holes. op 5 makes
+  // op 0 union, 1 intersection, 2 a minus b: out is the first operand changed in place (the
+  // caller owns it; the merge holds neither operand any more). Its faces, cut or copied, keep
+  // their source face's long value and user slots. Both operands must be manifold (1001,
+  // nothing delivered, for an edge of three faces). op 5 makes
   // no combined b-rep (out becomes null): each operand is cut by the other into pieces, one new
   // b-rep per connected part of its cells inside, outside, or on the other (facing the same way
   // or the other way), read with GetExtractedBrepFaces and GetExtractedOtherFaces. 1001, out
