@@ -3,6 +3,7 @@
 #include "platform/kit/IwPolyBrep.h"
 
 #include "platform/kit/IwPolyIntersector.h"
+#include "platform/kit/IwPolyMeet.h"
 #include "platform/kit/IwTree.h"
 
 #include <algorithm>
@@ -19,15 +20,6 @@ void copySlots(const IwTopology& from, IwTopology& to) {
   to.SetMark2(from.GetMark2());
 }
 
-IwExtent3d boxAround(const IwPoint3d& p, double grow) {
-  const IwVector3d g(grow, grow, grow);
-  return IwExtent3d(p - g, p + g);
-}
-
-double squaredDistance(const IwPoint3d& a, const IwPoint3d& b) {
-  const IwVector3d d = a - b;
-  return d.Dot(d);
-}
 
 }  // namespace
 
@@ -341,11 +333,11 @@ void IwPolyBrep::mergeFreeVertices(double tolerance) {
   const double t2 = tolerance * tolerance;
   for (IwPolyVertex* v : candidates) {
     IwTA<IwObject*> near;
-    tree.GetObjectsInBox(boxAround(v->m_point, tolerance), near);
+    tree.GetObjectsInBox(iwBoxAround(v->m_point, tolerance), near);
     IwPolyVertex* keep = nullptr;
     for (IwObject* o : near) {
       IwPolyVertex* w = static_cast<IwPolyVertex*>(o);
-      if (squaredDistance(w->m_point, v->m_point) < t2) {
+      if (iwDistance2(w->m_point, v->m_point) < t2) {
         keep = w;
         break;
       }
@@ -353,7 +345,7 @@ void IwPolyBrep::mergeFreeVertices(double tolerance) {
     if (keep) {
       replace[v] = keep;
     } else {
-      tree.AddToSpatialTree(boxAround(v->m_point, 0.0), v, 0);
+      tree.AddToSpatialTree(iwBoxAround(v->m_point, 0.0), v, 0);
     }
   }
   if (replace.empty()) return;
@@ -391,7 +383,7 @@ void IwPolyBrep::splitFreeEdgesAtVertices(double tolerance) {
   const IwVector3d grow(tolerance, tolerance, tolerance);
   IwTree tree(IwExtent3d(box.GetMin() - grow, box.GetMax() + grow), 256);
   if (!tree.IsValid()) return;
-  for (IwPolyVertex* v : vertices) tree.AddToSpatialTree(boxAround(v->m_point, 0.0), v, 0);
+  for (IwPolyVertex* v : vertices) tree.AddToSpatialTree(iwBoxAround(v->m_point, 0.0), v, 0);
   const double t2 = tolerance * tolerance;
   for (IwPolyEdge* e : free) {
     const IwPoint3d a = e->GetStartPoint();
@@ -414,7 +406,7 @@ void IwPolyBrep::splitFreeEdgesAtVertices(double tolerance) {
       const double t = (v->m_point - a).Dot(d) / length2;
       // Only strictly inside: a vertex within tolerance of an end is that end's business.
       if (t * t * length2 <= t2 || (1.0 - t) * (1.0 - t) * length2 <= t2) continue;
-      if (squaredDistance(a + d * t, v->m_point) < t2) cuts.emplace_back(t, v);
+      if (iwDistance2(a + d * t, v->m_point) < t2) cuts.emplace_back(t, v);
     }
     std::sort(cuts.begin(), cuts.end(),
               [](const auto& x, const auto& y) { return x.first < y.first; });

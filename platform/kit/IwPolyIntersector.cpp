@@ -35,15 +35,6 @@ struct MeetSegment {
 IwObject* indexObject(uint32_t i) { return reinterpret_cast<IwObject*>(static_cast<uintptr_t>(i) + 1); }
 uint32_t objectIndex(const IwObject* o) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(o) - 1); }
 
-IwExtent3d grownBox(const IwPoint3d& p, double grow) {
-  const IwVector3d g(grow, grow, grow);
-  return IwExtent3d(p - g, p + g);
-}
-
-double distance2(const IwPoint3d& a, const IwPoint3d& b) {
-  const IwVector3d d = a - b;
-  return d.Dot(d);
-}
 
 // The parameter of p's foot on the segment a–b and whether p lies within tolerance of the
 // segment strictly between its ends (farther than tolerance from both).
@@ -54,7 +45,7 @@ bool onSegmentInside(const IwPoint3d& a, const IwPoint3d& b, const IwPoint3d& p,
   t = (p - a).Dot(d) / length2;
   const double length = std::sqrt(length2);
   if (t * length <= tolerance || (1.0 - t) * length <= tolerance) return false;
-  return distance2(a + d * t, p) < tolerance * tolerance;
+  return iwDistance2(a + d * t, p) < tolerance * tolerance;
 }
 
 // Points welded within tolerance, the first one within reach winning, filed in a tree.
@@ -69,9 +60,9 @@ public:
 
   uint32_t at(const IwPoint3d& p) {
     m_found.RemoveAll();
-    m_tree.GetObjectsInBox(grownBox(p, m_tolerance), m_found);
+    m_tree.GetObjectsInBox(iwBoxAround(p, m_tolerance), m_found);
     for (IwObject* o : m_found)
-      if (distance2(m_points[objectIndex(o)].p, p) < m_tolerance * m_tolerance) return objectIndex(o);
+      if (iwDistance2(m_points[objectIndex(o)].p, p) < m_tolerance * m_tolerance) return objectIndex(o);
     const uint32_t index = static_cast<uint32_t>(m_points.size());
     m_points.push_back({p, {nullptr, nullptr}});
     m_tree.AddToSpatialTree(IwExtent3d(p, p), indexObject(index), 0);
@@ -126,10 +117,10 @@ public:
 
   IwPolyVertex* vertexAt(const IwPoint3d& p) {
     m_found.RemoveAll();
-    m_vertices.GetObjectsInBox(grownBox(p, m_tolerance), m_found);
+    m_vertices.GetObjectsInBox(iwBoxAround(p, m_tolerance), m_found);
     for (IwObject* o : m_found) {
       IwPolyVertex* v = static_cast<IwPolyVertex*>(o);
-      if (distance2(v->GetPoint(), p) < m_tolerance * m_tolerance) return v;
+      if (iwDistance2(v->GetPoint(), p) < m_tolerance * m_tolerance) return v;
     }
     return nullptr;
   }
@@ -137,7 +128,7 @@ public:
   // The ring (its representative) that p lies on strictly inside, and p's parameter on it.
   IwPolyEdge* edgeThrough(const IwPoint3d& p, double& t) {
     m_found.RemoveAll();
-    m_edges.GetObjectsInBox(grownBox(p, m_tolerance), m_found);
+    m_edges.GetObjectsInBox(iwBoxAround(p, m_tolerance), m_found);
     for (IwObject* o : m_found) {
       IwPolyEdge* e = static_cast<IwPolyEdge*>(o);
       if (onSegmentInside(e->GetStartPoint(), e->GetEndPoint(), p, m_tolerance, t)) return e;
@@ -173,7 +164,7 @@ bool strictlyInsideFace(const IwPolyFace& face, const IwPoint3d& x, int i, int j
       const IwVector3d d = b - a;
       const double length2 = d.Dot(d);
       t = length2 > 0 ? std::clamp((x - a).Dot(d) / length2, 0.0, 1.0) : 0.0;
-      if (distance2(a + d * t, x) <= tolerance * tolerance) return false;
+      if (iwDistance2(a + d * t, x) <= tolerance * tolerance) return false;
       if ((a[j] > x[j]) != (b[j] > x[j])) {
         const double at = a[i] + (x[j] - a[j]) / (b[j] - a[j]) * (b[i] - a[i]);
         if (x[i] < at) inside = !inside;

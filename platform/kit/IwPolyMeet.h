@@ -41,3 +41,14 @@ void iwPlaneAxes(const IwVector3d& n, int& i, int& j);
 
 // Whether two triangles of one plane share more than a point or a side.
 bool iwOverlapInPlane(const IwPolyTri& a, const IwPolyTri& b);
+
+inline double iwDistance2(const IwPoint3d& a, const IwPoint3d& b) {
+  const IwVector3d d = a - b;
+  return d.Dot(d);
+}
+
+// The box of the points within grow of p along every axis.
+inline IwExtent3d iwBoxAround(const IwPoint3d& p, double grow) {
+  const IwVector3d g(grow, grow, grow);
+  return IwExtent3d(p - g, p + g);
+}

@@ -3,6 +3,8 @@
 #include "platform/kit/IwPolyIntersector.h"
 #include "platform/kit/IwPolyMerge.h"
 
+#include "KitPolyShapes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,58 +13,6 @@
 #include <vector>
 
 namespace {
-
-// One face through existing vertices, in the given order.
-IwPolyFace* polygonOf(IwPolyBrep& brep, const std::vector<IwPolyVertex*>& corners) {
-  IwPolyFace* face = new IwPolyFace(brep.GetTolerance(), brep);
-  IwPolyEdge* edge = nullptr;
-  face->StartEdgeLoop();
-  for (size_t k = 0; k < corners.size(); ++k) {
-    IwPolyVertex* a = corners[k];
-    IwPolyVertex* b = corners[(k + 1) % corners.size()];
-    face->AddEdge(brep.GetTolerance(), a->GetPoint(), b->GetPoint(), a, b, brep, edge);
-  }
-  face->FinishEdgeLoop(brep);
-  face->GetNormal(1, 1, nullptr);
-  return face;
-}
-
-void sew(IwPolyBrep& brep) {
-  int32_t sewn = 0, free = 0;
-  brep.Sew(brep.GetTolerance(), 0, 0, 1, sewn, free, 0);
-}
-
-// An axis box as six outward quads on shared vertices, sewn; face k has long value k + 1.
-IwPolyBrep* axisBox(IwContext& context, const IwPoint3d& lo, const IwPoint3d& hi) {
-  static const int kQuads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-  IwPolyBrep* brep = new (context) IwPolyBrep(1e-7);
-  std::vector<IwPolyVertex*> v;
-  for (int i = 0; i < 8; ++i)
-    v.push_back(brep->AddVertex(IwPoint3d(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z()),
-                                1e-7));
-  for (int k = 0; k < 6; ++k)
-    polygonOf(*brep, {v[kQuads[k][0]], v[kQuads[k][1]], v[kQuads[k][2]], v[kQuads[k][3]]})->SetLongValue(k + 1);
-  sew(*brep);
-  return brep;
-}
-
-int32_t freeHalfEdges(const IwPolyBrep& brep) {
-  int32_t n = 0;
-  for (const IwPolyEdge* e : brep.PolyEdges()) n += e->IsFree();
-  return n;
-}
-
-// Every half-edge's ring runs against it: pairs opposed, loops closed on their vertices.
-void expectSoundRings(const IwPolyBrep& brep) {
-  for (const IwPolyEdge* e : brep.PolyEdges()) {
-    const IwPolyEdge* r = e->GetRadial();
-    EXPECT_EQ(e->GetNext()->GetStartVertex(), e->GetEndVertex());
-    if (r == e) continue;
-    EXPECT_EQ(r->GetRadial(), e);
-    EXPECT_EQ(r->GetStartVertex(), e->GetEndVertex());
-    EXPECT_EQ(r->GetEndVertex(), e->GetStartVertex());
-  }
-}
 
 double pointDistance(const IwPoint3d& a, const IwPoint3d& b) { return (a - b).Length(); }
 
@@ -188,8 +138,8 @@ protected:
 
 TEST_F(IwPolyIntersectorTest, OverlappingBoxesShareTheirIntersectionAndStayClosed) {
   // No two faces share a plane: the intersection is two closed polylines of segments.
-  IwPolyBrep* a = axisBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1));
-  IwPolyBrep* b = axisBox(m_context, IwPoint3d(0.5, 0.25, 0.3), IwPoint3d(1.5, 1.25, 1.3));
+  IwPolyBrep* a = polyBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1));
+  IwPolyBrep* b = polyBox(m_context, IwPoint3d(0.5, 0.25, 0.3), IwPoint3d(1.5, 1.25, 1.3));
   IwPolyIntersector pi(m_context, a, b, 1e-7);
   std::unique_ptr<IwPolyBrep> ownA(a), ownB(b);
   ASSERT_EQ(pi.IntersectInsertRelate(), IW_SUCCESS);
@@ -230,8 +180,8 @@ TEST_F(IwPolyIntersectorTest, OverlappingBoxesShareTheirIntersectionAndStayClose
 }
 
 TEST_F(IwPolyIntersectorTest, ApartOrMissingBrepsGiveNoCommonEdges) {
-  IwPolyBrep* a = axisBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1));
-  IwPolyBrep* b = axisBox(m_context, IwPoint3d(3, 0, 0), IwPoint3d(4, 1, 1));
+  IwPolyBrep* a = polyBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1));
+  IwPolyBrep* b = polyBox(m_context, IwPoint3d(3, 0, 0), IwPoint3d(4, 1, 1));
   std::unique_ptr<IwPolyBrep> ownA(a), ownB(b);
   IwPolyIntersector pi(m_context, a, b, 1e-7);
   ASSERT_EQ(pi.IntersectInsertRelate(), IW_SUCCESS);
@@ -254,7 +204,7 @@ TEST_F(IwPolyIntersectorTest, ApartOrMissingBrepsGiveNoCommonEdges) {
 }
 
 TEST_F(IwPolyIntersectorTest, CopiedFacesShareVerticesAndSewTogether) {
-  IwPolyBrep* b = axisBox(m_context, IwPoint3d(3, 0, 0), IwPoint3d(4, 1, 1));
+  IwPolyBrep* b = polyBox(m_context, IwPoint3d(3, 0, 0), IwPoint3d(4, 1, 1));
   ClassifyingMerge merge(m_context, new (m_context) IwPolyBrep(1e-7), b, 1e-7, 0.35);
   IwTA<IwPolyFace*> region;
   EXPECT_EQ(merge.my_collect_faces(nullptr, region), IW_FAILURE);
@@ -284,14 +234,14 @@ TEST_F(IwPolyIntersectorTest, AnEdgeOfThreeFacesIsRefusedBeforeAnythingChanges) 
   IwPolyVertex* p = fan.AddVertex(IwPoint3d(0, 0.5, 0.5), 0);
   IwPolyVertex* q = fan.AddVertex(IwPoint3d(1, 0.5, 0.5), 0);
   for (const IwPoint3d& tip : {IwPoint3d(0.5, 1.5, 0.5), IwPoint3d(0.5, -0.5, 0.5), IwPoint3d(0.5, 0.5, 1.5)})
-    polygonOf(fan, {p, q, fan.AddVertex(tip, 0)});
+    polyFaceOf(fan, {p, q, fan.AddVertex(tip, 0)});
   IwPolyBrepData data;
   IwTA<IwObject*> attributes;
   ASSERT_EQ(data.FromPolyBrep(&fan, attributes), IW_SUCCESS);
   data.edgeRadials[0] = 3, data.edgeRadials[3] = 6, data.edgeRadials[6] = 0;
   IwPolyBrep* a = new (m_context) IwPolyBrep(1e-7);
   ASSERT_EQ(a->MakeTopologyFromData(data, attributes), IW_SUCCESS);
-  ImprintingMerge merge(m_context, a, axisBox(m_context, IwPoint3d(0.25, 0, 0), IwPoint3d(0.75, 1, 1)), 1e-7, 0.35);
+  ImprintingMerge merge(m_context, a, polyBox(m_context, IwPoint3d(0.25, 0, 0), IwPoint3d(0.75, 1, 1)), 1e-7, 0.35);
   merge.SetImprinting(1);
   IwPolyBrep* out = nullptr;
   EXPECT_EQ(merge.ManifoldBoolean(1, out), IW_FAILURE);
@@ -301,8 +251,8 @@ TEST_F(IwPolyIntersectorTest, AnEdgeOfThreeFacesIsRefusedBeforeAnythingChanges) 
 }
 
 TEST_F(IwPolyIntersectorTest, DeletingFacesFreesTheirNeighboursAndPrunesTheLists) {
-  IwPolyBrep* a = axisBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1));
-  IwPolyBrep* b = axisBox(m_context, IwPoint3d(0.5, 0.25, 0.3), IwPoint3d(1.5, 1.25, 1.3));
+  IwPolyBrep* a = polyBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1));
+  IwPolyBrep* b = polyBox(m_context, IwPoint3d(0.5, 0.25, 0.3), IwPoint3d(1.5, 1.25, 1.3));
   std::unique_ptr<IwPolyBrep> ownA(a), ownB(b);
   IwPolyIntersector pi(m_context, a, b, 1e-7);
   ASSERT_EQ(pi.IntersectInsertRelate(), IW_SUCCESS);
@@ -369,8 +319,8 @@ TEST_F(IwPolyIntersectorTest, ADerivedMergeClassifiesAtTheCommonEdges) {
   for (const auto& c : cases)
     for (int32_t op = 0; op < 3; ++op) {
       IwStatus status = IW_FAILURE;
-      std::unique_ptr<IwPolyBrep> out(runClassifying(m_context, axisBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1)),
-                                                     axisBox(m_context, c.lo, c.hi), op, status));
+      std::unique_ptr<IwPolyBrep> out(runClassifying(m_context, polyBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1)),
+                                                     polyBox(m_context, c.lo, c.hi), op, status));
       ASSERT_EQ(status, IW_SUCCESS) << c.name << " " << op;
       ASSERT_TRUE(out) << c.name << " " << op;
       EXPECT_NEAR(out->GetEnclosedVolume(), c.volume[op], 1e-12) << c.name << " " << op;
@@ -392,12 +342,12 @@ IwPolyBrep* triangleGrid(IwContext& context, int n) {
   const auto at = [&](int x, int y) { return v[static_cast<size_t>(y * (n + 1) + x)]; };
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
-      polygonOf(*brep, {at(x, y), at(x + 1, y), at(x + 1, y + 1)});
-      polygonOf(*brep, {at(x, y), at(x + 1, y + 1), at(x, y + 1)});
+      polyFaceOf(*brep, {at(x, y), at(x + 1, y), at(x + 1, y + 1)});
+      polyFaceOf(*brep, {at(x, y), at(x + 1, y + 1), at(x, y + 1)});
     }
   for (uint32_t k = 0; k < brep->PolyFaces().GetSize(); ++k) brep->PolyFaces()[k]->SetUserIndex1(k);
   for (IwPolyEdge* e : brep->PolyEdges()) e->SetUserIndex1(2);
-  sew(*brep);
+  sewPoly(*brep);
   return brep;
 }
 
@@ -406,7 +356,7 @@ IwPolyBrep* sheet(IwContext& context, const std::vector<IwPoint3d>& corners) {
   IwPolyBrep* brep = new (context) IwPolyBrep(0.0001);
   std::vector<IwPolyVertex*> v;
   for (const IwPoint3d& p : corners) v.push_back(brep->AddVertex(p, 0.0001));
-  polygonOf(*brep, v);
+  polyFaceOf(*brep, v);
   return brep;
 }
 
@@ -468,7 +418,7 @@ TEST_F(IwPolyIntersectorTest, ImprintingCutsAnOpenGridAlongASheet) {
 TEST_F(IwPolyIntersectorTest, SectoringAgainstAnOpenSheetIsBehindIt) {
   // The plane z = 0.4 facing up as one quad across the unit cube, and the cube's bottom lying
   // on a second quad facing down (coincident, same direction) or up (coincident, opposite).
-  ClassifyingMerge merge(m_context, axisBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1)),
+  ClassifyingMerge merge(m_context, polyBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1)),
                          sheet(m_context, {{-1, -1, 0.4}, {2, -1, 0.4}, {2, 2, 0.4}, {-1, 2, 0.4}}), 1e-7, 0.35);
   IwPolyIntersector& pi = merge.intersector();
   ASSERT_EQ(pi.IntersectInsertRelate(), IW_SUCCESS);
@@ -508,7 +458,7 @@ TEST_F(IwPolyIntersectorTest, SectoringAgainstAnOpenSheetIsBehindIt) {
   for (const double facing : {-1.0, 1.0}) {
     const std::vector<IwPoint3d> down = {{-1, -1, 0}, {-1, 2, 0}, {2, 2, 0}, {2, -1, 0}};
     const std::vector<IwPoint3d> up = {{-1, -1, 0}, {2, -1, 0}, {2, 2, 0}, {-1, 2, 0}};
-    ClassifyingMerge floor(m_context, axisBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1)),
+    ClassifyingMerge floor(m_context, polyBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1)),
                            sheet(m_context, facing < 0 ? down : up), 1e-7, 0.35);
     ASSERT_EQ(floor.intersector().IntersectInsertRelate(), IW_SUCCESS);
     floor.intersector().GetCommonEdges(ea, eb);
@@ -585,9 +535,9 @@ TEST_F(IwPolyIntersectorTest, TurnedBoxesGiveTheVolumesOfTheirOverlap) {
     ASSERT_EQ(placement.SetCanonical(IwVector3d(c.x, c.y, c.z0), u, v), IW_SUCCESS);
     for (int32_t op = 0; op < 3; ++op)
       for (int derived = 0; derived < 2; ++derived) {
-        IwPolyBrep* b = axisBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(c.w, c.d, c.z1 - c.z0));
+        IwPolyBrep* b = polyBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(c.w, c.d, c.z1 - c.z0));
         ASSERT_EQ(b->Transform(placement, nullptr), IW_SUCCESS);
-        IwPolyBrep* a = axisBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1));
+        IwPolyBrep* a = polyBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1));
         IwStatus status = IW_FAILURE;
         IwPolyBrep* result = nullptr;
         if (derived) {
@@ -621,9 +571,9 @@ TEST_F(IwPolyIntersectorTest, SlantedBoxesKeepUnionAndIntersectionConsistent) {
     IwAxis2Placement placement;
     ASSERT_EQ(placement.SetCanonical(c.origin, c.x, c.y), IW_SUCCESS);
     for (int32_t op = 0; op < 3; ++op) {
-      IwPolyBrep* b = axisBox(m_context, IwPoint3d(0, 0, 0), c.hi);
+      IwPolyBrep* b = polyBox(m_context, IwPoint3d(0, 0, 0), c.hi);
       ASSERT_EQ(b->Transform(placement, nullptr), IW_SUCCESS);
-      IwPolyMerge merge(m_context, axisBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1)), b, 1e-7, 0.35);
+      IwPolyMerge merge(m_context, polyBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1)), b, 1e-7, 0.35);
       IwPolyBrep* out = nullptr;
       ASSERT_EQ(merge.ManifoldBoolean(op, out), IW_SUCCESS);
       std::unique_ptr<IwPolyBrep> owner(out);
@@ -646,8 +596,8 @@ TEST_F(IwPolyIntersectorTest, RegionsTheIntersectionMissesAreClassifiedByARay) {
   for (int smallFirst = 0; smallFirst < 2; ++smallFirst) {
     const double volume[3] = {1.0, inner, smallFirst ? 0.0 : 1.0 - inner};
     for (int32_t op = 0; op < 3; ++op) {
-      IwPolyBrep* big = axisBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1));
-      IwPolyBrep* little = axisBox(m_context, small[0], small[1]);
+      IwPolyBrep* big = polyBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1));
+      IwPolyBrep* little = polyBox(m_context, small[0], small[1]);
       IwPolyMerge merge(m_context, smallFirst ? little : big, smallFirst ? big : little, 1e-7, 0.35);
       IwPolyBrep* out = nullptr;
       ASSERT_EQ(merge.ManifoldBoolean(op, out), IW_SUCCESS);
