@@ -609,4 +609,29 @@ TEST_F(IwPolyIntersectorTest, RegionsTheIntersectionMissesAreClassifiedByARay) {
   }
 }
 
+TEST_F(IwPolyIntersectorTest, FacesWithinTheToleranceCountAsShared) {
+  // The second box's faces 1e-9 off the cube's planes, within the tolerance 1e-7: the same
+  // results as for shared planes, closed.
+  const double e = 1e-9;
+  const struct {
+    const char* name;
+    IwPoint3d lo, hi;
+    double volume[3];
+  } cases[] = {
+      {"face", {1 + e, 0, 0}, {2, 1, 1}, {2.0, 0.0, 1.0}},
+      {"face and sides", {1 - e, e, -e}, {2, 1 - e, 1 + e}, {2.0, 0.0, 1.0}},
+  };
+  for (const auto& c : cases)
+    for (int32_t op = 0; op < 3; ++op) {
+      IwPolyMerge merge(m_context, polyBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1)),
+                        polyBox(m_context, c.lo, c.hi), 1e-7, 0.35);
+      IwPolyBrep* out = nullptr;
+      ASSERT_EQ(merge.ManifoldBoolean(op, out), IW_SUCCESS) << c.name << " " << op;
+      std::unique_ptr<IwPolyBrep> owner(out);
+      EXPECT_NEAR(out->GetEnclosedVolume(), c.volume[op], 1e-7) << c.name << " " << op;
+      EXPECT_EQ(freeHalfEdges(*out), 0) << c.name << " " << op;
+      expectSoundRings(*out);
+    }
+}
+
 }  // namespace
