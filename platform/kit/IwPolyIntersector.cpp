@@ -173,6 +173,15 @@ bool strictlyInsideFace(const IwPolyFace& face, const IwPoint3d& x, int i, int j
   return inside;
 }
 
+// Triangles whose planes agree within 1e-6 and whose corners all lie within the tolerance of
+// the other's plane: they lie on each other and cut each other along their sides.
+bool nearlyCoplanar(const IwPolyTri& a, const IwPolyTri& b, double tolerance) {
+  if (a.n.Cross(b.n).Length() >= 1e-6) return false;
+  for (int k = 0; k < 3; ++k)
+    if (std::fabs(a.n.Dot(b.p[k]) - a.d) > tolerance || std::fabs(b.n.Dot(a.p[k]) - b.d) > tolerance) return false;
+  return true;
+}
+
 void copyFaceValues(const IwPolyFace& from, IwPolyFace& to) {
   to.SetUserIndex1(from.GetUserIndex1());
   to.SetUserIndex2(from.GetUserIndex2());
@@ -661,7 +670,8 @@ IwStatus IwPolyIntersector::IntersectInsertRelate() {
         const IwPolyTri& tb = triangles[1][objectIndex(o)];
         const_cast<IwPolyFace*>(tb.face)->m_pass = near[1];
         IwPoint3d p, q;
-        const IwPolyMeeting meeting = iwPolyMeet(ta, tb, eps, p, q);
+        IwPolyMeeting meeting = iwPolyMeet(ta, tb, eps, p, q);
+        if (meeting != IwPolyMeeting::kCoplanar && nearlyCoplanar(ta, tb, tolerance)) meeting = IwPolyMeeting::kCoplanar;
         IwPolyFace* fa = const_cast<IwPolyFace*>(ta.face);
         IwPolyFace* fb = const_cast<IwPolyFace*>(tb.face);
         if (meeting == IwPolyMeeting::kCrossing) {

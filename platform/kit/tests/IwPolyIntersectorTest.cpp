@@ -620,6 +620,7 @@ TEST_F(IwPolyIntersectorTest, FacesWithinTheToleranceCountAsShared) {
   } cases[] = {
       {"face", {1 + e, 0, 0}, {2, 1, 1}, {2.0, 0.0, 1.0}},
       {"face and sides", {1 - e, e, -e}, {2, 1 - e, 1 + e}, {2.0, 0.0, 1.0}},
+      {"half in five planes", {e, -e, e}, {0.5, 1 + e, 1 - e}, {1.0, 0.5, 0.5}},
   };
   for (const auto& c : cases)
     for (int32_t op = 0; op < 3; ++op) {
