@@ -46,6 +46,7 @@ void iwPolyTriangles(const IwPolyBrep& brep, std::vector<IwPolyTri>& out) {
   std::vector<const IwPolyVertex*> vertices;
   std::vector<uint32_t> starts;
   std::vector<uint32_t> triangles;
+  out.reserve(out.size() + brep.PolyFaces().GetSize());
   for (const IwPolyFace* face : brep.PolyFaces()) {
     corners.clear();
     vertices.clear();
@@ -58,8 +59,12 @@ void iwPolyTriangles(const IwPolyBrep& brep, std::vector<IwPolyTri>& out) {
         vertices.push_back(e->GetStartVertex());
       }
     }
-    IwVector3d normal = const_cast<IwPolyFace*>(face)->GetNormal(1, 1, nullptr);
-    iwTriangulateLoops(corners, starts, normal, triangles);
+    if (starts.size() == 1 && corners.size() == 3) {
+      triangles = {0, 1, 2};  // a triangle is its own triangulation
+    } else {
+      const IwVector3d normal = const_cast<IwPolyFace*>(face)->GetNormal(1, 1, nullptr);
+      iwTriangulateLoops(corners, starts, normal, triangles);
+    }
     for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
       IwPolyTri tri;
       for (int k = 0; k < 3; ++k) {
