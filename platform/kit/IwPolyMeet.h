@@ -14,7 +14,7 @@ class IwPolyBrep;
 class IwPolyFace;
 class IwPolyVertex;
 
-// One triangle of a face, its unit normal and plane, and what the booleans note on it.
+// One triangle of a face, its unit normal and plane.
 struct IwPolyTri {
   IwPoint3d p[3];
   const IwPolyVertex* v[3];
@@ -22,9 +22,6 @@ struct IwPolyTri {
   double d = 0;  // n · x = d on the plane
   const IwPolyFace* face = nullptr;
   IwExtent3d box;
-  std::vector<std::pair<IwPoint3d, IwPoint3d>> cuts;
-  // The other operand's triangles that overlap this one in its plane.
-  std::vector<const IwPolyTri*> coplanar;
 };
 
 // The triangles of every face (ear clipping, holes bridged to the outer loop); triangles

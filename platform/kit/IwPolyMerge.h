@@ -34,9 +34,9 @@ class IwPolyVertex;
 // orientation predicate; crossing points are placed in floating point and welded within the
 // tolerance.
 //
-// Op 5 (pieces) leaves the operands alone: every face is cut into triangles, each triangle into
-// convex cells along its intersection segments, each cell placed by ray parity, and the cells
-// of each side welded and sewn into new b-reps.
+// Op 5 (pieces) works the same way on copies and leaves the operands alone: each copy's faces,
+// placed inside, outside or on the other (facing the same way or the other way), make one new
+// b-rep per connected part of one place.
 //
 // A derived merge can classify faces itself the same way: the protected part gives the
 // intersector, the marks that bound regions of faces, the sectoring at a common edge, the
@@ -72,7 +72,7 @@ public:
   // their source face's long value and user slots. Both operands must be manifold (1001,
   // nothing delivered, for an edge of three faces). op 5 makes
   // no combined b-rep (out becomes null): each operand is cut by the other into pieces, one new
-  // b-rep per connected part of its cells inside, outside, or on the other (facing the same way
+  // b-rep per connected part of its faces inside, outside, or on the other (facing the same way
   // or the other way), read with GetExtractedBrepFaces and GetExtractedOtherFaces. 1001, out
   // untouched, for another op or a null operand.
   virtual IwStatus ManifoldBoolean(int32_t op, IwPolyBrep*& out);
@@ -131,6 +131,8 @@ private:
   void clearPieces();
   // Union, intersection or difference on the operands changed in place (see ManifoldBoolean).
   IwStatus combineInPlace(int32_t op, IwPolyBrep*& out);
+  // Op 5 on copies of the operands: the pieces of each by place against the other.
+  IwStatus cutIntoPieces();
 
   IwContext* m_context;
   IwPolyBrep* m_a;

@@ -635,4 +635,37 @@ TEST_F(IwPolyIntersectorTest, FacesWithinTheToleranceCountAsShared) {
     }
 }
 
+TEST_F(IwPolyIntersectorTest, PiecesOfBoxesSharingAFacePlaceItOnTheOther) {
+  // The cube and the box beside it: each is cut into the shared face (on the other, facing the
+  // other way) and the rest (outside); the operands stay as they were.
+  IwPolyMerge merge(m_context, polyBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1)),
+                    polyBox(m_context, IwPoint3d(1, 0.25, 0.25), IwPoint3d(2, 0.75, 0.75)), 1e-7, 0.35);
+  IwPolyBrep* out = reinterpret_cast<IwPolyBrep*>(this);
+  ASSERT_EQ(merge.ManifoldBoolean(5, out), IW_SUCCESS);
+  EXPECT_EQ(out, nullptr);
+  const double areas[2][2] = {{6.0 - 0.25, 0.25}, {0.25 + 4 * 0.5, 0.25}};
+  for (int which = 0; which < 2; ++which) {
+    IwTA<IwPolyBrep*> pieces;
+    if (which == 0) {
+      merge.GetExtractedBrepFaces(pieces);
+    } else {
+      merge.GetExtractedOtherFaces(pieces);
+    }
+    ASSERT_EQ(pieces.GetSize(), 2u) << which;
+    std::vector<std::unique_ptr<IwPolyBrep>> owners;
+    for (uint32_t k = 0; k < 2; ++k) {
+      owners.emplace_back(pieces[k]);
+      double area = 0.0;
+      for (IwPolyFace* f : pieces[k]->PolyFaces()) {
+        IwVector3d n;
+        for (const IwPolyLoop* loop : f->PolyLoops())
+          for (const IwPolyEdge* e : loop->PolyEdges()) n += e->GetStartPoint().Cross(e->GetEndPoint());
+        area += n.Length() / 2.0;
+      }
+      EXPECT_NEAR(area, areas[which][k], 1e-12) << which << " " << k;
+      expectSoundRings(*pieces[k]);
+    }
+  }
+}
+
 }  // namespace
