@@ -4,6 +4,7 @@
 
 #include "platform/kit/IwPolyBrep.h"
 #include "platform/kit/IwPolyMeet.h"
+#include "platform/kit/IwPolyPredicates.h"
 #include "platform/kit/IwTree.h"
 
 #include <algorithm>
@@ -333,8 +334,10 @@ public:
     }
   }
 
-  // Cuts face f of side s along its segments.
-  void cutFace(int s, IwPolyFace* f, const std::vector<uint32_t>& segmentIndices);
+  // Cuts face f of side s along its segments; false, the face left whole, when its loops and
+  // segments do not make a subdivision of it (segments crossing inside it, which operands
+  // that do not cut themselves never give).
+  bool cutFace(int s, IwPolyFace* f, const std::vector<uint32_t>& segmentIndices);
 
 private:
   // Splits e (and its partner) at the vertices, given in order along e.
@@ -359,10 +362,10 @@ private:
   std::vector<MeetSegment>& m_segments;
 };
 
-void IwPolyInsertion::cutFace(int s, IwPolyFace* f, const std::vector<uint32_t>& segmentIndices) {
+bool IwPolyInsertion::cutFace(int s, IwPolyFace* f, const std::vector<uint32_t>& segmentIndices) {
   IwPolyBrep& brep = *m_breps[s];
   const IwVector3d n = f->GetNormal(1, 1, nullptr);
-  if (n.Length() < 0.5 || f->PolyLoops().GetSize() == 0) return;
+  if (n.Length() < 0.5 || f->PolyLoops().GetSize() == 0) return true;  // no area to cut
   int i = 0, j = 1;
   iwPlaneAxes(n, i, j);
   if (n[3 - i - j] < 0) std::swap(i, j);  // counter-clockwise in (i, j) seen from the normal's side
@@ -449,6 +452,20 @@ void IwPolyInsertion::cutFace(int s, IwPolyFace* f, const std::vector<uint32_t>&
         again = true;
       }
   }
+  // Pieces crossing each other (or a side) away from their ends make no subdivision.
+  for (size_t k = 0; k < cuts.size(); ++k) {
+    if (!alive[k]) continue;
+    const IwPoint3d& p = nodes[cuts[k].first].p;
+    const IwPoint3d& q = nodes[cuts[k].second].p;
+    const auto crosses = [&](const IwPoint3d& a, const IwPoint3d& b) {
+      return iwOrient2d(p, q, a, i, j) * iwOrient2d(p, q, b, i, j) < 0 &&
+             iwOrient2d(a, b, p, i, j) * iwOrient2d(a, b, q, i, j) < 0;
+    };
+    for (size_t m = k + 1; m < cuts.size(); ++m)
+      if (alive[m] && crosses(nodes[cuts[m].first].p, nodes[cuts[m].second].p)) return false;
+    for (const Half& h : halves)
+      if (crosses(nodes[h.from].p, nodes[h.to].p)) return false;
+  }
   const size_t boundaryHalves = halves.size();
   for (size_t k = 0; k < cuts.size(); ++k) {
     if (!alive[k]) continue;
@@ -456,7 +473,7 @@ void IwPolyInsertion::cutFace(int s, IwPolyFace* f, const std::vector<uint32_t>&
     halves.push_back({cuts[k].first, cuts[k].second, nullptr, h + 1, 0.0});
     halves.push_back({cuts[k].second, cuts[k].first, nullptr, h, 0.0});
   }
-  if (halves.size() == boundaryHalves) return;
+  if (halves.size() == boundaryHalves) return true;
 
   // Outgoing half-edges of every node by angle.
   std::vector<std::vector<uint32_t>> out(nodes.size());
@@ -493,7 +510,7 @@ void IwPolyInsertion::cutFace(int s, IwPolyFace* f, const std::vector<uint32_t>&
       cycle.push_back(x);
       x = next(x);
     }
-    if (x != h) return;  // not a subdivision the loops can take: the face stays whole
+    if (x != h) return false;
     cycles.push_back(std::move(cycle));
   }
   const auto area = [&](const std::vector<uint32_t>& cycle) {
@@ -511,7 +528,7 @@ void IwPolyInsertion::cutFace(int s, IwPolyFace* f, const std::vector<uint32_t>&
     areas[c] = area(cycles[c]);
     (areas[c] > 0 ? outers : holes).push_back(c);
   }
-  if (outers.empty()) return;
+  if (outers.empty()) return false;
   std::vector<std::vector<size_t>> holesOf(cycles.size());
   for (size_t hole : holes) {
     const IwPoint3d& x = nodes[halves[cycles[hole][0]].from].p;
@@ -532,7 +549,7 @@ void IwPolyInsertion::cutFace(int s, IwPolyFace* f, const std::vector<uint32_t>&
       }
       if (inside && (best == kNoIndex || areas[o] < areas[best])) best = o;
     }
-    if (best == kNoIndex) return;
+    if (best == kNoIndex) return false;
     holesOf[best].push_back(hole);
   }
 
@@ -578,6 +595,7 @@ void IwPolyInsertion::cutFace(int s, IwPolyFace* f, const std::vector<uint32_t>&
     made[h + 1]->m_radial = made[h];
     inserted[s].push_back(made[h]);
   }
+  return true;
 }
 
 namespace {
@@ -793,6 +811,7 @@ IwStatus IwPolyIntersector::IntersectInsertRelate() {
   // Edges split at the points, then the faces cut along their segments.
   IwPolyInsertion insertion(*m_context, m_breps, tolerance, points, segments);
   for (int s = 0; s < 2; ++s) insertion.splitEdges(s, lookup[s]);
+  bool whole = false;
   for (int s = 0; s < 2; ++s) {
     std::unordered_map<const IwPolyFace*, std::vector<uint32_t>> byFace;
     for (uint32_t k = 0; k < segments.size(); ++k)
@@ -800,7 +819,7 @@ IwStatus IwPolyIntersector::IntersectInsertRelate() {
     const IwTA<IwPolyFace*> faces = m_breps[s]->PolyFaces();
     for (IwPolyFace* f : faces) {
       const auto found = byFace.find(f);
-      if (found != byFace.end()) insertion.cutFace(s, f, found->second);
+      if (found != byFace.end() && !insertion.cutFace(s, f, found->second)) whole = true;
     }
   }
 
@@ -847,5 +866,5 @@ IwStatus IwPolyIntersector::IntersectInsertRelate() {
     m_edges[0].Add(nullptr);
     m_edges[1].Add(representative);
   }
-  return IW_SUCCESS;
+  return whole ? IW_FAILURE : IW_SUCCESS;
 }

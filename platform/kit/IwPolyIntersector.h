@@ -69,7 +69,9 @@ public:
 
   // Intersects, inserts and relates the two b-reps (see the class comment). 1001, nothing
   // changed, for a missing b-rep, a non-finite coordinate or an edge of three or more faces.
-  // b-reps that do not meet are left as they were, with empty lists.
+  // 1001 too, after the rest was inserted, when a face's segments cross inside it (operands
+  // that cut themselves): that face stays whole. b-reps that do not meet are left as they
+  // were, with empty lists.
   IwStatus IntersectInsertRelate();
 
   // The edges the two b-reps share after the intersection, one half-edge of each ring, in

@@ -668,4 +668,25 @@ TEST_F(IwPolyIntersectorTest, PiecesOfBoxesSharingAFacePlaceItOnTheOther) {
   }
 }
 
+TEST_F(IwPolyIntersectorTest, CurvesCrossingInsideAFaceAreRefused) {
+  // Two upright quads crossing each other through a flat sheet: their lines run across the
+  // sheet's face and cross inside it, which no subdivision of it can take.
+  IwPolyBrep* a = sheet(m_context, {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}});
+  IwPolyBrep* b = new (m_context) IwPolyBrep(0.0001);
+  for (const double s : {1.0, -1.0}) {
+    // The lines cross at (2, 2.5), on neither diagonal of the sheet nor where the quads'
+    // diagonals pass the sheet.
+    const IwPoint3d p(-1, s > 0 ? 0 : 5, s > 0 ? -1 : -3), q(5, s > 0 ? 5 : 0, s > 0 ? -1 : -3);
+    polyFaceOf(*b, {b->AddVertex(p, 0.0001), b->AddVertex(q, 0.0001), b->AddVertex(q + IwVector3d(0, 0, 4), 0.0001),
+                    b->AddVertex(p + IwVector3d(0, 0, 4), 0.0001)});
+  }
+  std::unique_ptr<IwPolyBrep> ownA(a), ownB(b);
+  IwPolyIntersector pi(m_context, a, b, 0.0001);
+  EXPECT_EQ(pi.IntersectInsertRelate(), IW_FAILURE);
+  EXPECT_EQ(a->PolyFaces().GetSize(), 1u);  // the sheet's face stays whole
+
+  expectSoundRings(*a);
+  expectSoundRings(*b);
+}
+
 }  // namespace
