@@ -234,38 +234,24 @@ IwStatus IwPolyMerge::ManifoldBoolean(int32_t op, IwPolyBrep*& out) {
   return status;
 }
 
-IwStatus IwPolyMerge::combineInPlace(int32_t op, IwPolyBrep*& out) {
-  IwPolyBrep* a = m_a;
-  IwPolyBrep* b = m_b;
-  IwStatus status = m_intersector.IntersectInsertRelate();
-  if (status != IW_SUCCESS) return status;
+IwStatus IwPolyMerge::placeFaces(IwPolyIntersector& pi,
+                                 const std::function<void(int, const IwTA<IwPolyFace*>&, bool)>& region,
+                                 const std::function<void(int, IwPolyFace*, IwPolyFace*, bool)>& coincident) {
+  IwPolyBrep* breps[2] = {pi.GetPrimaryBrep(), pi.GetOtherBrep()};
   IwTA<IwPolyEdge*> ea, eb;
   IwTA<IwPolyVertex*> va, vb;
-  m_intersector.GetCommonEdges(ea, eb);
-  m_intersector.GetCommonVertices(va, vb);
-  const uint32_t marks[2] = {a->NewMark2(), b->NewMark2()};
+  pi.GetCommonEdges(ea, eb);
+  pi.GetCommonVertices(va, vb);
+  const uint32_t marks[2] = {breps[0]->NewMark2(), breps[1]->NewMark2()};
   for (uint32_t k = 0; k < va.GetSize(); ++k) {
-    my_mark2_poly_vertex(va[k], *a);
-    my_mark2_poly_vertex(vb[k], *b);
+    my_mark2_poly_vertex(va[k], *breps[0]);
+    my_mark2_poly_vertex(vb[k], *breps[1]);
   }
   for (uint32_t k = 0; k < ea.GetSize(); ++k) {
     my_mark2_poly_edge(ea[k]);
     my_mark2_poly_edge(eb[k]);
   }
-  // Side 0 (a): inside kept for the intersection only; side 1 (b): inside kept but for the
-  // union. A coincident pair: a's face stays where the faces agree (union, intersection) or
-  // face each other (difference) when met from a's side, where they face each other when met
-  // from b's; b's face goes.
-  const auto keepInside = [op](int side) { return side == 0 ? op == 1 : op != 0; };
-  std::vector<IwPolyFace*> removed, added;
-  IwTA<IwPolyFace*> region;
-  const auto take = [&](int side, bool inside) {
-    if (inside == keepInside(side)) {
-      if (side == 1) added.insert(added.end(), region.begin(), region.end());
-    } else if (side == 0) {
-      removed.insert(removed.end(), region.begin(), region.end());
-    }
-  };
+  IwTA<IwPolyFace*> faces;
   IwTA<IwPolyEdge*> radials;
   for (uint32_t k = 0; k < ea.GetSize(); ++k) {
     if (!ea[k] || !eb[k]) continue;
@@ -275,44 +261,65 @@ IwStatus IwPolyMerge::combineInPlace(int32_t op, IwPolyBrep*& out) {
         IwPolyFace* f = r->GetPolyFace();
         if (f->GetMark2() == marks[side]) continue;
         IwPolyFace* inside = nullptr;
-        IwPolyFace* coincident = nullptr;
-        status = my_radial_sectoring(r, side == 0 ? eb[k] : ea[k], inside, coincident);
+        IwPolyFace* on = nullptr;
+        const IwStatus status = my_radial_sectoring(r, side == 0 ? eb[k] : ea[k], inside, on);
         if (status != IW_SUCCESS) return status;
-        if (!coincident) {
-          region.RemoveAll();
-          my_collect_faces(f, region);
-          take(side, inside != nullptr);
+        if (!on) {
+          faces.RemoveAll();
+          my_collect_faces(f, faces);
+          region(side, faces, inside != nullptr);
           continue;
         }
-        if (coincident->GetMark2() == marks[1 - side]) continue;
-        IwPolyFace* mine = side == 0 ? f : coincident;
-        IwPolyFace* theirs = side == 0 ? coincident : f;
-        m_intersector.Relate(mine, theirs);
+        if (on->GetMark2() == marks[1 - side]) continue;
+        IwPolyFace* mine = side == 0 ? f : on;
+        IwPolyFace* theirs = side == 0 ? on : f;
+        pi.Relate(mine, theirs);
         mine->SetMark2(marks[0]);
         theirs->SetMark2(marks[1]);
-        const bool same = mine->GetNormal(1, 1, nullptr).Dot(theirs->GetNormal(1, 1, nullptr)) >= 0.0;
-        if (side == 0 ? (op == 2) == same : same) removed.push_back(mine);
+        coincident(side, mine, theirs, mine->GetNormal(1, 1, nullptr).Dot(theirs->GetNormal(1, 1, nullptr)) >= 0.0);
       }
     }
   }
   // Regions the intersection does not reach: one ray each through the other's surface.
   for (int side = 0; side < 2; ++side) {
-    const IwPolyBrep* brep = side == 0 ? a : b;
-    const std::vector<IwPolyTri>& others = m_intersector.Triangles(1 - side);
+    const std::vector<IwPolyTri>& others = pi.Triangles(1 - side);
     std::unique_ptr<RayColumns> rays;
-    const IwTA<IwPolyFace*> faces = brep->PolyFaces();
-    for (IwPolyFace* f : faces) {
+    const IwTA<IwPolyFace*> all = breps[side]->PolyFaces();
+    for (IwPolyFace* f : all) {
       if (f->GetMark2() == marks[side]) continue;
-      region.RemoveAll();
-      my_collect_faces(f, region);
+      faces.RemoveAll();
+      my_collect_faces(f, faces);
       bool inside = false;
       if (!others.empty()) {
         if (!rays) rays = std::make_unique<RayColumns>(others);
         inside = rays->inside(pointInside(*f));
       }
-      take(side, inside);
+      region(side, faces, inside);
     }
   }
+  return IW_SUCCESS;
+}
+
+IwStatus IwPolyMerge::combineInPlace(int32_t op, IwPolyBrep*& out) {
+  IwStatus status = m_intersector.IntersectInsertRelate();
+  if (status != IW_SUCCESS) return status;
+  // Side 0 (a): inside kept for the intersection only; side 1 (b): inside kept but for the
+  // union. A coincident pair: a's face stays where the faces agree (union, intersection) or
+  // face each other (difference) when met from a's side, where they face each other when met
+  // from b's; b's face goes.
+  std::vector<IwPolyFace*> removed, added;
+  status = placeFaces(
+      m_intersector,
+      [&](int side, const IwTA<IwPolyFace*>& faces, bool inside) {
+        const bool keepInside = side == 0 ? op == 1 : op != 0;
+        std::vector<IwPolyFace*>* list = inside == keepInside ? (side == 1 ? &added : nullptr)
+                                                              : (side == 0 ? &removed : nullptr);
+        if (list) list->insert(list->end(), faces.begin(), faces.end());
+      },
+      [&](int side, IwPolyFace* mine, IwPolyFace*, bool same) {
+        if (side == 0 ? (op == 2) == same : same) removed.push_back(mine);
+      });
+  if (status != IW_SUCCESS) return status;
   IwTA<IwPolyFace*> dead;
   for (IwPolyFace* f : removed) dead.Add(f);
   status = m_intersector.DeleteFaces(dead);
@@ -324,7 +331,7 @@ IwStatus IwPolyMerge::combineInPlace(int32_t op, IwPolyBrep*& out) {
     }
   DeleteOtherBrep();
   if (m_removeCoplanar && (status = RemoveCoPlanarEdges()) != IW_SUCCESS) return status;
-  a->DeleteCPolyFaces();
+  m_a->DeleteCPolyFaces();
   out = ReleasePrimaryBrep();
   return IW_SUCCESS;
 }
@@ -337,58 +344,14 @@ IwStatus IwPolyMerge::cutIntoPieces() {
   IwPolyIntersector pi(*m_context, copies[0].get(), copies[1].get(), m_tolerance);
   IwStatus status = pi.IntersectInsertRelate();
   if (status != IW_SUCCESS) return status;
-  IwTA<IwPolyEdge*> ea, eb;
-  pi.GetCommonEdges(ea, eb);
-  const uint32_t marks[2] = {copies[0]->NewMark2(), copies[1]->NewMark2()};
-  for (uint32_t k = 0; k < ea.GetSize(); ++k) {
-    my_mark2_poly_edge(ea[k]);
-    my_mark2_poly_edge(eb[k]);
-  }
   std::unordered_map<const IwPolyFace*, int> placed;
-  IwTA<IwPolyFace*> region;
-  IwTA<IwPolyEdge*> radials;
-  for (uint32_t k = 0; k < ea.GetSize(); ++k) {
-    if (!ea[k] || !eb[k]) continue;
-    for (int side = 0; side < 2; ++side) {
-      (side == 0 ? ea[k] : eb[k])->GetAllRadials(radials);
-      for (IwPolyEdge* r : radials) {
-        IwPolyFace* f = r->GetPolyFace();
-        if (f->GetMark2() == marks[side]) continue;
-        IwPolyFace* inside = nullptr;
-        IwPolyFace* coincident = nullptr;
-        status = my_radial_sectoring(r, side == 0 ? eb[k] : ea[k], inside, coincident);
-        if (status != IW_SUCCESS) return status;
-        if (coincident) {
-          const int on = f->GetNormal(1, 1, nullptr).Dot(coincident->GetNormal(1, 1, nullptr)) >= 0.0 ? 2 : 3;
-          f->SetMark2(marks[side]);
-          placed[f] = on;
-          if (coincident->GetMark2() != marks[1 - side]) {
-            coincident->SetMark2(marks[1 - side]);
-            placed[coincident] = on;
-          }
-          continue;
-        }
-        region.RemoveAll();
-        my_collect_faces(f, region);
-        for (const IwPolyFace* g : region) placed[g] = inside ? 1 : 0;
-      }
-    }
-  }
-  for (int side = 0; side < 2; ++side) {
-    const std::vector<IwPolyTri>& others = pi.Triangles(1 - side);
-    std::unique_ptr<RayColumns> rays;
-    for (IwPolyFace* f : copies[side]->PolyFaces()) {
-      if (f->GetMark2() == marks[side]) continue;
-      region.RemoveAll();
-      my_collect_faces(f, region);
-      bool inside = false;
-      if (!others.empty()) {
-        if (!rays) rays = std::make_unique<RayColumns>(others);
-        inside = rays->inside(pointInside(*f));
-      }
-      for (const IwPolyFace* g : region) placed[g] = inside ? 1 : 0;
-    }
-  }
+  status = placeFaces(
+      pi,
+      [&](int, const IwTA<IwPolyFace*>& faces, bool inside) {
+        for (const IwPolyFace* g : faces) placed[g] = inside ? 1 : 0;
+      },
+      [&](int, IwPolyFace* mine, IwPolyFace* theirs, bool same) { placed[mine] = placed[theirs] = same ? 2 : 3; });
+  if (status != IW_SUCCESS) return status;
   // One piece per connected part of the faces of one place, in the order of their first face.
   clearPieces();
   for (int side = 0; side < 2; ++side) {

@@ -133,6 +133,11 @@ private:
   IwStatus combineInPlace(int32_t op, IwPolyBrep*& out);
   // Op 5 on copies of the operands: the pieces of each by place against the other.
   IwStatus cutIntoPieces();
+  // Places the faces of the two b-reps pi intersected: region(side, faces, inside) for every
+  // region (side 0 the primary b-rep), coincident(side it was met from, primary face, other
+  // face, same direction) once for every coincident pair, which pi relates.
+  IwStatus placeFaces(IwPolyIntersector& pi, const std::function<void(int, const IwTA<IwPolyFace*>&, bool)>& region,
+                      const std::function<void(int, IwPolyFace*, IwPolyFace*, bool)>& coincident);
 
   IwContext* m_context;
   IwPolyBrep* m_a;
