@@ -417,22 +417,7 @@ IwPolyBrep* slabWithBlock(IwContext& context) {
 }
 
 TEST_F(IwPolyBrepTest, BooleansOfBoxesThatShareFacesEdgesOrPlanes) {
-  // The unit cube against a second box; volumes of union, intersection and difference.
-  const struct {
-    const char* name;
-    IwPoint3d lo, hi;
-    double volume[3];
-  } cases[] = {
-      {"shared face", {1, 0, 0}, {2, 1, 1}, {2.0, 0.0, 1.0}},
-      {"shared edge", {1, 1, 0}, {2, 2, 1}, {2.0, 0.0, 1.0}},
-      {"shared corner", {1, 1, 1}, {2, 2, 2}, {2.0, 0.0, 1.0}},
-      {"overlap in two planes", {0.5, 0.5, 0}, {1.5, 1.5, 1}, {1.75, 0.25, 0.75}},
-      {"overlap in three planes", {0.5, 0, 0}, {1.5, 1, 1}, {1.5, 0.5, 0.5}},
-      {"inside on the floor", {0.25, 0.25, 0}, {0.75, 0.75, 0.5}, {1.0, 0.125, 0.875}},
-      {"identical", {0, 0, 0}, {1, 1, 1}, {1.0, 1.0, 0.0}},
-      {"half in five planes", {0, 0, 0}, {0.5, 1, 1}, {1.0, 0.5, 0.5}},
-  };
-  for (const auto& c : cases)
+  for (const KitBoxPair& c : kitBoxPairs())
     for (int32_t op = 0; op < 3; ++op) {
       IwPolyMerge merge(m_context, boxBrep(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1)),
                         boxBrep(m_context, c.lo, c.hi), 1e-7, 0.3490658503988659);

@@ -299,24 +299,7 @@ IwPolyBrep* runClassifying(IwContext& context, IwPolyBrep* a, IwPolyBrep* b, int
 }
 
 TEST_F(IwPolyIntersectorTest, ADerivedMergeClassifiesAtTheCommonEdges) {
-  // The unit cube against a second box: union, intersection, difference volumes.
-  const struct {
-    const char* name;
-    IwPoint3d lo, hi;
-    double volume[3];
-  } cases[] = {
-      {"crossing", {0.5, 0.25, 0.3}, {1.5, 1.25, 1.3}, {2.0 - 0.2625, 0.2625, 1.0 - 0.2625}},
-      {"apart", {3, 0, 0}, {4, 1, 1}, {2.0, 0.0, 1.0}},
-      {"shared face", {1, 0, 0}, {2, 1, 1}, {2.0, 0.0, 1.0}},
-      {"shared edge", {1, 1, 0}, {2, 2, 1}, {2.0, 0.0, 1.0}},
-      {"shared corner", {1, 1, 1}, {2, 2, 2}, {2.0, 0.0, 1.0}},
-      {"overlap in two planes", {0.5, 0.5, 0}, {1.5, 1.5, 1}, {1.75, 0.25, 0.75}},
-      {"overlap in three planes", {0.5, 0, 0}, {1.5, 1, 1}, {1.5, 0.5, 0.5}},
-      {"identical", {0, 0, 0}, {1, 1, 1}, {1.0, 1.0, 0.0}},
-      {"half in five planes", {0, 0, 0}, {0.5, 1, 1}, {1.0, 0.5, 0.5}},
-      {"through the middle", {0.25, 0.25, -1}, {0.75, 0.75, 2}, {1.0 + 0.5, 0.25, 0.75}},
-  };
-  for (const auto& c : cases)
+  for (const KitBoxPair& c : kitBoxPairs())
     for (int32_t op = 0; op < 3; ++op) {
       IwStatus status = IW_FAILURE;
       std::unique_ptr<IwPolyBrep> out(runClassifying(m_context, polyBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1)),

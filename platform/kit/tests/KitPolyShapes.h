@@ -62,3 +62,28 @@ inline void expectSoundRings(const IwPolyBrep& brep) {
     EXPECT_EQ(r->GetEndVertex(), e->GetStartVertex());
   }
 }
+
+// The unit cube against a second axis box lo–hi: the volumes of union, intersection and
+// difference, for boxes crossing it, apart, sharing faces, edges, corners or planes with it.
+struct KitBoxPair {
+  const char* name;
+  IwPoint3d lo, hi;
+  double volume[3];
+};
+
+inline const std::vector<KitBoxPair>& kitBoxPairs() {
+  static const std::vector<KitBoxPair> pairs = {
+      {"crossing", {0.5, 0.25, 0.3}, {1.5, 1.25, 1.3}, {2.0 - 0.2625, 0.2625, 1.0 - 0.2625}},
+      {"apart", {3, 0, 0}, {4, 1, 1}, {2.0, 0.0, 1.0}},
+      {"shared face", {1, 0, 0}, {2, 1, 1}, {2.0, 0.0, 1.0}},
+      {"shared edge", {1, 1, 0}, {2, 2, 1}, {2.0, 0.0, 1.0}},
+      {"shared corner", {1, 1, 1}, {2, 2, 2}, {2.0, 0.0, 1.0}},
+      {"overlap in two planes", {0.5, 0.5, 0}, {1.5, 1.5, 1}, {1.75, 0.25, 0.75}},
+      {"overlap in three planes", {0.5, 0, 0}, {1.5, 1, 1}, {1.5, 0.5, 0.5}},
+      {"inside on the floor", {0.25, 0.25, 0}, {0.75, 0.75, 0.5}, {1.0, 0.125, 0.875}},
+      {"identical", {0, 0, 0}, {1, 1, 1}, {1.0, 1.0, 0.0}},
+      {"half in five planes", {0, 0, 0}, {0.5, 1, 1}, {1.0, 0.5, 0.5}},
+      {"through the middle", {0.25, 0.25, -1}, {0.75, 0.75, 2}, {1.0 + 0.5, 0.25, 0.75}},
+  };
+  return pairs;
+}
