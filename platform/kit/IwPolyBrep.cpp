@@ -53,6 +53,13 @@ IwPoint3d IwPolyEdge::EvaluatePoint(double t) const {
   return p + (GetEndPoint() - p) * t;
 }
 
+IwStatus IwPolyEdge::EvaluatePoint(double t, IwPoint3d& point) const {
+  const IwPoint3d p = EvaluatePoint(t);
+  if (!std::isfinite(t) || !std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(p.z())) return IW_FAILURE;
+  point = p;
+  return IW_SUCCESS;
+}
+
 void IwPolyEdge::GetLine(IwPoint3d& start, IwVector3d& direction) const {
   start = GetStartPoint();
   direction = GetEndPoint() - start;

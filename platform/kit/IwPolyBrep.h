@@ -62,6 +62,8 @@ public:
   bool IsFree() const { return m_radial == this; }
   // start + t·(end − start)
   IwPoint3d EvaluatePoint(double t) const;
+  // The same as a kit call: 1001, point untouched, for a t or a point that is not finite.
+  IwStatus EvaluatePoint(double t, IwPoint3d& point) const;
   // The start point and the vector to the end point.
   void GetLine(IwPoint3d& start, IwVector3d& direction) const;
   IwPolyLoop* GetPolyLoop() const { return m_loop; }

@@ -219,6 +219,12 @@ TEST_F(IwPolyIntersectorTest, CopiedFacesShareVerticesAndSewTogether) {
   expectSoundRings(*a);
   EXPECT_NEAR(a->GetEnclosedVolume(), -1.0, 1e-12);
   EXPECT_EQ(made->GetLongValue(), 6);
+  // The point check a derived merge makes on a face it leaves untouched.
+  IwPoint3d point(7, 7, 7);
+  const IwPolyEdge* first = made->PolyLoops()[0]->PolyEdges()[0];
+  ASSERT_EQ(first->EvaluatePoint(0.45678, point), IW_SUCCESS);
+  EXPECT_LT((point - first->EvaluatePoint(0.45678)).Length(), 1e-15);
+  EXPECT_EQ(first->EvaluatePoint(std::nan(""), point), IW_FAILURE);
   // A region runs over unmarked edges only; marked faces are not entered again.
   a->NewMark2();
   ASSERT_EQ(merge.my_collect_faces(a->PolyFaces()[0], region), IW_SUCCESS);
