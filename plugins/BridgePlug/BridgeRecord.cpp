@@ -189,8 +189,12 @@ int32_t writeBridgeRecord(const BridgeModelRecord& record, uint8_t* dest, size_t
   return static_cast<int32_t>(bridgeRecordSize(record));
 }
 
-bool readCompanionRecord(const uint8_t* data, size_t size, BridgeModelRecord& record,
-                         std::string& error) {
+namespace {
+
+// Ours: one texture string after the diffuse colour, the same one again at the end. The
+// companion's: folder and file after the diffuse colour, two unused strings at the end.
+bool readRecord(const uint8_t* data, size_t size, bool companions, BridgeModelRecord& record,
+                std::string& error) {
   record = BridgeModelRecord();
   RecordReader in(data, size);
   record.objectName = in.string("object name");
@@ -200,16 +204,15 @@ bool readCompanionRecord(const uint8_t* data, size_t size, BridgeModelRecord& re
   int32_t numTexCoords = in.count(8, "texture-coordinate count");
   record.texCoords.resize(2 * static_cast<size_t>(numTexCoords));
   for (float& v : record.texCoords) v = in.float32("texture coordinate");
-  // The smallest material entry: tags, colours, floats and five empty strings.
-  int32_t numMaterials = in.count(1 + 4 + 1 + 12 + 4 + 4 + 1 + 12 + 1 + 4 + 1 + 4 + 1 + 4 + 8,
-                                  "material count");
+  // The smallest material entry: tags, colours, floats and empty strings (five or three).
+  int32_t numMaterials = in.count(companions ? 62 : 54, "material count");
   for (int32_t i = 0; i < numMaterials && in.ok(); ++i) {
     BridgeMaterialRecord m;
     in.skip(1, "material tag");
     m.name = in.string("material name");
     in.skip(1, "material tag");
     readColor(in, m.diffuse, "diffuse colour");
-    m.textureFolder = in.string("texture folder");
+    if (companions) m.textureFolder = in.string("texture folder");
     m.textureFile = in.string("texture file");
     in.skip(1, "material tag");
     readColor(in, m.specular, "specular colour");
@@ -219,8 +222,12 @@ bool readCompanionRecord(const uint8_t* data, size_t size, BridgeModelRecord& re
     m.transparency = in.float32("transparency");
     in.skip(1, "material tag");
     m.bump = in.float32("bump value");
-    in.string("material string");
-    in.string("material string");
+    if (companions) {
+      in.string("material string");
+      in.string("material string");
+    } else {
+      m.textureFolder = in.string("texture file");
+    }
     record.materials.push_back(std::move(m));
   }
   // The smallest face: a tag and a material index.
@@ -245,4 +252,15 @@ bool readCompanionRecord(const uint8_t* data, size_t size, BridgeModelRecord& re
   record.parentName = in.string("parent name");
   error = in.error();
   return in.ok();
+}
+
+}  // namespace
+
+bool readCompanionRecord(const uint8_t* data, size_t size, BridgeModelRecord& record,
+                         std::string& error) {
+  return readRecord(data, size, true, record, error);
+}
+
+bool readOwnRecord(const uint8_t* data, size_t size, BridgeModelRecord& record, std::string& error) {
+  return readRecord(data, size, false, record, error);
 }

@@ -59,3 +59,6 @@ int32_t writeBridgeRecord(const BridgeModelRecord& record, uint8_t* dest, size_t
 // False with the reason in error, record then unspecified, for a record that breaks any check.
 bool readCompanionRecord(const uint8_t* data, size_t size, BridgeModelRecord& record,
                          std::string& error);
+// The same for a record this program wrote (each material's texture file twice, read into
+// textureFolder and textureFile), as the companion reads it.
+bool readOwnRecord(const uint8_t* data, size_t size, BridgeModelRecord& record, std::string& error);

@@ -1,6 +1,7 @@
 // Fuzz target of the model records the companion writes into the model block: the bytes are
 // read as a record; one that is read must hold only counts, strings and indices that lie inside
-// it, and must write again (as this program's record) to exactly its computed size. Any crash or
+// it, and must write again (as this program's record) to exactly its computed size and read
+// back as the same mesh. Any crash or
 // sanitizer report is a finding. The input is read when the record is accepted.
 #include "plugins/BridgePlug/BridgeRecord.h"
 
@@ -41,5 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (expected < 0) return 0;
   std::vector<uint8_t> bytes(static_cast<size_t>(expected));
   check(writeBridgeRecord(record, bytes.data(), bytes.size()) == expected);
+  // What we write reads back as the same mesh.
+  BridgeModelRecord again;
+  check(readOwnRecord(bytes.data(), bytes.size(), again, error));
+  check(again.points.size() == record.points.size() && again.corners == record.corners &&
+        again.faceMaterials == record.faceMaterials && again.materials.size() == record.materials.size());
   return 0;
 }
