@@ -292,4 +292,70 @@ TEST_F(KvBridgeTest, BadModelIsRefusedWholeAndStillAnswered) {
   EXPECT_EQ(messages->calls.back().operation, "log");
 }
 
+TEST_F(KvBridgeTest, ClosingUnconnectedAsksNothing) {
+  ASSERT_TRUE(bridge->initBridge({}));
+  EXPECT_TRUE(bridge->workspaceClosing());
+  EXPECT_TRUE(messages->calls.empty());
+}
+
+TEST_F(KvBridgeTest, ClosingWithoutSendingTellsTheCompanion) {
+  companionMakesChannel();
+  ASSERT_TRUE(bridge->initBridge({"-kvl"}));
+  ASSERT_EQ(takeOutgoing(), 0);
+  messages->answer = 2;
+  EXPECT_TRUE(bridge->workspaceClosing());
+  ASSERT_EQ(messages->calls.size(), 1u);
+  EXPECT_EQ(messages->calls[0].text, L"close-send-to-brevant");
+  EXPECT_EQ(takeOutgoing(), 2);
+  // Any other answer keeps the workspace open.
+  messages->answer = 0;
+  EXPECT_FALSE(bridge->workspaceClosing());
+}
+
+TEST_F(KvBridgeTest, ClosingSendsTheSelectionFirst) {
+  auto* selection = new VxSelection;
+  addSelectedFaceSet("last words", *selection);
+  graph->setSelection(selection, true);
+  companionMakesChannel();
+  ASSERT_TRUE(bridge->initBridge({"-kvl"}));
+  ASSERT_EQ(takeOutgoing(), 0);
+  int exits = 0;
+  bridge->setExitHandler([&] { ++exits; });
+  messages->answer = 4;
+  EXPECT_FALSE(bridge->workspaceClosing());
+  EXPECT_TRUE(bridge->isCloseAfterSend());
+  companionSends(0);
+  bridge->pollBridge();
+  EXPECT_EQ(takeOutgoing(), 1);
+  EXPECT_EQ(companionReadsModel().objectName, "last words");
+  EXPECT_EQ(exits, 0);
+  companionSends(3);
+  bridge->pollBridge();
+  EXPECT_EQ(takeOutgoing(), 2);
+  EXPECT_EQ(exits, 1);
+}
+
+TEST_F(KvBridgeTest, NothingSelectedStillStartsTheCompanionWhenWanted) {
+  messages->answer = 4;
+  bridge->setCompanionStarter([] { return true; });
+  ASSERT_TRUE(bridge->initBridge({}));
+  ASSERT_TRUE(bridge->startInTool());
+  EXPECT_EQ(messages->calls.size(), 1u);
+  EXPECT_EQ(bridge->getNumQueued(), 0u);
+  EXPECT_TRUE(bridge->isConnected());
+  companionOpensChannel();
+  EXPECT_EQ(channel->data()[0], 1);
+  EXPECT_EQ(channel->data()[8], 1);
+  // Declined: nothing starts.
+  KvBridge declined(false, staticKey + "_2", dynamicKey + "_2");
+  messages->answer = 2;
+  declined.setCompanionStarter([] {
+    ADD_FAILURE() << "started";
+    return true;
+  });
+  ASSERT_TRUE(declined.initBridge({}));
+  EXPECT_FALSE(declined.startInTool());
+  EXPECT_FALSE(declined.isConnected());
+}
+
 }  // namespace
