@@ -176,11 +176,17 @@ void KvBridge::collectSelectedNodes() {
   }
 }
 
-int KvBridge::readBridgeCommand(int32_t& argument) {
+SharedMemorySegment* KvBridge::lockChannel() {
   SharedMemorySegment* segment = m_staticSegment.get();
   if (!segment || !segment->data() || segment->size() < kChannelBytes ||
       !segment->lock(kChannelLockSeconds))
-    return kNothingNew;
+    return nullptr;
+  return segment;
+}
+
+int KvBridge::readBridgeCommand(int32_t& argument) {
+  SharedMemorySegment* segment = lockChannel();
+  if (!segment) return kNothingNew;
   int code = kNothingNew;
   uint8_t* slot = segment->data() + kIncoming;
   if (slot[0] == 0) {
@@ -193,10 +199,8 @@ int KvBridge::readBridgeCommand(int32_t& argument) {
 }
 
 bool KvBridge::writeBridgeCommand(int code, int32_t argument) {
-  SharedMemorySegment* segment = m_staticSegment.get();
-  if (!segment || !segment->data() || segment->size() < kChannelBytes ||
-      !segment->lock(kChannelLockSeconds))
-    return false;
+  SharedMemorySegment* segment = lockChannel();
+  if (!segment) return false;
   bool written = false;
   uint8_t* slot = segment->data() + kOutgoing;
   // Code and argument before the flag: the companion reads them once the flag says so.

@@ -101,6 +101,8 @@ private:
   void startPolling();
   void stopPolling();
   bool openChannel();
+  // The channel, locked; null when it is not attached or the lock does not come.
+  SharedMemorySegment* lockChannel();
   void dropDynamicBlock(bool attachFirst);
   void popQueued();
 
