@@ -2,6 +2,8 @@
 
 #include "plugins/BridgePlug/BridgeBytes.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -27,16 +29,14 @@ int32_t cornersOf(const BridgeModelRecord& record, int32_t face) {
   return record.faceStarts[face + 1] - record.faceStarts[face];
 }
 
+// Writes into a block whose room was checked for the whole record first.
 class RecordWriter {
 public:
-  RecordWriter(uint8_t* dest, size_t capacity) : m_at(dest), m_left(capacity) {}
+  explicit RecordWriter(uint8_t* dest) : m_at(dest) {}
 
-  bool ok() const { return m_ok; }
-  void tag(uint8_t t) {
-    if (room(1)) *m_at++ = t;
-  }
+  size_t written(const uint8_t* start) const { return static_cast<size_t>(m_at - start); }
+  void tag(uint8_t t) { *m_at++ = t; }
   void int32(int32_t v) {
-    if (!room(4)) return;
     writeInt32LE(m_at, v);
     m_at += 4;
   }
@@ -47,21 +47,31 @@ public:
   }
   void string(const std::string& s) {
     int32(static_cast<int32_t>(s.size()));
-    if (!room(s.size())) return;
-    std::memcpy(m_at, s.data(), s.size());
-    m_at += s.size();
+    raw(s.data(), s.size());
+  }
+  // 32-bit values in a row: one copy on a little-endian host.
+  template <class T>
+  void values(const T* v, size_t n) {
+    static_assert(sizeof(T) == 4);
+    if constexpr (std::endian::native == std::endian::little) {
+      raw(v, 4 * n);
+    } else {
+      for (size_t i = 0; i < n; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, v + i, 4);
+        int32(static_cast<int32_t>(bits));
+      }
+    }
   }
 
 private:
-  bool room(size_t n) {
-    if (!m_ok || n > m_left) return m_ok = false;
-    m_left -= n;
-    return true;
+  void raw(const void* bytes, size_t n) {
+    if (n == 0) return;
+    std::memcpy(m_at, bytes, n);
+    m_at += n;
   }
 
   uint8_t* m_at;
-  size_t m_left;
-  bool m_ok = true;
 };
 
 class RecordReader {
@@ -135,6 +145,12 @@ void readColor(RecordReader& in, float (&color)[3], const char* what) {
 }  // namespace
 
 int64_t bridgeRecordSize(const BridgeModelRecord& record) {
+  // Face offsets and corners that do not go together make no record.
+  if (record.numFaces() > 0 &&
+      (record.faceStarts.size() != record.faceMaterials.size() + 1 || record.faceStarts.front() != 0 ||
+       !std::is_sorted(record.faceStarts.begin(), record.faceStarts.end()) ||
+       record.corners.size() != 3 * static_cast<size_t>(record.faceStarts.back())))
+    return -1;
   int64_t size = 4 + static_cast<int64_t>(record.objectName.size());
   size += 4 + 12 * static_cast<int64_t>(record.numPoints());
   size += 4 + 8 * static_cast<int64_t>(record.numTexCoords());
@@ -151,12 +167,15 @@ int64_t bridgeRecordSize(const BridgeModelRecord& record) {
 }
 
 int32_t writeBridgeRecord(const BridgeModelRecord& record, uint8_t* dest, size_t capacity) {
-  RecordWriter out(dest, capacity);
+  // One check of the whole size, so that the writing itself runs unchecked.
+  const int64_t size = bridgeRecordSize(record);
+  if (size < 0 || static_cast<uint64_t>(size) > capacity) return -1;
+  RecordWriter out(dest);
   out.string(record.objectName);
   out.int32(record.numPoints());
-  for (int32_t i = 0; i < 3 * record.numPoints(); ++i) out.float32(record.points[i]);
+  out.values(record.points.data(), 3 * static_cast<size_t>(record.numPoints()));
   out.int32(record.numTexCoords());
-  for (int32_t i = 0; i < 2 * record.numTexCoords(); ++i) out.float32(record.texCoords[i]);
+  out.values(record.texCoords.data(), 2 * static_cast<size_t>(record.numTexCoords()));
   out.int32(static_cast<int32_t>(record.materials.size()));
   for (const BridgeMaterialRecord& m : record.materials) {
     out.tag('m');
@@ -181,12 +200,11 @@ int32_t writeBridgeRecord(const BridgeModelRecord& record, uint8_t* dest, size_t
     out.tag(type);
     out.int32(record.faceMaterials[f]);
     if (type == 'P') out.int32(n);
-    for (int32_t i = 3 * record.faceStarts[f]; i < 3 * record.faceStarts[f + 1]; ++i)
-      out.int32(record.corners[i]);
+    out.values(record.corners.data() + 3 * static_cast<size_t>(record.faceStarts[f]),
+               3 * static_cast<size_t>(n));
   }
   out.string(record.parentName);
-  if (!out.ok()) return -1;
-  return static_cast<int32_t>(bridgeRecordSize(record));
+  return static_cast<int32_t>(out.written(dest));
 }
 
 namespace {

@@ -45,7 +45,7 @@ struct BridgeModelRecord {
 uint8_t bridgeFaceType(int32_t numCorners);
 
 // The exact bytes of the record as this program writes it (each material's texture file
-// twice); -1 when it would not fit an int32.
+// twice); -1 when it would not fit an int32 or its face offsets and corners disagree.
 int64_t bridgeRecordSize(const BridgeModelRecord& record);
 // Writes the record at dest, which holds capacity bytes; the bytes written, or -1 (nothing
 // promised about dest) when the record does not fit. Face types are derived from the corner
