@@ -4,15 +4,49 @@
 #include "applayer/corvane/VxNodeBuilder.h"
 #include "applayer/corvane/VxSceneGraph.h"
 #include "applayer/corvane/VxShape.h"
+#include "applayer/plugrite/VxFaceDomainManager.h"
+#include "applayer/plugrite/VxMaterial.h"
 #include "core/MatAff4f.h"
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "plugins/BridgePlug/BridgeRecord.h"
 
+#include <algorithm>
 #include <cmath>
 
 BridgeModelReader::BridgeModelReader(std::vector<std::string>& textureFolders,
-                                     std::vector<std::string>& texturePaths)
-    : m_textureFolders(textureFolders), m_texturePaths(texturePaths) {}
+                                     std::vector<std::string>& texturePaths,
+                                     std::vector<std::unique_ptr<VxMaterial>>& materials)
+    : m_textureFolders(textureFolders), m_texturePaths(texturePaths), m_materials(materials) {}
+
+void BridgeModelReader::makeDomains(VxShape& shape, const BridgeModelRecord& record,
+                                    const std::vector<int32_t>& faceMaterials) {
+  const int32_t numMaterials = static_cast<int32_t>(record.materials.size());
+  auto listed = [&](int32_t m) { return m >= 0 && m < numMaterials; };
+  if (std::none_of(faceMaterials.begin(), faceMaterials.end(), listed)) return;
+  VxFaceDomainManager* domains = shape.getFaceDomainManager();
+  // One domain a material used, made in the order faces first use them; -1 the default's.
+  std::vector<int> domainOf(static_cast<size_t>(numMaterials), -1);
+  int defaultDomain = -1;
+  for (size_t f = 0; f < faceMaterials.size(); ++f) {
+    const int32_t m = faceMaterials[f];
+    int& domain = listed(m) ? domainOf[static_cast<size_t>(m)] : defaultDomain;
+    if (domain < 0) {
+      VxMaterial* material = nullptr;
+      if (listed(m)) {
+        const BridgeMaterialRecord& entry = record.materials[static_cast<size_t>(m)];
+        auto made = std::make_unique<VxMaterial>();
+        made->setDiffuseColor(Color(entry.diffuse[0], entry.diffuse[1], entry.diffuse[2],
+                                    1.0f - entry.transparency));
+        made->setSpecularColor(Color(entry.specular[0], entry.specular[1], entry.specular[2], 1.0f));
+        made->setShininess(entry.specularExponent);
+        material = made.get();
+        m_materials.push_back(std::move(made));
+      }
+      domain = domains->addDomain(material);
+    }
+    domains->setFaceDomain(static_cast<int>(f), domain);
+  }
+}
 
 std::vector<Vector3f> BridgeModelReader::cornerNormals(const std::vector<float>& points,
                                                        const std::vector<int32_t>& cornerPoints) {
@@ -83,6 +117,7 @@ bool BridgeModelReader::readModel(const uint8_t* data, size_t size, std::string&
   }
   QsArray<Vector3f> normals;
   QsArray<int> normalIndices;
+  std::vector<int32_t> keptFaceMaterials;
   for (int32_t f = 0; f < record.numFaces(); ++f) {
     std::vector<int32_t> cornerPoints;
     QsArray<int> slots, uvIndices;
@@ -98,6 +133,7 @@ bool BridgeModelReader::readModel(const uint8_t* data, size_t size, std::string&
       normals.push_back(normal);
     }
     mesh.addFace(slots, hasUVs ? &uvIndices : nullptr);
+    keptFaceMaterials.push_back(record.faceMaterials[f]);
   }
   mesh.m_normals = normals;
   mesh.m_normalIndices = normalIndices;
@@ -108,6 +144,7 @@ bool BridgeModelReader::readModel(const uint8_t* data, size_t size, std::string&
   recordTextures(record);
   VxShape* shape = VxNodeBuilder::createFaceSet(mesh, false);
   shape->setName(objectName);
+  makeDomains(*shape, record, keptFaceMaterials);
   if (!scene->addObject(shape, MatAff4f::identity(), nullptr, true)) {
     shape->deleteIfNotRef();
     error = "the object could not enter the scene";

@@ -4,18 +4,25 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+class VxMaterial;
+class VxShape;
 struct BridgeModelRecord;
 
 // Reads a model record the companion wrote into the model block and adds its object to the
 // current scene graph as a face-set shape: its points, texture coordinates, faces (point and
-// texture-coordinate indices) and one normal per corner. The whole record is checked before
-// anything is added: a record that fails leaves the scene and the texture lists unchanged.
+// texture-coordinate indices), one normal per corner, and a face domain for each material its
+// faces use (faces of no material, or of one the record does not list, take the default). The
+// whole record is checked before anything is added: a record that fails leaves the scene, the
+// material store and the texture lists unchanged.
 class BridgeModelReader {
 public:
-  BridgeModelReader(std::vector<std::string>& textureFolders, std::vector<std::string>& texturePaths);
+  // materials keeps the materials made for imported objects, whose domains borrow them.
+  BridgeModelReader(std::vector<std::string>& textureFolders, std::vector<std::string>& texturePaths,
+                    std::vector<std::unique_ptr<VxMaterial>>& materials);
 
   // False, with the reason in error, for a record refused or with no current scene graph.
   bool readModel(const uint8_t* data, size_t size, std::string& parentName, std::string& objectName,
@@ -31,7 +38,10 @@ public:
 
 private:
   void recordTextures(const BridgeModelRecord& record);
+  // The domains of the faces kept (their record material indices, in order).
+  void makeDomains(VxShape& shape, const BridgeModelRecord& record, const std::vector<int32_t>& faceMaterials);
 
   std::vector<std::string>& m_textureFolders;
   std::vector<std::string>& m_texturePaths;
+  std::vector<std::unique_ptr<VxMaterial>>& m_materials;
 };

@@ -7,6 +7,7 @@
 #include "applayer/corvane/VxSDK.h"
 #include "applayer/corvane/VxSceneGraph.h"
 #include "applayer/corvane/VxShape.h"
+#include "applayer/plugrite/VxMaterial.h"
 #include "core/QsArray.h"
 #include "framework/foundation/FEvent.h"
 #include "framework/foundation/FEventListener.h"
@@ -351,7 +352,7 @@ bool KvBridge::importFromDynamicMap(int32_t) {
   const bool locked = block.lock();
   try {
     if (block.data() && locked) {
-      BridgeModelReader reader(m_textureFolders, m_texturePaths);
+      BridgeModelReader reader(m_textureFolders, m_texturePaths, m_importedMaterials);
       std::string parentName, objectName, error;
       // The size is the mapping's: the header is the peer's word only.
       if (!reader.readModel(block.data(), static_cast<size_t>(block.size()), parentName,

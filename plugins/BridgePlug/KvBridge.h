@@ -11,6 +11,7 @@
 class FTimer;
 class KvListener;
 class SharedMemorySegment;
+class VxMaterial;
 class VxNode;
 
 // The exchange with the companion application: a 16-byte command channel in the segment
@@ -123,6 +124,8 @@ private:
   std::vector<VxNode*> m_sendQueue;  // one reference each; sent from the back
   std::vector<std::string> m_textureFolders;
   std::vector<std::string> m_texturePaths;
+  // The materials of imported objects: their domains borrow them for the bridge's life.
+  std::vector<std::unique_ptr<VxMaterial>> m_importedMaterials;
   std::function<bool()> m_companionStarter;
   std::function<void()> m_exitHandler;
 };

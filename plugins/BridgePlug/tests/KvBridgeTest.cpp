@@ -7,6 +7,8 @@
 #include "applayer/corvane/VxShape.h"
 #include "applayer/corvane/VxFaceSetGeom.h"
 #include "applayer/corvane/tests/CorvaneTestSupport.h"
+#include "applayer/plugrite/VxFaceDomainManager.h"
+#include "applayer/plugrite/VxMaterial.h"
 #include "framework/testing/RecordingMessageManager.h"
 #include "kernel/KMessageServer.h"
 #include "plugins/BridgePlug/BridgeRecord.h"
@@ -356,6 +358,44 @@ TEST_F(KvBridgeTest, NothingSelectedStillStartsTheCompanionWhenWanted) {
   ASSERT_TRUE(declined.initBridge({}));
   EXPECT_FALSE(declined.startInTool());
   EXPECT_FALSE(declined.isConnected());
+}
+
+TEST_F(KvBridgeTest, ImportedMaterialsBecomeDomains) {
+  companionMakesChannel();
+  ASSERT_TRUE(bridge->initBridge({"-kvl"}));
+  ASSERT_EQ(takeOutgoing(), 0);
+  RecordBytes r;
+  r.str("dressed").i32(4);
+  for (float v : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 1.f, 1.f, 0.f, 0.f, 1.f, 0.f}) r.f32(v);
+  r.i32(1).f32(0).f32(0);
+  r.i32(2).material("skin", "/tex", "../../skin.png").material("cloth", "relative", "cloth.png");
+  // Materials 0, 0, 1, none, then one the record does not list.
+  const int32_t materials[] = {0, 0, 1, -1, 9};
+  r.i32(5);
+  for (int32_t m : materials) {
+    r.tag('T').i32(m);
+    for (int k : {0, 1, 2}) r.i32(k).i32(0).i32(0);
+  }
+  r.str("");
+  companionWritesModel(r.bytes);
+  companionSends(1);
+  bridge->pollBridge();
+  EXPECT_EQ(takeOutgoing(), 3);
+  ASSERT_EQ(graph->getRoot()->getNumChildren(), 1);
+  VxShape* shape = VxShape::cast(graph->getRoot()->getChild(0));
+  ASSERT_NE(shape, nullptr);
+  VxFaceDomainManager* domains = shape->getFaceDomainManager();
+  ASSERT_EQ(domains->getNumFaceDomains(), 3);
+  QsArray<int> byFace = domains->getDomainsByFace();
+  EXPECT_EQ(std::vector<int>(byFace.begin(), byFace.end()), (std::vector<int>{0, 0, 1, 2, 2}));
+  VxMaterial* skin = domains->getDomainMaterial(0)->getMaterial();
+  ASSERT_NE(skin, nullptr);
+  EXPECT_FLOAT_EQ(skin->getDiffuseColor().getColor3f()[1], 0.25f);
+  EXPECT_FLOAT_EQ(skin->getShininess(), 20);
+  EXPECT_EQ(domains->getDomainMaterial(2)->getMaterial(), nullptr);
+  // Only the pair in an absolute folder, by the file's last part.
+  EXPECT_EQ(bridge->getTexturePaths(), std::vector<std::string>{"skin.png"});
+  EXPECT_EQ(bridge->getTextureFolders(), std::vector<std::string>{"/tex"});
 }
 
 }  // namespace
