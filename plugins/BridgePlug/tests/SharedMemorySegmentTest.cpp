@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,6 +75,33 @@ TEST(SharedMemorySegmentTest, HeaderCountsAttachments) {
   EXPECT_TRUE(look.release());
   EXPECT_TRUE(segment.release());
   EXPECT_FALSE(segment.exists());
+}
+
+// The size of a block is what is mapped, whatever the peer wrote into the header.
+TEST(SharedMemorySegmentTest, HeaderClaimingMoreIsNotBelieved) {
+  SharedMemorySegment peer(uniqueKey("claim"));
+  ASSERT_TRUE(peer.create(64));
+  ASSERT_TRUE(peer.attach(1));
+  SharedMemorySegment ours(peer.getKey());
+  ASSERT_TRUE(ours.attach(1));
+  EXPECT_EQ(ours.size(), 64);
+  ASSERT_TRUE(ours.detach());
+  // The peer's header now claims a megabyte more.
+  int fd = shm_open(("/" + peer.getRefName()).c_str(), O_RDWR, 0);
+  ASSERT_GE(fd, 0);
+  auto* header = static_cast<uint8_t*>(mmap(nullptr, 8, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0));
+  close(fd);
+  ASSERT_NE(header, MAP_FAILED);
+  header[6] = 0x10;  // 1 MiB + 64
+  munmap(header, 8);
+  ASSERT_TRUE(ours.attach(1));
+  int32_t count = 0, claimed = 0;
+  ASSERT_TRUE(ours.readHeader(count, claimed));
+  EXPECT_GT(claimed, 1 << 20);
+  EXPECT_EQ(ours.size(), 64);
+  ours.data()[63] = 1;
+  EXPECT_TRUE(ours.detach());
+  EXPECT_TRUE(ours.release());
 }
 
 TEST(SharedMemorySegmentTest, AttachToNothingFailsAndHoldsNothing) {
