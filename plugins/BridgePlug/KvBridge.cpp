@@ -1,5 +1,6 @@
 #include "plugins/BridgePlug/KvBridge.h"
 
+#include "applayer/corvane/VfWorkspaceDocument.h"
 #include "applayer/corvane/VfWorkspaceManager.h"
 #include "applayer/corvane/VpMainFrame.h"
 #include "applayer/corvane/VxGlobals.h"
@@ -8,7 +9,9 @@
 #include "applayer/corvane/VxSceneGraph.h"
 #include "applayer/corvane/VxShape.h"
 #include "applayer/plugrite/VxMaterial.h"
+#include "core/BoundingBox.h"
 #include "core/QsArray.h"
+#include "framework/views/CameraView.h"
 #include "framework/foundation/FEvent.h"
 #include "framework/foundation/FEventListener.h"
 #include "framework/foundation/FTimer.h"
@@ -344,6 +347,29 @@ bool KvBridge::sendNodeToDynamicMap(VxNode* node) {
   return true;
 }
 
+namespace {
+
+// The current camera view shows the whole scene (or starts again when the scene is empty).
+void frameTheScene() {
+  auto* document = dynamic_cast<VfWorkspaceDocument*>(FWorkspaceServer::getCurrentWorkspaceDocument());
+  CameraView* view = FWorkspaceServer::getCurrentCameraView();
+  if (!document || !view) return;
+  Framework::startRedrawViews();
+  const BoundingBox box = document->getSceneBBox(false, false);
+  if (box.getMax().x() >= box.getMin().x()) {
+    view->startEdition();
+    view->viewAll(box);
+    view->setNearFarPlanesFrom(box);
+    view->endEdition();
+  } else {
+    view->reset();
+  }
+  Framework::redrawViews(true);
+  Framework::endRedrawViews(true);
+}
+
+}  // namespace
+
 bool KvBridge::importFromDynamicMap(int32_t) {
   if (!m_dynamicSegment) m_dynamicSegment = std::make_unique<SharedMemorySegment>(m_dynamicKey);
   SharedMemorySegment& block = *m_dynamicSegment;
@@ -360,6 +386,7 @@ bool KvBridge::importFromDynamicMap(int32_t) {
         KMessageServer::displayLog(L"Model from the companion refused: %ls",
                                    wxString::FromUTF8(error).wc_str());
     }
+    frameTheScene();
   } catch (const std::exception& e) {
     KMessageServer::displayLogException(e);
   }
