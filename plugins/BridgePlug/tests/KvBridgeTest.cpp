@@ -54,6 +54,12 @@ protected:
     bytes[0] = 1;
     bytes[8] = 1;
   }
+  // The companion made the channel and started us with "-kvl"; it took our first 0.
+  void startedByCompanion() {
+    companionMakesChannel();
+    ASSERT_TRUE(bridge->initBridge({"-kvl"}));
+    ASSERT_EQ(takeOutgoing(), 0);
+  }
   void companionOpensChannel() {
     if (!channel->data()) {
       ASSERT_TRUE(channel->attach(1));
@@ -103,6 +109,17 @@ protected:
     std::copy(bytes.begin(), bytes.end(), model->data());
   }
 
+  // The companion sends a model; we answer 3 whatever it held. The one object then in the
+  // scene, or null.
+  VxShape* companionSendsModel(const std::vector<uint8_t>& bytes) {
+    companionWritesModel(bytes);
+    companionSends(1);
+    bridge->pollBridge();
+    EXPECT_EQ(takeOutgoing(), 3);
+    VxGroupNode* root = graph->getRoot();
+    return root->getNumChildren() == 1 ? VxShape::cast(root->getChild(0)) : nullptr;
+  }
+
   RecordingMessageManager* messages = nullptr;
   std::string staticKey, dynamicKey;
   std::unique_ptr<KvBridge> bridge;
@@ -135,9 +152,7 @@ TEST_F(KvBridgeTest, OtherCaseIsNotKvl) {
 }
 
 TEST_F(KvBridgeTest, KeepAliveOnTheEleventhIdlePoll) {
-  companionMakesChannel();
-  ASSERT_TRUE(bridge->initBridge({"-kvl"}));
-  ASSERT_EQ(takeOutgoing(), 0);
+  ASSERT_NO_FATAL_FAILURE(startedByCompanion());
   for (int i = 1; i <= 10; ++i) {
     bridge->pollBridge();
     EXPECT_EQ(takeOutgoing(), -1) << "poll " << i;
@@ -247,15 +262,8 @@ TEST_F(KvBridgeTest, BusyModelBlockKeepsTheNode) {
 }
 
 TEST_F(KvBridgeTest, ImportsTheCompanionsTriangle) {
-  companionMakesChannel();
-  ASSERT_TRUE(bridge->initBridge({"-kvl"}));
-  ASSERT_EQ(takeOutgoing(), 0);
-  companionWritesModel(triangleRecord().bytes);
-  companionSends(1);
-  bridge->pollBridge();
-  EXPECT_EQ(takeOutgoing(), 3);
-  ASSERT_EQ(graph->getRoot()->getNumChildren(), 1);
-  VxShape* shape = VxShape::cast(graph->getRoot()->getChild(0));
+  ASSERT_NO_FATAL_FAILURE(startedByCompanion());
+  VxShape* shape = companionSendsModel(triangleRecord().bytes);
   ASSERT_NE(shape, nullptr);
   EXPECT_EQ(shape->getName(), "a");
   const VxFaceSetGeom* geom = VxFaceSetGeom::cast(shape->getGeometry());
@@ -273,9 +281,7 @@ TEST_F(KvBridgeTest, ImportsTheCompanionsTriangle) {
 }
 
 TEST_F(KvBridgeTest, BadModelIsRefusedWholeAndStillAnswered) {
-  companionMakesChannel();
-  ASSERT_TRUE(bridge->initBridge({"-kvl"}));
-  ASSERT_EQ(takeOutgoing(), 0);
+  ASSERT_NO_FATAL_FAILURE(startedByCompanion());
   bridge->getTexturePaths().push_back("kept.png");
   bridge->getTextureFolders().push_back("/kept");
   RecordBytes r;
@@ -283,10 +289,7 @@ TEST_F(KvBridgeTest, BadModelIsRefusedWholeAndStillAnswered) {
   r.i32(1).tag('T').i32(0);
   for (int k = 0; k < 3; ++k) r.i32(k).i32(0).i32(0);  // points 1 and 2 do not exist
   r.str("");
-  companionWritesModel(r.bytes);
-  companionSends(1);
-  bridge->pollBridge();
-  EXPECT_EQ(takeOutgoing(), 3);
+  EXPECT_EQ(companionSendsModel(r.bytes), nullptr);
   EXPECT_EQ(graph->getRoot()->getNumChildren(), 0);
   EXPECT_EQ(bridge->getTexturePaths(), std::vector<std::string>{"kept.png"});
   EXPECT_EQ(bridge->getTextureFolders(), std::vector<std::string>{"/kept"});
@@ -301,9 +304,7 @@ TEST_F(KvBridgeTest, ClosingUnconnectedAsksNothing) {
 }
 
 TEST_F(KvBridgeTest, ClosingWithoutSendingTellsTheCompanion) {
-  companionMakesChannel();
-  ASSERT_TRUE(bridge->initBridge({"-kvl"}));
-  ASSERT_EQ(takeOutgoing(), 0);
+  ASSERT_NO_FATAL_FAILURE(startedByCompanion());
   messages->answer = 2;
   EXPECT_TRUE(bridge->workspaceClosing());
   ASSERT_EQ(messages->calls.size(), 1u);
@@ -318,9 +319,7 @@ TEST_F(KvBridgeTest, ClosingSendsTheSelectionFirst) {
   auto* selection = new VxSelection;
   addSelectedFaceSet("last words", *selection);
   graph->setSelection(selection, true);
-  companionMakesChannel();
-  ASSERT_TRUE(bridge->initBridge({"-kvl"}));
-  ASSERT_EQ(takeOutgoing(), 0);
+  ASSERT_NO_FATAL_FAILURE(startedByCompanion());
   int exits = 0;
   bridge->setExitHandler([&] { ++exits; });
   messages->answer = 4;
@@ -361,9 +360,7 @@ TEST_F(KvBridgeTest, NothingSelectedStillStartsTheCompanionWhenWanted) {
 }
 
 TEST_F(KvBridgeTest, ImportedMaterialsBecomeDomains) {
-  companionMakesChannel();
-  ASSERT_TRUE(bridge->initBridge({"-kvl"}));
-  ASSERT_EQ(takeOutgoing(), 0);
+  ASSERT_NO_FATAL_FAILURE(startedByCompanion());
   RecordBytes r;
   r.str("dressed").i32(4);
   for (float v : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 1.f, 1.f, 0.f, 0.f, 1.f, 0.f}) r.f32(v);
@@ -377,12 +374,7 @@ TEST_F(KvBridgeTest, ImportedMaterialsBecomeDomains) {
     for (int k : {0, 1, 2}) r.i32(k).i32(0).i32(0);
   }
   r.str("");
-  companionWritesModel(r.bytes);
-  companionSends(1);
-  bridge->pollBridge();
-  EXPECT_EQ(takeOutgoing(), 3);
-  ASSERT_EQ(graph->getRoot()->getNumChildren(), 1);
-  VxShape* shape = VxShape::cast(graph->getRoot()->getChild(0));
+  VxShape* shape = companionSendsModel(r.bytes);
   ASSERT_NE(shape, nullptr);
   VxFaceDomainManager* domains = shape->getFaceDomainManager();
   ASSERT_EQ(domains->getNumFaceDomains(), 3);
