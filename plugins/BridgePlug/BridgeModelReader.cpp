@@ -1,14 +1,11 @@
 #include "plugins/BridgePlug/BridgeModelReader.h"
 
 #include "applayer/corvane/VxGlobals.h"
-#include "applayer/corvane/VxNodeBuilder.h"
-#include "applayer/corvane/VxSceneGraph.h"
-#include "applayer/corvane/VxShape.h"
-#include "applayer/plugrite/VxFaceDomainManager.h"
 #include "applayer/plugrite/VxMaterial.h"
-#include "core/MatAff4f.h"
-#include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "plugins/BridgePlug/BridgeRecord.h"
+#include "platform/io/MTLData.h"
+#include "platform/io/OBJ2VellorData.h"
+#include "platform/io/VxFromOBJTranslator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,36 +14,6 @@ BridgeModelReader::BridgeModelReader(std::vector<std::string>& textureFolders,
                                      std::vector<std::string>& texturePaths,
                                      std::vector<std::unique_ptr<VxMaterial>>& materials)
     : m_textureFolders(textureFolders), m_texturePaths(texturePaths), m_materials(materials) {}
-
-void BridgeModelReader::makeDomains(VxShape& shape, const BridgeModelRecord& record,
-                                    const std::vector<int32_t>& faceMaterials) {
-  const int32_t numMaterials = static_cast<int32_t>(record.materials.size());
-  auto listed = [&](int32_t m) { return m >= 0 && m < numMaterials; };
-  if (std::none_of(faceMaterials.begin(), faceMaterials.end(), listed)) return;
-  VxFaceDomainManager* domains = shape.getFaceDomainManager();
-  // One domain a material used, made in the order faces first use them; -1 the default's.
-  std::vector<int> domainOf(static_cast<size_t>(numMaterials), -1);
-  int defaultDomain = -1;
-  for (size_t f = 0; f < faceMaterials.size(); ++f) {
-    const int32_t m = faceMaterials[f];
-    int& domain = listed(m) ? domainOf[static_cast<size_t>(m)] : defaultDomain;
-    if (domain < 0) {
-      VxMaterial* material = nullptr;
-      if (listed(m)) {
-        const BridgeMaterialRecord& entry = record.materials[static_cast<size_t>(m)];
-        auto made = std::make_unique<VxMaterial>();
-        made->setDiffuseColor(Color(entry.diffuse[0], entry.diffuse[1], entry.diffuse[2],
-                                    1.0f - entry.transparency));
-        made->setSpecularColor(Color(entry.specular[0], entry.specular[1], entry.specular[2], 1.0f));
-        made->setShininess(entry.specularExponent);
-        material = made.get();
-        m_materials.push_back(std::move(made));
-      }
-      domain = domains->addDomain(material);
-    }
-    domains->setFaceDomain(static_cast<int>(f), domain);
-  }
-}
 
 std::vector<Vector3f> BridgeModelReader::cornerNormals(const std::vector<float>& points,
                                                        const std::vector<int32_t>& cornerPoints) {
@@ -102,53 +69,48 @@ bool BridgeModelReader::readModel(const uint8_t* data, size_t size, std::string&
   objectName = record.objectName;
   parentName = record.parentName;
 
-  VxFaceSetData mesh;
-  QsArray<Vector3f> points;
+  VxFromOBJTranslator translator(scene, m_materials);
+  OBJ2VellorData builder(translator.getFormat());
+  MTLData library;
+  builder.newGroup({record.objectName});
   for (int32_t i = 0; i < record.numPoints(); ++i)
-    points.push_back(Vector3f(record.points[3 * i], record.points[3 * i + 1], record.points[3 * i + 2]));
-  if (points.size() > 0) mesh.addPoints(points.size(), points.begin());
-  const bool hasUVs = record.numTexCoords() > 0;
-  if (hasUVs) {
-    VxCoordsUVWData& uvs = mesh.getTexCoords();
-    for (int32_t i = 0; i < record.numTexCoords(); ++i)
-      uvs.m_uv.push_back(Vector2f(record.texCoords[2 * i], record.texCoords[2 * i + 1]));
-    uvs.m_hasUV = true;
-    uvs.setMappingType(VxCoordsUVWData::EXPLICIT_MAPPING);
+    builder.addVertex(record.points[3 * i], record.points[3 * i + 1], record.points[3 * i + 2]);
+  for (int32_t i = 0; i < record.numTexCoords(); ++i)
+    builder.addTextCoord(record.texCoords[2 * i], record.texCoords[2 * i + 1]);
+  std::vector<const Material*> materials;
+  for (const BridgeMaterialRecord& entry : record.materials) {
+    materials.push_back(library.createMaterial(entry.name));
+    library.setDiffuseColor(entry.diffuse[0], entry.diffuse[1], entry.diffuse[2], 1);
+    if (!entry.textureFile.empty()) library.setTextureOnDiffuse(entry.textureFile);
+    library.setSpecularColor(entry.specular[0], entry.specular[1], entry.specular[2], 1);
+    library.setSpecularExponent(entry.specularExponent);
+    library.setTransparency(entry.transparency);
   }
-  QsArray<Vector3f> normals;
-  QsArray<int> normalIndices;
-  std::vector<int32_t> keptFaceMaterials;
+  const bool hasUVs = record.numTexCoords() > 0;
+  int32_t materialSet = -1;
   for (int32_t f = 0; f < record.numFaces(); ++f) {
-    std::vector<int32_t> cornerPoints;
-    QsArray<int> slots, uvIndices;
+    const int32_t material = record.faceMaterials[f];
+    if (material != materialSet && material >= 0 && material < static_cast<int32_t>(materials.size())) {
+      builder.setObjectMaterial(materials[static_cast<size_t>(material)], library);
+      materialSet = material;
+    }
+    std::vector<int32_t> cornerPoints, points, texCoords, normals;
     for (int32_t c = record.faceStarts[f]; c < record.faceStarts[f + 1]; ++c) {
       cornerPoints.push_back(record.corners[3 * c]);
-      slots.push_back(record.corners[3 * c]);
-      uvIndices.push_back(record.corners[3 * c + 1]);
+      points.push_back(record.corners[3 * c] + 1);
+      texCoords.push_back(record.corners[3 * c + 1] + 1);
     }
     // A face needs three corners to be one; fewer (an unknown tag gives none) add nothing.
     if (cornerPoints.size() < 3) continue;
-    for (const Vector3f& normal : cornerNormals(record.points, cornerPoints)) {
-      normalIndices.push_back(normals.size());
-      normals.push_back(normal);
-    }
-    mesh.addFace(slots, hasUVs ? &uvIndices : nullptr);
-    keptFaceMaterials.push_back(record.faceMaterials[f]);
+    for (const Vector3f& normal : cornerNormals(builder.getVertices(), cornerPoints))
+      normals.push_back(builder.addVertexNormal(normal[0], normal[1], normal[2]));
+    builder.addFace(static_cast<int>(points.size()), points.data(), hasUVs ? texCoords.data() : nullptr,
+                    normals.data());
   }
-  mesh.m_normals = normals;
-  mesh.m_normalIndices = normalIndices;
-  if (!mesh.isValid()) {
+  if (!builder.close(library, false, false)) {
     error = "the faces do not make a mesh";
     return false;
   }
   recordTextures(record);
-  VxShape* shape = VxNodeBuilder::createFaceSet(mesh, false);
-  shape->setName(objectName);
-  makeDomains(*shape, record, keptFaceMaterials);
-  if (!scene->addObject(shape, MatAff4f::identity(), nullptr, true)) {
-    shape->deleteIfNotRef();
-    error = "the object could not enter the scene";
-    return false;
-  }
   return true;
 }

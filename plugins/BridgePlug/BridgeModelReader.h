@@ -9,13 +9,14 @@
 #include <vector>
 
 class VxMaterial;
-class VxShape;
 struct BridgeModelRecord;
 
 // Reads a model record the companion wrote into the model block and adds its object to the
-// current scene graph as a face-set shape: its points, texture coordinates, faces (point and
-// texture-coordinate indices), one normal per corner, and a face domain for each material its
-// faces use (faces of no material, or of one the record does not list, take the default). The
+// current scene graph through the OBJ builder (platform/io): its points, texture coordinates,
+// materials (set on the builder only when a face's material changes), faces (1-based point and
+// texture-coordinate indices) and one normal per corner. As in an OBJ file, a face of no
+// material (or of one the record does not list) keeps the material set before it, the default
+// before any. The
 // whole record is checked before anything is added: a record that fails leaves the scene, the
 // material store and the texture lists unchanged.
 class BridgeModelReader {
@@ -38,8 +39,6 @@ public:
 
 private:
   void recordTextures(const BridgeModelRecord& record);
-  // The domains of the faces kept (their record material indices, in order).
-  void makeDomains(VxShape& shape, const BridgeModelRecord& record, const std::vector<int32_t>& faceMaterials);
 
   std::vector<std::string>& m_textureFolders;
   std::vector<std::string>& m_texturePaths;

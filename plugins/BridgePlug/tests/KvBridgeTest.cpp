@@ -377,14 +377,14 @@ TEST_F(KvBridgeTest, ImportedMaterialsBecomeDomains) {
   VxShape* shape = companionSendsModel(r.bytes);
   ASSERT_NE(shape, nullptr);
   VxFaceDomainManager* domains = shape->getFaceDomainManager();
-  ASSERT_EQ(domains->getNumFaceDomains(), 3);
+  // A face of no material, or of one not listed, keeps the one set before it.
+  ASSERT_EQ(domains->getNumFaceDomains(), 2);
   QsArray<int> byFace = domains->getDomainsByFace();
-  EXPECT_EQ(std::vector<int>(byFace.begin(), byFace.end()), (std::vector<int>{0, 0, 1, 2, 2}));
+  EXPECT_EQ(std::vector<int>(byFace.begin(), byFace.end()), (std::vector<int>{0, 0, 1, 1, 1}));
   VxMaterial* skin = domains->getDomainMaterial(0)->getMaterial();
   ASSERT_NE(skin, nullptr);
   EXPECT_FLOAT_EQ(skin->getDiffuseColor().getColor3f()[1], 0.25f);
   EXPECT_FLOAT_EQ(skin->getShininess(), 20);
-  EXPECT_EQ(domains->getDomainMaterial(2)->getMaterial(), nullptr);
   // Only the pair in an absolute folder, by the file's last part.
   EXPECT_EQ(bridge->getTexturePaths(), std::vector<std::string>{"skin.png"});
   EXPECT_EQ(bridge->getTextureFolders(), std::vector<std::string>{"/tex"});
