@@ -23,6 +23,7 @@
 namespace {
 
 const char kRegistryKey[] = "SOFTWARE\\Brevant\\Loft3";
+constexpr size_t kMaxListBytes = 1 << 20;
 const char kBridgeSwitch[] = "-qdrbridge";
 const wchar_t kLabel3x32[] = L"Brevant Loft 3 (32 bits)";
 const wchar_t kLabel3x64[] = L"Brevant Loft 3 (64 bits)";
@@ -43,8 +44,11 @@ std::vector<std::pair<std::string, std::vector<std::string>>> readOptions(const 
   std::vector<std::pair<std::string, std::vector<std::string>>> result;
   std::ifstream file(path, std::ios::binary);
   if (!file) return result;
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (text.find('\0') != std::string::npos) return result;
+  // A list of a few installations; anything far larger is not that file.
+  std::string text(kMaxListBytes + 1, '\0');
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(file.gcount()));
+  if (text.size() > kMaxListBytes || text.find('\0') != std::string::npos) return result;
   std::istringstream stream(text);
   try {
     namespace po = boost::program_options;
@@ -158,6 +162,8 @@ bool readUserSetting(const std::string& keyPath, const std::string& name, std::s
     if (equals == std::string::npos || line.compare(0, equals, name) != 0 || equals != name.size())
       continue;
     value = line.substr(equals + 1);
+    // A file written on Windows keeps its carriage returns.
+    if (!value.empty() && value.back() == '\r') value.pop_back();
     return true;
   }
   return false;

@@ -78,7 +78,11 @@ TEST_F(KvInstalledAppsTest, ExecutableMustBeAProgram) {
 
 TEST_F(KvInstalledAppsTest, UnreadableFilesListNothing) {
   const std::string binary("\x7f" "ELF\0\0[applicationpath]\n\xff\xfe=\x01", 27);
-  for (const std::string& text : {binary, std::string("[unclosed\nkey=value\n"), std::string()}) {
+  // A list far larger than a few installations is not read, whatever it holds.
+  const std::string huge = "[installedapplications]\nkvloftinstalls=kvloft4installdir\n"
+                           "[applicationpath]\nkvloft4installdir=" + installation("loft4") + "\n#" +
+                           std::string(2 << 20, 'x') + "\n";
+  for (const std::string& text : {binary, std::string("[unclosed\nkey=value\n"), std::string(), huge}) {
     writeInstalls(text);
     EXPECT_EQ(KvInstalledApps("").countLoftInstalls(), 0);
   }
@@ -105,7 +109,8 @@ std::string waitForRun(const std::string& folder) {
 
 TEST_F(KvInstalledAppsTest, OnlyThe32BitEntryStartsWithoutDialog) {
   const std::string folder = installation("loft3");
-  writeSettings("InstallPath=" + folder + "\n");
+  // Written on Windows: the line ends in a carriage return.
+  writeSettings("InstallPath=" + folder + "\r\n");
   VpSelectLoftDialog::setChooser([](const std::vector<wxString>&, int&) {
     ADD_FAILURE() << "no choice to make";
     return 1;
