@@ -141,7 +141,7 @@ bool KvBridge::openChannel() {
   if (!m_staticSegment) m_staticSegment = std::make_unique<SharedMemorySegment>(m_staticKey);
   if (!m_staticSegment->exists()) m_staticSegment->create(kChannelBytes);
   if (!m_staticSegment->attach(1)) return false;
-  if (m_staticSegment->size() < kChannelBytes || !m_staticSegment->lock(kChannelLockSeconds))
+  if (m_staticSegment->size() < kChannelBytes || !m_staticSegment->lock(m_channelLockSeconds))
     return false;
   uint8_t* channel = m_staticSegment->data();
   std::memset(channel, 0, kChannelBytes);
@@ -182,10 +182,17 @@ void KvBridge::collectSelectedNodes() {
 
 SharedMemorySegment* KvBridge::lockChannel() {
   SharedMemorySegment* segment = m_staticSegment.get();
-  if (!segment || !segment->data() || segment->size() < kChannelBytes ||
-      !segment->lock(kChannelLockSeconds))
-    return nullptr;
-  return segment;
+  if (!segment || !segment->data() || segment->size() < kChannelBytes) return nullptr;
+  if (segment->lock(m_channelLockSeconds)) return segment;
+  // The companion holds the lock far longer than any exchange takes: it died holding it. Every
+  // later poll would wait as long again, so the exchange ends as if the companion had closed,
+  // and this side lets go of the channel (without the lock: the count no longer matters), so
+  // that the last one out takes the stuck semaphore with it and a new start gets a fresh one.
+  m_connected = false;
+  m_sending = false;
+  stopPolling();
+  segment->release();
+  return nullptr;
 }
 
 int KvBridge::readBridgeCommand(int32_t& argument) {

@@ -94,6 +94,8 @@ public:
 
   // What starts the companion: startCompanionApp unless another is set (null restores it).
   void setCompanionStarter(std::function<bool()> starter);
+  // How long the channel's lock is waited for (kChannelLockSeconds unless set).
+  void setChannelLockSeconds(int seconds) { m_channelLockSeconds = seconds; }
   // What ends the application after the last object of a close left (the application's exit
   // handler unless another is set).
   void setExitHandler(std::function<void()> handler);
@@ -102,7 +104,8 @@ private:
   void startPolling();
   void stopPolling();
   bool openChannel();
-  // The channel, locked; null when it is not attached or the lock does not come.
+  // The channel, locked; null when it is not attached or the lock does not come. A lock that
+  // does not come means a companion that died holding it: the exchange ends (see .cpp).
   SharedMemorySegment* lockChannel();
   void dropDynamicBlock(bool attachFirst);
   void popQueued();
@@ -120,6 +123,7 @@ private:
   bool m_polling = false;
   bool m_listenerRegistered = false;
   int m_idleTicks = 0;
+  int m_channelLockSeconds = kChannelLockSeconds;
   std::deque<std::pair<int, int32_t>> m_retryQueue;
   std::vector<VxNode*> m_sendQueue;  // one reference each; sent from the back
   std::vector<std::string> m_textureFolders;

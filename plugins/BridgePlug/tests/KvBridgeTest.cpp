@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -388,6 +389,53 @@ TEST_F(KvBridgeTest, ImportedMaterialsBecomeDomains) {
   // Only the pair in an absolute folder, by the file's last part.
   EXPECT_EQ(bridge->getTexturePaths(), std::vector<std::string>{"skin.png"});
   EXPECT_EQ(bridge->getTextureFolders(), std::vector<std::string>{"/tex"});
+}
+
+// A companion that dies while holding the channel's lock ends the exchange after one bounded
+// wait, and a new start gets a channel that locks again.
+TEST_F(KvBridgeTest, CompanionDyingWithTheLockEndsTheExchange) {
+  int toChild[2], toParent[2];
+  ASSERT_EQ(pipe(toChild), 0);
+  ASSERT_EQ(pipe(toParent), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SharedMemorySegment companion(staticKey);
+    char ready = companion.create(KvBridge::kChannelBytes) && companion.attach(1) ? 'y' : 'n';
+    (void)!write(toParent[1], &ready, 1);
+    char go;
+    (void)!read(toChild[0], &go, 1);  // we attached
+    ready = companion.lock() ? 'y' : 'n';
+    (void)!write(toParent[1], &ready, 1);
+    (void)!read(toChild[0], &go, 1);
+    _exit(0);  // dies holding the lock
+  }
+  char ready = 0;
+  ASSERT_EQ(read(toParent[0], &ready, 1), 1);
+  ASSERT_EQ(ready, 'y');
+  bridge->setChannelLockSeconds(0);
+  ASSERT_TRUE(bridge->initBridge({"-kvl"}));
+  ASSERT_TRUE(bridge->isConnected());
+  ASSERT_EQ(write(toChild[1], "g", 1), 1);
+  ASSERT_EQ(read(toParent[0], &ready, 1), 1);
+  ASSERT_EQ(ready, 'y');
+  ASSERT_EQ(write(toChild[1], "g", 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+
+  bridge->pollBridge();
+  EXPECT_FALSE(bridge->isConnected());
+  EXPECT_FALSE(bridge->isPolling());
+  EXPECT_FALSE(channel->exists());
+
+  bridge->setCompanionStarter([] { return true; });
+  messages->answer = 4;
+  ASSERT_TRUE(bridge->startInTool());
+  EXPECT_TRUE(bridge->isConnected());
+  EXPECT_TRUE(bridge->isPolling());
+  companionOpensChannel();
+  EXPECT_EQ(channel->data()[8], 1);
+  for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
 }
 
 }  // namespace
