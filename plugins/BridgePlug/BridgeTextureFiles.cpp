@@ -138,6 +138,8 @@ std::string textureFileFor(const VxMaterial& material, const std::string& nodeNa
   auto at = std::find(texturePaths.begin(), texturePaths.end(), source);
   if (at != texturePaths.end())
     return writeTextureFile(textureFolders[at - texturePaths.begin()] + "/", texture, false, nodeName);
+  // Without a folder of our own the file would land wherever the process happens to run.
+  if (root.empty()) return std::string();
   texturePaths.push_back(source);
   textureFolders.push_back(root);
   return writeTextureFile(root, texture, true, nodeName);

@@ -26,8 +26,8 @@ std::string numberedTextureName(const std::string& target, int n);
 std::string newTextureName(const std::string& target,
                            const std::function<bool(const std::string&)>& exists);
 
-// The path to write into a material's record entry, empty when the material has no texture;
-// writes the file when needed. nodeName names the file of an image without one.
+// The path to write into a material's record entry, empty when the material has no texture (or
+// no content root can be had for a new one); writes the file when needed. nodeName names the file of an image without one.
 std::string textureFileFor(const VxMaterial& material, const std::string& nodeName,
                            std::vector<std::string>& textureFolders,
                            std::vector<std::string>& texturePaths);

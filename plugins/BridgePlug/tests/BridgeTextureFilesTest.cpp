@@ -15,6 +15,8 @@
 #include <fstream>
 #include <set>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -114,6 +116,29 @@ TEST_F(BridgeTextureFileTest, CompanionsTextureIsReusedUnlessModified) {
   image->setImageModified(true);
   EXPECT_EQ(textureFileFor(material, "node", folders, paths), folder + "/skin_01.png");
   EXPECT_FALSE(image->isImageModified());
+}
+
+// Without a usable runtime folder the root lies in a private folder of the temporary folder; one
+// that is a link (someone else's trap) is refused, and then nothing is written anywhere.
+TEST_F(BridgeTextureFileTest, FallbackRootMustBeOurOwn) {
+  const fs::path temporary = fs::path(std::getenv("HOME")) / "tmp";
+  fs::create_directories(temporary);
+  setenv("TMPDIR", temporary.c_str(), 1);
+  unsetenv("XDG_RUNTIME_DIR");
+  const fs::path own = temporary / ("quadrel-" + std::to_string(geteuid()));
+  EXPECT_EQ(bridgeContentRoot(), own.string() + "/content/Runtime/textures/qdrbridge/");
+  EXPECT_EQ(fs::status(own).permissions() & fs::perms::all, fs::perms::owner_all);
+
+  fs::remove_all(own);
+  fs::create_directories(temporary / "elsewhere");
+  fs::create_directory_symlink(temporary / "elsewhere", own);
+  EXPECT_EQ(bridgeContentRoot(), "");
+  EXPECT_EQ(textureFileFor(material, "node", folders, paths), "");
+  EXPECT_TRUE(paths.empty());
+  EXPECT_TRUE(fs::is_empty(temporary / "elsewhere"));
+  fs::remove_all(temporary);
+  unsetenv("TMPDIR");
+  setenv("XDG_RUNTIME_DIR", (fs::path(std::getenv("HOME")) / "runtime").c_str(), 1);
 }
 
 TEST_F(BridgeTextureFileTest, ImageWithoutFileTakesTheNodesName) {
