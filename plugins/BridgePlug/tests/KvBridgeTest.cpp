@@ -13,6 +13,7 @@
 #include "kernel/KMessageServer.h"
 #include "plugins/BridgePlug/BridgeRecord.h"
 #include "plugins/BridgePlug/SharedMemorySegment.h"
+#include "plugins/BridgePlug/tests/PeerProcess.h"
 #include "plugins/BridgePlug/tests/RecordBytes.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,6 @@
 #include <memory>
 #include <string>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -394,34 +394,15 @@ TEST_F(KvBridgeTest, ImportedMaterialsBecomeDomains) {
 // A companion that dies while holding the channel's lock ends the exchange after one bounded
 // wait, and a new start gets a channel that locks again.
 TEST_F(KvBridgeTest, CompanionDyingWithTheLockEndsTheExchange) {
-  int toChild[2], toParent[2];
-  ASSERT_EQ(pipe(toChild), 0);
-  ASSERT_EQ(pipe(toParent), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    SharedMemorySegment companion(staticKey);
-    char ready = companion.create(KvBridge::kChannelBytes) && companion.attach(1) ? 'y' : 'n';
-    (void)!write(toParent[1], &ready, 1);
-    char go;
-    (void)!read(toChild[0], &go, 1);  // we attached
-    ready = companion.lock() ? 'y' : 'n';
-    (void)!write(toParent[1], &ready, 1);
-    (void)!read(toChild[0], &go, 1);
-    _exit(0);  // dies holding the lock
-  }
-  char ready = 0;
-  ASSERT_EQ(read(toParent[0], &ready, 1), 1);
-  ASSERT_EQ(ready, 'y');
+  SharedMemorySegment held(staticKey);
+  PeerProcess companion({[&] { return held.create(KvBridge::kChannelBytes) && held.attach(1); },
+                         [&] { return held.lock(); }});
+  ASSERT_TRUE(companion.runStep());
   bridge->setChannelLockSeconds(0);
   ASSERT_TRUE(bridge->initBridge({"-kvl"}));
   ASSERT_TRUE(bridge->isConnected());
-  ASSERT_EQ(write(toChild[1], "g", 1), 1);
-  ASSERT_EQ(read(toParent[0], &ready, 1), 1);
-  ASSERT_EQ(ready, 'y');
-  ASSERT_EQ(write(toChild[1], "g", 1), 1);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(companion.runStep());
+  companion.finish();  // dies holding the lock
 
   bridge->pollBridge();
   EXPECT_FALSE(bridge->isConnected());
@@ -435,7 +416,6 @@ TEST_F(KvBridgeTest, CompanionDyingWithTheLockEndsTheExchange) {
   EXPECT_TRUE(bridge->isPolling());
   companionOpensChannel();
   EXPECT_EQ(channel->data()[8], 1);
-  for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
 }
 
 }  // namespace

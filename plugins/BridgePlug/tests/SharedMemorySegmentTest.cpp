@@ -1,12 +1,13 @@
 #include "plugins/BridgePlug/SharedMemorySegment.h"
 
+#include "plugins/BridgePlug/tests/PeerProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -135,30 +136,16 @@ TEST(SharedMemorySegmentTest, BlockLivesWhileThePeerHoldsIt) {
 // A holder that dies without cleaning up (as a crash would) no longer holds the block.
 TEST(SharedMemorySegmentTest, CrashedHolderLeavesNoBlock) {
   const std::string key = uniqueKey("crash");
-  int toChild[2], toParent[2];
-  ASSERT_EQ(pipe(toChild), 0);
-  ASSERT_EQ(pipe(toParent), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    SharedMemorySegment held(key);
-    char ready = held.create(32) && held.attach(1) && held.lock() ? 'y' : 'n';
-    (void)!write(toParent[1], &ready, 1);
-    char go;
-    (void)!read(toChild[0], &go, 1);
-    _exit(0);  // no detach, no release, the semaphore still taken
-  }
-  char ready = 0;
-  ASSERT_EQ(read(toParent[0], &ready, 1), 1);
-  ASSERT_EQ(ready, 'y');
+  SharedMemorySegment held(key);
+  // No detach, no release, the semaphore still taken when it ends.
+  PeerProcess holder({[&] { return held.create(32) && held.attach(1) && held.lock(); }});
+  ASSERT_TRUE(holder.runStep());
   SharedMemorySegment segment(key);
   EXPECT_TRUE(segment.exists());
-  // The dead-to-be holder has the semaphore: the wait is bounded.
+  // The holder has the semaphore: the wait is bounded.
   EXPECT_FALSE(segment.lock(0));
   EXPECT_EQ(segment.getLockDepth(), 0);
-  ASSERT_EQ(write(toChild[1], "g", 1), 1);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  holder.finish();
   EXPECT_FALSE(segment.exists());
   EXPECT_FALSE(shmObjectPresent(segment.getDataName()));
   // A new session starts with a fresh semaphore.
@@ -168,7 +155,6 @@ TEST(SharedMemorySegmentTest, CrashedHolderLeavesNoBlock) {
   segment.unlock();
   EXPECT_TRUE(segment.detach());
   EXPECT_TRUE(segment.release());
-  for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) close(fd);
 }
 
 TEST(SharedMemorySegmentTest, NestedLocksReleaseTheSemaphoreOnce) {
