@@ -104,4 +104,21 @@ public:
   // The same for a polygonal b-rep, read through a temporary mesh.
   static bool extractResultCurvesForPLSPLSOp(VxAlgoResult& result, VxIwPolyBrepData& brep,
                                              const MatAff4fBase* matrix);
+
+  // ---- Results from cached basic parts (VxBooleanOpsAlgoParts.cpp) ----
+
+  // The result of a code from 0 to 9 assembled from the parts, without a new merge, delivered
+  // after setting the holder's first flag to false and its second to true: 0 part 3 with part 0
+  // reversed, 1 parts 1 and 3, 2 parts 0 and 2, 3 part 1 with part 2 reversed, 4 to 7 a copy of
+  // part 0, 2, 1 and 3, 8 a copy of the curves, 9 copies of parts 0 to 3 each on its own; meshes
+  // are cleaned (code 8's curves are not). Other codes deliver one empty mesh. False, nothing
+  // delivered, when a part the code reads is missing, or when parts 0, 1 and 3 are there
+  // without part 2.
+  static bool concatBasicParts(VxAlgoResult& result, BooleanOpType op, const VxBooleanBasicParts& parts);
+
+protected:
+  // out becomes first followed by second (a null one counts as empty); with cleanPoints their
+  // coincident points are merged.
+  static bool mergeBasics(VxFaceSetData& out, const VxFaceSetData* first, const VxFaceSetData* second,
+                          bool cleanPoints);
 };
