@@ -1,9 +1,13 @@
 #pragma once
 
+#include "core/BoundingBox.h"
 #include "core/QsArray.h"
 #include "core/Vector3f.h"
+#include "geometry/Data/Geometry/VxPolylineSetData.h"
+#include "geometry/Data/Geometry/VxTypedDataPtr.h"
 
-class BoundingBox;
+class IwPolyBrep;
+class IwPolyMerge;
 class MatAff4fBase;
 class MatRot4f;
 class VxAlgoResult;
@@ -11,7 +15,7 @@ class VxFaceSetData;
 class VxIwPolyBrepData;
 class VxPolylineData;
 class VxPolylineDataPtr;
-class VxPolylineSetData;
+class VxTrianglesData;
 
 // The cached pieces a face-set boolean is assembled from: part 0 the faces of A inside B, 1 the
 // faces of A outside B, 2 the faces of B inside A, 3 the faces of B outside A (meshes) and 4 the
@@ -30,15 +34,22 @@ public:
   VxPolylineSetData* m_curves = nullptr;
 };
 
-// The boolean engine of the geometry library: two operands (meshes, polygonal b-reps, polyline
-// sets) combined by an operation code, the pieces handed one at a time to a result holder
-// (VxAlgoResult). A is operand 0, B operand 1.
+// The boolean engine of the geometry library: two operands combined by an operation code, the
+// pieces handed one at a time to a result holder (VxAlgoResult), which owns them. A is operand
+// 0, B operand 1. Operands are face-set descriptions (VxFaceSetDesc), polygonal b-reps
+// (VxIwPolyBrepData, whose kit b-rep the engine takes over, leaving it an empty one), polyline
+// sets, NURBS b-reps and curves; only the pairs of two meshes, of two polygonal b-reps and of a
+// mesh with a polyline set (the surface-curve codes) produce geometry.
 //
-// This file holds the engine's operation codes and its static services: the prisms that turn
-// curves drawn over a surface into closed solids for the surface-curve codes
-// (VxBooleanOpsAlgoPrism.cpp), the extraction of result meshes as curves
-// (VxBooleanOpsAlgoExtract.cpp) and the assembly of a result from cached basic parts
-// (VxBooleanOpsAlgoParts.cpp).
+// Calling order: for the surface-curve codes the curve and surface boxes and the extremities
+// (computeExtrudeExtremities) first, since a polyline set is turned into its prisms when it is
+// set; setObject(A, ..., 0), setObject(B, ..., 1), the cleaning options, computeBasicParts, then
+// computeResult once or several times: every run merges fresh copies of the operands' b-reps.
+//
+// Files: VxBooleanOpsAlgo.cpp operands and dispatch, VxBooleanOpsAlgoFaceSets.cpp the face-set
+// booleans over the kit's polygon merge, VxBooleanOpsAlgoPrism.cpp the curve prisms,
+// VxBooleanOpsAlgoExtract.cpp result meshes as curves, VxBooleanOpsAlgoParts.cpp results from
+// cached basic parts.
 class VxBooleanOpsAlgo {
 public:
   enum BooleanOpType {
@@ -67,6 +78,41 @@ public:
     SEP_S1 = 31,
     SEP_S2 = 33,
   };
+
+  VxBooleanOpsAlgo() = default;
+  VxBooleanOpsAlgo(const VxBooleanOpsAlgo&) = delete;
+  VxBooleanOpsAlgo& operator=(const VxBooleanOpsAlgo&) = delete;
+  // Frees the basic parts and both polygonal b-reps.
+  ~VxBooleanOpsAlgo();
+
+  // Sets operand index (0 or 1) and converts it at once: a mesh (triangulated through triangles
+  // when given) or a polyline set as B of a mesh (its prisms) into a kit polygonal b-rep, a
+  // polygonal b-rep taken over. A polyline set as A starts a new operation from scratch. points
+  // is kept and not read. False when the conversion fails (the operand then has no b-rep) or for
+  // another index.
+  bool setObject(const VxTypedDataPtr& object, const VxTrianglesData* triangles, const QsArray<Vector3f>* points,
+                 int index);
+  // The data of operand index changed in place: drops the cached parts and converts it again.
+  // True without a change.
+  bool notifyObjectsChanged(int index, bool changed);
+  void setSCExtrudeExtr(const Vector3f& first, const Vector3f& second) {
+    m_scExtr[0] = first;
+    m_scExtr[1] = second;
+  }
+  void setSCCurveBBox(const BoundingBox& box) { m_scCurveBBox = box; }
+  void setSCSurfaceBBox(const BoundingBox& box) { m_scSurfaceBBox = box; }
+  // Whether every polygon merge removes coplanar edges of its result and cleans coplanar faces
+  // of its operands first (both on by default).
+  void setCleanInputCoplanarEdges(bool clean) { m_cleanInputCoplanarEdges = clean; }
+  void setCleanInputCoplanarFaces(bool clean) { m_cleanInputCoplanarFaces = clean; }
+  // Prepares what the pair needs before results are asked: nothing for two meshes or a mesh and
+  // a polyline set (true); false for other pairs.
+  bool computeBasicParts(BooleanOpType op);
+  // Computes op on the current operands and delivers what it makes to result. False, nothing
+  // delivered, for pairs that make nothing, operands without a b-rep and failing merges; codes
+  // that name no operation deliver one empty mesh.
+  bool computeResult(VxAlgoResult& result, BooleanOpType op);
+  int getNumPolylinesPLSPLS() const { return m_planarResult.getNumPolylines(); }
 
   // ---- Curve prisms (VxBooleanOpsAlgoPrism.cpp) ----
 
@@ -117,8 +163,43 @@ public:
   static bool concatBasicParts(VxAlgoResult& result, BooleanOpType op, const VxBooleanBasicParts& parts);
 
 protected:
+  // The parts of mask (bit b: part b) that are missing from the cache.
+  char basicPartsToCompute(char mask) const;
   // out becomes first followed by second (a null one counts as empty); with cleanPoints their
   // coincident points are merged.
   static bool mergeBasics(VxFaceSetData& out, const VxFaceSetData* first, const VxFaceSetData* second,
                           bool cleanPoints);
+  // The b-rep of operand index becomes a copy of source, or an empty one of tolerance 0.0001.
+  bool allocateIwPolyBrep(int index, const IwPolyBrep* source);
+  bool deleteIwPolyBrep(int index);
+  bool convertObj(int index);
+  bool computeBasicPartsFSFS(BooleanOpType) { return true; }
+  bool computeBasicPartsFSPLS(BooleanOpType) { return true; }
+  bool computeResultFSFS(VxAlgoResult& result, BooleanOpType op) { return computeResultFSFSNoBasicParts(result, op); }
+  bool computeResultFSFSNoBasicParts(VxAlgoResult& result, BooleanOpType op);
+  bool computeResultFSPLS(VxAlgoResult& result, BooleanOpType op);
+  // NURBS b-reps and curves make nothing: false for b-rep pairs, true for two curves.
+  bool computeResultBrepBrep(VxAlgoResult&, BooleanOpType) { return false; }
+  bool computeResultBrepNCurve(VxAlgoResult&, BooleanOpType) { return false; }
+  bool computeResultNCNC(VxAlgoResult&, BooleanOpType) { return true; }
+  // Applies the two cleaning options to a merge, before its boolean.
+  void cleanCoPlanarEdgesAndFaces(IwPolyMerge& merge) const;
+
+  VxTypedDataPtr m_objects[2];
+  const VxTrianglesData* m_triangles[2] = {nullptr, nullptr};
+  const QsArray<Vector3f>* m_points[2] = {nullptr, nullptr};
+  Vector3f m_scExtr[2];
+  BoundingBox m_scCurveBBox;
+  BoundingBox m_scSurfaceBBox;
+  IwPolyBrep* m_polyBreps[2] = {nullptr, nullptr};
+  VxBooleanBasicParts m_basicParts;
+  // Planar mode: the polylines of the last planar result.
+  VxPolylineSetData m_planarResult;
+  bool m_basicPartsDone = false;
+  bool m_cleanInputCoplanarEdges = true;
+  bool m_cleanInputCoplanarFaces = true;
 };
+
+// Copies the topology and geometry of source into the empty target through the kit's b-rep data;
+// the kit's code (1000 on success), a failure reported through iwos_ErrorMessage.
+int polyBrepCopy(IwPolyBrep* target, const IwPolyBrep* source);
