@@ -86,8 +86,9 @@ inline double volume6(const VxFaceSetData& mesh) {
   return volume;
 }
 
-// Every edge, taken between positions rounded to 1e-4, is run once in each direction: the faces
-// close a volume and agree on their orientation.
+// Every edge, taken between positions rounded to 1e-4, is run as often in one direction as in the
+// other: the faces close a volume and agree on their orientation (an edge two solids share is
+// used by four faces).
 inline bool closedAndOriented(const VxFaceSetData& mesh) {
   using Key = std::tuple<long, long, long>;
   auto key = [](const Vector3f& p) {
@@ -106,7 +107,7 @@ inline bool closedAndOriented(const VxFaceSetData& mesh) {
   if (directed.empty()) return false;
   for (const auto& [edge, count] : directed) {
     const auto back = directed.find({edge.second, edge.first});
-    if (count != 1 || back == directed.end() || back->second != 1) return false;
+    if (back == directed.end() || back->second != count) return false;
   }
   return true;
 }

@@ -157,6 +157,16 @@ TEST(VxBooleanOpsAlgoTest, DisjointIdenticalAndTouchingBoxes) {
       {"identical difference", unit, Op::V1_SUB_V2, 0.0, 0},
       {"shared face union", boxMesh(Vector3f(1, 0, 0), Vector3f(2, 1, 1)), Op::V1_OR_V2, 2.0, -1},
       {"shared face intersection", boxMesh(Vector3f(1, 0, 0), Vector3f(2, 1, 1)), Op::V1_AND_V2, 0.0, 0},
+      {"shared face difference", boxMesh(Vector3f(1, 0, 0), Vector3f(2, 1, 1)), Op::V1_SUB_V2, 1.0, -1},
+      {"shared edge union", boxMesh(Vector3f(1, 1, 0), Vector3f(2, 2, 1)), Op::V1_OR_V2, 2.0, -1},
+      {"shared edge intersection", boxMesh(Vector3f(1, 1, 0), Vector3f(2, 2, 1)), Op::V1_AND_V2, 0.0, 0},
+      {"shared vertex union", boxMesh(Vector3f(1, 1, 1), Vector3f(2, 2, 2)), Op::V1_OR_V2, 2.0, -1},
+      {"face inside a face, union", boxMesh(Vector3f(0.25f, 0.25f, 1), Vector3f(0.75f, 0.75f, 2)), Op::V1_OR_V2,
+       1.25, -1},
+      {"face inside a face, difference", boxMesh(Vector3f(0.25f, 0.25f, 1), Vector3f(0.75f, 0.75f, 2)),
+       Op::V1_SUB_V2, 1.0, -1},
+      {"empty operand, union", VxFaceSetData(), Op::V1_OR_V2, 1.0, 6},
+      {"empty operand, intersection", VxFaceSetData(), Op::V1_AND_V2, 0.0, 0},
   };
   for (const Case& c : cases) {
     TwoMeshes run(unit, c.b);
