@@ -74,6 +74,25 @@ inline VxFaceSetData boxMesh(const Vector3f& lo, const Vector3f& hi) {
                 {{{0, 3, 2, 1}}, {{4, 5, 6, 7}}, {{0, 1, 5, 4}}, {{1, 2, 6, 5}}, {{2, 3, 7, 6}}, {{3, 0, 4, 7}}});
 }
 
+// n x n unit quads in z = 0 from the origin, facing +z.
+inline VxFaceSetData gridMesh(int n) {
+  VxFaceSetData grid;
+  grid.m_faces.clear();
+  grid.m_loops.clear();
+  grid.m_faces.push_back(0);
+  grid.m_loops.push_back(0);
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i) grid.m_points.push_back(Vector3f(static_cast<float>(i), static_cast<float>(j), 0));
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const int a = j * (n + 1) + i;
+      for (int v : {a, a + 1, a + n + 2, a + n + 1}) grid.m_vertices.push_back(v);
+      grid.m_loops.push_back(grid.m_vertices.size());
+      grid.m_faces.push_back(grid.m_loops.size() - 1);
+    }
+  return grid;
+}
+
 // Six times the enclosed volume (positive when the faces face out).
 inline double volume6(const VxFaceSetData& mesh) {
   double volume = 0.0;

@@ -303,19 +303,7 @@ TEST(VxBooleanOpsAlgoTest, TriangulatedOperandIsCombinedAsItsTriangles) {
 
 TEST(VxBooleanOpsAlgoTest, CurvesOverASurfaceCutIt) {
   // A 3 x 3 grid of unit quads in z = 0 and the square [1, 2]² drawn above it.
-  VxFaceSetData grid;
-  grid.m_faces.clear();
-  grid.m_loops.clear();
-  grid.m_faces.push_back(0);
-  grid.m_loops.push_back(0);
-  for (int j = 0; j <= 3; ++j)
-    for (int i = 0; i <= 3; ++i) grid.m_points.push_back(Vector3f(static_cast<float>(i), static_cast<float>(j), 0));
-  for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 3; ++i) {
-      for (int v : {j * 4 + i, j * 4 + i + 1, j * 4 + i + 5, j * 4 + i + 4}) grid.m_vertices.push_back(v);
-      grid.m_loops.push_back(grid.m_vertices.size());
-      grid.m_faces.push_back(grid.m_loops.size() - 1);
-    }
+  VxFaceSetData grid = BooleanTests::gridMesh(3);
   VxPolylineSetData curves;
   const Vector3f square[4] = {Vector3f(1, 1, 2), Vector3f(2, 1, 2), Vector3f(2, 2, 2), Vector3f(1, 2, 2)};
   curves.addPolyline(square, 4, true);

@@ -6,29 +6,11 @@
 #include "geometry/Operation/tests/BooleanTestHelpers.h"
 
 using BooleanTests::closedAndOriented;
+using BooleanTests::gridMesh;
 using BooleanTests::meshOf;
 using BooleanTests::volume6;
 
 namespace {
-
-// n x n unit quads in z = 0, facing +z.
-VxFaceSetData cleanGrid(int n) {
-  VxFaceSetData grid;
-  grid.m_faces.clear();
-  grid.m_loops.clear();
-  grid.m_faces.push_back(0);
-  grid.m_loops.push_back(0);
-  for (int j = 0; j <= n; ++j)
-    for (int i = 0; i <= n; ++i) grid.m_points.push_back(Vector3f(static_cast<float>(i), static_cast<float>(j), 0));
-  for (int j = 0; j < n; ++j)
-    for (int i = 0; i < n; ++i) {
-      const int a = j * (n + 1) + i;
-      for (int v : {a, a + 1, a + n + 2, a + n + 1}) grid.m_vertices.push_back(v);
-      grid.m_loops.push_back(grid.m_vertices.size());
-      grid.m_faces.push_back(grid.m_loops.size() - 1);
-    }
-  return grid;
-}
 
 int cleanedFaces(VxFaceSetData mesh, VxFaceSetData& out) {
   return VxCleanAlgo::cleanUpCoplanarFaces(VxFaceSetDesc(mesh), out);
@@ -39,7 +21,7 @@ int cleanedFaces(VxFaceSetData mesh, VxFaceSetData& out) {
 TEST(VxCleanAlgoTest, FlatGridBecomesOneFace) {
   for (int n : {1, 2, 5, 30}) {
     VxFaceSetData out;
-    ASSERT_EQ(cleanedFaces(cleanGrid(n), out), 1000) << n;
+    ASSERT_EQ(cleanedFaces(gridMesh(n), out), 1000) << n;
     ASSERT_EQ(out.getNumFaces(), 1) << n;
     // The points along the straight sides go too: the square's four corners are left.
     EXPECT_EQ(out.getNumVertices(0, 0), 4) << n;
