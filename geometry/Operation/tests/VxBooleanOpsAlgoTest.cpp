@@ -13,6 +13,7 @@
 #include "geometry/Data/Geometry/VxTrianglesData.h"
 #include "geometry/Operation/Boolean/VxBooleanOpsAlgo.h"
 #include "geometry/Operation/tests/BooleanTestHelpers.h"
+#include "platform/kit/IwOs.h"
 #include "platform/kit/IwPolyBrep.h"
 
 using BooleanTests::boxMesh;
@@ -352,4 +353,33 @@ TEST(VxBooleanOpsAlgoTest, CurvesOverASurfaceCutIt) {
   RecordingResult refused;
   EXPECT_FALSE(algo.computeResult(refused, Op::SC_IN_TRIM));
   EXPECT_EQ(refused.size(), 0);
+}
+
+namespace {
+
+std::vector<int> copyErrorCodes;
+void keepCopyError(int32_t code, const char*, int32_t line, const char*) {
+  copyErrorCodes.push_back(code);
+  EXPECT_GT(line, 0);
+}
+
+}  // namespace
+
+TEST(VxBooleanOpsAlgoTest, PolyBrepCopyRebuildsOrReportsItsFailure) {
+  IwContext& context = VxSolidaneGlobals::getIwContext();
+  std::unique_ptr<IwPolyBrep> cube(new (context) IwPolyBrep(0.001));
+  ASSERT_EQ(VxSMLibDataConvertor::VxToIw(*cube, boxMesh(Vector3f(0, 0, 0), Vector3f(1, 1, 1))), 1000);
+  std::unique_ptr<IwPolyBrep> copy(new (context) IwPolyBrep(0.01));
+  ASSERT_EQ(polyBrepCopy(copy.get(), cube.get()), 1000);
+  EXPECT_EQ(copy->PolyFaces().GetSize(), 6u);
+  EXPECT_NEAR(copy->GetEnclosedVolume(), 1.0, 1e-9);
+
+  // Into a b-rep that is not empty: the kit refuses, the failure is reported and answered.
+  copyErrorCodes.clear();
+  const IwErrorSink previous = iwos_SetErrorSink(keepCopyError);
+  EXPECT_EQ(polyBrepCopy(copy.get(), cube.get()), 1001);
+  EXPECT_EQ(polyBrepCopy(copy.get(), nullptr), 1001);
+  iwos_SetErrorSink(previous);
+  EXPECT_EQ(copyErrorCodes, (std::vector<int>{1001, 1001}));
+  EXPECT_EQ(copy->PolyFaces().GetSize(), 6u);
 }
