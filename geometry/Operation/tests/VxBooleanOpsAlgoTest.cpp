@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/BoundingBox.h"
+#include "core/MatRot4f.h"
 #include "geometry/Data/Geometry/VxFaceSetDesc.h"
 #include "geometry/Data/Geometry/VxIwBrepData.h"
 #include "geometry/Data/Geometry/VxIwPolyBrepData.h"
@@ -382,4 +383,40 @@ TEST(VxBooleanOpsAlgoTest, PolyBrepCopyRebuildsOrReportsItsFailure) {
   iwos_SetErrorSink(previous);
   EXPECT_EQ(copyErrorCodes, (std::vector<int>{1001, 1001}));
   EXPECT_EQ(copy->PolyFaces().GetSize(), 6u);
+}
+
+TEST(VxBooleanOpsAlgoTest, ClosedOperandsGiveClosedResultsWhoseVolumesAddUp) {
+  // A cube turned about a slanted axis through a box, and an octahedron through a cube's corner.
+  VxFaceSetData turned = boxMesh(Vector3f(-0.5f, -0.5f, -0.5f), Vector3f(0.5f, 0.5f, 0.5f));
+  MatRot4f turn;
+  turn.setValue(Vector3f(1, 2, 3), 0.7f, Vector3f(0.9f, 0.8f, 0.7f));
+  for (Vector3f& p : turned.m_points) p = turn * p;
+  const VxFaceSetData octahedron = BooleanTests::meshOf(
+      {{2, 1, 1}, {0, 1, 1}, {1, 2, 1}, {1, 0, 1}, {1, 1, 2}, {1, 1, 0}},
+      {{{0, 2, 4}}, {{2, 1, 4}}, {{1, 3, 4}}, {{3, 0, 4}}, {{2, 0, 5}}, {{1, 2, 5}}, {{3, 1, 5}}, {{0, 3, 5}}});
+  struct Case {
+    const char* name;
+    VxFaceSetData a, b;
+  };
+  const Case cases[] = {
+      {"turned cube", boxMesh(Vector3f(0, 0, 0), Vector3f(1.5f, 1.2f, 1.1f)), turned},
+      {"octahedron", boxMesh(Vector3f(0, 0, 0), Vector3f(1, 1, 1)), octahedron},
+  };
+  for (const Case& c : cases) {
+    TwoMeshes run(c.a, c.b);
+    double volume[4] = {0, 0, 0, 0};
+    for (int code = 0; code < 4; ++code) {
+      RecordingResult result;
+      ASSERT_TRUE(run.algo.computeResult(result, static_cast<Op>(code))) << c.name << " " << code;
+      const VxFaceSetData* mesh = onlyMesh(result);
+      ASSERT_NE(mesh, nullptr) << c.name << " " << code;
+      EXPECT_TRUE(closedAndOriented(*mesh)) << c.name << " " << code;
+      volume[code] = volume6(*mesh) / 6.0;
+    }
+    const double a = volume6(c.a) / 6.0, b = volume6(c.b) / 6.0;
+    EXPECT_GT(volume[2], 0.01) << c.name;  // they do overlap
+    EXPECT_NEAR(volume[1] + volume[2], a + b, 1e-4) << c.name;
+    EXPECT_NEAR(volume[3], a - volume[2], 1e-4) << c.name;  // A minus B
+    EXPECT_NEAR(volume[0], b - volume[2], 1e-4) << c.name;  // B minus A
+  }
 }
