@@ -188,7 +188,7 @@ TEST(VxBooleanOpsAlgoTest, DisjointIdenticalAndTouchingBoxes) {
 
 TEST(VxBooleanOpsAlgoTest, CodesThatNameNoOperationDeliverOneEmptyMesh) {
   TwoMeshes run(boxMesh(Vector3f(0, 0, 0), Vector3f(2, 2, 2)), boxMesh(Vector3f(1, 1, 1), Vector3f(3, 3, 3)));
-  for (int code : {17, -1, 30, 32, 99}) {
+  for (int code : {17, -1, 30, 32, 40, 47, 60, 99}) {
     RecordingResult result;
     ASSERT_TRUE(run.algo.computeResult(result, static_cast<Op>(code))) << code;
     const VxFaceSetData* mesh = onlyMesh(result);
