@@ -11,6 +11,7 @@
 #include "bench/SameResults.h"
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "geometry/Data/Geometry/VxFaceSetDesc.h"
+#include "geometry/Data/Geometry/VxPolygonMeasures.h"
 #include "geometry/Operation/Boolean/VxAlgoResult.h"
 #include "geometry/Operation/Boolean/VxBooleanOpsAlgo.h"
 
@@ -78,14 +79,10 @@ Mesh meshOf(const VxFaceSetData& s) {
   return m;
 }
 
-double enclosedVolume(const VxFaceSetData& mesh) {
-  double volume = 0.0;
-  for (int f = 0; f < mesh.getNumFaces(); ++f) {
-    const int* v = mesh.getPtrVertices(f, 0);
-    for (int k = 1; k + 1 < mesh.getNumVertices(f, 0); ++k)
-      volume += mesh.m_points[v[0]].dotD(mesh.m_points[v[k]].cross(mesh.m_points[v[k + 1]]));
-  }
-  return volume / 6.0;
+double enclosedVolume(VxFaceSetData& mesh) {
+  QsArray<Vector3f> normals;
+  for (int f = 0; f < mesh.getNumFaces(); ++f) normals.push_back(mesh.getFaceNormal(f));
+  return computeVolume(VxFaceSetDesc(mesh), normals);
 }
 
 // Keeps the last delivered mesh.

@@ -18,7 +18,7 @@ int partsReadBy(int op) {
 
 bool partPresent(const VxBooleanBasicParts& parts, int b) { return b < 4 ? parts.m_faces[b] != nullptr : parts.m_curves != nullptr; }
 
-VxFaceSetData reversedCopy(const VxFaceSetData& part) {
+VxFaceSetData reversedPart(const VxFaceSetData& part) {
   VxFaceSetData copy(part);
   reverseFaces(copy, nullptr);
   return copy;
@@ -71,14 +71,14 @@ bool VxBooleanOpsAlgo::concatBasicParts(VxAlgoResult& result, BooleanOpType op, 
   VxFaceSetData* const* part = parts.m_faces;
   switch (op) {
     case V2_SUB_V1: {
-      const VxFaceSetData reversed = reversedCopy(*part[0]);
+      const VxFaceSetData reversed = reversedPart(*part[0]);
       mergeBasics(*mesh, part[3], &reversed, false);
       break;
     }
     case V1_OR_V2: mergeBasics(*mesh, part[1], part[3], false); break;
     case V1_AND_V2: mergeBasics(*mesh, part[0], part[2], false); break;
     case V1_SUB_V2: {
-      const VxFaceSetData reversed = reversedCopy(*part[2]);
+      const VxFaceSetData reversed = reversedPart(*part[2]);
       mergeBasics(*mesh, part[1], &reversed, false);
       break;
     }

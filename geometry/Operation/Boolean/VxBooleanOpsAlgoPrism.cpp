@@ -11,6 +11,8 @@
 #include "core/QsLine.h"
 #include "geometry/Data/Geometry/VxFaceReversal.h"
 #include "geometry/Data/Geometry/VxFaceSetData.h"
+#include "geometry/Data/Geometry/VxFaceSetDesc.h"
+#include "geometry/Data/Geometry/VxPolygonMeasures.h"
 #include "geometry/Data/Geometry/VxPolylineData.h"
 #include "geometry/Data/Geometry/VxPolylineDataPtr.h"
 #include "geometry/Data/Geometry/VxPolylineGeometry.h"
@@ -56,21 +58,11 @@ bool outlineCrossesItself(const VxPolylineData& outline) {
   return false;
 }
 
-// Six times the volume the faces enclose, from fans of their loops (positive when they face out).
-double signedVolume6(const VxFaceSetData& mesh) {
-  double volume = 0.0;
-  for (int f = 0; f < mesh.getNumFaces(); ++f)
-    for (int l = 0; l < mesh.getNumLoops(f); ++l) {
-      const int* v = mesh.getPtrVertices(f, l);
-      const int n = mesh.getNumVertices(f, l);
-      const Vector3f& o = mesh.m_points[v[0]];
-      for (int k = 1; k + 1 < n; ++k) {
-        const Vector3f& a = mesh.m_points[v[k]];
-        const Vector3f& b = mesh.m_points[v[k + 1]];
-        volume += o.dotD(a.cross(b));
-      }
-    }
-  return volume;
+// The volume the faces enclose (positive when they face out).
+float enclosedVolume(VxFaceSetData& mesh) {
+  QsArray<Vector3f> normals;
+  for (int f = 0; f < mesh.getNumFaces(); ++f) normals.push_back(mesh.getFaceNormal(f));
+  return computeVolume(VxFaceSetDesc(mesh), normals);
 }
 
 }  // namespace
@@ -174,7 +166,7 @@ bool VxBooleanOpsAlgo::computePolylineExtrusion(VxFaceSetData& out, const VxPoly
     prism.addData(grid);
     // The winding of the outline decides which way the walls face: a capped prism must face
     // out for the boolean to tell its inside.
-    if (flat.m_closed && signedVolume6(prism) < 0.0) reverseFaces(prism, nullptr);
+    if (flat.m_closed && enclosedVolume(prism) < 0.0f) reverseFaces(prism, nullptr);
     out.addData(prism);
   }
   return true;

@@ -23,7 +23,7 @@ QsArray<int> mergeCandidates(const QsBoolArray* selection, int count) {
   return candidates;
 }
 
-bool finitePoint(const Vector3f& p) { return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z()); }
+bool weldablePoint(const Vector3f& p) { return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z()); }
 
 // The live clusters by cell of a uniform grid whose cells are at least the radius wide (with a
 // margin for the rounding of the single-precision distance), so that every cluster within the
@@ -37,21 +37,21 @@ public:
   MergeCellGrid(const QsArray<_DUO>& clusters, float radius) : m_clusters(clusters), m_radius(radius) {
     double largest = 0.0;
     for (const _DUO& c : clusters)
-      if (finitePoint(c.position))
+      if (weldablePoint(c.position))
         for (int k = 0; k < 3; ++k) largest = std::max(largest, std::fabs(static_cast<double>(c.position[k])));
     // A single-precision difference may be short of the true one by half a unit in the last
     // place of the coordinates, and the distance by a few units of its own.
     m_cellSize = static_cast<double>(radius) * 1.001 + largest * 1e-6;
     if (!(m_cellSize > 0.0)) m_cellSize = 1.0;  // radius 0 at the origin: only equal points fuse
     for (int i = 0; i < clusters.size(); ++i)
-      if (finitePoint(clusters[i].position)) m_cells[cellOf(clusters[i].position)].push_back(i);
+      if (weldablePoint(clusters[i].position)) m_cells[cellOf(clusters[i].position)].push_back(i);
   }
 
   // The first cluster after i that did not fuse in this pass and lies within the radius of i;
   // -1 when there is none.
   int firstWithinRadius(int i) const {
     const Vector3f& p = m_clusters[i].position;
-    if (!finitePoint(p)) return -1;
+    if (!weldablePoint(p)) return -1;
     const Cell centre = cellOf(p);
     int best = -1;
     Cell c;
@@ -77,7 +77,7 @@ public:
   // Cluster i moved from the point before; absorbed leaves the grid.
   void moved(int i, const Vector3f& before) {
     remove(i, before);
-    if (finitePoint(m_clusters[i].position)) {
+    if (weldablePoint(m_clusters[i].position)) {
       std::vector<int>& members = m_cells[cellOf(m_clusters[i].position)];
       members.insert(std::lower_bound(members.begin(), members.end(), i), i);
     }
@@ -108,7 +108,7 @@ private:
   }
 
   void remove(int i, const Vector3f& at) {
-    if (!finitePoint(at)) return;
+    if (!weldablePoint(at)) return;
     const auto found = m_cells.find(cellOf(at));
     if (found == m_cells.end()) return;
     std::vector<int>& members = found->second;

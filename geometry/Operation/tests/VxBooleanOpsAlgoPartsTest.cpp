@@ -29,7 +29,7 @@ void fillParts(VxBooleanBasicParts& parts, std::initializer_list<int> present) {
 
 // The first slot's point of every face, as a compact picture of which part a face came from and
 // which way it runs.
-std::vector<Vector3f> faceStarts(const VxFaceSetData& mesh) {
+std::vector<Vector3f> partFaceStarts(const VxFaceSetData& mesh) {
   std::vector<Vector3f> starts;
   for (int f = 0; f < mesh.getNumFaces(); ++f) starts.push_back(mesh.m_points[*mesh.getPtrVertices(f, 0)]);
   return starts;
@@ -67,7 +67,7 @@ TEST(VxBooleanOpsAlgoPartsTest, CodesAssembleTheirParts) {
     EXPECT_TRUE(result.m_deliveries[0].secondFlag);
     const VxFaceSetData* mesh = result.as<VxFaceSetData>(0);
     ASSERT_NE(mesh, nullptr) << c.op;
-    EXPECT_EQ(faceStarts(*mesh), c.starts) << c.op;
+    EXPECT_EQ(partFaceStarts(*mesh), c.starts) << c.op;
     EXPECT_EQ(mesh->m_points.size(), c.points) << c.op;
     // The parts stay as they were.
     EXPECT_EQ(parts.m_faces[0]->m_points[0], Vector3f(0, 1, 0));
@@ -91,7 +91,7 @@ TEST(VxBooleanOpsAlgoPartsTest, CurvesAndSeparatePieces) {
   for (int b = 0; b < 4; ++b) {
     ASSERT_NE(pieces.as<VxFaceSetData>(b), nullptr);
     EXPECT_NE(pieces.as<VxFaceSetData>(b), parts.m_faces[b]);
-    EXPECT_EQ(faceStarts(*pieces.as<VxFaceSetData>(b)), std::vector<Vector3f>{parts.m_faces[b]->m_points[0]});
+    EXPECT_EQ(partFaceStarts(*pieces.as<VxFaceSetData>(b)), std::vector<Vector3f>{parts.m_faces[b]->m_points[0]});
   }
 }
 
