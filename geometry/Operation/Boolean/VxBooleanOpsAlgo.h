@@ -12,6 +12,7 @@ class MatAff4fBase;
 class MatRot4f;
 class VxAlgoResult;
 class VxFaceSetData;
+class VxIwBrepData;
 class VxIwPolyBrepData;
 class VxPolylineData;
 class VxPolylineDataPtr;
@@ -150,6 +151,12 @@ public:
   // The same for a polygonal b-rep, read through a temporary mesh.
   static bool extractResultCurvesForPLSPLSOp(VxAlgoResult& result, VxIwPolyBrepData& brep,
                                              const MatAff4fBase* matrix);
+  // Delivers one NURBS curve per trimming loop of every face with a B-spline surface, in face and
+  // loop-use order: the loop's edges, each as its 3-D curve over the edge's interval, turned
+  // where the edge use runs against its edge, joined (within 0.001). A loop of no usable edge
+  // gives an empty curve. The matrix is not used. Sets the holder's first flag to false and its
+  // second to true. True.
+  static bool extractResultCurvesForNCNCOp(VxAlgoResult& result, VxIwBrepData& brep, const MatAff4fBase* matrix);
 
   // ---- Results from cached basic parts (VxBooleanOpsAlgoParts.cpp) ----
 

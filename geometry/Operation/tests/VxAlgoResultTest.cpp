@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/MatAff4f.h"
+#include "geometry/Data/Geometry/VxIwBrepData.h"
 #include "geometry/Data/Geometry/VxIwPolyBrepData.h"
+#include "geometry/Data/Geometry/VxNurbsCurveData.h"
 #include "geometry/Data/Geometry/VxSMLibDataConvertor.h"
 #include "geometry/Data/Geometry/VxSolidaneGlobals.h"
 #include "geometry/Operation/Boolean/VxBooleanOpsAlgo.h"
 #include "geometry/Operation/tests/BooleanTestHelpers.h"
 #include "geometry/Operation/tests/TestHelpers.h"
+#include "platform/kit/IwBrep.h"
 #include "platform/kit/IwPolyBrep.h"
 
 using BooleanTests::meshOf;
@@ -118,4 +123,32 @@ TEST(VxAlgoResultTest, PolygonalBrepLoopsAreItsFaces) {
   }
   // The b-rep is only read.
   EXPECT_EQ(brep.getIwPolyBrep()->PolyFaces().GetSize(), 6u);
+}
+
+TEST(VxAlgoResultTest, NurbsBrepLoopsBecomeOneCurveEach) {
+  IwBrep* kitBrep = nullptr;
+  ASSERT_EQ(VxSMLibDataConvertor::VxToIw(kitBrep, BooleanTests::boxMesh(Vector3f(0, 0, 0), Vector3f(1, 1, 1)), true),
+            1000);
+  RecordingResult target;
+  VxAlgoResultSurfaceToCurve toCurves(&target, nullptr);
+  // Taken over by the holder, turned into curves and freed.
+  toCurves.setResult(VxTypedDataPtr(new VxIwBrepData(kitBrep, Vx_SWAP)));
+  ASSERT_EQ(target.size(), 6);  // one loop per face
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_FALSE(target.m_deliveries[static_cast<size_t>(i)].firstFlag);
+    EXPECT_TRUE(target.m_deliveries[static_cast<size_t>(i)].secondFlag);
+    const VxNurbsCurveData* curve = target.as<VxNurbsCurveData>(i);
+    ASSERT_NE(curve, nullptr);
+    const QsArray<Vector3f>& cvs = curve->getCVs()->m_points;
+    ASSERT_GE(cvs.size(), 4) << i;
+    // A closed loop round one side of the cube: its corners lie in one plane x, y or z = 0 or 1.
+    EXPECT_LT((cvs[0] - cvs[cvs.size() - 1]).norm(), 1e-4f) << i;
+    int sharedAxis = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+      bool same = true;
+      for (const Vector3f& p : cvs) same = same && std::fabs(p[axis] - cvs[0][axis]) < 1e-5f;
+      sharedAxis += same;
+    }
+    EXPECT_EQ(sharedAxis, 1) << i;
+  }
 }
