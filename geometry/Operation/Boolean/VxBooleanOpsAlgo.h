@@ -1,0 +1,212 @@
+#pragma once
+
+#include "core/BoundingBox.h"
+#include "core/QsArray.h"
+#include "core/Vector3f.h"
+#include "geometry/Data/Geometry/VxPolylineSetData.h"
+#include "geometry/Data/Geometry/VxTypedDataPtr.h"
+
+class IwPolyBrep;
+class IwPolyMerge;
+class MatAff4fBase;
+class MatRot4f;
+class VxAlgoResult;
+class VxFaceSetData;
+class VxIwBrepData;
+class VxIwPolyBrepData;
+class VxPolylineData;
+class VxPolylineDataPtr;
+class VxTrianglesData;
+
+// The cached pieces a face-set boolean is assembled from: part 0 the faces of A inside B, 1 the
+// faces of A outside B, 2 the faces of B inside A, 3 the faces of B outside A (meshes) and 4 the
+// intersection curves (a polyline set). Bit b of a part mask stands for part b. Owns its parts.
+class VxBooleanBasicParts {
+public:
+  VxBooleanBasicParts() = default;
+  VxBooleanBasicParts(const VxBooleanBasicParts&) = delete;
+  VxBooleanBasicParts& operator=(const VxBooleanBasicParts&) = delete;
+  ~VxBooleanBasicParts() { deleteParts(); }
+
+  // Frees every present part and sets its pointer to null; true.
+  bool deleteParts();
+
+  VxFaceSetData* m_faces[4] = {nullptr, nullptr, nullptr, nullptr};
+  VxPolylineSetData* m_curves = nullptr;
+};
+
+// The boolean engine of the geometry library: two operands combined by an operation code, the
+// pieces handed one at a time to a result holder (VxAlgoResult), which owns them. A is operand
+// 0, B operand 1. Operands are face-set descriptions (VxFaceSetDesc), polygonal b-reps
+// (VxIwPolyBrepData, whose kit b-rep the engine takes over, leaving it an empty one), polyline
+// sets, NURBS b-reps and curves; only the pairs of two meshes, of two polygonal b-reps and of a
+// mesh with a polyline set (the surface-curve codes) produce geometry.
+//
+// Calling order: for the surface-curve codes the curve and surface boxes and the extremities
+// (computeExtrudeExtremities) first, since a polyline set is turned into its prisms when it is
+// set; setObject(A, ..., 0), setObject(B, ..., 1), the cleaning options, computeBasicParts, then
+// computeResult once or several times: every run merges fresh copies of the operands' b-reps.
+//
+// Files: VxBooleanOpsAlgo.cpp operands and dispatch, VxBooleanOpsAlgoFaceSets.cpp the face-set
+// booleans over the kit's polygon merge, VxBooleanOpsAlgoPrism.cpp the curve prisms,
+// VxBooleanOpsAlgoExtract.cpp result meshes as curves, VxBooleanOpsAlgoParts.cpp results from
+// cached basic parts.
+class VxBooleanOpsAlgo {
+public:
+  enum BooleanOpType {
+    NO_OP = -1,
+    V2_SUB_V1 = 0,  // B minus A
+    V1_OR_V2 = 1,
+    V1_AND_V2 = 2,
+    V1_SUB_V2 = 3,  // A minus B
+    S1_AND_V2 = 4,  // the faces of A inside B, alone
+    S2_AND_V1 = 5,
+    S1_SUB_V2 = 6,  // the faces of A outside B, alone
+    S2_SUB_V1 = 7,
+    S1_AND_S2 = 8,  // the intersection curves
+    S1_OR_S2 = 9,   // every piece of A and of B
+    SC_IN = 10,
+    SC_OUT = 11,
+    SC_IN_TRIM = 12,
+    SC_OUT_TRIM = 13,
+    SC_ALL = 14,
+    SC_ALL_TRIM = 15,
+    PLANAR_AND = 20,
+    PLANAR_OR = 21,
+    PLANAR_1_SUB_2 = 22,
+    PLANAR_2_SUB_1 = 23,
+    PLANAR_ALL = 24,
+    SEP_S1 = 31,
+    SEP_S2 = 33,
+  };
+
+  VxBooleanOpsAlgo() = default;
+  VxBooleanOpsAlgo(const VxBooleanOpsAlgo&) = delete;
+  VxBooleanOpsAlgo& operator=(const VxBooleanOpsAlgo&) = delete;
+  // Frees the basic parts and both polygonal b-reps.
+  ~VxBooleanOpsAlgo();
+
+  // Sets operand index (0 or 1) and converts it at once: a mesh (triangulated through triangles
+  // when given) or a polyline set as B of a mesh (its prisms) into a kit polygonal b-rep, a
+  // polygonal b-rep taken over. A polyline set as A starts a new operation from scratch. points
+  // is kept and not read. False when the conversion fails (the operand then has no b-rep) or for
+  // another index.
+  bool setObject(const VxTypedDataPtr& object, const VxTrianglesData* triangles, const QsArray<Vector3f>* points,
+                 int index);
+  // The data of operand index changed in place: drops the cached parts and converts it again.
+  // True without a change.
+  bool notifyObjectsChanged(int index, bool changed);
+  void setSCExtrudeExtr(const Vector3f& first, const Vector3f& second) {
+    m_scExtr[0] = first;
+    m_scExtr[1] = second;
+  }
+  void setSCCurveBBox(const BoundingBox& box) { m_scCurveBBox = box; }
+  void setSCSurfaceBBox(const BoundingBox& box) { m_scSurfaceBBox = box; }
+  // Whether every polygon merge removes coplanar edges of its result and cleans coplanar faces
+  // of its operands first (both on by default).
+  void setCleanInputCoplanarEdges(bool clean) { m_cleanInputCoplanarEdges = clean; }
+  void setCleanInputCoplanarFaces(bool clean) { m_cleanInputCoplanarFaces = clean; }
+  // Prepares what the pair needs before results are asked: nothing for two meshes or a mesh and
+  // a polyline set (true); false for other pairs.
+  bool computeBasicParts(BooleanOpType op);
+  // Computes op on the current operands and delivers what it makes to result. False, nothing
+  // delivered, for pairs that make nothing, operands without a b-rep and failing merges; codes
+  // that name no operation deliver one empty mesh.
+  bool computeResult(VxAlgoResult& result, BooleanOpType op);
+  int getNumPolylinesPLSPLS() const { return m_planarResult.getNumPolylines(); }
+
+  // ---- Curve prisms (VxBooleanOpsAlgoPrism.cpp) ----
+
+  // The two ends of a prism along direction: on the line through the curve box's centre along
+  // direction, one unit beyond the lowest and the highest extent of both boxes along that line;
+  // first lies on the side direction points away from. A zero direction is taken as +z.
+  static void computeExtrudeExtremities(Vector3f& first, Vector3f& second, const BoundingBox& curveBox,
+                                        const BoundingBox& surfaceBox, const Vector3f& direction);
+  // The polyline turned so that direction becomes +z and the curve box's centre the origin, then
+  // flattened to z = 0 (backRotation receives the inverse rotation). With cleanClosure a last
+  // point equal to the first closes it; with extendEnds an open polyline's end that lies inside
+  // the turned surface box's x and y extent is extended by the box's diagonal along its end
+  // segment; with checkCrossings an outline that folds back on itself or crosses itself is
+  // refused, with "BOOL : INTERSECTION" in the library log. False, out untouched, for fewer than
+  // two points; false after a failed check (out then holds the flattened polyline).
+  static bool cleanAndProjectPolyline(VxPolylineData& out, MatRot4f& backRotation, const VxPolylineDataPtr& polyline,
+                                      const BoundingBox& curveBox, const Vector3f& direction,
+                                      const BoundingBox& surfaceBox, bool cleanClosure, bool extendEnds,
+                                      bool checkCrossings);
+  // out becomes the prisms of every polyline of the set, swept from first to second (a direction
+  // shorter than 0.0001 is taken as +x): a closed outline a capped prism, an open one a ribbon.
+  // False, out empty, when a polyline cannot be flattened or fails the crossing check: the
+  // operand is refused as a whole rather than cut by some of its prisms.
+  static bool computePolylineExtrusion(VxFaceSetData& out, const VxPolylineSetData& polylines,
+                                       const BoundingBox& curveBox, const BoundingBox& surfaceBox,
+                                       const Vector3f& first, const Vector3f& second);
+
+  // ---- Curves from result meshes (VxBooleanOpsAlgoExtract.cpp) ----
+
+  // Delivers one polyline set holding every loop of the mesh as a closed polyline, in loop order
+  // (outer loops and holes alike), moved by matrix when one is given; an empty mesh gives an
+  // empty set. Sets the holder's first flag to false and its second to true. True; false with
+  // nothing delivered for a mesh whose indices do not describe a mesh.
+  static bool extractResultCurvesForPLSPLSOp(VxAlgoResult& result, VxFaceSetData& mesh, const MatAff4fBase* matrix);
+  // The same for a polygonal b-rep, read through a temporary mesh.
+  static bool extractResultCurvesForPLSPLSOp(VxAlgoResult& result, VxIwPolyBrepData& brep,
+                                             const MatAff4fBase* matrix);
+  // Delivers one NURBS curve per trimming loop of every face with a B-spline surface, in face and
+  // loop-use order: the loop's edges, each as its 3-D curve over the edge's interval, turned
+  // where the edge use runs against its edge, joined (within 0.001). A loop of no usable edge
+  // gives an empty curve. The matrix is not used. Sets the holder's first flag to false and its
+  // second to true. True.
+  static bool extractResultCurvesForNCNCOp(VxAlgoResult& result, VxIwBrepData& brep, const MatAff4fBase* matrix);
+
+  // ---- Results from cached basic parts (VxBooleanOpsAlgoParts.cpp) ----
+
+  // The result of a code from 0 to 9 assembled from the parts, without a new merge, delivered
+  // after setting the holder's first flag to false and its second to true: 0 part 3 with part 0
+  // reversed, 1 parts 1 and 3, 2 parts 0 and 2, 3 part 1 with part 2 reversed, 4 to 7 a copy of
+  // part 0, 2, 1 and 3, 8 a copy of the curves, 9 copies of parts 0 to 3 each on its own; meshes
+  // are cleaned (code 8's curves are not). Other codes deliver one empty mesh. False, nothing
+  // delivered, when a part the code reads is missing, or when parts 0, 1 and 3 are there
+  // without part 2.
+  static bool concatBasicParts(VxAlgoResult& result, BooleanOpType op, const VxBooleanBasicParts& parts);
+
+protected:
+  // The parts of mask (bit b: part b) that are missing from the cache.
+  char basicPartsToCompute(char mask) const;
+  // out becomes first followed by second (a null one counts as empty); with cleanPoints their
+  // coincident points are merged.
+  static bool mergeBasics(VxFaceSetData& out, const VxFaceSetData* first, const VxFaceSetData* second,
+                          bool cleanPoints);
+  // The b-rep of operand index becomes a copy of source, or an empty one of tolerance 0.0001.
+  bool allocateIwPolyBrep(int index, const IwPolyBrep* source);
+  bool deleteIwPolyBrep(int index);
+  bool convertObj(int index);
+  bool computeBasicPartsFSFS(BooleanOpType) { return true; }
+  bool computeBasicPartsFSPLS(BooleanOpType) { return true; }
+  bool computeResultFSFS(VxAlgoResult& result, BooleanOpType op) { return computeResultFSFSNoBasicParts(result, op); }
+  bool computeResultFSFSNoBasicParts(VxAlgoResult& result, BooleanOpType op);
+  bool computeResultFSPLS(VxAlgoResult& result, BooleanOpType op);
+  // NURBS b-reps and curves make nothing: false for b-rep pairs, true for two curves.
+  bool computeResultBrepBrep(VxAlgoResult&, BooleanOpType) { return false; }
+  bool computeResultBrepNCurve(VxAlgoResult&, BooleanOpType) { return false; }
+  bool computeResultNCNC(VxAlgoResult&, BooleanOpType) { return true; }
+  // Applies the two cleaning options to a merge, before its boolean.
+  void cleanCoPlanarEdgesAndFaces(IwPolyMerge& merge) const;
+
+  VxTypedDataPtr m_objects[2];
+  const VxTrianglesData* m_triangles[2] = {nullptr, nullptr};
+  const QsArray<Vector3f>* m_points[2] = {nullptr, nullptr};
+  Vector3f m_scExtr[2];
+  BoundingBox m_scCurveBBox;
+  BoundingBox m_scSurfaceBBox;
+  IwPolyBrep* m_polyBreps[2] = {nullptr, nullptr};
+  VxBooleanBasicParts m_basicParts;
+  // Planar mode: the polylines of the last planar result.
+  VxPolylineSetData m_planarResult;
+  bool m_basicPartsDone = false;
+  bool m_cleanInputCoplanarEdges = true;
+  bool m_cleanInputCoplanarFaces = true;
+};
+
+// Copies the topology and geometry of source into the empty target through the kit's b-rep data;
+// the kit's code (1000 on success), a failure reported through iwos_ErrorMessage.
+int polyBrepCopy(IwPolyBrep* target, const IwPolyBrep* source);

@@ -1,0 +1,168 @@
+// Face-set booleans over the kit's polygon merge: per code the order of the operands, the kit
+// operation and its switches, on fresh copies of the operands' b-reps, and what the kit returns
+// turned into meshes or pieces.
+
+#include <memory>
+
+#include "geometry/Data/Geometry/VxFaceSetData.h"
+#include "geometry/Data/Geometry/VxSMLibDataConvertor.h"
+#include "geometry/Data/Geometry/VxSolidaneGlobals.h"
+#include "geometry/Operation/Boolean/VxAlgoResult.h"
+#include "geometry/Operation/Boolean/VxBooleanOpsAlgo.h"
+#include "platform/kit/IwOs.h"
+#include "platform/kit/IwPolyBrep.h"
+#include "platform/kit/IwPolyBrepData.h"
+#include "platform/kit/IwPolyMerge.h"
+
+namespace {
+
+// The merge's angle tolerance: 20 degrees in radians.
+constexpr double kMergeAngle = 0.3490658503988659;
+
+// How a mesh code runs the kit: B given first, the cookie cutter on, the kit's operation (0
+// union, 1 intersection, 2 first minus second, 5 pieces).
+struct MergePlan {
+  bool bFirst;
+  bool cookieCutter;
+  int32_t operation;
+};
+
+bool planFor(int op, MergePlan& plan) {
+  switch (op) {
+    case VxBooleanOpsAlgo::V2_SUB_V1: plan = {true, false, 2}; return true;
+    case VxBooleanOpsAlgo::V1_OR_V2: plan = {false, false, 0}; return true;
+    case VxBooleanOpsAlgo::V1_AND_V2: plan = {false, false, 1}; return true;
+    case VxBooleanOpsAlgo::V1_SUB_V2: plan = {false, false, 2}; return true;
+    case VxBooleanOpsAlgo::S1_AND_V2: plan = {false, true, 1}; return true;
+    case VxBooleanOpsAlgo::S2_AND_V1: plan = {true, true, 1}; return true;
+    case VxBooleanOpsAlgo::S1_SUB_V2: plan = {false, true, 2}; return true;
+    case VxBooleanOpsAlgo::S2_SUB_V1: plan = {true, true, 2}; return true;
+    case VxBooleanOpsAlgo::S1_OR_S2:
+    case VxBooleanOpsAlgo::SEP_S1:
+    case VxBooleanOpsAlgo::SEP_S2: plan = {false, false, 5}; return true;
+    default: return false;
+  }
+}
+
+void deliverEmptyMesh(VxAlgoResult& result) {
+  result.m_firstFlag = false;
+  result.m_secondFlag = true;
+  result.setResult(VxTypedDataPtr(new VxFaceSetData));
+}
+
+// Every piece becomes a mesh of its own, delivered at once (not cleaned); the kit pieces are
+// freed.
+void deliverPieces(VxAlgoResult& result, IwTA<IwPolyBrep*>& pieces) {
+  for (uint32_t k = 0; k < pieces.GetSize(); ++k) {
+    std::unique_ptr<IwPolyBrep> piece(pieces[k]);
+    if (!piece) continue;
+    auto mesh = std::make_unique<VxFaceSetData>();
+    VxSMLibDataConvertor::IwToVx(*mesh, *piece, nullptr, nullptr, nullptr, nullptr);
+    result.setResult(VxTypedDataPtr(mesh.release()));
+  }
+  pieces.RemoveAll();
+}
+
+}  // namespace
+
+int polyBrepCopy(IwPolyBrep* target, const IwPolyBrep* source) {
+  IwContext& context = VxSolidaneGlobals::getIwContext();
+  std::unique_ptr<IwPolyBrepData> data(new (context) IwPolyBrepData);
+  IwTA<IwObject*> attributes;
+  int status = data->FromPolyBrep(source, attributes);
+  if (status != 1000) {
+    iwos_ErrorMessage(status, __FILE__, __LINE__, nullptr);
+    return status;
+  }
+  status = target ? target->MakeTopologyFromData(*data, attributes) : 1001;
+  if (status != 1000) {
+    iwos_ErrorMessage(status, __FILE__, __LINE__, nullptr);
+    return status;
+  }
+  return 1000;
+}
+
+void VxBooleanOpsAlgo::cleanCoPlanarEdgesAndFaces(IwPolyMerge& merge) const {
+  merge.SetRemoveCoPlanarEdges(m_cleanInputCoplanarEdges);
+  if (m_cleanInputCoplanarFaces) merge.CleanupCoPlanarFaces();
+}
+
+bool VxBooleanOpsAlgo::computeResultFSFSNoBasicParts(VxAlgoResult& result, BooleanOpType op) {
+  if (op == NO_OP) {
+    deliverEmptyMesh(result);
+    return true;
+  }
+  if (!m_polyBreps[0] || !m_polyBreps[1]) return false;
+  MergePlan plan{};
+  if (!planFor(op, plan)) {
+    // The intersection curves need the intersection edges the merge found, which the kit's
+    // merge does not hand out: no result rather than a wrong one.
+    if (op == S1_AND_S2) return false;
+    deliverEmptyMesh(result);  // a code that names no operation
+    return true;
+  }
+
+  // The larger tolerance; on a tie the second's.
+  const double tolA = m_polyBreps[0]->GetTolerance();
+  const double tolB = m_polyBreps[1]->GetTolerance();
+  const double tolerance = tolA > tolB ? tolA : tolB;
+  IwContext& context = VxSolidaneGlobals::getIwContext();
+  // The merge consumes its operands: it gets copies, so the operands serve the next run too.
+  std::unique_ptr<IwPolyBrep> copyA(new (context) IwPolyBrep(tolerance, 50, 50, 30, 20, 30, 10, 10));
+  std::unique_ptr<IwPolyBrep> copyB(new (context) IwPolyBrep(tolerance, 50, 50, 30, 20, 30, 10, 10));
+  if (polyBrepCopy(copyA.get(), m_polyBreps[0]) != 1000 || polyBrepCopy(copyB.get(), m_polyBreps[1]) != 1000)
+    return false;
+
+  result.m_firstFlag = false;
+  result.m_secondFlag = true;
+  IwPolyBrep* first = plan.bFirst ? copyB.release() : copyA.release();
+  IwPolyBrep* second = plan.bFirst ? copyA.release() : copyB.release();
+  IwPolyMerge merge(context, first, second, tolerance, kMergeAngle);
+  cleanCoPlanarEdgesAndFaces(merge);
+  if (plan.cookieCutter) merge.SetCookieCutter(1);
+  IwPolyBrep* out = nullptr;
+  if (merge.ManifoldBoolean(plan.operation, out) != 1000) {
+    delete out;
+    return false;
+  }
+  std::unique_ptr<IwPolyBrep> outOwner(out);
+
+  if (plan.operation == 5) {
+    IwTA<IwPolyBrep*> pieces;
+    if (op != SEP_S2) {
+      merge.GetExtractedBrepFaces(pieces);
+      deliverPieces(result, pieces);
+    }
+    if (op != SEP_S1) {
+      merge.GetExtractedOtherFaces(pieces);
+      deliverPieces(result, pieces);
+    }
+    return true;
+  }
+
+  auto mesh = std::make_unique<VxFaceSetData>();
+  if (out) {
+    VxSMLibDataConvertor::IwToVx(*mesh, *out, nullptr, nullptr, nullptr, nullptr);
+    mesh->cleanFaceSet(true, nullptr, nullptr);
+  }
+  result.setResult(VxTypedDataPtr(mesh.release()));
+  return true;
+}
+
+bool VxBooleanOpsAlgo::computeResultFSPLS(VxAlgoResult& result, BooleanOpType op) {
+  switch (op) {
+    case SC_IN: return computeResultFSFSNoBasicParts(result, V1_AND_V2);
+    case SC_OUT: return computeResultFSFSNoBasicParts(result, V1_SUB_V2);
+    case SC_IN_TRIM: return computeResultFSFSNoBasicParts(result, S1_AND_V2);
+    case SC_OUT_TRIM: return computeResultFSFSNoBasicParts(result, S1_SUB_V2);
+    case SC_ALL: {
+      // Both halves, and a failure of either is told.
+      const bool inside = computeResultFSFSNoBasicParts(result, V1_AND_V2);
+      const bool outside = computeResultFSFSNoBasicParts(result, V1_SUB_V2);
+      return inside && outside;
+    }
+    case SC_ALL_TRIM: return computeResultFSFSNoBasicParts(result, SEP_S1);
+    case NO_OP: return computeResultFSFSNoBasicParts(result, NO_OP);
+    default: return true;
+  }
+}

@@ -1,0 +1,422 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/BoundingBox.h"
+#include "core/MatRot4f.h"
+#include "geometry/Data/Geometry/VxFaceSetDesc.h"
+#include "geometry/Data/Geometry/VxIwBrepData.h"
+#include "geometry/Data/Geometry/VxIwPolyBrepData.h"
+#include "geometry/Data/Geometry/VxNurbsCurveData.h"
+#include "geometry/Data/Geometry/VxSMLibDataConvertor.h"
+#include "geometry/Data/Geometry/VxSolidaneGlobals.h"
+#include "geometry/Data/Geometry/VxTrianglesData.h"
+#include "geometry/Operation/Boolean/VxBooleanOpsAlgo.h"
+#include "geometry/Operation/tests/BooleanTestHelpers.h"
+#include "platform/kit/IwOs.h"
+#include "platform/kit/IwPolyBrep.h"
+
+using BooleanTests::boxMesh;
+using BooleanTests::closedAndOriented;
+using BooleanTests::RecordingResult;
+using BooleanTests::volume6;
+using Op = VxBooleanOpsAlgo::BooleanOpType;
+
+namespace {
+
+BoundingBox boolBox(const VxFaceSetData& mesh) {
+  BoundingBox box;
+  for (const Vector3f& p : mesh.m_points) box.add(p);
+  return box;
+}
+
+double boolArea(const VxFaceSetData& mesh) {
+  double area = 0.0;
+  for (int f = 0; f < mesh.getNumFaces(); ++f) {
+    const int* v = mesh.getPtrVertices(f, 0);
+    Vector3f sum;
+    for (int k = 1; k + 1 < mesh.getNumVertices(f, 0); ++k)
+      sum += (mesh.m_points[v[k]] - mesh.m_points[v[0]]).cross(mesh.m_points[v[k + 1]] - mesh.m_points[v[0]]);
+    area += 0.5 * sum.normD();
+  }
+  return area;
+}
+
+// An engine set up on two meshes it describes; the meshes live with it.
+struct TwoMeshes {
+  TwoMeshes(const VxFaceSetData& a, const VxFaceSetData& b) : meshA(a), meshB(b), descA(meshA), descB(meshB) {
+    EXPECT_TRUE(algo.setObject(VxTypedDataPtr(&descA), nullptr, nullptr, 0));
+    EXPECT_TRUE(algo.setObject(VxTypedDataPtr(&descB), nullptr, nullptr, 1));
+    EXPECT_TRUE(algo.computeBasicParts(Op::V1_OR_V2));
+  }
+  VxFaceSetData meshA, meshB;
+  VxFaceSetDesc descA, descB;
+  VxBooleanOpsAlgo algo;
+};
+
+// The single mesh a code delivers.
+const VxFaceSetData* onlyMesh(const RecordingResult& result) {
+  EXPECT_EQ(result.size(), 1);
+  return result.size() == 1 ? result.as<VxFaceSetData>(0) : nullptr;
+}
+
+}  // namespace
+
+TEST(VxBooleanOpsAlgoTest, OverlappingBoxes) {
+  TwoMeshes run(boxMesh(Vector3f(0, 0, 0), Vector3f(2, 2, 2)), boxMesh(Vector3f(1, 1, 1), Vector3f(3, 3, 3)));
+  struct Case {
+    Op op;
+    double volume;
+    Vector3f lo, hi;
+  };
+  // Codes 1 and 2 come before 0 and 3 on the same operands: every run leaves them as they were.
+  const Case cases[] = {
+      {Op::V1_OR_V2, 15.0, {0, 0, 0}, {3, 3, 3}},
+      {Op::V1_AND_V2, 1.0, {1, 1, 1}, {2, 2, 2}},
+      {Op::V2_SUB_V1, 7.0, {1, 1, 1}, {3, 3, 3}},  // B minus A
+      {Op::V1_SUB_V2, 7.0, {0, 0, 0}, {2, 2, 2}},  // A minus B
+  };
+  for (const Case& c : cases) {
+    RecordingResult result;
+    ASSERT_TRUE(run.algo.computeResult(result, c.op)) << c.op;
+    const VxFaceSetData* mesh = onlyMesh(result);
+    ASSERT_NE(mesh, nullptr) << c.op;
+    EXPECT_FALSE(result.m_deliveries[0].firstFlag);
+    EXPECT_TRUE(result.m_deliveries[0].secondFlag);
+    EXPECT_NEAR(volume6(*mesh) / 6.0, c.volume, 1e-4) << c.op;
+    EXPECT_TRUE(closedAndOriented(*mesh)) << c.op;
+    const BoundingBox box = boolBox(*mesh);
+    EXPECT_EQ(box.min, c.lo) << c.op;
+    EXPECT_EQ(box.max, c.hi) << c.op;
+  }
+}
+
+TEST(VxBooleanOpsAlgoTest, FacesOfOneOperandAndPieces) {
+  TwoMeshes run(boxMesh(Vector3f(0, 0, 0), Vector3f(2, 2, 2)), boxMesh(Vector3f(1, 1, 1), Vector3f(3, 3, 3)));
+  struct Case {
+    Op op;
+    double area;
+    Vector3f lo, hi;
+  };
+  // Each side of the overlap cube is 1 x 1: A's faces inside B are three of them.
+  const Case cases[] = {
+      {Op::S1_AND_V2, 3.0, {1, 1, 1}, {2, 2, 2}},
+      {Op::S2_AND_V1, 3.0, {1, 1, 1}, {2, 2, 2}},
+      {Op::S1_SUB_V2, 21.0, {0, 0, 0}, {2, 2, 2}},
+      {Op::S2_SUB_V1, 21.0, {1, 1, 1}, {3, 3, 3}},
+  };
+  for (const Case& c : cases) {
+    RecordingResult result;
+    ASSERT_TRUE(run.algo.computeResult(result, c.op)) << c.op;
+    const VxFaceSetData* mesh = onlyMesh(result);
+    ASSERT_NE(mesh, nullptr) << c.op;
+    EXPECT_NEAR(boolArea(*mesh), c.area, 1e-4) << c.op;
+    const BoundingBox box = boolBox(*mesh);
+    EXPECT_EQ(box.min, c.lo) << c.op;
+    EXPECT_EQ(box.max, c.hi) << c.op;
+  }
+
+  // Pieces: A's first, then B's, each a mesh of its own; together they hold all 48 units of area.
+  RecordingResult pieces;
+  ASSERT_TRUE(run.algo.computeResult(pieces, Op::S1_OR_S2));
+  ASSERT_GE(pieces.size(), 4);
+  double total = 0.0;
+  bool inB = false;
+  for (int i = 0; i < pieces.size(); ++i) {
+    const VxFaceSetData* piece = pieces.as<VxFaceSetData>(i);
+    ASSERT_NE(piece, nullptr);
+    total += boolArea(*piece);
+    const BoundingBox box = boolBox(*piece);
+    const bool ofB = box.min.x() >= 1.0f && box.min.y() >= 1.0f && box.min.z() >= 1.0f &&
+                     (box.max.x() > 2.0f || box.max.y() > 2.0f || box.max.z() > 2.0f || inB);
+    EXPECT_FALSE(inB && !ofB) << "a piece of A after B's, piece " << i;
+    inB = inB || ofB;
+  }
+  EXPECT_NEAR(total, 48.0, 1e-3);
+
+  RecordingResult onlyA, onlyB;
+  ASSERT_TRUE(run.algo.computeResult(onlyA, Op::SEP_S1));
+  ASSERT_TRUE(run.algo.computeResult(onlyB, Op::SEP_S2));
+  EXPECT_EQ(onlyA.size() + onlyB.size(), pieces.size());
+}
+
+TEST(VxBooleanOpsAlgoTest, DisjointIdenticalAndTouchingBoxes) {
+  const VxFaceSetData unit = boxMesh(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
+  struct Case {
+    const char* name;
+    VxFaceSetData b;
+    Op op;
+    double volume;
+    int faces;  // -1: not checked
+  };
+  const Case cases[] = {
+      {"disjoint union keeps every face", boxMesh(Vector3f(5, 0, 0), Vector3f(6, 1, 1)), Op::V1_OR_V2, 2.0, 12},
+      {"disjoint intersection", boxMesh(Vector3f(5, 0, 0), Vector3f(6, 1, 1)), Op::V1_AND_V2, 0.0, 0},
+      {"disjoint difference is the primary", boxMesh(Vector3f(5, 0, 0), Vector3f(6, 1, 1)), Op::V1_SUB_V2, 1.0, 6},
+      {"identical union", unit, Op::V1_OR_V2, 1.0, -1},
+      {"identical intersection", unit, Op::V1_AND_V2, 1.0, -1},
+      {"identical difference", unit, Op::V1_SUB_V2, 0.0, 0},
+      {"shared face union", boxMesh(Vector3f(1, 0, 0), Vector3f(2, 1, 1)), Op::V1_OR_V2, 2.0, -1},
+      {"shared face intersection", boxMesh(Vector3f(1, 0, 0), Vector3f(2, 1, 1)), Op::V1_AND_V2, 0.0, 0},
+      {"shared face difference", boxMesh(Vector3f(1, 0, 0), Vector3f(2, 1, 1)), Op::V1_SUB_V2, 1.0, -1},
+      {"shared edge union", boxMesh(Vector3f(1, 1, 0), Vector3f(2, 2, 1)), Op::V1_OR_V2, 2.0, -1},
+      {"shared edge intersection", boxMesh(Vector3f(1, 1, 0), Vector3f(2, 2, 1)), Op::V1_AND_V2, 0.0, 0},
+      {"shared vertex union", boxMesh(Vector3f(1, 1, 1), Vector3f(2, 2, 2)), Op::V1_OR_V2, 2.0, -1},
+      {"face inside a face, union", boxMesh(Vector3f(0.25f, 0.25f, 1), Vector3f(0.75f, 0.75f, 2)), Op::V1_OR_V2,
+       1.25, -1},
+      {"face inside a face, difference", boxMesh(Vector3f(0.25f, 0.25f, 1), Vector3f(0.75f, 0.75f, 2)),
+       Op::V1_SUB_V2, 1.0, -1},
+      {"empty operand, union", VxFaceSetData(), Op::V1_OR_V2, 1.0, 6},
+      {"empty operand, intersection", VxFaceSetData(), Op::V1_AND_V2, 0.0, 0},
+  };
+  for (const Case& c : cases) {
+    TwoMeshes run(unit, c.b);
+    RecordingResult result;
+    ASSERT_TRUE(run.algo.computeResult(result, c.op)) << c.name;
+    const VxFaceSetData* mesh = onlyMesh(result);
+    ASSERT_NE(mesh, nullptr) << c.name;
+    EXPECT_NEAR(volume6(*mesh) / 6.0, c.volume, 1e-4) << c.name;
+    if (c.faces >= 0) {
+      EXPECT_EQ(mesh->getNumFaces(), c.faces) << c.name;
+    }
+    if (c.volume > 0.0) {
+      EXPECT_TRUE(closedAndOriented(*mesh)) << c.name;
+    }
+  }
+}
+
+TEST(VxBooleanOpsAlgoTest, CodesThatNameNoOperationDeliverOneEmptyMesh) {
+  TwoMeshes run(boxMesh(Vector3f(0, 0, 0), Vector3f(2, 2, 2)), boxMesh(Vector3f(1, 1, 1), Vector3f(3, 3, 3)));
+  for (int code : {17, -1, 30, 32, 40, 47, 60, 99}) {
+    RecordingResult result;
+    ASSERT_TRUE(run.algo.computeResult(result, static_cast<Op>(code))) << code;
+    const VxFaceSetData* mesh = onlyMesh(result);
+    ASSERT_NE(mesh, nullptr) << code;
+    EXPECT_EQ(mesh->getNumFaces(), 0) << code;
+  }
+  // Code -1 even when the operands could not be converted (slots naming missing points).
+  VxFaceSetData bad = BooleanTests::meshOf({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{{0, 1, 5}}});
+  VxFaceSetDesc badA(bad), badB(bad);
+  VxBooleanOpsAlgo refused;
+  EXPECT_FALSE(refused.setObject(VxTypedDataPtr(&badA), nullptr, nullptr, 0));
+  EXPECT_FALSE(refused.setObject(VxTypedDataPtr(&badB), nullptr, nullptr, 1));
+  RecordingResult union_;
+  EXPECT_FALSE(refused.computeResult(union_, Op::V1_OR_V2));
+  EXPECT_EQ(union_.size(), 0);
+  RecordingResult noOp;
+  ASSERT_TRUE(refused.computeResult(noOp, Op::NO_OP));
+  ASSERT_EQ(noOp.size(), 1);
+  ASSERT_NE(noOp.as<VxFaceSetData>(0), nullptr);
+  EXPECT_EQ(noOp.as<VxFaceSetData>(0)->getNumFaces(), 0);
+}
+
+TEST(VxBooleanOpsAlgoTest, OperandsThatMakeNothing) {
+  VxBooleanOpsAlgo algo;
+  // Two NURBS curves: true, nothing; two b-reps: false.
+  VxNurbsCurveData curveA, curveB;
+  EXPECT_TRUE(algo.setObject(VxTypedDataPtr(&curveA), nullptr, nullptr, 0));
+  EXPECT_TRUE(algo.setObject(VxTypedDataPtr(&curveB), nullptr, nullptr, 1));
+  RecordingResult curves;
+  EXPECT_TRUE(algo.computeResult(curves, Op::V1_OR_V2));
+  EXPECT_EQ(curves.size(), 0);
+  EXPECT_FALSE(algo.computeBasicParts(Op::V1_OR_V2));
+
+  VxIwBrepData brepA, brepB;
+  algo.setObject(VxTypedDataPtr(&brepA), nullptr, nullptr, 0);
+  algo.setObject(VxTypedDataPtr(&brepB), nullptr, nullptr, 1);
+  RecordingResult breps;
+  EXPECT_FALSE(algo.computeResult(breps, Op::V1_OR_V2));
+  EXPECT_EQ(breps.size(), 0);
+
+  // Null operands and indices outside 0 and 1.
+  EXPECT_TRUE(algo.setObject(VxTypedDataPtr(), nullptr, nullptr, 0));
+  EXPECT_FALSE(algo.setObject(VxTypedDataPtr(&brepA), nullptr, nullptr, 2));
+  EXPECT_FALSE(algo.setObject(VxTypedDataPtr(&brepA), nullptr, nullptr, -1));
+  RecordingResult nothing;
+  EXPECT_FALSE(algo.computeResult(nothing, Op::V1_OR_V2));
+  EXPECT_EQ(nothing.size(), 0);
+
+  // A described mesh whose slots name missing points converts to nothing: false now and later.
+  VxFaceSetData bad = BooleanTests::meshOf({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{{0, 1, 5}}});
+  VxFaceSetData good = boxMesh(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
+  VxFaceSetDesc badDesc(bad), goodDesc(good);
+  EXPECT_TRUE(algo.setObject(VxTypedDataPtr(&goodDesc), nullptr, nullptr, 0));
+  EXPECT_FALSE(algo.setObject(VxTypedDataPtr(&badDesc), nullptr, nullptr, 1));
+  RecordingResult refused;
+  EXPECT_FALSE(algo.computeResult(refused, Op::V1_OR_V2));
+  EXPECT_EQ(refused.size(), 0);
+}
+
+TEST(VxBooleanOpsAlgoTest, PolygonalBrepOperandsAreTakenOver) {
+  IwContext& context = VxSolidaneGlobals::getIwContext();
+  auto polyBrepOf = [&](const VxFaceSetData& mesh) {
+    IwPolyBrep* brep = new (context) IwPolyBrep(0.001);
+    EXPECT_EQ(VxSMLibDataConvertor::VxToIw(*brep, mesh), 1000);
+    return std::make_unique<VxIwPolyBrepData>(brep, Vx_SWAP);
+  };
+  auto a = polyBrepOf(boxMesh(Vector3f(0, 0, 0), Vector3f(2, 2, 2)));
+  auto b = polyBrepOf(boxMesh(Vector3f(1, 1, 1), Vector3f(3, 3, 3)));
+  VxBooleanOpsAlgo algo;
+  ASSERT_TRUE(algo.setObject(VxTypedDataPtr(a.get()), nullptr, nullptr, 0));
+  ASSERT_TRUE(algo.setObject(VxTypedDataPtr(b.get()), nullptr, nullptr, 1));
+  // The operands now hold empty b-reps.
+  ASSERT_NE(a->getIwPolyBrep(), nullptr);
+  EXPECT_EQ(a->getIwPolyBrep()->PolyFaces().GetSize(), 0u);
+  EXPECT_EQ(b->getIwPolyBrep()->PolyFaces().GetSize(), 0u);
+  RecordingResult result;
+  ASSERT_TRUE(algo.computeResult(result, Op::V1_SUB_V2));
+  const VxFaceSetData* mesh = onlyMesh(result);
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_NEAR(volume6(*mesh) / 6.0, 7.0, 1e-4);
+}
+
+TEST(VxBooleanOpsAlgoTest, TriangulatedOperandIsCombinedAsItsTriangles) {
+  // A's top face described as one quad, combined as the two triangles given for it (the other
+  // faces as their own two triangles each).
+  VxFaceSetData a = boxMesh(Vector3f(0, 0, 0), Vector3f(2, 2, 2));
+  VxTrianglesData triangles;
+  triangles.m_triangles.clear();
+  triangles.m_faceOffsets.clear();
+  triangles.m_faceOffsets.push_back(0);
+  for (int f = 0; f < 6; ++f) {
+    triangles.m_triangles.push_back(VxTriangleData(4 * f, 4 * f + 1, 4 * f + 2));
+    triangles.m_triangles.push_back(VxTriangleData(4 * f, 4 * f + 2, 4 * f + 3));
+    triangles.m_faceOffsets.push_back(triangles.m_triangles.size());
+  }
+  VxFaceSetData b = boxMesh(Vector3f(5, 5, 5), Vector3f(6, 6, 6));
+  VxFaceSetDesc descA(a), descB(b);
+  VxBooleanOpsAlgo algo;
+  ASSERT_TRUE(algo.setObject(VxTypedDataPtr(&descA), &triangles, nullptr, 0));
+  ASSERT_TRUE(algo.setObject(VxTypedDataPtr(&descB), nullptr, nullptr, 1));
+  algo.setCleanInputCoplanarFaces(false);
+  algo.setCleanInputCoplanarEdges(false);
+  RecordingResult result;
+  ASSERT_TRUE(algo.computeResult(result, Op::V1_SUB_V2));
+  const VxFaceSetData* mesh = onlyMesh(result);
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->getNumFaces(), 12);
+  EXPECT_NEAR(volume6(*mesh) / 6.0, 8.0, 1e-4);
+
+  // A triangle corner outside the described slots refuses the operand.
+  triangles.m_triangles.push_back(VxTriangleData(0, 1, 99));
+  EXPECT_FALSE(algo.setObject(VxTypedDataPtr(&descA), &triangles, nullptr, 0));
+}
+
+TEST(VxBooleanOpsAlgoTest, CurvesOverASurfaceCutIt) {
+  // A 3 x 3 grid of unit quads in z = 0 and the square [1, 2]² drawn above it.
+  VxFaceSetData grid = BooleanTests::gridMesh(3);
+  VxPolylineSetData curves;
+  const Vector3f square[4] = {Vector3f(1, 1, 2), Vector3f(2, 1, 2), Vector3f(2, 2, 2), Vector3f(1, 2, 2)};
+  curves.addPolyline(square, 4, true);
+  const BoundingBox curveBox(Vector3f(1, 1, 2), Vector3f(2, 2, 2));
+  const BoundingBox surfaceBox(Vector3f(0, 0, 0), Vector3f(3, 3, 0));
+
+  VxFaceSetDesc surface(grid);
+  VxBooleanOpsAlgo algo;
+  Vector3f first, second;
+  VxBooleanOpsAlgo::computeExtrudeExtremities(first, second, curveBox, surfaceBox, Vector3f(0, 0, -1));
+  algo.setSCCurveBBox(curveBox);
+  algo.setSCSurfaceBBox(surfaceBox);
+  algo.setSCExtrudeExtr(first, second);
+  ASSERT_TRUE(algo.setObject(VxTypedDataPtr(&surface), nullptr, nullptr, 0));
+  ASSERT_TRUE(algo.setObject(VxTypedDataPtr(&curves), nullptr, nullptr, 1));
+  ASSERT_TRUE(algo.computeBasicParts(Op::SC_IN_TRIM));
+
+  struct Case {
+    Op op;
+    int meshes;
+    double area;  // of the first mesh
+  };
+  const Case cases[] = {
+      {Op::SC_IN_TRIM, 1, 1.0},
+      {Op::SC_OUT_TRIM, 1, 8.0},
+      {Op::SC_ALL_TRIM, 2, -1.0},  // the grid's pieces inside and outside the square
+      {Op::NO_OP, 1, 0.0},
+      {static_cast<Op>(17), 0, -1.0},  // no surface-curve code: true, nothing
+  };
+  for (const Case& c : cases) {
+    RecordingResult result;
+    ASSERT_TRUE(algo.computeResult(result, c.op)) << c.op;
+    ASSERT_EQ(result.size(), c.meshes) << c.op;
+    if (c.area >= 0.0) {
+      ASSERT_NE(result.as<VxFaceSetData>(0), nullptr);
+      EXPECT_NEAR(boolArea(*result.as<VxFaceSetData>(0)), c.area, 1e-4) << c.op;
+    }
+  }
+
+  // A figure-eight drawn over the surface refuses the curve operand.
+  VxPolylineSetData eight;
+  const Vector3f crossing[4] = {Vector3f(1, 1, 2), Vector3f(2, 2, 2), Vector3f(2, 1, 2), Vector3f(1, 2, 2)};
+  eight.addPolyline(square, 4, true);
+  eight.addPolyline(crossing, 4, true);
+  EXPECT_FALSE(algo.setObject(VxTypedDataPtr(&eight), nullptr, nullptr, 1));
+  RecordingResult refused;
+  EXPECT_FALSE(algo.computeResult(refused, Op::SC_IN_TRIM));
+  EXPECT_EQ(refused.size(), 0);
+}
+
+namespace {
+
+std::vector<int> copyErrorCodes;
+void keepCopyError(int32_t code, const char*, int32_t line, const char*) {
+  copyErrorCodes.push_back(code);
+  EXPECT_GT(line, 0);
+}
+
+}  // namespace
+
+TEST(VxBooleanOpsAlgoTest, PolyBrepCopyRebuildsOrReportsItsFailure) {
+  IwContext& context = VxSolidaneGlobals::getIwContext();
+  std::unique_ptr<IwPolyBrep> cube(new (context) IwPolyBrep(0.001));
+  ASSERT_EQ(VxSMLibDataConvertor::VxToIw(*cube, boxMesh(Vector3f(0, 0, 0), Vector3f(1, 1, 1))), 1000);
+  std::unique_ptr<IwPolyBrep> copy(new (context) IwPolyBrep(0.01));
+  ASSERT_EQ(polyBrepCopy(copy.get(), cube.get()), 1000);
+  EXPECT_EQ(copy->PolyFaces().GetSize(), 6u);
+  EXPECT_NEAR(copy->GetEnclosedVolume(), 1.0, 1e-9);
+
+  // Into a b-rep that is not empty: the kit refuses, the failure is reported and answered.
+  copyErrorCodes.clear();
+  const IwErrorSink previous = iwos_SetErrorSink(keepCopyError);
+  EXPECT_EQ(polyBrepCopy(copy.get(), cube.get()), 1001);
+  EXPECT_EQ(polyBrepCopy(copy.get(), nullptr), 1001);
+  iwos_SetErrorSink(previous);
+  EXPECT_EQ(copyErrorCodes, (std::vector<int>{1001, 1001}));
+  EXPECT_EQ(copy->PolyFaces().GetSize(), 6u);
+}
+
+TEST(VxBooleanOpsAlgoTest, ClosedOperandsGiveClosedResultsWhoseVolumesAddUp) {
+  // A cube turned about a slanted axis through a box, and an octahedron through a cube's corner.
+  VxFaceSetData turned = boxMesh(Vector3f(-0.5f, -0.5f, -0.5f), Vector3f(0.5f, 0.5f, 0.5f));
+  MatRot4f turn;
+  turn.setValue(Vector3f(1, 2, 3), 0.7f, Vector3f(0.9f, 0.8f, 0.7f));
+  for (Vector3f& p : turned.m_points) p = turn * p;
+  const VxFaceSetData octahedron = BooleanTests::meshOf(
+      {{2, 1, 1}, {0, 1, 1}, {1, 2, 1}, {1, 0, 1}, {1, 1, 2}, {1, 1, 0}},
+      {{{0, 2, 4}}, {{2, 1, 4}}, {{1, 3, 4}}, {{3, 0, 4}}, {{2, 0, 5}}, {{1, 2, 5}}, {{3, 1, 5}}, {{0, 3, 5}}});
+  struct Case {
+    const char* name;
+    VxFaceSetData a, b;
+  };
+  const Case cases[] = {
+      {"turned cube", boxMesh(Vector3f(0, 0, 0), Vector3f(1.5f, 1.2f, 1.1f)), turned},
+      {"octahedron", boxMesh(Vector3f(0, 0, 0), Vector3f(1, 1, 1)), octahedron},
+  };
+  for (const Case& c : cases) {
+    TwoMeshes run(c.a, c.b);
+    double volume[4] = {0, 0, 0, 0};
+    for (int code = 0; code < 4; ++code) {
+      RecordingResult result;
+      ASSERT_TRUE(run.algo.computeResult(result, static_cast<Op>(code))) << c.name << " " << code;
+      const VxFaceSetData* mesh = onlyMesh(result);
+      ASSERT_NE(mesh, nullptr) << c.name << " " << code;
+      EXPECT_TRUE(closedAndOriented(*mesh)) << c.name << " " << code;
+      volume[code] = volume6(*mesh) / 6.0;
+    }
+    const double a = volume6(c.a) / 6.0, b = volume6(c.b) / 6.0;
+    EXPECT_GT(volume[2], 0.01) << c.name;  // they do overlap
+    EXPECT_NEAR(volume[1] + volume[2], a + b, 1e-4) << c.name;
+    EXPECT_NEAR(volume[3], a - volume[2], 1e-4) << c.name;  // A minus B
+    EXPECT_NEAR(volume[0], b - volume[2], 1e-4) << c.name;  // B minus A
+  }
+}
