@@ -12,14 +12,14 @@
 #include <BRepTools_Modification.hxx>
 #include <BRepTools_Modifier.hxx>
 #include <BRep_Tool.hxx>
-#include <GeomAdaptor_Surface.hxx>
 #include <GeomLProp_SLProps.hxx>
 #include <GeomLib_IsPlanarSurface.hxx>
 #include <GeomProjLib.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
 #include <TopExp_Explorer.hxx>
-#include <TopTools_DataMapOfShapeListOfShape.hxx>
 #include <ShapeUpgrade_ShapeDivideClosed.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
@@ -32,7 +32,6 @@
 #include <cmath>
 #include <exception>
 #include <limits>
-#include <map>
 #include <vector>
 
 // occ_shape.cpp
@@ -74,9 +73,10 @@ bool findShapeEdge(const TopTools_IndexedMapOfShape& edges, const IwEdge& edge, 
   return true;
 }
 
-// Gives the flat B-spline faces of a shape their plane: OpenCASCADE rounds edges between planes
-// (and a plane and another surface) far faster than between B-spline surfaces. The planes keep
-// the faces' normals; the edges' curves on them are the projections of their 3D curves.
+// Gives the flat B-spline faces of a shape their plane and its straight unit-speed edges their
+// line: OpenCASCADE rounds such edges exactly and far faster than between B-spline surfaces,
+// and its rounds read back faster. The planes keep the faces' normals; the edges' curves on them
+// are the projections of their 3D curves.
 class FilletPlanarFaces : public BRepTools_Modification {
 public:
   explicit FilletPlanarFaces(const TopoDS_Shape& shape) {
@@ -112,8 +112,23 @@ public:
     RevFace = Standard_False;
     return Standard_True;
   }
-  Standard_Boolean NewCurve(const TopoDS_Edge&, Handle(Geom_Curve)&, TopLoc_Location&, Standard_Real&) override {
-    return Standard_False;
+  // A straight B-spline edge run at unit speed becomes the line with the same parameters, so that
+  // the curves on its faces still fit it: OpenCASCADE rounds a line between planes exactly.
+  Standard_Boolean NewCurve(const TopoDS_Edge& E, Handle(Geom_Curve)& C, TopLoc_Location& L,
+                            Standard_Real& Tol) override {
+    double first = 0, last = 0;
+    const Handle(Geom_BSplineCurve) spline =
+        Handle(Geom_BSplineCurve)::DownCast(BRep_Tool::Curve(E, L, first, last));
+    if (spline.IsNull() || spline->Degree() != 1 || spline->NbPoles() != 2 || spline->IsRational())
+      return Standard_False;
+    const gp_Pnt a = spline->StartPoint(), b = spline->EndPoint();
+    const double t0 = spline->FirstParameter(), t1 = spline->LastParameter();
+    const double length = a.Distance(b);
+    if (!(length > 0.0) || std::fabs((t1 - t0) - length) > 1e-12 * (1.0 + length)) return Standard_False;
+    const gp_Dir direction(gp_Vec(a, b));
+    C = new Geom_Line(gp_Pnt(a.XYZ() - t0 * direction.XYZ()), direction);
+    Tol = BRep_Tool::Tolerance(E);
+    return Standard_True;
   }
   Standard_Boolean NewPoint(const TopoDS_Vertex&, gp_Pnt&, Standard_Real&) override { return Standard_False; }
   Standard_Boolean NewCurve2d(const TopoDS_Edge& E, const TopoDS_Face& F, const TopoDS_Edge&, const TopoDS_Face&,
@@ -126,7 +141,8 @@ public:
     // Into the plane's own frame when the face is placed.
     TopLoc_Location location;
     BRep_Tool::Surface(F, location);
-    if (!location.IsIdentity()) curve = Handle(Geom_Curve)::DownCast(curve->Transformed(location.Transformation().Inverted()));
+    if (!location.IsIdentity())
+      curve = Handle(Geom_Curve)::DownCast(curve->Transformed(location.Transformation().Inverted()));
     C = GeomProjLib::Curve2d(curve, first, last, plane);
     Tol = BRep_Tool::Tolerance(E);
     return !C.IsNull();
@@ -156,8 +172,8 @@ private:
   std::vector<std::pair<TopoDS_Face, Handle(Geom_Plane)>> m_planes;
 };
 
-// The shape with its flat B-spline faces on planes, or the shape itself when it has none or the
-// change does not give a valid shape.
+// The shape with its flat B-spline faces on planes (and straight edges on lines), or the shape
+// itself when it has no flat face or the change does not give a valid shape.
 TopoDS_Shape filletWithPlanes(const TopoDS_Shape& shape) {
   Handle(FilletPlanarFaces) planes = new FilletPlanarFaces(shape);
   if (planes->empty()) return shape;

@@ -229,8 +229,8 @@ OwnedCurve cornersArc(IwContext& context, const IwVector3d& centre, const IwVect
   IwAxis2Placement plane;
   if (plane.SetCanonical(centre, x, y) != IW_SUCCESS) return nullptr;
   IwBSplineCurve* arc = nullptr;
-  if (IwBSplineCurve::CreateCircleSegment(context, 3, plane, r, 0.0, angle * 180.0 / std::numbers::pi, arc) != IW_SUCCESS)
-    return nullptr;
+  const double degrees = angle * 180.0 / std::numbers::pi;
+  if (IwBSplineCurve::CreateCircleSegment(context, 3, plane, r, 0.0, degrees, arc) != IW_SUCCESS) return nullptr;
   return OwnedCurve(arc);
 }
 

@@ -266,8 +266,9 @@ TEST(VxFilletCurveAlgoTest, CornersThatCannotBeMadeArePassedOver) {
                         {{1.0f}, {50.0f}}};
   for (const Case& c : cases) {
     VxNurbsCurveData out;
-    ASSERT_TRUE(VxFilletCurveAlgo::chamfer(out, step, QsArray<float>(c.params.data(), c.params.data() + c.params.size()),
-                                           QsArray<float>(c.radii.data(), c.radii.data() + c.radii.size())));
+    const QsArray<float> params(c.params.data(), c.params.data() + c.params.size());
+    const QsArray<float> radii(c.radii.data(), c.radii.data() + c.radii.size());
+    ASSERT_TRUE(VxFilletCurveAlgo::chamfer(out, step, params, radii));
     const std::vector<Vector3f> points = cornersSamples(out, 20000);
     // The corner at knot 2 of the fourth case is made, the one at knot 1 after it is not.
     const bool second = c.params.size() == 2;
