@@ -19,11 +19,13 @@
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
-#include <TopExp_Explorer.hxx>
+#include <NCollection_DataMap.hxx>
 #include <ShapeUpgrade_ShapeDivideClosed.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Vertex.hxx>
@@ -95,11 +97,11 @@ public:
       if (!props.IsNormalDefined()) continue;
       gp_Ax3 axes = planar.Plan().Position();
       if (axes.Direction().Dot(props.Normal()) < 0.0) axes.ZReverse();
-      m_planes.emplace_back(face, new Geom_Plane(axes));
+      m_planes.Bind(face, new Geom_Plane(axes));
     }
   }
 
-  bool empty() const { return m_planes.empty(); }
+  bool empty() const { return m_planes.IsEmpty(); }
 
   Standard_Boolean NewSurface(const TopoDS_Face& F, Handle(Geom_Surface)& S, TopLoc_Location& L, Standard_Real& Tol,
                               Standard_Boolean& RevWires, Standard_Boolean& RevFace) override {
@@ -164,12 +166,11 @@ private:
     return true;
   }
   Handle(Geom_Plane) planeOf(const TopoDS_Face& face) const {
-    for (const auto& entry : m_planes)
-      if (entry.first.IsSame(face)) return entry.second;
-    return nullptr;
+    const Handle(Geom_Plane)* plane = m_planes.Seek(face);
+    return plane ? *plane : Handle(Geom_Plane)();
   }
 
-  std::vector<std::pair<TopoDS_Face, Handle(Geom_Plane)>> m_planes;
+  NCollection_DataMap<TopoDS_Shape, Handle(Geom_Plane), TopTools_ShapeMapHasher> m_planes;
 };
 
 // The shape with its flat B-spline faces on planes (and straight edges on lines), or the shape
