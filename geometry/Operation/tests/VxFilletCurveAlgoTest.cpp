@@ -305,6 +305,18 @@ TEST(VxFilletCurveAlgoTest, ClosedCurveIsRoundedAcrossItsSeamOnce) {
   EXPECT_NEAR(cornersNearest(points, Vector3f(0, 0, 0)), std::sqrt(2.0f) - 1, 0.005f);
   EXPECT_LT(cornersNearest(points, Vector3f(4, 0, 0)), 0.005f);
   EXPECT_LT(cornersNearest(points, Vector3f(0, 4, 0)), 0.005f);
+
+  // Two corners away from the seam: the curve then runs from the first round round the seam to
+  // the second and on back to the first.
+  VxNurbsCurveData inner;
+  ASSERT_TRUE(VxFilletCurveAlgo::chamfer(inner, square, QsArray<float>{1, 2}, QsArray<float>{1.0f, 1.0f}));
+  points = cornersSamples(inner, 4000);
+  EXPECT_LT(distance(points.front(), points.back()), 1e-3f);
+  EXPECT_NEAR(cornersLength(points), 16.0f - 4.0f + pi, 0.01f);
+  EXPECT_NEAR(cornersNearest(points, Vector3f(4, 0, 0)), std::sqrt(2.0f) - 1, 0.005f);
+  EXPECT_NEAR(cornersNearest(points, Vector3f(4, 4, 0)), std::sqrt(2.0f) - 1, 0.005f);
+  EXPECT_LT(cornersNearest(points, Vector3f(0, 0, 0)), 0.005f);
+  EXPECT_LT(cornersNearest(points, Vector3f(0, 4, 0)), 0.005f);
 }
 
 TEST(VxFilletCurveAlgoTest, SeveralCornersWithoutParametersCopyOrRefused) {
