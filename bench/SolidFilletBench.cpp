@@ -1,8 +1,10 @@
 // Fillets of b-rep solid edges against OpenCASCADE on the same shapes, in one run: the 12 edges
 // of a unit box and the two circular edges of a cylinder (radius 1, height 2), r = 0.1.
-// VxFilletSurfaceAlgo::buildFilletSurface copies the control b-rep, converts it to a shape,
-// rounds it with BRepFilletAPI_MakeFillet and reads the result back into a b-rep; the peer
-// rounds the shapes of BRepPrimAPI_MakeBox and BRepPrimAPI_MakeCylinder directly. After the
+// VxFilletSurfaceAlgo::buildFilletSurface copies the control b-rep, converts it to a shape (its
+// flat faces on planes, its straight edges on lines), rounds it with BRepFilletAPI_MakeFillet and
+// reads the result back into a b-rep; the peer rounds the shapes of BRepPrimAPI_MakeBox and
+// BRepPrimAPI_MakeCylinder directly. Most of our time on the cylinder goes to rounding along its
+// B-spline side and to the read-back (closed faces split, every surface made a B-spline). After the
 // table a summary prints the time ratios ours / OpenCASCADE (above 1: ours is slower); the
 // volumes must agree first.
 

@@ -546,17 +546,19 @@ IwStatus IwBSplineCurve::ApproximateRationalCurve(IwContext& context, double tol
 }
 
 IwStatus IwBSplineCurve::GlobalPointSolve(const IwExtent1d& interval, int32_t operation,
-                                          const IwVector3d& point, double tol, const double*,
+                                          const IwVector3d& point, double tol, const double* seed,
                                           const IwVector3d* direction, int32_t,
                                           IwSolutionArray& solutions) const {
   solutions.RemoveAll();
   if (!std::isfinite(point.x()) || !std::isfinite(point.y()) || !std::isfinite(point.z())) return IW_FAILURE;
-  if (operation == 3) {
+  if (operation == 3 || operation == 5) {
     const IwExtent1d natural = GetNaturalInterval();
     const double a = std::max(interval.GetMin(), natural.GetMin());
     const double b = std::min(interval.GetMax(), natural.GetMax());
     if (!m_record || !validTolerance(tol) || !(a <= b)) return IW_FAILURE;
-    return NearestPoints(a, b, point, solutions);
+    if (operation == 3) return NearestPoints(a, b, point, solutions);
+    if (!seed || !(*seed > 0.0) || !std::isfinite(*seed)) return IW_FAILURE;
+    return PointsAtDistance(a, b, point, *seed, tol, solutions);
   }
   if (!m_record || operation != 13 || !direction || !validTolerance(tol)) return IW_FAILURE;
   IwVector3d axis = *direction;

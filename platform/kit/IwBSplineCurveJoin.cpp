@@ -94,6 +94,33 @@ IwStatus IwBSplineCurve::GetPolygon(const IwExtent1d& interval, IwTA<IwPoint3d>&
   return piece->GetControlPolygon(points);
 }
 
+IwStatus IwBSplineCurve::CreateByJoining(IwContext& context, const IwTA<IwBSplineCurve*>& curves, double tol,
+                                         IwBSplineCurve*& out) {
+  if (curves.GetSize() == 0 || !std::isfinite(tol) || tol < 0.0) return IW_FAILURE;
+  std::vector<curve*> records;
+  for (const IwBSplineCurve* c : curves) {
+    const curve* record = c ? c->GetGwNurbPointer() : nullptr;
+    if (!record) return IW_FAILURE;
+    records.push_back(const_cast<curve*>(record));
+  }
+  stacks S;
+  if (N_inurbs(&S) != 0) return IW_FAILURE;
+  curve joined;
+  U_inicur(&joined);
+  IwStatus status = IW_FAILURE;
+  if (N_igs102(int32_t(records.size()) - 1, records.data(), 0, tol, &joined, &S) == 0) {
+    auto* result = new (context) IwBSplineCurve(3);
+    if (result->SetFromGwNurb(3, &joined) == IW_SUCCESS) {
+      out = result;
+      status = IW_SUCCESS;
+    } else {
+      delete result;
+    }
+  }
+  N_enurbs(&S);
+  return status;
+}
+
 IwStatus IwBSplineCurve::SubdivideAtDiscontinuity(IwContext& context, int32_t continuity,
                                                   IwTA<IwBSplineCurve*>& pieces) const {
   if (!m_record) return IW_FAILURE;
@@ -230,29 +257,10 @@ IwStatus IwCompositeCurve::BuildCompositesFromCurves(IwContext& context, const I
 }
 
 IwStatus IwCompositeCurve::MakeCompositeNurb(IwContext& context, IwBSplineCurve*& out) const {
-  const uint32_t count = m_curves.GetSize();
-  if (count == 0) return IW_FAILURE;
-  std::vector<curve*> records;
-  for (const IwCurve* c : m_curves) {
+  IwTA<IwBSplineCurve*> pieces;
+  for (IwCurve* c : m_curves) {
     if (!c->IsKindOf(IW_KIND_BSPLINE_CURVE)) return IW_FAILURE;
-    const curve* record = static_cast<const IwBSplineCurve*>(c)->GetGwNurbPointer();
-    if (!record) return IW_FAILURE;
-    records.push_back(const_cast<curve*>(record));
+    pieces.Add(static_cast<IwBSplineCurve*>(c));
   }
-  stacks S;
-  if (N_inurbs(&S) != 0) return IW_FAILURE;
-  curve joined;
-  U_inicur(&joined);
-  IwStatus status = IW_FAILURE;
-  if (N_igs102(int32_t(count) - 1, records.data(), 6, 1e-12, &joined, &S) == 0) {
-    auto* result = new (context) IwBSplineCurve(3);
-    if (result->SetFromGwNurb(3, &joined) == IW_SUCCESS) {
-      out = result;
-      status = IW_SUCCESS;
-    } else {
-      delete result;
-    }
-  }
-  N_enurbs(&S);
-  return status;
+  return IwBSplineCurve::CreateByJoining(context, pieces, 1e-12, out);
 }

@@ -134,6 +134,14 @@ public:
   // order 1 + k.
   IwStatus CalculateContinuities(IwTA<double>& knots, IwTA<int32_t>& codes) const;
 
+  // One new curve (the caller's) through curves, in list order, each running on from where the
+  // one before ended with its own parameter length: the result starts at the first curve's start,
+  // has the highest degree among them (the others raised) and a knot of full multiplicity at
+  // every joint. Ends further apart than tol meet at their middle, nearer ones at the earlier
+  // curve's end. The list may name one curve several times (a closed curve followed by itself).
+  // 1001, out untouched, for an empty list, a null or empty curve, or a NaN or negative tol.
+  static IwStatus CreateByJoining(IwContext& context, const IwTA<IwBSplineCurve*>& curves, double tol,
+                                  IwBSplineCurve*& out);
   // Two new curves (the caller's): copies over [start, t] and [t, end] of the natural interval.
   // 1001, nothing made, for t not strictly inside it.
   IwStatus CreateBySplitCurve(IwContext& context, double t, IwCurve*& first, IwCurve*& second) const;
@@ -244,9 +252,13 @@ public:
 
   // Solver; 1001 for a point that is not finite. Operation 3: the curve points over interval
   // nearest to point, the nearest first (every local minimum of the distance); direction is not
-  // read. Operation 13: the points over interval whose distance to the line through point along
-  // direction is a local minimum not above tol, nearest first; none is 1000 with an empty array.
-  // Other operations: 1001.
+  // read. Operation 5: the curve points over interval at distance seed[0] from point, in
+  // parameter order: every crossing of the circle (sphere) of that radius, and where the curve
+  // comes near it without crossing, its nearest approach to it (each solution's distance is the
+  // gap left); answers within tol in parameter count as one; 1001 without seed or for a radius
+  // that is not positive and finite. Operation 13: the points over interval whose distance to
+  // the line through point along direction is a local minimum not above tol, nearest first; none
+  // is 1000 with an empty array. Other operations: 1001.
   IwStatus GlobalPointSolve(const IwExtent1d& interval, int32_t operation, const IwVector3d& point,
                             double tol, const double* seed, const IwVector3d* direction,
                             int32_t request, IwSolutionArray& solutions) const;
@@ -258,6 +270,9 @@ private:
   // GlobalPointSolve's operation 3 over [a, b]: every local minimum of the distance from point to
   // the curve, nearest first.
   IwStatus NearestPoints(double a, double b, const IwVector3d& point, IwSolutionArray& solutions) const;
+  // GlobalPointSolve's operation 5 over [a, b].
+  IwStatus PointsAtDistance(double a, double b, const IwVector3d& point, double radius, double tol,
+                            IwSolutionArray& solutions) const;
   // Replaces the record (taking the block over), the interval becomes the natural one.
   void adopt(curve* record);
   const OccCurve* occ() const;

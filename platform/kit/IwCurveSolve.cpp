@@ -1,6 +1,7 @@
 // Closest approach of a point or of a second curve to a B-spline curve: samples span by span,
 // the sampled local minima, each refined by a safeguarded Newton iteration. Crossings are sought
-// only between spans whose control hulls come within the tolerance.
+// only between spans whose control hulls come within the tolerance. The points at a given
+// distance from a point: bisection and refined approaches over the samples.
 #include "platform/kit/IwCurve.h"
 #include "platform/kit/NLibRecords.h"
 
@@ -172,6 +173,90 @@ IwStatus IwBSplineCurve::NearestPoints(double a, double b, const IwVector3d& poi
   std::stable_sort(found.begin(), found.end(),
                    [](const IwSolution& x, const IwSolution& y) { return x.distance < y.distance; });
   for (const IwSolution& s : found) solutions.Add(s);
+  return IW_SUCCESS;
+}
+
+IwStatus IwBSplineCurve::PointsAtDistance(double a, double b, const IwVector3d& point, double radius, double tol,
+                                          IwSolutionArray& solutions) const {
+  const IwBSplineCurve& curve = *this;
+  // gap(t) = |C(t) - point| - radius: its sign changes between samples are the crossings, found
+  // by bisection; its sampled local minima in size are the near approaches, refined over their
+  // bracket (or the two crossings between two samples that the refined point reveals).
+  auto gap = [&](double t) { return (jetAt(curve, t).P - point).Length() - radius; };
+  const std::vector<double> ts = sampleParameters(curve, a, b);
+  std::vector<double> gs(ts.size());
+  for (size_t i = 0; i < ts.size(); ++i) gs[i] = gap(ts[i]);
+  // Bisection for the crossing inside [lo, hi], whose ends lie on either side of the circle.
+  auto crossing = [&](double lo, double hi) {
+    const bool rising = gap(lo) < 0.0;
+    for (int iteration = 0; iteration < 200 && hi - lo > 1e-15 * (std::fabs(lo) + 1.0); ++iteration) {
+      const double mid = 0.5 * (lo + hi);
+      ((gap(mid) < 0.0) == rising ? lo : hi) = mid;
+    }
+    return 0.5 * (lo + hi);
+  };
+  std::vector<double> found;
+  for (size_t i = 0; i + 1 < ts.size(); ++i) {
+    if (gs[i] == 0.0) found.push_back(ts[i]);
+    if ((gs[i] < 0.0 && gs[i + 1] > 0.0) || (gs[i] > 0.0 && gs[i + 1] < 0.0))
+      found.push_back(crossing(ts[i], ts[i + 1]));
+  }
+  if (gs.back() == 0.0) found.push_back(ts.back());
+  for (size_t i = 0; i < ts.size(); ++i) {
+    const double g = gs[i];
+    const bool lower = i == 0 || std::fabs(g) < std::fabs(gs[i - 1]);
+    const bool upper = i + 1 == ts.size() || std::fabs(g) <= std::fabs(gs[i + 1]);
+    if (!lower || !upper || g == 0.0) continue;
+    const double lo = ts[i == 0 ? 0 : i - 1], hi = ts[i + 1 == ts.size() ? i : i + 1];
+    if (g > 0.0) {
+      // Outside the circle: the nearest approach to the centre, by Newton; when it lies inside,
+      // the curve crosses twice between the samples.
+      const double t = refinePoint(curve, point, ts[i], lo, hi);
+      const double inner = gap(t);
+      if (inner < 0.0) {
+        if (gap(lo) > 0.0) found.push_back(crossing(lo, t));
+        if (gap(hi) > 0.0) found.push_back(crossing(t, hi));
+      } else {
+        found.push_back(inner <= g ? t : ts[i]);
+      }
+      continue;
+    }
+    // Inside the circle: the farthest point from the centre, by golden sections.
+    constexpr double kGolden = 0.6180339887498949;
+    double left = lo, right = hi;
+    double x1 = right - kGolden * (right - left), x2 = left + kGolden * (right - left);
+    double f1 = -gap(x1), f2 = -gap(x2);
+    for (int iteration = 0; iteration < 120 && right - left > 1e-15 * (std::fabs(left) + 1.0); ++iteration) {
+      if (f1 <= f2) {
+        right = x2, x2 = x1, f2 = f1;
+        x1 = right - kGolden * (right - left), f1 = -gap(x1);
+      } else {
+        left = x1, x1 = x2, f1 = f2;
+        x2 = left + kGolden * (right - left), f2 = -gap(x2);
+      }
+    }
+    const double t = f1 <= f2 ? x1 : x2;
+    const double inner = gap(t);
+    if (inner > 0.0) {
+      if (gap(lo) < 0.0) found.push_back(crossing(lo, t));
+      if (gap(hi) < 0.0) found.push_back(crossing(t, hi));
+    } else {
+      found.push_back(-inner <= -g ? t : ts[i]);
+    }
+  }
+  std::sort(found.begin(), found.end());
+  const double same = std::max(tol, 1e-9 * (b - a));
+  double last = 0.0;
+  bool any = false;
+  for (double t : found) {
+    if (any && t - last <= same) continue;
+    IwSolution solution;
+    solution.start[0] = solution.end[0] = t;
+    solution.point = jetAt(curve, t).P;
+    solution.distance = std::fabs(solution.point.DistanceBetween(point) - radius);
+    solutions.Add(solution);
+    last = t, any = true;
+  }
   return IW_SUCCESS;
 }
 

@@ -226,6 +226,11 @@ public:
 
   // ---- Offsets and curves between two curves (new kit curves, the caller's) ----
   static bool offset(IwBSplineCurve*& result, const IwBSplineCurve* curve, float distance, float tolerance);
+  // The same in the plane of the given normal (the form above takes the normal of the curve's
+  // control polygon): the side normal x tangent for a positive distance, the other for a negative
+  // one; the trimmed offsets within tolerance, joined at 0.001. False for a zero normal.
+  static bool offset(IwBSplineCurve*& result, const IwBSplineCurve* curve, const Vector3f& normal, float distance,
+                     float tolerance);
   // The curve midway between first and second, the links between them bent along the surfaces
   // (either may be null) with the given tangent lengths.
   static bool middleCurve(IwBSplineCurve*& result, const IwBSplineCurve* first, const IwBSplineCurve* second,

@@ -114,6 +114,12 @@ bool VxNurbsCurveAlgo::offset(IwBSplineCurve*& result, const IwBSplineCurve* cur
   Vector3f n(0.0f, 0.0f, 0.0f);
   getNormal(n, points, true);
   n.normalize();
+  return offset(result, curve, n, distance, tolerance);
+}
+
+bool VxNurbsCurveAlgo::offset(IwBSplineCurve*& result, const IwBSplineCurve* curve, const Vector3f& n,
+                              float distance, float tolerance) {
+  if (!curve || curve->GetNumberControlPoints() == 0) return false;
   IwCompositeCurve* composite = nullptr;
   if (IwBSpline2IwCompositeCurve(curve, composite) != IW_SUCCESS) return false;
   const std::unique_ptr<IwCompositeCurve> ownedComposite(composite);

@@ -16,7 +16,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <numbers>
+#include <vector>
 
 float Norme_tg_arc(float r, float angle) {
   const float s = std::sin(angle);
@@ -167,7 +170,152 @@ Vector3f chamferPlaneNormal(const VxNurbsCurveData& curve) {
   return n;
 }
 
+// The centre of the round of radius r between the pieces before and after a corner: the
+// crossings of their offsets by +r, then by -r, in the plane of normal; the one furthest along
+// the first offset, away from its ends (0.001), wins. False when none is found.
+bool cornersCentre(const IwBSplineCurve& before, const IwBSplineCurve& after, const Vector3f& normal, float r,
+                   IwVector3d& centre) {
+  bool found = false;
+  double best = -std::numeric_limits<double>::infinity();
+  for (const float distance : {r, -r}) {
+    IwBSplineCurve* first = nullptr;
+    IwBSplineCurve* second = nullptr;
+    const bool made = VxNurbsCurveAlgo::offset(first, &before, normal, distance, 0.01f) &&
+                      VxNurbsCurveAlgo::offset(second, &after, normal, distance, 0.01f);
+    const OwnedCurve ownedFirst(first), ownedSecond(second);
+    if (!made || !first || !second) continue;
+    IwSolutionArray crossings;
+    const IwExtent1d range = first->GetNaturalInterval();
+    if (first->GlobalCurveIntersect(range, *second, second->GetNaturalInterval(), 0.001, crossings) != IW_SUCCESS)
+      continue;
+    for (uint32_t x = 0; x < crossings.GetSize(); ++x) {
+      const double p = crossings[x].start[0];
+      if (p - range.GetMin() <= 0.001 || range.GetMax() - p <= 0.001 || p < best) continue;
+      best = p;
+      centre = crossings[x].point;
+      found = true;
+    }
+  }
+  return found;
+}
+
+// The contacts of the circle of radius r about centre with the curve over span: a the last
+// point at distance r before v, b the first after it, each accepted while |C - X|^2 - r^2 stays
+// below sqrt(0.001).
+bool cornersContacts(const IwBSplineCurve& curve, const IwExtent1d& span, const IwVector3d& centre, float r,
+                     double v, double& a, double& b) {
+  const double radius = r;
+  IwSolutionArray points;
+  if (curve.GlobalPointSolve(span, 5, centre, 0.001, &radius, nullptr, 1, points) != IW_SUCCESS) return false;
+  bool before = false, after = false;
+  for (uint32_t i = 0; i < points.GetSize(); ++i) {
+    const double s = points[i].start[0];
+    const IwVector3d d = points[i].point - centre;
+    if (!(d.Dot(d) - radius * radius < std::sqrt(0.001))) continue;
+    if (s < v && (!before || s > a)) a = s, before = true;
+    if (s > v && (!after || s < b)) b = s, after = true;
+  }
+  return before && after;
+}
+
+// The arc of radius r about centre from the direction of from to that of to, turning the short
+// way about their normal; null when the turn is below 1e-6 or within 1e-6 of a half turn.
+OwnedCurve cornersArc(IwContext& context, const IwVector3d& centre, const IwVector3d& from, const IwVector3d& to,
+                      float r) {
+  IwVector3d x = from - centre, y = to - centre;
+  if (x.Unitize() != IW_SUCCESS || y.Unitize() != IW_SUCCESS) return nullptr;
+  const double angle = std::atan2(x.Cross(y).Length(), x.Dot(y));
+  if (!(angle >= 1e-6 && angle <= std::numbers::pi - 0.000001)) return nullptr;
+  IwAxis2Placement plane;
+  if (plane.SetCanonical(centre, x, y) != IW_SUCCESS) return nullptr;
+  IwBSplineCurve* arc = nullptr;
+  const double degrees = angle * 180.0 / std::numbers::pi;
+  if (IwBSplineCurve::CreateCircleSegment(context, 3, plane, r, 0.0, degrees, arc) != IW_SUCCESS) return nullptr;
+  return OwnedCurve(arc);
+}
+
 }  // namespace
+
+bool VxFilletCurveAlgo::chamfer(VxNurbsCurveData& out, const VxNurbsCurveData& curveData,
+                                const QsArray<float>& params, const QsArray<float>& radii) {
+  int k = std::min(params.size(), radii.size());
+  if (k == 0) {
+    out = curveData;
+    return true;
+  }
+  const VxKitCurvePtr original = vxKitCurveOf(curveData);
+  if (!original) return false;
+  IwContext& context = VxSolidaneGlobals::getIwContext();
+  const IwExtent1d natural = original->GetNaturalInterval();
+  const double u0 = natural.GetMin(), u1 = natural.GetMax(), L = u1 - u0;
+  const bool closed = original->IsClosed(natural, 1e-5);
+  // A closed curve runs three laps, so that a corner (taken on the middle lap) has curve on both
+  // sides and the piece from the last corner round to the first still lies on it.
+  OwnedCurve lapped;
+  if (closed) {
+    IwTA<IwBSplineCurve*> laps;
+    for (int lap = 0; lap < 3; ++lap) laps.Add(original.get());
+    IwBSplineCurve* joined = nullptr;
+    if (IwBSplineCurve::CreateByJoining(context, laps, 1e-5, joined) != IW_SUCCESS) return false;
+    lapped.reset(joined);
+    // The seam is one corner: made at the start, not again at the end.
+    if (k > 1 && double(params[0]) == u0 && double(params[k - 1]) == u1) --k;
+  }
+  const IwBSplineCurve& curve = closed ? *lapped : *original;
+  const IwExtent1d whole = curve.GetNaturalInterval();
+  auto piece = [&](double a, double b) {
+    return chamferPiece(context, curve, std::max(a, whole.GetMin()), std::min(b, whole.GetMax()));
+  };
+  // The plane of the control polygon; a polygon that encloses no area as a whole (a step, a
+  // zigzag) takes the plane of its first three distinct corners.
+  Vector3f normal(0, 0, 0);
+  getNormal(normal, curveData.getCVs()->m_points, true);
+
+  std::vector<OwnedCurve> emitted;
+  double s = u0, e = u1;
+  for (int i = 0; i < k; ++i) {
+    const double t = params[i];
+    const double v = closed ? t + L : t;
+    const float r = std::fabs(radii[i]);
+    if (!(t >= u0 && t <= u1) || v < s || !(r > 0.0f) || !std::isfinite(r)) continue;
+    const OwnedCurve before = closed ? piece(v - 0.5 * L, v) : piece(u0, t);
+    const OwnedCurve after = closed ? piece(v, v + 0.5 * L) : piece(t, u1);
+    IwVector3d centre;
+    if (!before || !after || !cornersCentre(*before, *after, normal, r, centre)) continue;
+    const IwExtent1d span(before->GetNaturalInterval().GetMin(), after->GetNaturalInterval().GetMax());
+    double a = 0, b = 0;
+    if (!cornersContacts(curve, span, centre, r, v, a, b) || !(s <= a)) continue;
+    IwVector3d from, to;
+    curve.EvaluatePoint(a, from);
+    curve.EvaluatePoint(b, to);
+    OwnedCurve arc = cornersArc(context, centre, from, to, r);
+    if (!arc) continue;
+    if (closed && s == u0) {
+      // The piece before the first round is the end of the next lap.
+      e = a + L;
+    } else if (a - s > 0.001) {
+      OwnedCurve run = piece(s, a);
+      if (!run) return false;
+      emitted.push_back(std::move(run));
+    }
+    emitted.push_back(std::move(arc));
+    s = b;
+  }
+  if (e - s > 0.001) {
+    OwnedCurve run = piece(s, e);
+    if (!run) return false;
+    emitted.push_back(std::move(run));
+  }
+  IwTA<IwBSplineCurve*> pieces;
+  for (const OwnedCurve& c : emitted) pieces.Add(c.get());
+  IwBSplineCurve* joined = nullptr;
+  if (IwBSplineCurve::CreateByJoining(context, pieces, 0.001, joined) != IW_SUCCESS) return false;
+  const OwnedCurve result(joined);
+  VxNurbsCurveData rounded;
+  if (VxSMLibDataConvertor::IwToVx(rounded, *result, -1.0f, -1.0f) != IW_SUCCESS) return false;
+  out = rounded;
+  return true;
+}
 
 bool VxFilletCurveAlgo::chamfer(QsArray<VxNurbsCurveData>& arcs, const VxNurbsCurveData& a,
                                 const VxNurbsCurveData& b, float r, int) {

@@ -37,6 +37,19 @@ public:
   // offsets, their crossing or the circle fail.
   static bool chamfer(VxNurbsCurveData& out, const VxNurbsCurveData& curve, float t, float r, int mode);
 
+  // Round corners of a NURBS curve at params[i] with radii |radii[i]| (the shorter array counts):
+  // for each corner in order, the pieces of the curve before and after it, offset by +r and -r in
+  // the plane of the control polygon, cross at the centre X; the last point at distance r from X
+  // before the corner and the first after it bound the arc about X that replaces the corner. A
+  // corner outside the curve's interval, before the end of the last round, of radius 0, without
+  // centre or contacts, or whose arc would turn by (nearly) nothing or a half turn is passed over.
+  // A closed curve is rounded across its seam (a corner at both its start and its end is made
+  // once). out is the curve's pieces between the rounds (those over 0.001 long) and the arcs,
+  // joined. Empty arrays: out is a copy of curve. False, out unchanged, when the kit refuses the
+  // curve or the joining.
+  static bool chamfer(VxNurbsCurveData& out, const VxNurbsCurveData& curve, const QsArray<float>& params,
+                      const QsArray<float>& radii);
+
   // Fillet arcs of radius r between two separate curves: each curve's offsets by +r and -r
   // (VxThicknessAlgo) are crossed pairwise, and every crossing X whose circle of radius r (plane
   // through X parallel to XY) comes within 0.1 of both curves gives the arc between those

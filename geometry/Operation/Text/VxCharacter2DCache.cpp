@@ -1,15 +1,23 @@
 #include "geometry/Operation/Text/VxCharacter2DCache.h"
 
+#include "core/QsBoolArray.h"
+#include "geometry/Data/Geometry/VxEdgeData.h"
+#include "geometry/Data/Geometry/VxEdgesCacheData.h"
+#include "geometry/Data/Geometry/VxFaceSetDesc.h"
+#include "geometry/Data/Geometry/VxFaceSetTopologyCacheData.h"
 #include "geometry/Data/Geometry/VxPolylineData.h"
 #include "geometry/Data/Geometry/VxPolylineDataPtr.h"
 #include "geometry/Data/Geometry/VxQuadMeshData.h"
 #include "geometry/Operation/Curves/VxNurbsCurveAlgo.h"
+#include "geometry/Operation/Fillets/VxFilletSurfaceAlgo.h"
 #include "geometry/Operation/Primitives/VxSweepAlgo.h"
 
 namespace {
 
 // A polyline needs three points to bound a face or guide a sweep.
 constexpr int MIN_CONTOUR_POINTS = 3;
+// Radius of the rounded cap edges, in outline units (the cell height is 1).
+constexpr float BEVEL_RADIUS = 0.01f;
 
 bool usableContour(const QsArray<Vector3f>& polyline) { return polyline.size() >= MIN_CONTOUR_POINTS; }
 
@@ -29,9 +37,41 @@ bool VxCharacter2DCache::build(int tesselation, VxPolylineData* profile, bool be
     return true;
   }
   if (!buildSwept(*profile)) return false;
-  // Rounding the caps' edges needs the mesh path of the fillet algorithm, which takes no face
-  // set yet: the sharp solid stays and the request is refused.
-  return !bevel;
+  return !bevel || bevelCaps(tesselation);
+}
+
+bool VxCharacter2DCache::bevelCaps(int tesselation) {
+  VxFilletSurfaceAlgo fillet;
+  // The control is a copy: the description only lends the face set's arrays for the call.
+  fillet.setControl(VxFaceSetDesc(m_faces));
+  fillet.setRange(tesselation);
+  fillet.setFilletType(2);
+  fillet.setPointRadii(QsArray<float>(m_faces.getNumPoints(), BEVEL_RADIUS));
+
+  VxEdgesCacheData edges;
+  // Without an edge list there is nothing to flag: the sharp solid is the result.
+  if (!VxFaceSetTopologyCacheData::buildEdges(&m_faces, &edges)) return true;
+  QsBoolArray edgeFlags(edges.getEdges().size(), false);
+  // The caps are the last two faces; every edge of each of their loops is rounded.
+  for (int f = m_faces.getNumFaces() - 2; f < m_faces.getNumFaces(); ++f) {
+    if (f < 0) continue;
+    for (int l = m_faces.m_faces[f]; l < m_faces.m_faces[f + 1]; ++l) {
+      const int first = m_faces.m_loops[l];
+      const int count = m_faces.m_loops[l + 1] - first;
+      for (int i = 0; i < count; ++i) {
+        const int a = m_faces.m_vertices[first + i];
+        const int b = m_faces.m_vertices[first + (i + 1) % count];
+        const int e = edges.findEdge(VxEdgeData(a, b));
+        if (e >= 0) edgeFlags.set(e);
+      }
+    }
+  }
+  fillet.setFlags(QsBoolArray(), edgeFlags);
+
+  VxFaceSetData rounded;
+  if (!fillet.buildFilletSurface(rounded)) return false;
+  m_faces.swapData(rounded);
+  return true;
 }
 
 bool VxCharacter2DCache::clear() {

@@ -28,8 +28,9 @@ public:
   // With a profile: the profile swept along every polyline (translated frames, the path closed),
   // the grids' quads, a cap face over the first points of the rows (the front contours) and one
   // over their last points in reverse order, coincident points merged; false, face set as it was,
-  // when there is no polyline to sweep. bevel asks the caps' edges to be rounded: this build
-  // cannot round them yet, so it keeps the sharp solid and answers false.
+  // when there is no polyline to sweep. bevel rounds every edge of the caps' loops with the mesh
+  // fillet (radius 0.01 at every point, tesselation segments per half arc): false, the sharp
+  // solid kept, when the rounding fails.
   // A tessellation below 1 or a profile of fewer than two points: false, nothing changed.
   virtual bool build(int tesselation, VxPolylineData* profile, bool bevel);
   // Empties the face set; curves, polylines and tessellation stay. True.
@@ -52,6 +53,7 @@ private:
   void samplePolylines(int tesselation);
   void buildFlat();
   bool buildSwept(const VxPolylineData& profile);
+  bool bevelCaps(int tesselation);
 
   VxFaceSetData m_faces;
   QsArray<VxNurbsCurveData> m_nurbsCurves;

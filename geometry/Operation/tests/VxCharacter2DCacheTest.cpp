@@ -25,6 +25,19 @@ protected:
     return outline ? dynamic_cast<VxCharacter2DCache*>(outline->getCache()) : nullptr;
   }
 
+  struct Extent {
+    Vector3f low{1e9f, 1e9f, 1e9f};
+    Vector3f high{-1e9f, -1e9f, -1e9f};
+  };
+  static Extent extentOf(const VxFaceSetData& faces) {
+    Extent e;
+    for (const Vector3f& p : faces.m_points) {
+      e.low = Vector3f(std::min(e.low.x(), p.x()), std::min(e.low.y(), p.y()), std::min(e.low.z(), p.z()));
+      e.high = Vector3f(std::max(e.high.x(), p.x()), std::max(e.high.y(), p.y()), std::max(e.high.z(), p.z()));
+    }
+    return e;
+  }
+
   static int totalPoints(const VxCharacter2DCache& cache) {
     int n = 0;
     for (const QsArray<Vector3f>& p : cache.getPolylines()) n += p.size();
@@ -75,7 +88,7 @@ TEST_F(VxCharacter2DCacheTest, FlatFaceHasALoopPerContourAndSamplesOnlyForANewTe
   EXPECT_EQ(cache->getFaces().getNumPoints(), 0);
 }
 
-TEST_F(VxCharacter2DCacheTest, SweptLetterIsAClosedSolidAndARefusedBevelKeepsIt) {
+TEST_F(VxCharacter2DCacheTest, SweptLetterIsAClosedSolidAndItsBevelRoundsTheCaps) {
   VxCharacter2DCache* cache = glyphCache(u'o');
   ASSERT_NE(cache, nullptr);
   VxPolylineData profile;
@@ -89,16 +102,49 @@ TEST_F(VxCharacter2DCacheTest, SweptLetterIsAClosedSolidAndARefusedBevelKeepsIt)
   EXPECT_EQ(sharp.getNumLoops(sharp.getNumFaces() - 1), 2);
   EXPECT_EQ(sharp.getNumLoops(sharp.getNumFaces() - 2), 2);
   EXPECT_TRUE(sharp.isSolid());
-  float low = 1e9f, high = -1e9f;
-  for (const Vector3f& p : sharp.m_points) {
-    low = std::min(low, p.z());
-    high = std::max(high, p.z());
-  }
-  EXPECT_NEAR(high - low, 0.1f, 1e-6f);
+  const Extent sharpExtent = extentOf(sharp);
+  EXPECT_NEAR(sharpExtent.high.z() - sharpExtent.low.z(), 0.1f, 1e-6f);
 
-  // The rounding of the caps' edges is not available: false, the sharp solid kept.
-  EXPECT_FALSE(cache->build(3, &profile, true));
+  // The caps' edges rounded: still a closed solid, with the fillet strips and corner faces
+  // added, every point finite and within the sharp letter's box.
+  ASSERT_TRUE(cache->build(3, &profile, true));
+  const VxFaceSetData& round = cache->getFaces();
+  EXPECT_TRUE(round.isSolid());
+  EXPECT_GT(round.getNumFaces(), sharp.getNumFaces());
+  EXPECT_GT(round.getNumPoints(), sharp.getNumPoints());
+  for (const Vector3f& p : round.m_points) {
+    ASSERT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z()));
+    EXPECT_GE(p.z(), sharpExtent.low.z() - 1e-5f);
+    EXPECT_LE(p.z(), sharpExtent.high.z() + 1e-5f);
+  }
+  for (int v : round.m_vertices) {
+    ASSERT_GE(v, 0);
+    ASSERT_LT(v, round.getNumPoints());
+  }
+  // The caps stay where they were, but every sharp point lay on a cap's rim and the rims are
+  // rounded away: no point of the sharp solid is left.
+  const Extent roundExtent = extentOf(round);
+  EXPECT_NEAR(roundExtent.high.z() - roundExtent.low.z(), 0.1f, 1e-5f);
+  for (const Vector3f& corner : sharp.m_points)
+    for (const Vector3f& p : round.m_points) ASSERT_FALSE(p.equalsEps(corner, 1e-4f));
+
+  // A sharp build after the rounded one gives the sharp solid again.
+  ASSERT_TRUE(cache->build(3, &profile, false));
   EXPECT_EQ(cache->getFaces().m_vertices, sharp.m_vertices);
+}
+
+TEST_F(VxCharacter2DCacheTest, RefusedBevelKeepsTheSharpSolid) {
+  VxCharacter2DCache* cache = glyphCache(u'o');
+  ASSERT_NE(cache, nullptr);
+  // A profile without length: both caps fall onto one another and the merged points leave a
+  // folded mesh that the fillet refuses.
+  VxPolylineData flat;
+  flat.m_points = {Vector3f(0, 0, 0), Vector3f(0, 0, 0)};
+  ASSERT_TRUE(cache->build(3, &flat, false));
+  const VxFaceSetData sharp = cache->getFaces();
+  EXPECT_FALSE(cache->build(3, &flat, true));
+  EXPECT_EQ(cache->getFaces().m_vertices, sharp.m_vertices);
+  EXPECT_EQ(cache->getFaces().m_loops, sharp.m_loops);
   EXPECT_EQ(cache->getFaces().getNumPoints(), sharp.getNumPoints());
 }
 

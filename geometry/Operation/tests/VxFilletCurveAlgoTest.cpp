@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -190,4 +191,142 @@ TEST(VxFilletCurveAlgoTest, TwoCurvesWhoseOffsetsNeverMeetGiveNoArc) {
   EXPECT_FALSE(VxFilletCurveAlgo::chamfer(arcs, a, VxNurbsCurveData(), 1.0f, 0));
   ASSERT_EQ(arcs.size(), 1);
   EXPECT_EQ(at(arcs[0], 0), Vector3f(7, 7, 7));
+}
+
+namespace {
+
+// Samples of the whole curve, count + 1 of them.
+std::vector<Vector3f> cornersSamples(const VxNurbsCurveData& c, int count) {
+  float s = 0, e = 0;
+  c.getStartEnd(s, e);
+  std::vector<Vector3f> points;
+  for (int k = 0; k <= count; ++k) points.push_back(at(c, s + (e - s) * float(k) / float(count)));
+  return points;
+}
+
+float cornersLength(const std::vector<Vector3f>& points) {
+  float length = 0;
+  for (size_t k = 0; k + 1 < points.size(); ++k) length += distance(points[k], points[k + 1]);
+  return length;
+}
+
+float cornersNearest(const std::vector<Vector3f>& points, const Vector3f& q) {
+  float nearest = 1e30f;
+  for (const Vector3f& p : points) nearest = std::min(nearest, distance(p, q));
+  return nearest;
+}
+
+// A square of side 4 about (0, 0) ... (4, 4), degree 1, corners at the knots 0 ... 4 (the seam at
+// (0, 0)).
+VxNurbsCurveData cornersSquare() {
+  return curveRecord({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 0, 0}}, 1, {0, 1, 2, 3, 4}, {2, 1, 1, 1, 2});
+}
+
+}  // namespace
+
+TEST(VxFilletCurveAlgoTest, SeveralCornersOfAnOpenCurveAreRounded) {
+  // A step: (0, 0) to (10, 0) to (10, 10) to (20, 10), corners at the knots 1 and 2. A negative
+  // radius counts by its size.
+  const VxNurbsCurveData step =
+      curveRecord({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {20, 10, 0}}, 1, {0, 1, 2, 3}, {2, 1, 1, 2});
+  VxNurbsCurveData out;
+  ASSERT_TRUE(VxFilletCurveAlgo::chamfer(out, step, QsArray<float>{1.0f, 2.0f}, QsArray<float>{1.0f, -2.0f}));
+  const std::vector<Vector3f> points = cornersSamples(out, 4000);
+  EXPECT_LT(distance(points.front(), Vector3f(0, 0, 0)), 1e-3f);
+  EXPECT_LT(distance(points.back(), Vector3f(20, 10, 0)), 1e-3f);
+  // Each right angle is cut by a quarter circle: a straight length of 2r becomes pi r / 2, and
+  // the curve passes the corner at r (sqrt 2 - 1).
+  const float pi = 3.14159265f;
+  EXPECT_NEAR(cornersLength(points), 30.0f - 2 * 1 - 2 * 2 + pi / 2 * (1 + 2), 0.01f);
+  EXPECT_NEAR(cornersNearest(points, Vector3f(10, 0, 0)), 1.0f * (std::sqrt(2.0f) - 1), 0.005f);
+  EXPECT_NEAR(cornersNearest(points, Vector3f(10, 10, 0)), 2.0f * (std::sqrt(2.0f) - 1), 0.005f);
+  // The tangent points stay on the curve; the arcs lie on their circles.
+  for (const Vector3f& touch : {Vector3f(9, 0, 0), Vector3f(10, 1, 0), Vector3f(10, 8, 0), Vector3f(12, 10, 0)})
+    EXPECT_LT(cornersNearest(points, touch), 0.01f) << touch.x() << " " << touch.y();
+  for (const Vector3f& p : points) {
+    ASSERT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z()));
+    if (p.x() > 9.001f && p.x() < 10.0f && p.y() < 1.0f) {
+      EXPECT_NEAR(distance(p, Vector3f(9, 1, 0)), 1.0f, 2e-3f) << p.x() << " " << p.y();
+    }
+    if (p.x() > 10.0f && p.x() < 11.999f && p.y() > 8.0f) {
+      EXPECT_NEAR(distance(p, Vector3f(12, 8, 0)), 2.0f, 2e-3f) << p.x() << " " << p.y();
+    }
+  }
+}
+
+TEST(VxFilletCurveAlgoTest, CornersThatCannotBeMadeArePassedOver) {
+  const VxNurbsCurveData step =
+      curveRecord({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {20, 10, 0}}, 1, {0, 1, 2, 3}, {2, 1, 1, 2});
+  struct Case {
+    std::vector<float> params, radii;
+  };
+  // The curve's start (nothing before it), a radius of 0, a parameter past the end, a corner
+  // before the end of the last round, and a round wider than the legs.
+  const Case cases[] = {{{0.0f}, {1.0f}}, {{1.0f}, {0.0f}}, {{5.0f}, {1.0f}}, {{2.0f, 1.0f}, {1.0f, 1.0f}},
+                        {{1.0f}, {50.0f}}};
+  for (const Case& c : cases) {
+    VxNurbsCurveData out;
+    const QsArray<float> params(c.params.data(), c.params.data() + c.params.size());
+    const QsArray<float> radii(c.radii.data(), c.radii.data() + c.radii.size());
+    ASSERT_TRUE(VxFilletCurveAlgo::chamfer(out, step, params, radii));
+    const std::vector<Vector3f> points = cornersSamples(out, 20000);
+    // The corner at knot 2 of the fourth case is made, the one at knot 1 after it is not.
+    const bool second = c.params.size() == 2;
+    EXPECT_NEAR(cornersNearest(points, Vector3f(10, 0, 0)), 0.0f, 0.002f) << c.params[0];
+    EXPECT_NEAR(cornersNearest(points, Vector3f(10, 10, 0)), second ? std::sqrt(2.0f) - 1 : 0.0f, 0.002f);
+    EXPECT_NEAR(cornersLength(points), second ? 30.0f - 2 + 3.14159265f / 2 : 30.0f, 0.01f) << c.params[0];
+  }
+}
+
+TEST(VxFilletCurveAlgoTest, ClosedCurveIsRoundedAcrossItsSeamOnce) {
+  const VxNurbsCurveData square = cornersSquare();
+  const float pi = 3.14159265f;
+  // Every corner, the seam given at both ends of the interval: four quarter circles.
+  VxNurbsCurveData all;
+  ASSERT_TRUE(VxFilletCurveAlgo::chamfer(all, square, QsArray<float>{0, 1, 2, 3, 4}, QsArray<float>(5, 1.0f)));
+  std::vector<Vector3f> points = cornersSamples(all, 4000);
+  EXPECT_LT(distance(points.front(), points.back()), 1e-3f);
+  EXPECT_NEAR(cornersLength(points), 16.0f - 8.0f + 2 * pi, 0.01f);
+  for (const Vector3f& corner : {Vector3f(0, 0, 0), Vector3f(4, 0, 0), Vector3f(4, 4, 0), Vector3f(0, 4, 0)})
+    EXPECT_NEAR(cornersNearest(points, corner), std::sqrt(2.0f) - 1, 0.005f) << corner.x() << " " << corner.y();
+  for (const Vector3f& p : points) {
+    EXPECT_GT(p.x(), -1e-3f);
+    EXPECT_LT(p.x(), 4.001f);
+    EXPECT_GT(p.y(), -1e-3f);
+    EXPECT_LT(p.y(), 4.001f);
+  }
+
+  // The seam alone: one quarter circle there, the other corners kept.
+  VxNurbsCurveData seam;
+  ASSERT_TRUE(VxFilletCurveAlgo::chamfer(seam, square, QsArray<float>{0}, QsArray<float>{1.0f}));
+  points = cornersSamples(seam, 4000);
+  EXPECT_LT(distance(points.front(), points.back()), 1e-3f);
+  EXPECT_NEAR(cornersLength(points), 16.0f - 2.0f + pi / 2, 0.01f);
+  EXPECT_NEAR(cornersNearest(points, Vector3f(0, 0, 0)), std::sqrt(2.0f) - 1, 0.005f);
+  EXPECT_LT(cornersNearest(points, Vector3f(4, 0, 0)), 0.005f);
+  EXPECT_LT(cornersNearest(points, Vector3f(0, 4, 0)), 0.005f);
+
+  // Two corners away from the seam: the curve then runs from the first round round the seam to
+  // the second and on back to the first.
+  VxNurbsCurveData inner;
+  ASSERT_TRUE(VxFilletCurveAlgo::chamfer(inner, square, QsArray<float>{1, 2}, QsArray<float>{1.0f, 1.0f}));
+  points = cornersSamples(inner, 4000);
+  EXPECT_LT(distance(points.front(), points.back()), 1e-3f);
+  EXPECT_NEAR(cornersLength(points), 16.0f - 4.0f + pi, 0.01f);
+  EXPECT_NEAR(cornersNearest(points, Vector3f(4, 0, 0)), std::sqrt(2.0f) - 1, 0.005f);
+  EXPECT_NEAR(cornersNearest(points, Vector3f(4, 4, 0)), std::sqrt(2.0f) - 1, 0.005f);
+  EXPECT_LT(cornersNearest(points, Vector3f(0, 0, 0)), 0.005f);
+  EXPECT_LT(cornersNearest(points, Vector3f(0, 4, 0)), 0.005f);
+}
+
+TEST(VxFilletCurveAlgoTest, SeveralCornersWithoutParametersCopyOrRefused) {
+  QuietKit quiet;
+  const VxNurbsCurveData square = cornersSquare();
+  VxNurbsCurveData copy;
+  ASSERT_TRUE(VxFilletCurveAlgo::chamfer(copy, square, QsArray<float>{}, QsArray<float>{1.0f}));
+  EXPECT_EQ(copy.getCVs()->m_points, square.getCVs()->m_points);
+  // A curve the kit refuses: false, out as it was.
+  VxNurbsCurveData out = segmentRecord(Vector3f(7, 7, 7), Vector3f(8, 8, 8));
+  EXPECT_FALSE(VxFilletCurveAlgo::chamfer(out, VxNurbsCurveData(), QsArray<float>{0.5f}, QsArray<float>{1.0f}));
+  EXPECT_EQ(at(out, 0), Vector3f(7, 7, 7));
 }
