@@ -3,6 +3,8 @@
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "geometry/Data/Geometry/VxNurbsCurveData.h"
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
+#include "geometry/Data/Geometry/VxQuadMeshData.h"
+#include "geometry/Operation/Primitives/VxPrimitiveBuilder.h"
 #include "applayer/corvane/VxFaceSetGeom.h"
 #include "applayer/corvane/VxNurbsCurveShape.h"
 #include "applayer/corvane/VxNurbsExt.h"
@@ -51,4 +53,14 @@ VxNurbsCurveShape* VxNodeBuilder::createNurbsCurve(const VxNurbsCurveData& curve
   VxNurbsCurveData own(curve);
   shape->restoreNurbsCurve(own);
   return shape;
+}
+
+VxShape* VxNodeBuilder::createConeCylinder(const Vector3f& axisPoint, float bottomRadius, float topRadius,
+                                           float height, int columns, int rows) {
+  VxQuadMeshData grid;
+  if (!VxPrimitiveBuilder::makeConeCylinder(grid, bottomRadius, topRadius, height, columns, rows, axisPoint))
+    return nullptr;
+  VxFaceSetData data;
+  if (!data.replaceData(grid, false)) return nullptr;
+  return createFaceSet(data, false);
 }

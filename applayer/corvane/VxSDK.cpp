@@ -47,6 +47,11 @@ VxNode* VxSDK::getNode(const VxPath& path) { return path.isValid() ? path.getTai
 
 VxShape* VxSDK::getTail(const VxPath& path) { return VxShape::cast(getNode(path)); }
 
+bool VxSDK::transformQMGeomToFSGeom(VxNode* node) {
+  VxShape* shape = VxShape::cast(node);
+  return shape && VxFaceSetGeom::cast(shape->getGeometry());
+}
+
 bool VxSDK::getTailAsFaces(const VxPath& path, VxShape*& shape, VxFaceSetGeom*& geom, MatAff4f& matrix) {
   VxShape* tail = getTail(path);
   VxFaceSetGeom* faces = tail ? VxFaceSetGeom::cast(tail->getGeometry()) : nullptr;
