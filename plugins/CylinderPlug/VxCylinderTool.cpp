@@ -23,6 +23,7 @@
 #include "applayer/corvane/VxShape.h"
 #include "applayer/corvane/VxToolContextMgr.h"
 #include "applayer/corvane/VxUndoManager.h"
+#include "plugins/common/PrimitivePlacement.h"
 
 #include <wx/event.h>
 
@@ -38,8 +39,6 @@ constexpr int kCylinderKeypadPlus = 388;
 constexpr int kCylinderKeypadMinus = 390;
 constexpr int kCylinderKeyA = 65;
 constexpr float kSmallestSize = 0.001f;
-
-bool finiteCentre(const Vector3f& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
 
 // The integer value written unchecked (no range clamp), telling every listener.
 void writeCount(Param* param, int value) {
@@ -227,7 +226,7 @@ bool VxCylinderTool::motionCB(wxMouseEvent&) {
     case 0: {
       Vector3f centre = m_pointTool->getCurrentPoint();
       r->worldToRelative(centre);
-      if (m_center && finiteCentre(centre)) m_center->setV3fValue(centre, sub);
+      if (m_center && isFinitePoint(centre)) m_center->setV3fValue(centre, sub);
       break;
     }
     case 1: {
@@ -417,12 +416,9 @@ bool VxCylinderTool::buildCylinder() {
     m_localMesh = mesh;
     m_builtRadius = r;
     m_builtHeight = h;
-    MatAff4f placement;
-    placement.setBase(Vector3f(1, 0, 0), Vector3f(0, 0, -1), Vector3f(0, 1, 0), Vector3f(0, 0, 0));
+    MatAff4f placement = poleAxisOnY();
     if (VxRulerFeed* rulers = ruler()) {
-      MatAff4f frame;
-      frame.setBase(rulers->getLocalX(), rulers->getLocalY(), rulers->getLocalZ(), rulers->getOrigin());
-      placement.multLeftBy(frame);
+      placement.multLeftBy(rulerFrame(rulers));
       m_object.setGlobalMatrix(placement);
     }
     m_placedMesh = m_localMesh;

@@ -1,7 +1,5 @@
 #include "plugins/SpherePlug/VxSphereTool.h"
 
-#include "core/Intersection.h"
-#include "core/QsLine.h"
 #include "framework/foundation/Framework.h"
 #include "framework/foundation/Param.h"
 #include "framework/services/FModifierServer.h"
@@ -23,6 +21,7 @@
 #include "applayer/corvane/VxShape.h"
 #include "applayer/corvane/VxToolContextMgr.h"
 #include "applayer/corvane/VxUndoManager.h"
+#include "plugins/common/PrimitivePlacement.h"
 
 #include <wx/event.h>
 
@@ -43,10 +42,6 @@ constexpr int kControlKey = 308;
 constexpr int kKeypadPlus = 388;
 constexpr int kKeypadMinus = 390;
 constexpr float kSmallestRadius = 0.0001f;
-
-bool finiteVector(const Vector3f& v) {
-  return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
-}
 
 // Fills data with the geodesic sphere of the type; false for another type or a refused level.
 bool buildGeodesic(VxFaceSetData& data, const wxString& type, int level) {
@@ -330,49 +325,14 @@ bool VxSphereTool::accessoryCB(const wxString& name) {
   return true;
 }
 
-// The radius from the ruler's point P and the origin O. With both ruler axes the three radii are
-// the distance from O to P (or, in the Control variant of "enter-basis", to the point of the
-// vertical through O equally far from O and P); with one axis each moved component is set alone.
+// The radius from the ruler's point and the origin (see sphereRadiusFromPointer), written with
+// the point tool not told, so that this tool's paramChangeCB rebuilds the placement.
 void VxSphereTool::radiusFromPointer(bool controlVariant) {
   if (!m_radius || !m_origin || !m_pointTool) return;
-  VxRulerFeed* r = ruler();
-  const Vector3f o = m_origin->getV3fValue();
-  const Vector3f p = m_pointTool->getCurrentPoint();
-  if (!finiteVector(o) || !finiteVector(p)) return;
   Vector3f radius = m_radius->getV3fValue();
-  if (r && r->getSequenceAxis() == 3) {
-    Vector3f v = p;
-    if (controlVariant) {
-      const Vector3f n = r->getLocalX().cross(r->getLocalY());
-      const Vector3f m = (o + p) * 0.5f;
-      const Vector3f across = n.cross(p - o);
-      if (across.equalsEps(Vector3f(0, 0, 0), 0.0f)) {
-        v = o;
-      } else {
-        float t1 = 0, t2 = 0;
-        // Lines that do not meet leave the radius as it is rather than measuring from the
-        // world origin.
-        if (interLineLine(v, t1, t2, QsLine(o, r->getLocalY(), true), QsLine(m, across, true)) != e_intersection)
-          return;
-      }
-    }
-    const Vector3f d = o - v;
-    m_direction = d.y() > 0 ? -1 : 1;
-    const float length = d.norm();
-    radius = Vector3f(length, length, length);
-  } else {
-    const Vector3f d = p - o;
-    const float f = isEnterBasis() ? 2.0f : 1.0f;
-    if (d.x() != 0) radius.x() = f * d.x();
-    if (d.y() != 0) {
-      radius.y() = d.y();
-      m_direction = p.y() <= o.y() ? -1 : 1;
-    }
-    if (d.z() != 0) radius.z() = d.z();
-    radius = Vector3f(std::fabs(radius.x()), std::fabs(radius.y()), std::fabs(radius.z()));
-    if (radius.equalsEps(Vector3f(0, 0, 0), 0.00001f)) return;
-  }
-  if (!finiteVector(radius)) return;
+  if (!sphereRadiusFromPointer(ruler(), m_origin->getV3fValue(), m_pointTool->getCurrentPoint(), isEnterBasis(),
+                               controlVariant, radius, m_direction))
+    return;
   Tool* sub = child();
   m_radius->setV3fValue(radius, sub ? static_cast<ParamListener*>(sub) : nullptr);
 }
@@ -466,22 +426,9 @@ void VxSphereTool::updateNurbsOption() {
 // (x, z, -y) (the unit sphere's pole axis onto local Y) and F is the ruler's local frame at its
 // origin. The factor is recomputed only outside step 2.
 MatAff4f VxSphereTool::computePlacement() {
-  MatAff4f m;
-  m.setBase(Vector3f(1, 0, 0), Vector3f(0, 0, -1), Vector3f(0, 1, 0), Vector3f(0, 0, 0));
-  const bool free = getCurrentStep() != 2;
-  if (free) g_sphereScaleFactor = 1.0f;
-  if (isEnterBasis()) {
-    m.multLeftByTranslate(Vector3f(0, float(m_direction), 0));
-    if (free) g_sphereScaleFactor = 0.5f;
-  }
+  if (getCurrentStep() != 2) g_sphereScaleFactor = isEnterBasis() ? 0.5f : 1.0f;
   const Vector3f radius = m_radius ? m_radius->getV3fValue() : Vector3f(1, 1, 1);
-  m.multLeftByScale(radius * g_sphereScaleFactor);
-  if (VxRulerFeed* r = ruler()) {
-    MatAff4f frame;
-    frame.setBase(r->getLocalX(), r->getLocalY(), r->getLocalZ(), r->getOrigin());
-    m.multLeftBy(frame);
-  }
-  return m;
+  return unitSpherePlacement(ruler(), radius, g_sphereScaleFactor, isEnterBasis(), m_direction);
 }
 
 bool VxSphereTool::updateSphere(int32_t flags) {
