@@ -34,4 +34,7 @@ public:
   // A pole sphere about the origin: rows points from pole to pole on 2 · rows - 2 meridians, each
   // pole one point (the mesh a rebuild of the sphere tool makes with both exponents 1).
   static VxShape* createSphere(float radius, int rows);
+  // A sculpt sphere (a VxSculptShape) about the origin: the pole sphere of divisions rows on
+  // divisions meridians, each pole one point.
+  static VxShape* createSculptSphere(float radius, int divisions);
 };
