@@ -1,16 +1,12 @@
 #pragma once
 
-#include "core/MatAff4f.h"
-#include "framework/views/Tool.h"
-#include "applayer/corvane/VxObject.h"
 #include "plugins/common/ToolRegistration.h"
+#include "plugins/common/VxUnitSphereTool.h"
 
 #include <cstdint>
 
 class Param;
 class Scheduler;
-class VxGetPointTool;
-class VxRulerFeed;
 
 extern ToolPluginInfo g_sphereTool;
 
@@ -20,26 +16,17 @@ extern ToolPluginInfo g_sphereTool;
 // placement matrix, built from the ruler's frame, the origin, the three radii and the build
 // method ("enter-center": the origin is the centre; "enter-basis": a pole on the ruler's
 // local Y axis, the radius parameter holding diameters).
-class VxSphereTool : public Tool {
+class VxSphereTool : public VxUnitSphereTool {
 public:
-  // Flags of updateSphere.
-  enum : int32_t { e_geometry = 1, e_placement = 2 };
-
   VxSphereTool();
 
+  // Besides Control in step 1: the keypad's plus (388) and minus (390) step "nb-points" in step 2.
   bool keyboardCB(wxKeyEvent& event) override;
-  bool keyboardUpCB(wxKeyEvent& event) override;
-  bool buttonCB(wxMouseEvent& event) override;
-  bool motionCB(wxMouseEvent& event) override;
-  bool accessoryCB(const wxString& name) override;
   wxString getId() const override { return g_sphereTool.name; }
   Scheduler* getScheduler() const override { return g_sphereTool.scheduler; }
-  void applyParams() override;
-  void cancelParams() override {}
-  bool undo() override;
-  bool redo() override;
   void paramChangeCB(Param* param) override;
 
+  bool build(int32_t flags) override { return updateSphere(flags); }
   // Builds or updates the sphere; false when an option or parameter is missing or the builder
   // gave no shape (the last shape stays).
   bool updateSphere(int32_t flags);
@@ -49,12 +36,6 @@ public:
   void updateCoefStates();
   void updateNurbsOption();
 
-  // The placement matrix of the current inputs (see the implementation).
-  MatAff4f computePlacement();
-  const VxObject& getObject() const { return m_object; }
-  VxGetPointTool* getPointTool() const { return m_pointTool; }
-  int32_t getDirection() const { return m_direction; }
-
   // The scheduler's content, given to the registration.
   static bool buildScheduler(Scheduler& scheduler);
   // Plug-in-level state, for tests: the scale factor and the count units.
@@ -62,30 +43,14 @@ public:
   static bool getNurbsCountUnits();
 
 protected:
-  ~VxSphereTool() override;
-  bool canStartInTool(Tool*) override { return canStart(1, 1); }
+  ~VxSphereTool() override = default;
   void startInTool(Tool* master) override;
-  void endInTool(Tool* masterBelow, bool validate) override;
-  void schedule() override;
-  bool onValidate() override;
+  void scheduleExtras(int step) override;
 
 private:
-  bool isEnterBasis() const;
-  void renameRadius();
-  void radiusFromPointer(bool controlVariant);
-  VxRulerFeed* ruler() const;
-  void buildDefaultShape();
-
-  VxObject m_object{true};
-  Param* m_nurbsOption = nullptr;
-  Param* m_methodOption = nullptr;
   Param* m_typeOption = nullptr;
-  Param* m_origin = nullptr;
-  Param* m_radius = nullptr;
   Param* m_count = nullptr;
   Param* m_coef1 = nullptr;
   Param* m_coef2 = nullptr;
-  VxGetPointTool* m_pointTool = nullptr;  // one reference
-  int32_t m_direction = 1;
   bool m_countEdited = false;
 };
