@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
+class VxBrepShape;
 class VxFaceSetData;
+class VxIwBrepData;
 class VxNurbsCurveData;
 class VxNurbsCurveShape;
 class VxPolylineData;
@@ -29,6 +31,13 @@ public:
   // Polygonal primitives as face-set shapes; null (nothing made) when the primitive builder
   // refuses the sizes or counts. A cone or cylinder side about Z through axisPoint, from
   // bottomRadius at z = 0 to topRadius at height, columns points around and rows rings along.
+  // A b-rep shape holding a copy of brep (copy) or brep itself (exchanged, brep left empty),
+  // tessellated with the primitive-creation driver; null when the b-rep gives no face.
+  static VxBrepShape* createBrepShape(VxIwBrepData& brep, bool copy);
+  // A one-face NURBS cone or cylinder side about Z (bottomRadius at z = 0, topRadius at height),
+  // tessellated at columns × rows fixed steps; null when the kit refuses the sizes.
+  static VxBrepShape* createNurbsConeCylinder(float bottomRadius, float topRadius, float height, int columns,
+                                              int rows, bool, bool);
   static VxShape* createConeCylinder(const Vector3f& axisPoint, float bottomRadius, float topRadius, float height,
                                      int columns, int rows);
   // A pole sphere about the origin: rows points from pole to pole on 2 · rows - 2 meridians, each

@@ -5,7 +5,11 @@
 #include "framework/views/tests/ToolTestSupport.h"
 #include "geometry/Data/Geometry/VxQuadMeshData.h"
 #include "geometry/Operation/Primitives/VxPrimitiveBuilder.h"
+#include "core/BoundingBox.h"
+#include "geometry/Data/Geometry/VxIwBrepData.h"
+#include "applayer/corvane/VxBrepShape.h"
 #include "applayer/corvane/VxClosureTools.h"
+#include "applayer/corvane/VxNurbsExt.h"
 #include "applayer/corvane/VxComponentManager.h"
 #include "applayer/corvane/VxCursorManager.h"
 #include "applayer/corvane/VxFaceSetGeom.h"
@@ -131,6 +135,39 @@ TEST(ToolServices, PrimitiveBuildersMakeFaceSetShapesOrNothing) {
   EXPECT_EQ(VxNodeBuilder::createSphere(NAN, 8), nullptr);
   EXPECT_EQ(VxNodeBuilder::createConeCylinder(Vector3f(0, 0, 0), 1, 1, 1, 8, 1), nullptr);
   EXPECT_FALSE(VxSDK::transformQMGeomToFSGeom(nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+// The b-rep shapes show their b-rep tessellated: a NURBS cylinder side at fixed counts, and a
+// kit sphere exchanged into an existing shape.
+TEST(ToolServices, BrepShapesShowTheirBrepTessellated) {
+  VxBrepShape* tube = VxNodeBuilder::createNurbsConeCylinder(2, 2, 3, 8, 4, false, false);
+  ASSERT_NE(tube, nullptr);
+  tube->ref();
+  EXPECT_TRUE(VxBrepShape::cast(tube) != nullptr);
+  EXPECT_EQ(tube->getBrepData().getNumFaces(), 1);
+  EXPECT_EQ(tube->getNurbsExt()->getTessDriver().m_fixedCountU, 8);
+  const auto* faces = VxFaceSetGeom::cast(tube->getGeometry());
+  ASSERT_NE(faces, nullptr);
+  EXPECT_GT(faces->getFaceSetData().getNumFaces(), 0);
+  BoundingBox box;
+  for (int i = 0; i < faces->getNumPoints(); ++i) box.add(faces->getFaceSetData().getPoint(i));
+  EXPECT_NEAR(box.getMax().x(), 2.0f, 1e-3f);
+  EXPECT_NEAR(box.getMax().z(), 3.0f, 1e-3f);
+
+  VxIwBrepData sphere(0.001);
+  ASSERT_TRUE(VxPrimitiveBuilder::makeBrepSphere(sphere, 1.0, Vector3f(0, 0, 0)));
+  tube->swapBrep(sphere);
+  EXPECT_EQ(sphere.getNumFaces(), 1);
+  BoundingBox round;
+  for (int i = 0; i < faces->getNumPoints(); ++i) round.add(faces->getFaceSetData().getPoint(i));
+  EXPECT_NEAR(round.getMax().z(), 1.0f, 1e-2f);
+  tube->unref();
+
+  EXPECT_EQ(VxNodeBuilder::createNurbsConeCylinder(NAN, 2, 3, 8, 4, false, false), nullptr);
 }
 
 }  // namespace
