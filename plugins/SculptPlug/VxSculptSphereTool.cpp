@@ -7,12 +7,11 @@
 #include "geometry/Data/Geometry/VxGeomModif.h"
 #include "geometry/Data/Geometry/VxQuadMeshData.h"
 #include "geometry/Operation/Primitives/VxPrimitiveBuilder.h"
+#include "applayer/corvane/VxBrepShape.h"
 #include "applayer/corvane/VxComponentManager.h"
 #include "applayer/corvane/VxFaceSetGeom.h"
-#include "applayer/corvane/VxGlobals.h"
 #include "applayer/corvane/VxNodeBuilder.h"
 #include "applayer/corvane/VxSDK.h"
-#include "applayer/corvane/VxSceneGraph.h"
 #include "applayer/corvane/VxSculptShape.h"
 
 ToolPluginInfo g_sculptSphereTool = {"sculptsphere-tool", "Quadrel sculpt sphere tool", "sculpty-primitives", 11,
@@ -87,17 +86,22 @@ void VxSculptSphereTool::paramChangeCB(Param* param) {
     build(e_placement);
 }
 
+// Polygon mode: the sculpt sphere node, then new points or the placement. NURBS mode: a b-rep
+// shape of the unit sphere at its driver's counts in place of the sculpt shape; a b-rep shape
+// already there is kept (the polygon mode replaces it in turn).
 bool VxSculptSphereTool::build(int32_t flags) {
   if (!m_nurbsOption || !m_methodOption || !m_radius) return false;
   const MatAff4f placement = computePlacement();
   if (!placement.testFiniteAndNAN()) return false;
-  // The b-rep spheres are not offered by this library yet: the last shape stays.
-  if (m_nurbsOption->getBoolValue()) return false;
+  if (m_nurbsOption->getBoolValue()) {
+    if (!VxBrepShape::cast(m_object.getNode()) && !placeNewNode(makeUnitSphereShape(0), placement)) return false;
+    if (flags == e_placement) m_object.setGlobalMatrix(placement);
+    Framework::redrawViews(true);
+    return true;
+  }
   VxShape* shape = VxSculptShape::cast(m_object.getNode());
   if (!shape) {
-    VxSceneGraph* graph = VxGlobals::getCurrentSceneGraph();
-    VxShape* created = VxNodeBuilder::createSculptSphere(1.0f, kDivisions);
-    if (!created || !graph || !graph->addObject(created, placement, &m_object.getPath(), true)) return false;
+    if (!placeNewNode(VxNodeBuilder::createSculptSphere(1.0f, kDivisions), placement)) return false;
   } else if (flags & e_geometry) {
     VxQuadMeshData grid;
     VxFaceSetData data;

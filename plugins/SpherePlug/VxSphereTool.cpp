@@ -7,11 +7,10 @@
 #include "geometry/Data/Geometry/VxGeomModif.h"
 #include "geometry/Data/Geometry/VxQuadMeshData.h"
 #include "geometry/Operation/Primitives/VxPrimitiveBuilder.h"
+#include "applayer/corvane/VxBrepShape.h"
 #include "applayer/corvane/VxComponentManager.h"
 #include "applayer/corvane/VxFaceSetGeom.h"
-#include "applayer/corvane/VxGlobals.h"
 #include "applayer/corvane/VxNodeBuilder.h"
-#include "applayer/corvane/VxSceneGraph.h"
 #include "applayer/corvane/VxShape.h"
 
 #include <wx/event.h>
@@ -206,6 +205,9 @@ void VxSphereTool::updateNurbsOption() {
 
 // ---- Building ---------------------------------------------------------------------------------
 
+// NURBS mode: a b-rep shape of the unit sphere (fixed counts once "nb-points" was edited in
+// step 2). Polygon mode: a geodesic face set or a pole sphere; a b-rep shape left by the NURBS
+// mode is replaced rather than given a mesh its b-rep does not have.
 bool VxSphereTool::updateSphere(int32_t flags) {
   if (!m_nurbsOption || !m_typeOption || !m_methodOption || !m_radius || !m_count) return false;
   const bool nurbs = m_nurbsOption->getBoolValue();
@@ -214,18 +216,28 @@ bool VxSphereTool::updateSphere(int32_t flags) {
   int n = m_count->getIntValue();
   const MatAff4f placement = computePlacement();
   if (!placement.testFiniteAndNAN()) return false;
-  VxSceneGraph* graph = VxGlobals::getCurrentSceneGraph();
-  VxShape* shape = VxShape::cast(m_object.getNode());
 
-  // The b-rep spheres are not offered by this library yet: the last shape stays.
-  if (nurbs) return false;
+  if (nurbs) {
+    VxBrepShape* brep = VxBrepShape::cast(m_object.getNode());
+    if (!brep) {
+      brep = makeUnitSphereShape(m_countEdited ? n : 0);
+      if (!placeNewNode(brep, placement)) return false;
+    } else if (flags & e_geometry) {
+      if (m_countEdited) setFixedCounts(brep, n);
+    } else if (flags & e_placement) {
+      m_object.setGlobalMatrix(placement);
+    }
+    Framework::redrawViews(true);
+    return true;
+  }
+
   if (n < 3) n = 3;
-
+  VxShape* shape = VxShape::cast(m_object.getNode());
+  if (VxBrepShape::cast(shape)) shape = nullptr;
   if (geodesic) {
     if (!shape) {
-      VxShape* created = VxNodeBuilder::createEmptyFaceSet();
-      if (!created || !graph || !graph->addObject(created, placement, &m_object.getPath(), true)) return false;
-      shape = created;
+      shape = VxNodeBuilder::createEmptyFaceSet();
+      if (!placeNewNode(shape, placement)) return false;
     }
     if (!VxFaceSetGeom::cast(shape->getGeometry())) return false;
     if (flags & e_geometry) {
@@ -234,8 +246,7 @@ bool VxSphereTool::updateSphere(int32_t flags) {
     }
     if (flags & e_placement) m_object.setGlobalMatrix(placement);
   } else if (!shape) {
-    VxShape* created = VxNodeBuilder::createSphere(1.0f, n);
-    if (!created || !graph || !graph->addObject(created, placement, &m_object.getPath(), true)) return false;
+    if (!placeNewNode(VxNodeBuilder::createSphere(1.0f, n), placement)) return false;
   } else if (flags & e_geometry) {
     const float c1 = m_coef1 ? m_coef1->getFloatValue() : 1.0f;
     const float c2 = m_coef2 ? m_coef2->getFloatValue() : 1.0f;

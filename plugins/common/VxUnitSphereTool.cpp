@@ -4,12 +4,18 @@
 #include "framework/foundation/Param.h"
 #include "framework/services/FModifierServer.h"
 #include "framework/views/ToolManager.h"
+#include "geometry/Data/Geometry/VxIwBrepData.h"
+#include "geometry/Operation/Primitives/VxPrimitiveBuilder.h"
+#include "applayer/corvane/VxBrepShape.h"
 #include "applayer/corvane/VxComponentManager.h"
 #include "applayer/corvane/VxCursorManager.h"
 #include "applayer/corvane/VxGetPointTool.h"
 #include "applayer/corvane/VxGlobals.h"
+#include "applayer/corvane/VxNodeBuilder.h"
+#include "applayer/corvane/VxNurbsExt.h"
 #include "applayer/corvane/VxRulerFeed.h"
 #include "applayer/corvane/VxSDK.h"
+#include "applayer/corvane/VxSceneGraph.h"
 #include "applayer/corvane/VxShape.h"
 #include "applayer/corvane/VxToolContextMgr.h"
 #include "applayer/corvane/VxUndoManager.h"
@@ -19,6 +25,32 @@
 
 namespace {
 
+// The unit-sphere b-rep of the plug-in's NURBS spheres and the tolerance it was built with.
+VxIwBrepData* g_unitSphereBrep = nullptr;
+double g_unitSphereTolerance = -1.0;
+
+// 0.001, the creation tolerance in mode 0, half the creation ratio in mode 1.
+double unitSphereTolerance() {
+  if (VxNurbsExt::getCreationTolMode() == 0) return VxNurbsExt::getCreationAbsTol();
+  if (VxNurbsExt::getCreationTolMode() == 1) return VxNurbsExt::getCreationTolRatio() / 2.0;
+  return 0.001;
+}
+
+const VxIwBrepData* unitSphereBrep() {
+  const double tolerance = unitSphereTolerance();
+  if (g_unitSphereBrep && g_unitSphereTolerance != tolerance) VxUnitSphereTool::dropUnitSphereBrep();
+  if (!g_unitSphereBrep) {
+    auto* brep = new VxIwBrepData(tolerance);
+    if (!VxPrimitiveBuilder::makeBrepSphere(*brep, 1.0, Vector3f(0, 0, 0))) {
+      delete brep;
+      return nullptr;
+    }
+    g_unitSphereBrep = brep;
+    g_unitSphereTolerance = tolerance;
+  }
+  return g_unitSphereBrep;
+}
+
 constexpr int kUnitSphereControlKey = 308;
 constexpr float kUnitSphereSmallestRadius = 0.0001f;
 
@@ -27,6 +59,38 @@ bool allBelowSmallest(const Vector3f& r) {
 }
 
 }  // namespace
+
+void VxUnitSphereTool::dropUnitSphereBrep() {
+  delete g_unitSphereBrep;
+  g_unitSphereBrep = nullptr;
+  g_unitSphereTolerance = -1.0;
+}
+
+void VxUnitSphereTool::setFixedCounts(VxBrepShape* shape, int fixedCount) {
+  VxTessDriver driver = shape->getNurbsExt()->getTessDriver();
+  driver.m_useCountLaws = 0;
+  if (fixedCount > 0) driver.m_fixedCountU = driver.m_fixedCountV = fixedCount;
+  shape->setTessDriver(driver);
+}
+
+VxBrepShape* VxUnitSphereTool::makeUnitSphereShape(int fixedCount) {
+  const VxIwBrepData* unit = unitSphereBrep();
+  if (!unit) return nullptr;
+  VxIwBrepData copy(*unit);
+  VxBrepShape* shape = VxNodeBuilder::createBrepShape(copy, false);
+  if (shape) setFixedCounts(shape, fixedCount);
+  return shape;
+}
+
+bool VxUnitSphereTool::placeNewNode(VxNode* node, const MatAff4f& placement) {
+  if (!node) return false;
+  node->ref();
+  VxSceneGraph* graph = VxGlobals::getCurrentSceneGraph();
+  const bool placed = m_object.isValid() ? m_object.replaceByNode(node)
+                                         : graph && graph->addObject(node, placement, &m_object.getPath(), true);
+  node->unref();
+  return placed;
+}
 
 VxUnitSphereTool::~VxUnitSphereTool() {
   m_object.clear();
@@ -106,6 +170,12 @@ void VxUnitSphereTool::endInTool(Tool* masterBelow, bool validate) {
   if (VxShape::cast(m_object.getNode())) {
     VxSDK::transfoPoints(m_object.getPath(), true, false);
     afterTransform();
+    if (VxBrepShape* brep = VxBrepShape::cast(m_object.getNode())) {
+      if (VxNurbsExt::getCreationTolMode() == 0)
+        brep->getNurbsExt()->setAbsoluteTolerance(VxNurbsExt::getCreationAbsTol());
+      else if (VxNurbsExt::getCreationTolMode() == 1)
+        brep->getNurbsExt()->setToleranceRatio(VxNurbsExt::getCreationTolRatio());
+    }
   }
   if (VxRulerFeed* r = ruler()) {
     stopListening(r->getWorldReturnPointParam());

@@ -7,7 +7,9 @@
 #include <cstdint>
 
 class Param;
+class VxBrepShape;
 class VxGetPointTool;
+class VxNode;
 class VxRulerFeed;
 
 // What the sphere tools share: a unit sphere at the origin placed by its matrix, the origin
@@ -42,10 +44,12 @@ public:
   const VxObject& getObject() const { return m_object; }
   VxGetPointTool* getPointTool() const { return m_pointTool; }
   int32_t getDirection() const { return m_direction; }
+  // Empties the plug-in's unit-sphere b-rep (each new tool object builds it again).
+  static void dropUnitSphereBrep();
 
 protected:
   // scaleFactor: the plug-in-level factor of the derived tool's class.
-  explicit VxUnitSphereTool(float& scaleFactor) : m_scaleFactor(scaleFactor) {}
+  explicit VxUnitSphereTool(float& scaleFactor) : m_scaleFactor(scaleFactor) { dropUnitSphereBrep(); }
   ~VxUnitSphereTool() override;
 
   bool canStartInTool(Tool*) override { return canStart(1, 1); }
@@ -74,6 +78,14 @@ protected:
 
   bool isEnterBasis() const;
   VxRulerFeed* ruler() const;
+  // The object's node becomes node: in place of the present one (the path stays), or added to
+  // the current scene graph with placement. False, node dropped, when neither is possible.
+  bool placeNewNode(VxNode* node, const MatAff4f& placement);
+  // A b-rep shape of the unit sphere (the plug-in's cached b-rep, copied), its driver made
+  // non-adaptive with fixedCount steps in U and V, or its own counts for fixedCount <= 0.
+  static VxBrepShape* makeUnitSphereShape(int fixedCount);
+  // Makes the driver of shape non-adaptive with fixedCount steps (its own for <= 0).
+  static void setFixedCounts(VxBrepShape* shape, int fixedCount);
 
   VxObject m_object{true};
   Param* m_nurbsOption = nullptr;

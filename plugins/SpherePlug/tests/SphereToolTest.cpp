@@ -1,6 +1,8 @@
 #include "plugins/SpherePlug/VxSphereTool.h"
 
 #include "framework/views/ToolDatabase.h"
+#include "applayer/corvane/VxBrepShape.h"
+#include "applayer/corvane/VxNurbsExt.h"
 #include "plugins/common/testing/PrimitiveToolTest.h"
 
 namespace {
@@ -205,6 +207,57 @@ TEST_F(SphereToolTest, EscapeInAnyStepLeavesTheSceneWholeAndItsWorkOneUndo) {
       EXPECT_EQ(objects(), 0);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// In NURBS mode the sphere is a b-rep shape whose display follows the edited counts; at the end
+// the b-rep itself carries the placement. Back in polygon mode a pole sphere takes its place.
+TEST_F(SphereToolTest, NurbsModeBuildsABrepSphereThatEndsPlaced) {
+  option("nurbs-mode")->setBoolValue(true, nullptr);
+  VxSphereTool* tool = startSphere();
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(param("nb-points")->getIntValue(), 2);
+  moveTo(tool, tool->getPointTool(), Vector3f(1, 0, 0));
+  click(tool);
+  moveTo(tool, tool->getPointTool(), Vector3f(1, 4, 0));
+  click(tool);
+  ASSERT_EQ(tool->getCurrentStep(), 2);
+  const VxPath kept = tool->getObject().getPath();
+  auto* brep = VxBrepShape::cast(VxSDK::getNode(kept));
+  ASSERT_NE(brep, nullptr);
+  EXPECT_TRUE(key(tool, kKeypadPlus));
+  EXPECT_EQ(brep->getNurbsExt()->getTessDriver().m_fixedCountU, 3);
+  EXPECT_EQ(brep->getNurbsExt()->getTessDriver().m_useCountLaws, 0);
+  click(tool);
+  ASSERT_EQ(objects(), 1);
+  ASSERT_EQ(VxBrepShape::cast(VxSDK::getNode(kept)), brep);
+  const BoundingBox box = worldBox(kept);
+  EXPECT_NEAR(box.getMin().y(), 0.0f, 0.05f);
+  EXPECT_NEAR(box.getMax().y(), 4.0f, 0.05f);
+  EXPECT_NEAR(box.getMax().x(), 3.0f, 0.05f);
+  EXPECT_TRUE(VxGlobals::undo());
+  EXPECT_EQ(objects(), 0);
+}
+
+TEST_F(SphereToolTest, LeavingNurbsModeReplacesTheBrepByAPoleSphere) {
+  VxSphereTool* tool = startSphere();
+  ASSERT_NE(tool, nullptr);
+  moveTo(tool, tool->getPointTool(), Vector3f(0, 0, 0));
+  click(tool);
+  moveTo(tool, tool->getPointTool(), Vector3f(0, 2, 0));
+  click(tool);
+  const VxPath kept = tool->getObject().getPath();
+  option("nurbs-mode")->setBoolValue(true, nullptr);
+  EXPECT_NE(VxBrepShape::cast(VxSDK::getNode(kept)), nullptr);
+  option("nurbs-mode")->setBoolValue(false, nullptr);
+  EXPECT_EQ(VxBrepShape::cast(VxSDK::getNode(kept)), nullptr);
+  ASSERT_NE(faces(kept), nullptr);
+  EXPECT_EQ(param("nb-points")->getIntValue(), 13);
+  EXPECT_EQ(faces(kept)->getNumPoints(), 11 * 24 + 2);
+  EXPECT_EQ(objects(), 1);
 }
 
 }  // namespace
