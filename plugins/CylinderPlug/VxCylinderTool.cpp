@@ -8,8 +8,11 @@
 #include "framework/views/ToolManager.h"
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "geometry/Data/Geometry/VxGeomModif.h"
+#include "geometry/Data/Geometry/VxIwBrepData.h"
+#include "geometry/Data/Geometry/VxNurbsSurfaceData.h"
 #include "geometry/Operation/Primitives/VxPrimitiveBuilder.h"
 #include "geometry/Operation/Tessellation/VxTessDriver.h"
+#include "applayer/corvane/VxBrepShape.h"
 #include "applayer/corvane/VxClosureTools.h"
 #include "applayer/corvane/VxComponentManager.h"
 #include "applayer/corvane/VxCursorManager.h"
@@ -17,6 +20,7 @@
 #include "applayer/corvane/VxGetPointTool.h"
 #include "applayer/corvane/VxGlobals.h"
 #include "applayer/corvane/VxNodeBuilder.h"
+#include "applayer/corvane/VxNurbsExt.h"
 #include "applayer/corvane/VxRulerFeed.h"
 #include "applayer/corvane/VxSDK.h"
 #include "applayer/corvane/VxSceneGraph.h"
@@ -367,10 +371,40 @@ void VxCylinderTool::closureEditing() {
   Framework::redrawViews(true);
 }
 
+namespace {
+
+// The object's node becomes node (the path stays); false, node dropped, when it cannot.
+bool replaceObjectNode(VxObject& object, VxShape* node) {
+  if (!node) return false;
+  node->ref();
+  const bool replaced = object.replaceByNode(node);
+  node->unref();
+  return replaced;
+}
+
+// The one-face b-rep of the cylinder side, with the ends the closure fills, its face turned
+// over for a negative height; false when the kit refuses.
+bool nurbsCylinderBrep(VxIwBrepData& brep, float r, float h, const VxQuadMeshClosure& closure) {
+  VxNurbsSurfaceData surface;
+  const float height = std::fabs(h) < 0.0001f ? 0.0001f : h;
+  if (!VxPrimitiveBuilder::makeNurbsConeCylinder(surface, r, r, height, false, false)) return false;
+  if (closure.isUpFilled()) surface.addUpClosure();
+  if (closure.isDownFilled()) surface.addDownClosure();
+  VxIwBrepData made(VxNurbsExt::precomputeTolFromCreationMode(surface));
+  if (made.fillWithOneNURBS(surface, false, false, nullptr) != 1000) return false;
+  if (h < 0) made.reverseFace(0);
+  brep.swapData(made);
+  return true;
+}
+
+}  // namespace
+
 // The radius is taken in absolute value and the height with its sign; sizes too small to build
-// are raised to 0.001 (a height of exactly 0 stays, a flat cylinder). The mesh is built in
-// builder coordinates (axis on Z from 0 to h) and placed by F × Swap, Swap mapping (x, y, z)
-// to (x, z, -y), so that the axis runs along the ruler's local Y axis.
+// are raised to 0.001 (a height of exactly 0 stays, a flat cylinder). The polygon mesh is built
+// in builder coordinates (axis on Z from 0 to h) in both modes, since the closures are offered
+// on it, and placed by F × Swap, Swap mapping (x, y, z) to (x, z, -y), so that the axis runs
+// along the ruler's local Y axis. In NURBS mode the object is a one-face b-rep shown at n × m
+// fixed steps; a b-rep shape left by the NURBS mode is replaced in polygon mode.
 bool VxCylinderTool::buildCylinder() {
   if (!m_nurbsOption || !m_radius || !m_height || !m_basisPoints || !m_heightPoints) return false;
   float r = std::fabs(m_radius->getFloatValue());
@@ -381,12 +415,12 @@ bool VxCylinderTool::buildCylinder() {
   if (r < kSmallestSize) r = kSmallestSize;
   const int n = std::abs(m_basisPoints->getIntValue());
   const int m = std::abs(m_heightPoints->getIntValue());
-  // The b-rep cylinders are not offered by this library yet: the last shape stays.
-  if (m_nurbsOption->getBoolValue()) return false;
+  const bool nurbs = m_nurbsOption->getBoolValue();
 
   Framework::startRedrawViews();
   VxQuadMeshData mesh;
   bool built = VxPrimitiveBuilder::makeConeCylinder(mesh, r, r, h, n, m, Vector3f(0, 0, 0));
+  bool createdNurbs = false;
   if (built) {
     if (m_closure.isDownFilled())
       mesh.m_closure.setDownFilled();
@@ -396,11 +430,30 @@ bool VxCylinderTool::buildCylinder() {
       mesh.m_closure.setUpFilled();
     else
       mesh.m_closure.setUpEmpty();
-    VxShape* shape = VxShape::cast(m_object.getNode());
+  }
+  VxShape* shape = VxShape::cast(m_object.getNode());
+  if (built && nurbs) {
+    VxBrepShape* brep = VxBrepShape::cast(shape);
+    if (!brep) {
+      brep = VxNodeBuilder::createNurbsConeCylinder(r, r, h, n, m, false, false);
+      built = replaceObjectNode(m_object, brep);
+      createdNurbs = built;
+    } else {
+      VxIwBrepData made;
+      built = nurbsCylinderBrep(made, r, h, m_closure);
+      if (built) brep->swapBrep(made);
+    }
+    if (built) {
+      VxTessDriver driver = brep->getNurbsExt()->getTessDriver();
+      driver.m_useCountLaws = 0;
+      driver.m_fixedCountU = n;
+      driver.m_fixedCountV = m;
+      brep->setTessDriver(driver);
+    }
+  } else if (built) {
     VxFaceSetGeom* geom = shape ? VxFaceSetGeom::cast(shape->getGeometry()) : nullptr;
-    if (!shape || shape->isDynamic() || !geom) {
-      VxShape* created = VxNodeBuilder::createConeCylinder(Vector3f(0, 0, 0), r, r, h, n, m);
-      built = created && m_object.replaceByNode(created);
+    if (!shape || shape->isDynamic() || !geom || VxBrepShape::cast(shape)) {
+      built = replaceObjectNode(m_object, VxNodeBuilder::createConeCylinder(Vector3f(0, 0, 0), r, r, h, n, m));
     } else {
       VxQuadMeshData copy(mesh);
       VxFaceSetData data;
@@ -429,5 +482,15 @@ bool VxCylinderTool::buildCylinder() {
     }
   }
   Framework::endRedrawViews(true);
+  // A new b-rep node in step 3 gives the closure list the selection again, with the closures
+  // that were selected selected again.
+  if (createdNurbs && getCurrentStep() == 3 && m_object.isValid() && m_closureList) {
+    QsArray<int> selected;
+    for (int i = 0; i < m_closureList->getNumClosures(); ++i)
+      if (m_closureList->getClosure(i)->isSelected()) selected.push_back(i);
+    m_closureList->refillFromSelection(VxGlobals::getCurrentSelection());
+    for (int i = 0; i < selected.size(); ++i)
+      if (VxClosureData* closure = m_closureList->getClosure(selected[i])) closure->setSelected(true);
+  }
   return built;
 }

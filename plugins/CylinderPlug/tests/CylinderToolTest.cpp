@@ -1,7 +1,9 @@
 #include "plugins/CylinderPlug/VxCylinderTool.h"
 
 #include "framework/views/ToolDatabase.h"
+#include "applayer/corvane/VxBrepShape.h"
 #include "applayer/corvane/VxClosureTools.h"
+#include "applayer/corvane/VxNurbsExt.h"
 #include "plugins/common/testing/PrimitiveToolTest.h"
 
 #include <cmath>
@@ -146,6 +148,45 @@ TEST_F(CylinderToolTest, EscapeInAnyStepLeavesTheSceneWholeAndItsWorkOneUndo) {
     EXPECT_TRUE(VxGlobals::undo());
     EXPECT_EQ(objects(), 0) << step;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Switching to NURBS in step 3 takes the driver's counts and makes the object a one-face b-rep
+// shown at those fixed counts; the closures are offered again on the placed mesh.
+TEST_F(CylinderToolTest, NurbsModeInStepThreeMakesABrepCylinderWithTheDriversCounts) {
+  VxCylinderTool* tool = startAt(3);
+  ASSERT_NE(tool, nullptr);
+  const VxPath kept = path(tool);
+  option("nurbs-mode")->setBoolValue(true, nullptr);
+  auto* brep = VxBrepShape::cast(VxSDK::getNode(kept));
+  ASSERT_NE(brep, nullptr);
+  const VxTessDriver& creation = VxTessDriverMgr::getPrimitiveCreationDriver();
+  EXPECT_EQ(param("cylinder-basis-points")->getIntValue(), std::max(3, creation.m_fixedCountU));
+  EXPECT_EQ(brep->getNurbsExt()->getTessDriver().m_fixedCountU, param("cylinder-basis-points")->getIntValue());
+  EXPECT_EQ(brep->getNurbsExt()->getTessDriver().m_useCountLaws, 0);
+  ASSERT_NE(tool->getClosureTool()->getClosure(0), nullptr);
+  EXPECT_GT(tool->getClosureTool()->getClosure(0)->getQuadMesh().getNumPoints(), 0);
+  const BoundingBox box = worldBox(kept);
+  EXPECT_NEAR(box.getMin().y(), 0.0f, 0.01f);
+  EXPECT_NEAR(box.getMax().y(), 2.0f, 0.01f);
+  EXPECT_NEAR(box.getMax().x(), 3.0f, 0.01f);
+  // A negative height builds on the other side, the face turned over.
+  param("height")->setFloatValue(-2, nullptr);
+  EXPECT_NEAR(worldBox(kept).getMin().y(), -2.0f, 0.01f);
+  EXPECT_NEAR(worldBox(kept).getMax().y(), 0.0f, 0.01f);
+  // The kit refuses the surface with its end closures: the last b-rep stays, whole.
+  EXPECT_TRUE(key(tool, 'A'));
+  EXPECT_TRUE(tool->getClosureState().isUpFilled());
+  EXPECT_EQ(VxBrepShape::cast(VxSDK::getNode(kept)), brep);
+  EXPECT_EQ(brep->getBrepData().getNumFaces(), 1);
+  EXPECT_NEAR(worldBox(kept).getMin().y(), -2.0f, 0.01f);
+  option("nurbs-mode")->setBoolValue(false, nullptr);
+  EXPECT_EQ(VxBrepShape::cast(VxSDK::getNode(kept)), nullptr);
+  ASSERT_TRUE(manager.validateTool(""));
+  EXPECT_EQ(objects(), 1);
 }
 
 }  // namespace
