@@ -8,14 +8,18 @@
 #include "framework/views/ToolManager.h"
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "geometry/Data/Geometry/VxGeomModif.h"
+#include "geometry/Data/Geometry/VxIwBrepData.h"
+#include "geometry/Data/Geometry/VxNurbsSurfaceData.h"
 #include "geometry/Data/Geometry/VxQuadMeshData.h"
 #include "geometry/Operation/Primitives/VxPrimitiveBuilder.h"
+#include "applayer/corvane/VxBrepShape.h"
 #include "applayer/corvane/VxComponentManager.h"
 #include "applayer/corvane/VxCursorManager.h"
 #include "applayer/corvane/VxFaceSetGeom.h"
 #include "applayer/corvane/VxGetPointTool.h"
 #include "applayer/corvane/VxGlobals.h"
 #include "applayer/corvane/VxNodeBuilder.h"
+#include "applayer/corvane/VxNurbsExt.h"
 #include "applayer/corvane/VxRulerFeed.h"
 #include "applayer/corvane/VxSceneGraph.h"
 #include "applayer/corvane/VxSelection.h"
@@ -263,25 +267,49 @@ bool VxGridTool::buildGrid() {
   normal.normalize();
   MatAff4f placement;
   placement.setBase(r->getLocalX(), r->getLocalY(), normal, origin);
-  // The b-rep grids are not offered by this library yet: the last shape stays.
-  if (m_nurbsOption->getBoolValue()) return false;
-
   VxQuadMeshData grid;
-  VxFaceSetData data;
-  if (!VxPrimitiveBuilder::makeGridXY(grid, w, h, nU, nV) || !data.replaceData(grid, false)) return false;
+  if (!VxPrimitiveBuilder::makeGridXY(grid, w, h, nU, nV)) return false;
   VxSceneGraph* graph = VxGlobals::getCurrentSceneGraph();
+  if (!graph) return false;
   VxShape* shape = VxShape::cast(m_object.getNode());
-  if (!shape) {
-    if (!graph) return false;
-    if (m_object.isValid()) graph->removeObject(m_object.getPath());
-    VxShape* created = VxNodeBuilder::createFaceSet(data, true);
-    if (!created || !graph->addObject(created, placement, &m_object.getPath(), true)) return false;
+  VxBrepShape* brep = VxBrepShape::cast(shape);
+  // A node of the other representation is removed and the new one added in its place.
+  auto addNew = [&](VxShape* node) {
+    if (!node) return false;
+    node->ref();
+    if (m_object.isValid()) {
+      const VxPath old = m_object.getPath();
+      graph->removeObject(old);
+      m_object.clear();
+    }
+    const bool added = graph->addObject(node, placement, &m_object.getPath(), true);
+    node->unref();
+    return added;
+  };
+  if (m_nurbsOption->getBoolValue()) {
+    // Through the grid points: degree 2 along a direction of more than 2 points, else 1.
+    VxNurbsSurfaceData surface;
+    if (!surface.setCanonical(grid, nU > 2 ? 2 : 1, nV > 2 ? 2 : 1, true)) return false;
+    VxIwBrepData made(VxNurbsExt::precomputeTolFromCreationMode(surface));
+    if (made.fillWithOneNURBS(surface, false, false, nullptr) != 1000) return false;
+    if (!brep) {
+      if (!addNew(VxNodeBuilder::createBrepShape(made, true))) return false;
+    } else {
+      brep->swapBrep(made);
+      m_object.setGlobalMatrix(placement);
+    }
   } else {
-    m_object.setGlobalMatrix(placement);
-    if (VxFaceSetGeom* geom = VxFaceSetGeom::cast(shape->getGeometry())) {
-      VxGeomModif modif;
-      modif.setUndefinedModif();
-      geom->swapData(data, modif);
+    VxFaceSetData data;
+    if (!data.replaceData(grid, false)) return false;
+    if (!shape || brep) {
+      if (!addNew(VxNodeBuilder::createFaceSet(data, true))) return false;
+    } else {
+      m_object.setGlobalMatrix(placement);
+      if (VxFaceSetGeom* geom = VxFaceSetGeom::cast(shape->getGeometry())) {
+        VxGeomModif modif;
+        modif.setUndefinedModif();
+        geom->swapData(data, modif);
+      }
     }
   }
   Framework::redrawViews(true);

@@ -1,6 +1,7 @@
 #include "plugins/GridPlug/VxGridTool.h"
 
 #include "framework/views/ToolDatabase.h"
+#include "applayer/corvane/VxBrepShape.h"
 #include "plugins/common/testing/PrimitiveToolTest.h"
 
 #include <cmath>
@@ -115,6 +116,34 @@ TEST_F(GridToolTest, EscapeInAnyStepLeavesTheSceneWholeAndItsWorkOneUndo) {
       EXPECT_EQ(objects(), 0) << step;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// In NURBS mode the grid is a one-face b-rep through its points; back in polygon mode a face
+// set takes its place, one object all along.
+TEST_F(GridToolTest, NurbsModeMakesAOneFaceBrepThroughTheGrid) {
+  option("nurbs-mode")->setBoolValue(true, nullptr);
+  VxGridTool* tool = startAt(2, Vector3f(1, 1, 0), 2, 1);
+  ASSERT_NE(tool, nullptr);
+  param("grid-elemU")->setIntValue(3, nullptr);
+  param("grid-elemV")->setIntValue(2, nullptr);
+  auto* brep = VxBrepShape::cast(VxSDK::getNode(path(tool)));
+  ASSERT_NE(brep, nullptr);
+  EXPECT_EQ(brep->getBrepData().getNumFaces(), 1);
+  EXPECT_EQ(objects(), 1);
+  const BoundingBox box = worldBox(path(tool));
+  EXPECT_NEAR(box.getMin().x(), 1.0f, 1e-3f);
+  EXPECT_NEAR(box.getMax().x(), 7.0f, 1e-3f);
+  EXPECT_NEAR(box.getMax().y(), 3.0f, 1e-3f);
+  option("nurbs-mode")->setBoolValue(false, nullptr);
+  param("grid-elemU")->setIntValue(2, nullptr);
+  EXPECT_EQ(VxBrepShape::cast(VxSDK::getNode(path(tool))), nullptr);
+  ASSERT_NE(faces(path(tool)), nullptr);
+  EXPECT_EQ(faces(path(tool))->getNumPoints(), 3 * 3);
+  EXPECT_EQ(objects(), 1);
 }
 
 }  // namespace
