@@ -190,3 +190,19 @@ TEST_F(CylinderToolTest, NurbsModeInStepThreeMakesABrepCylinderWithTheDriversCou
 }
 
 }  // namespace
+
+namespace {
+
+// The default shape: radius a tenth of the view extent (1 without a view), height twice that,
+// centred on the ruler's point, validated at once.
+TEST_F(CylinderToolTest, TheDefaultShapeIsCentredOnTheRulersPointAndValidates) {
+  ASSERT_NE(start<VxCylinderTool>("ee-default-shape"), nullptr);
+  EXPECT_EQ(manager.getCurrentMasterTool(), manager.getBaseTool());
+  ASSERT_EQ(objects(), 1);
+  const BoundingBox box = worldBox(firstObject());
+  EXPECT_NEAR(box.getMax().y() - box.getMin().y(), 0.2f, 1e-4f);
+  EXPECT_NEAR(box.getMax().y() + box.getMin().y(), 0.0f, 1e-4f);
+  EXPECT_NEAR(box.getMax().x() - box.getMin().x(), 0.2f, 1e-4f);
+}
+
+}  // namespace

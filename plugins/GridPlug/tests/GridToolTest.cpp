@@ -147,3 +147,20 @@ TEST_F(GridToolTest, NurbsModeMakesAOneFaceBrepThroughTheGrid) {
 }
 
 }  // namespace
+
+namespace {
+
+// The default shape: 10 × 10 cells of a fiftieth of the view extent (1 without a view), centred
+// on the ruler's point, validated at once.
+TEST_F(GridToolTest, TheDefaultShapeIsTenByTenCellsCentredOnTheRulersPoint) {
+  ASSERT_NE(start<VxGridTool>("ee-default-shape"), nullptr);
+  EXPECT_EQ(manager.getCurrentMasterTool(), manager.getBaseTool());
+  ASSERT_EQ(objects(), 1);
+  EXPECT_EQ(faces(firstObject())->getNumPoints(), 11 * 11);
+  const BoundingBox box = worldBox(firstObject());
+  EXPECT_NEAR(box.getMax().x() - box.getMin().x(), 0.2f, 1e-4f);
+  EXPECT_NEAR(box.getMax().x() + box.getMin().x(), 0.0f, 1e-4f);
+  EXPECT_NEAR(box.getMax().y() + box.getMin().y(), 0.0f, 1e-4f);
+}
+
+}  // namespace

@@ -261,3 +261,19 @@ TEST_F(SphereToolTest, LeavingNurbsModeReplacesTheBrepByAPoleSphere) {
 }
 
 }  // namespace
+
+namespace {
+
+// The default shape: a tenth of the view extent (1 without a view) around the ruler's point,
+// validated at once.
+TEST_F(SphereToolTest, TheDefaultShapeIsATenthOfTheViewExtentAndValidates) {
+  ASSERT_NE(start<VxSphereTool>("ee-default-shape"), nullptr);
+  EXPECT_EQ(manager.getCurrentMasterTool(), manager.getBaseTool());
+  ASSERT_EQ(objects(), 1);
+  EXPECT_EQ(option("build-method")->getStringValue(), "enter-center");
+  const BoundingBox box = worldBox(firstObject());
+  EXPECT_NEAR(box.getMax().x() - box.getMin().x(), 0.2f, 1e-4f);
+  EXPECT_NEAR(box.getMax().y() - box.getMin().y(), 0.2f, 1e-4f);
+}
+
+}  // namespace

@@ -74,7 +74,8 @@ protected:
   T* start(const wxString& callMode = wxString()) {
     auto* tool = static_cast<T*>(m_info.createToolInstance());
     tool->ref();
-    tool->setCallMode(callMode);
+    // The manager hands its call mode to the tool it pushes.
+    manager.setCallMode(callMode);
     const bool pushed = manager.pushMasterTool(tool);
     tool->unref();
     return pushed ? tool : nullptr;
@@ -99,6 +100,12 @@ protected:
   }
 
   int objects() const { return graph->getRoot()->getNumChildren(); }
+  // The path of the scene's first object.
+  static VxPath firstObject() {
+    VxPath path;
+    path.push(0);
+    return path;
+  }
   // The first object's face set and its world box.
   const VxFaceSetData* faces(const VxPath& path) const { return VxSDK::getFaceSetData(path); }
   static BoundingBox worldBox(const VxPath& path) {
