@@ -6,9 +6,11 @@
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "geometry/Data/Geometry/VxFaceSetDesc.h"
 #include "geometry/Data/Geometry/VxFaceSetTopologyCacheData.h"
+#include "geometry/Data/Geometry/VxIwBrepData.h"
 #include "geometry/Data/Geometry/VxMeshArraysCheck.h"
 #include "geometry/Data/Geometry/VxPointBounds.h"
 #include "geometry/Data/Geometry/VxPolygonNormal.h"
+#include "platform/kit/IwBrep.h"
 
 #include <functional>
 
@@ -44,10 +46,11 @@ public:
 
   bool visited(int f) const { return m_state[f] != 0; }
 
+  // reverseFace turns every loop of the face, so every loop's direction bits follow.
   void turn(int f) {
     reverseFace(f, m_fs);
     int begin, end;
-    firstLoop(m_fs, f, begin, end);
+    allLoops(f, begin, end);
     for (int s = begin; s < end; ++s) m_slots[s].invertDir();
   }
 
@@ -111,10 +114,22 @@ public:
   }
 
 private:
-  // The direction bit of edge e in the first loop of f; -1 when the loop does not use it.
+  // The slots of all loops of face f (they follow one another).
+  void allLoops(int f, int& begin, int& end) const {
+    if (m_fs.m_allQuads) {
+      firstLoop(m_fs, f, begin, end);
+      return;
+    }
+    const int first = m_fs.m_faces[f], last = m_fs.m_faces[f + 1];
+    begin = first < last ? m_fs.m_loops[first] : 0;
+    end = first < last ? m_fs.m_loops[last] : 0;
+  }
+
+  // The direction bit of edge e in the loops of f (the first one using it: the outer loop
+  // before the holes); -1 when no loop uses it.
   int directionOf(int f, int e) const {
     int begin, end;
-    firstLoop(m_fs, f, begin, end);
+    allLoops(f, begin, end);
     for (int s = begin; s < end; ++s)
       if (m_slots[s].getIndex() == e) return m_slots[s].getDir();
     return -1;
@@ -136,64 +151,89 @@ private:
   QsArray<int> m_sharedEdge;
 };
 
+// The propagation both unifications share: each group is walked breadth-first from its first
+// face, whose flag its group gives; crossing an open edge closes it and gives the neighbour the
+// flag that makes it agree, crossing a closed one checks that the flags agree.
+struct FlagWalk {
+  QsArray<bool> open, disagree, flags;
+  bool agreed = true;
+
+  // neighbours(f, cross) calls cross(e, h, checked) for every edge e of face f and its
+  // neighbour h across it (checked: whether a closed edge is to be checked). False when a
+  // group's first face lies outside the faces.
+  template <class Flip, class Neighbours>
+  bool walk(const QsArray<int>& groupOffsets, const QsArray<int>& groupFaces, Flip flip, Neighbours neighbours) {
+    bool sound = true;
+    QsArray<int> work;
+    for (int g = 0; g + 1 < groupOffsets.size(); ++g) {
+      const int first = groupOffsets[g];
+      if (first < 0 || first >= groupFaces.size() || groupOffsets[g + 1] <= first) continue;
+      const int r = groupFaces[first];
+      if (r < 0 || r >= flags.size()) {
+        sound = false;
+        continue;
+      }
+      flags[r] = flip(g);
+      work.assign(1, r);
+      for (int read = 0; read < work.size(); ++read) {
+        const int f = work[read];
+        neighbours(f, [&](int e, int h, bool checked) {
+          const bool need = disagree[e] != flags[f];
+          if (open[e]) {
+            open[e] = false;
+            flags[h] = need;
+            work.push_back(h);
+          } else if (checked && flags[h] != need) {
+            agreed = false;
+          }
+        });
+      }
+    }
+    return sound;
+  }
+};
+
 bool unify(const VxFaceSetData& source, const QsArray<DirIndex>& faceAsEdges, const QsArray<int>& edgeFaceOffsets,
            const QsArray<DirIndex>& edgeFaces, const QsArray<int>& groupOffsets, const QsArray<int>& groupFaces,
            int numGroupFlips, const std::function<bool(int)>& groupFlip, VxFaceSetData& result) {
   const int numFaces = source.getNumFaces();
   const int numEdges = edgeFaceOffsets.size() - 1;
   bool sound = true;
-  QsArray<bool> open(std::max(numEdges, 0), false);
-  QsArray<bool> disagree(std::max(numEdges, 0), false);
+  FlagWalk walk;
+  walk.open.assign(std::max(numEdges, 0), false);
+  walk.disagree.assign(std::max(numEdges, 0), false);
+  // One flag per face of the mesh.
+  walk.flags.assign(numFaces, false);
   auto twoFaces = [&](int e) {
     const int a = edgeFaceOffsets[e];
     return a >= 0 && edgeFaceOffsets[e + 1] - a == 2 && edgeFaceOffsets[e + 1] <= edgeFaces.size();
   };
   for (int e = 0; e < numEdges; ++e) {
-    open[e] = twoFaces(e);
-    disagree[e] = open[e] && edgeFaces[edgeFaceOffsets[e]].getDir() == edgeFaces[edgeFaceOffsets[e] + 1].getDir();
+    walk.open[e] = twoFaces(e);
+    walk.disagree[e] =
+        walk.open[e] && edgeFaces[edgeFaceOffsets[e]].getDir() == edgeFaces[edgeFaceOffsets[e] + 1].getDir();
   }
-  // One flag per face of the mesh.
-  QsArray<bool> invert(numFaces, false);
-  bool result_ = true;
-  QsArray<int> work;
-  for (int g = 0; g + 1 < groupOffsets.size(); ++g) {
-    const int first = groupOffsets[g];
-    if (first < 0 || first >= groupFaces.size() || groupOffsets[g + 1] <= first) continue;
-    const int r = groupFaces[first];
-    if (r < 0 || r >= numFaces) {
-      sound = false;
-      continue;
-    }
-    invert[r] = g < numGroupFlips && groupFlip(g);
-    work.assign(1, r);
-    for (int read = 0; read < work.size(); ++read) {
-      const int f = work[read];
-      int begin, end;
-      firstLoop(source, f, begin, end);
-      for (int s = begin; s < end; ++s) {
-        if (s >= faceAsEdges.size()) {
-          sound = false;
-          break;
-        }
-        const int e = faceAsEdges[s].getIndex();
-        if (e < 0 || e >= numEdges || edgeFaceOffsets[e] < 0 || edgeFaceOffsets[e] >= edgeFaces.size()) continue;
-        const DirIndex* faces = edgeFaces.begin() + edgeFaceOffsets[e];
-        int h = faces[0].getIndex();
-        if (h == f) h = edgeFaceOffsets[e + 1] - edgeFaceOffsets[e] > 1 ? faces[1].getIndex() : -1;
-        if (h < 0 || h >= numFaces) continue;
-        const bool need = disagree[e] != invert[f];
-        if (open[e]) {
-          open[e] = false;
-          invert[h] = need;
-          work.push_back(h);
-        } else if (twoFaces(e) && invert[h] != need) {
-          result_ = false;
-        }
+  auto flip = [&](int g) { return g < numGroupFlips && groupFlip(g); };
+  auto neighbours = [&](int f, auto cross) {
+    int begin, end;
+    firstLoop(source, f, begin, end);
+    for (int s = begin; s < end; ++s) {
+      if (s >= faceAsEdges.size()) {
+        sound = false;
+        break;
       }
+      const int e = faceAsEdges[s].getIndex();
+      if (e < 0 || e >= numEdges || edgeFaceOffsets[e] < 0 || edgeFaceOffsets[e] >= edgeFaces.size()) continue;
+      const DirIndex* faces = edgeFaces.begin() + edgeFaceOffsets[e];
+      int h = faces[0].getIndex();
+      if (h == f) h = edgeFaceOffsets[e + 1] - edgeFaceOffsets[e] > 1 ? faces[1].getIndex() : -1;
+      if (h < 0 || h >= numFaces) continue;
+      cross(e, h, twoFaces(e));
     }
-  }
-  invertPolyFaces(source, invert, result);
-  return result_ && sound;
+  };
+  sound = walk.walk(groupOffsets, groupFaces, flip, neighbours) && sound;
+  invertPolyFaces(source, walk.flags, result);
+  return walk.agreed && sound;
 }
 
 }  // namespace
@@ -234,4 +274,117 @@ bool unifyPolyNormals(const VxFaceSetData& source, const QsArray<DirIndex>& face
                       const QsArray<bool>& groupFlip, VxFaceSetData& result) {
   return unify(source, faceAsEdges, edgeFaceOffsets, edgeFaces, groupOffsets, groupFaces, groupFlip.size(),
                [&](int g) { return groupFlip[g]; }, result);
+}
+
+namespace {
+
+// The user slots of a body's faces and edges, set to their positions while a walk runs and given
+// back to their owners when it ends.
+class KitNumbering {
+public:
+  KitNumbering(const IwTA<IwFace*>& faces, const IwTA<IwEdge*>& edges) : m_faces(faces), m_edges(edges) {
+    for (uint32_t k = 0; k < faces.GetSize(); ++k) {
+      m_faceSlots.push_back(faces[k]->GetUserIndex1());
+      faces[k]->SetUserIndex1(k);
+    }
+    for (uint32_t k = 0; k < edges.GetSize(); ++k) {
+      m_edgeSlots.push_back(edges[k]->GetUserIndex1());
+      edges[k]->SetUserIndex1(k);
+    }
+  }
+  ~KitNumbering() {
+    for (uint32_t k = 0; k < m_faces.GetSize(); ++k) m_faces[k]->SetUserIndex1(m_faceSlots[int(k)]);
+    for (uint32_t k = 0; k < m_edges.GetSize(); ++k) m_edges[k]->SetUserIndex1(m_edgeSlots[int(k)]);
+  }
+  KitNumbering(const KitNumbering&) = delete;
+  KitNumbering& operator=(const KitNumbering&) = delete;
+
+private:
+  const IwTA<IwFace*>& m_faces;
+  const IwTA<IwEdge*>& m_edges;
+  QsArray<uint32_t> m_faceSlots, m_edgeSlots;
+};
+
+const IwFaceuse* faceuseOf(const IwEdgeuse* use) {
+  const IwLoopuse* loop = use ? use->GetOwningLoopuse() : nullptr;
+  return loop ? loop->GetFaceuse() : nullptr;
+}
+
+// The region a face use lies in: its shell's; null for a use outside every shell.
+const IwRegion* regionOf(const IwFaceuse* use) {
+  const IwShell* shell = use ? use->GetShell() : nullptr;
+  return shell ? shell->GetRegion() : nullptr;
+}
+
+}  // namespace
+
+bool unifyNurbsNormals(const VxIwBrepData& body, const QsArray<int>& groupOffsets, const QsArray<int>& groupFaces,
+                       const QsBoolArray& groupFlip, QsBoolArray& reversed) {
+  reversed.clearArray();
+  const IwBrep* brep = body.getIwBrep();
+  if (!brep) return false;
+  IwTA<IwFace*> faces;
+  IwTA<IwEdge*> edges;
+  brep->GetFaces(faces);
+  brep->GetEdges(edges);
+  const int numFaces = int(faces.GetSize()), numEdges = int(edges.GetSize());
+  const KitNumbering numbering(faces, edges);
+  reversed.assign(numFaces, false);
+
+  // An edge between exactly two faces is open until the walk crosses it; its faces disagree when
+  // their uses' sides and senses say their surface normals point different ways.
+  FlagWalk walk;
+  walk.open.assign(numEdges, false);
+  walk.disagree.assign(numEdges, false);
+  walk.flags.assign(numFaces, false);
+  for (int e = 0; e < numEdges; ++e) {
+    const IwEdge* edge = edges[uint32_t(e)];
+    IwTA<IwFace*> around;
+    edge->GetFaces(around);
+    const IwEdgeuse* use = edge->GetEdgeuse();
+    const IwEdgeuse* radial = use ? use->GetRadial() : nullptr;
+    const IwFaceuse* a = faceuseOf(use);
+    const IwFaceuse* b = faceuseOf(radial);
+    if (!edge->IsManifold() || around.GetSize() != 2 || !a || !b) continue;
+    walk.open[e] = true;
+    walk.disagree[e] =
+        (a->GetOrientation() == b->GetOrientation()) == (use->GetOrientation() == radial->GetOrientation());
+  }
+  auto flip = [&](int g) { return g < groupFlip.size() && groupFlip.get(g); };
+  auto neighbours = [&](int f, auto cross) {
+    IwTA<IwEdgeuse*> uses;
+    faces[uint32_t(f)]->GetFaceuse(0)->GetEdgeuses(uses);
+    for (const IwEdgeuse* use : uses) {
+      const int e = int(use->GetEdge()->GetUserIndex1());
+      const IwEdgeuse* radial = use->GetRadial();
+      const IwFace* neighbour = radial ? radial->GetFace() : nullptr;
+      if (e < 0 || e >= numEdges || !neighbour) continue;
+      cross(e, int(neighbour->GetUserIndex1()), use->GetEdge()->IsManifold());
+    }
+  };
+  const bool sound = walk.walk(groupOffsets, groupFaces, flip, neighbours);
+  for (int f = 0; f < numFaces; ++f)
+    if (walk.flags[f]) reversed.set(f);
+  return walk.agreed && sound;
+}
+
+bool orientNurbsFacesOutside(const VxIwBrepData& body, const QsArray<int>& faces, QsBoolArray& marked) {
+  marked.clearArray();
+  const IwBrep* brep = body.getIwBrep();
+  if (!brep) return false;
+  marked.assign(faces.size(), false);
+  IwTA<IwFace*> bodyFaces;
+  brep->GetFaces(bodyFaces);
+  const IwRegion* outer = brep->GetInfiniteRegion();
+  const int count = std::min(faces.size(), int(bodyFaces.GetSize()));
+  for (int i = 0; i < count; ++i) {
+    const IwFace* face = bodyFaces[uint32_t(i)];
+    for (int side = 0; side < 2; ++side) {
+      const IwFaceuse* use = face->GetFaceuse(side);
+      const IwFaceuse* mate = use ? use->GetMate() : nullptr;
+      if (!mate) continue;
+      if (regionOf(use) != regionOf(mate) && regionOf(mate) == outer && mate->GetOrientation() == 2) marked.set(i);
+    }
+  }
+  return true;
 }

@@ -194,7 +194,11 @@ int VxIwBrepData::fillWithSeveralNURBS(IwBrep& brep, const QsArray<IwBSplineSurf
 int VxIwBrepData::fillWithSeveralNURBS(QsArray<IwBSplineSurface*> surfaces, bool sew, bool flag, bool clear,
                                        int* unused) {
   if (clear) clearData();
-  if (!m_brep) return 1001;
+  if (!m_brep) {
+    // The list is used up whatever happens.
+    for (IwBSplineSurface* surface : surfaces) delete surface;
+    return 1001;
+  }
   return fillWithSeveralNURBS(*m_brep, surfaces, sew, flag, unused);
 }
 

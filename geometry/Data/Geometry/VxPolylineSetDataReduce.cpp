@@ -4,6 +4,7 @@
 #include "geometry/Data/Geometry/VxPolylineData.h"
 #include "geometry/Data/Geometry/VxPolylineDataPtr.h"
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
+#include "geometry/Data/Geometry/VxTolerantOrder.h"
 #include "geometry/Operation/Selection/VxGroupConnectedAlgo.h"
 
 #include <algorithm>
@@ -45,7 +46,9 @@ void appendEntry(QsArray<Vector3f>& out, const VxPolylineSetData& src, int index
 // some tolerances' side; partners of an end lie in its own cell or, when it is within the
 // tolerance of a face, in the cell beyond. (A classification coordinate by coordinate would
 // chain whole clouds of ends through a dense first coordinate into one class.) Node numbers
-// follow the ends' first appearance.
+// follow the tolerant lexicographic order of the nodes' first ends (tolerantLexOrder): where the
+// ends stand apart at the tolerance that is the order of the ends themselves, so a chain starts
+// at its lowest end; where the order cannot tell nodes apart, their first appearance decides.
 void endNodes(const QsArray<float>& ends, int n, QsArray<int>& node) {
   struct Cell {
     int64_t c[3];
@@ -128,14 +131,20 @@ void endNodes(const QsArray<float>& ends, int n, QsArray<int>& node) {
       }
     }
   }
-  node.assign(n, -1);
-  QsArray<int> nodeOfRoot(n, -1);
-  int next = 0;
+  // A node's root is its first end (unite keeps the smaller index).
+  QsArray<int> roots;
+  QsArray<float> rootPoints;
   for (int i = 0; i < n; ++i) {
-    const int root = find(i);
-    if (nodeOfRoot[root] < 0) nodeOfRoot[root] = next++;
-    node[i] = nodeOfRoot[root];
+    if (find(i) != i) continue;
+    roots.push_back(i);
+    rootPoints.insert(rootPoints.vend(), &ends[3 * i], &ends[3 * i] + 3);
   }
+  QsArray<int> rootOrder;
+  tolerantLexOrder(rootOrder, roots.size(), rootPoints.begin(), 3, 3, s_endEps);
+  QsArray<int> nodeOfRoot(n, -1);
+  for (int k = 0; k < rootOrder.size(); ++k) nodeOfRoot[roots[rootOrder[k]]] = k;
+  node.assign(n, -1);
+  for (int i = 0; i < n; ++i) node[i] = nodeOfRoot[find(i)];
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "geometry/Data/Geometry/VxFaceSetTopologyCacheData.h"
 #include "geometry/Data/Geometry/VxFacesGeomDesc.h"
 #include "geometry/Data/Geometry/VxMeshArraysCheck.h"
+#include "geometry/Operation/MeshEdit/VxTessSurfAlgo.h"
 #include "geometry/Operation/Triangulation/VxGLTrianguler.h"
 
 #include <algorithm>
@@ -352,4 +353,10 @@ void VxTrianglesCacheData::trianglesCacheData2FaceSetData(const VxFaceSetDesc& m
   out.m_vertices.resize(3 * numTriangles);
   for (int t = 0; t < numTriangles; ++t)
     for (int c = 0; c < 3; ++c) out.m_vertices[3 * t + c] = (*meshVertices)[m_triangles.m_triangles[t][c]];
+}
+
+bool VxTrianglesCacheData::convexify(VxFaceSetData& faceSet) {
+  // The decomposition is applied here: the convex faces replace those they come from.
+  QsArray<int> unusedMap;
+  return VxTessSurfAlgo::convexifyFaceSet(faceSet, 1, unusedMap, nullptr, false);
 }

@@ -122,6 +122,11 @@ class VxTrianglesCacheData : public VxMultiCacheData {
   // per triangle, the triangle's points as slots.
   void trianglesCacheData2FaceSetData(const VxFaceSetDesc& mesh, VxFaceSetData& out) const;
 
+  // Replaces, in place, every face of four or more corners that is not convex (faces with holes
+  // excepted) by convex faces, a non-planar face decomposed in its own plane. False, nothing
+  // changed, for a face set whose arrays do not fit together.
+  static bool convexify(VxFaceSetData& faceSet);
+
   VxTrianglesData m_triangles;
   QsArray<int> m_trianglesAsPoints;
   QsArray<int> m_trianglesAsEdges;

@@ -12,6 +12,7 @@
 #include "geometry/Operation/SmoothPatch/VxQuorlenBreaks.h"
 
 class VxFaceNormalsCacheData;
+class VxIwBrepData;
 
 // A plain pair of ints, both -1 by default: the first and last patch of a face.
 struct VxPaireInt {
@@ -22,23 +23,25 @@ struct VxPaireInt {
 // The smooth patch surface over a polygonal control mesh, built without subdividing it: every
 // edge of a flagged face becomes a cubic Bezier curve whose end tangents run on smoothly across
 // its vertices, every flagged four-sided face a bicubic Coons patch bounded by its four edge
-// curves, and the result a dense face set (buildSmoothing). Break edges and break points
+// curves, every other flagged face (and a triangle while m_trianglesAsQuads is set) a ring of
+// the kit's N-sided patches, one per side, meeting at a common centre. The result is a dense
+// face set or a sewn kit b-rep of the patches (buildSmoothing). Break edges and break points
 // (VxQuorlenBreaks) switch the tangent continuity off where the user wants creases and corners.
 //
 // Use: construct, set the parameters (m_trianglesAsQuads before setControl), setControl,
 // optionally setBrokenFlags, then buildSmoothing (as often as wanted).
 //
-// Only the first loop of each face is read. Faces of more than four sides, and triangles while
-// m_trianglesAsQuads is set, would be closed by N-sided patches of the solid-modelling kit; this
-// build has none, so such a flagged face counts as a refused patch (m_numPatchFailures,
-// m_patchFailure) and the face-set output keeps it as one polygon carrying its edge samples, so
-// that the mesh has no cracks.
+// Only the first loop of each face is read. A flagged face whose N-sided patches the kit
+// refuses counts as a refused patch (m_numPatchFailures, m_patchFailure) and the face-set output
+// keeps it as one polygon carrying its edge samples, so that the mesh has no cracks.
 //
 // Face-set output, for the range L (c = 2L, 1 when L = 0): all control points, then the c - 1
 // inner samples of every partial edge (an edge with a flagged face) in edge order, then the
-// inner points of each patched face in face order; one loop per face, each control face giving
-// its sub-faces in turn: c x c quads for a quad, c x c triangles for a kept triangle (with
-// m_trianglesAsQuads false), one polygon for any other face. L = 0 copies the control.
+// inner points of each patched face in face order (for a ring of n patches: the centre, then
+// L (L - 1) points per patch); one loop per face, each control face giving its sub-faces in
+// turn: c x c quads for a quad, c x c triangles for a kept triangle (with m_trianglesAsQuads
+// false), L x L quads per patch of a ring, one polygon for any other face. L = 0 copies the
+// control.
 class VxQuorlenSurfaceAlgo {
 public:
   VxQuorlenSurfaceAlgo() = default;
@@ -54,6 +57,10 @@ public:
   // nothing else of it is touched but the all-quad flag, which is cleared). False, with out as
   // it was, without a usable control.
   bool buildSmoothing(VxFaceSetData& out);
+  // The patches as faces added to out's b-rep, oriented by the kit and sewn at 0.01. False when
+  // out holds no kit b-rep or the kit fails (status 1001) to add, orient or sew the faces; a
+  // patch the kit does not take is left out.
+  bool buildSmoothing(VxIwBrepData& out);
 
   // Parameters, set directly by the caller.
   // Per edge, a tension added to 1 that scales both handles of its curve; zero-filled by
@@ -90,6 +97,16 @@ public:
   void ComputeBezierCurves();
   void ComputeBezierCoonsSurfaces();
 
+  // The (c - 1)(c - 2) / 2 inner points of a triangle whose sides, sampled at i / c, run P0 to P1
+  // (first), P1 to P2 (second) and P0 to P2 (third); row by row from P0 P1 towards P2. poles
+  // (null: none) holds the three sides' cubic Bezier poles in the same senses, four each; with
+  // them a side's direction (dirA first, dirD second, dirB third) becomes a derivative across
+  // that side into the triangle, scaled by the mean length of the corner tangents at the side's
+  // ends. The surface passes zero directions.
+  static void InternalCoonsTrianglePts(int c, const Vector3f* first, const Vector3f* second, const Vector3f* third,
+                                       const Vector3f* poles, const Vector3f& dirA, const Vector3f& dirD,
+                                       const Vector3f& dirB, Vector3f* dst);
+
 private:
   // Continuation lists, one per point: valence, border flag, then (edge, other point) pairs in
   // increasing edge order.
@@ -104,6 +121,9 @@ private:
   int faceSize(int f) const;
   // Kept whole as one Coons patch: a quad, or a triangle while m_trianglesAsQuads is false.
   bool isThreeFourSided(int n) const { return n == 4 || (n == 3 && !m_trianglesAsQuads); }
+  // The kit's ring of n patches for face f (entries: its first loop's face-as-edges entries)
+  // stored from patch k on, k moved past them; a refusal is counted instead.
+  void buildNSidedPatches(int f, const DirIndex* entries, int n, int& k);
   // The tangent at the end V of an edge towards W for the continuation code; smooth is cleared
   // for code -1.
   Vector3f endTangent(int V, int W, int code, bool& smooth) const;
@@ -129,12 +149,18 @@ private:
   // fastest.
   void InternalCoonsQuadranglePts(const Vector3f* bottom, const Vector3f* top, const Vector3f* left,
                                   const Vector3f* right, Vector3f* dst);
-  // The interior of a kept triangle whose sides, sampled at i / c, run P0 to P1, P1 to P2 and P0
-  // to P2; row by row from P0 P1 towards P2.
-  void InternalCoonsTrianglePts(const Vector3f* first, const Vector3f* second, const Vector3f* third, Vector3f* dst);
   void Internal_3_4_SidedFacets(int f, QsArray<int>& grid, int& next, int*& vertices, int*& loops, int*& faces);
+  // The centre of a ring of patches (the last control point of its first patch), then each
+  // patch's points at (r / L, q / L), r = 1 to L outer, q = 1 to L - 1 inner.
+  void Internal_N_SidedPts(int f, Vector3f* dst);
+  // The L x L quads of each patch of the ring, sharing the edge samples, the seams between
+  // neighbouring patches and the centre; next moves past the face's inner points.
+  void Internal_N_SidedFacets(int f, int& next, int*& vertices, int*& loops, int*& faces);
   // A face kept as one polygon: each first-loop vertex followed by the samples of its edge.
   void polygonFacet(int f, int*& vertices, int*& loops, int*& faces);
+  // The output index of the sample of partial edge e at distance s (1 to c - 1) from its end
+  // `from`.
+  int edgeSample(int e, int from, int s) const;
   int partialEdgesOfFace(int f) const;
 
   int m_numPatchFailures = 0;

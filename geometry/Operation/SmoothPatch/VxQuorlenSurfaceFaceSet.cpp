@@ -2,6 +2,7 @@
 // patched faces and the faces around them, in arrays sized once before anything is written.
 #include "geometry/Data/Geometry/VxBlendingWeights.h"
 #include "geometry/Data/Geometry/VxSMLibDataConvertor.h"
+#include "geometry/Operation/Curves/VxNurbsSurfaceAlgo.h"
 #include "geometry/Operation/SmoothPatch/VxQuorlenSurfaceAlgo.h"
 
 #include <cmath>
@@ -92,6 +93,11 @@ bool VxQuorlenSurfaceAlgo::allocArrays(VxFaceSetData& out) {
       points += k == 4 ? (c - 1) * (c - 1) : (c - 1) * (c - 2) / 2;
       vertices += k * c * c;
       faces += c * c;
+    } else if (isFlagged(f) && isCorrectFace(f)) {
+      const int64_t L = m_range;
+      points += L * (L - 1) * k + 1;
+      vertices += 4 * L * L * k;
+      faces += L * L * k;
     } else {
       vertices += k + (c - 1) * partialEdgesOfFace(f);
       faces += 1;
@@ -124,11 +130,18 @@ bool VxQuorlenSurfaceAlgo::buildPoints(VxFaceSetData& out) {
   const int numFaces = m_control.getNumFaces();
   for (int f = 0; f < numFaces; ++f) {
     const int k = faceSize(f);
-    if (!isFlagged(f) || !isCorrectFace(f) || !isThreeFourSided(k)) continue;
-    const int count = k == 4 ? (c - 1) * (c - 1) : (c - 1) * (c - 2) / 2;
-    if (end - dst < count) return false;
-    Internal_3_4_SidedPts(out.m_points.begin(), f, dst);
-    dst += count;
+    if (!isFlagged(f) || !isCorrectFace(f)) continue;
+    if (isThreeFourSided(k)) {
+      const int count = k == 4 ? (c - 1) * (c - 1) : (c - 1) * (c - 2) / 2;
+      if (end - dst < count) return false;
+      Internal_3_4_SidedPts(out.m_points.begin(), f, dst);
+      dst += count;
+    } else {
+      const int count = m_range * (m_range - 1) * k + 1;
+      if (end - dst < count) return false;
+      Internal_N_SidedPts(f, dst);
+      dst += count;
+    }
   }
   return dst == end;
 }
@@ -172,7 +185,30 @@ void VxQuorlenSurfaceAlgo::Internal_3_4_SidedPts(const Vector3f* points, int f, 
     InternalCoonsQuadranglePts(A, C, B, D, dst);
   } else {
     sideSamples(points, e[2], v[0], v[2], B);
-    InternalCoonsTrianglePts(A, D, B, dst);
+    // The poles of the three sides in the same senses, for the corner tangents; the surface
+    // gives no cross-boundary directions, so they scale nothing here.
+    Vector3f poles[12];
+    const int from[3] = {v[0], v[1], v[0]};
+    bool cubic = true;
+    for (int s = 0; s < 3 && cubic; ++s) {
+      const QsArray<Vector3f>& cv = m_edgeCurves[e[s]].getCVs()->m_points;
+      cubic = cv.size() == 4;
+      if (!cubic) break;
+      const bool along = m_topology.m_edges.m_edges[e[s]].getFirst() == from[s];
+      for (int k = 0; k < 4; ++k) poles[4 * s + k] = cv[along ? k : 3 - k];
+    }
+    InternalCoonsTrianglePts(c, A, D, B, cubic ? poles : nullptr, Vector3f(), Vector3f(), Vector3f(), dst);
+  }
+}
+
+void VxQuorlenSurfaceAlgo::Internal_N_SidedPts(int f, Vector3f* dst) {
+  const int L = m_range;
+  const VxPaireInt range = m_facePatches[f];
+  const QsArray<Vector3f>& poles = m_patches[range.first].getCVs()->m_points;
+  *dst++ = poles.empty() ? Vector3f() : poles[poles.size() - 1];
+  for (int p = range.first; p <= range.last; ++p) {
+    if (L > 1) VxNurbsSurfaceAlgo::tesselatePatchPoints(m_patches[p], dst, L, 1, L, 1, L - 1);
+    dst += L * (L - 1);
   }
 }
 
@@ -205,9 +241,38 @@ void VxQuorlenSurfaceAlgo::InternalCoonsQuadranglePts(const Vector3f* a, const V
   }
 }
 
-void VxQuorlenSurfaceAlgo::InternalCoonsTrianglePts(const Vector3f* first, const Vector3f* second,
-                                                    const Vector3f* third, Vector3f* dst) {
-  const int c = tessellationCount();
+void VxQuorlenSurfaceAlgo::InternalCoonsTrianglePts(int c, const Vector3f* first, const Vector3f* second,
+                                                    const Vector3f* third, const Vector3f* poles, const Vector3f& dirA,
+                                                    const Vector3f& dirD, const Vector3f& dirB, Vector3f* dst) {
+  // The cross-boundary derivative of each side: its direction scaled by the mean length of the
+  // corner tangents at its two ends, turned to run into the triangle with them. The tangents run
+  // along the neighbouring sides away from the shared corners (three pole steps).
+  Vector3f derivative[3];
+  if (poles) {
+    const Vector3f* a = poles;
+    const Vector3f* d = poles + 4;
+    const Vector3f* b = poles + 8;
+    const Vector3f* dirs[3] = {&dirA, &dirD, &dirB};
+    const Vector3f tangents[3][2] = {{(b[1] - b[0]) * 3.0f, (d[1] - d[0]) * 3.0f},
+                                     {(a[2] - a[3]) * 3.0f, (b[2] - b[3]) * 3.0f},
+                                     {(a[1] - a[0]) * 3.0f, (d[2] - d[3]) * 3.0f}};
+    for (int s = 0; s < 3; ++s) {
+      const Vector3f& dir = *dirs[s];
+      const float scale = 0.5f * (tangents[s][0].norm() + tangents[s][1].norm());
+      const bool against = dir.dot(tangents[s][0]) < 0.0f || dir.dot(tangents[s][1]) < 0.0f;
+      derivative[s] = dir * (against ? -scale : scale);
+    }
+  }
+  const Vector3f& dA = derivative[0];
+  const Vector3f& dD = derivative[1];
+  const Vector3f& dB = derivative[2];
+  // Along a line of constant weight w from a sample of one side (t = 0) to one of another
+  // (t = 1): the Hermite blend of the two samples and of the two sides' derivatives, the latter
+  // shortened with the line (1 - w).
+  auto along = [](const Vector3f& start, const Vector3f& end, const Vector3f& dStart, const Vector3f& dEnd, float t,
+                  float w) {
+    return hermiteBlend(start, end, t) + (dStart * hermite32(t) - dEnd * hermite33(t)) * (1.0f - w);
+  };
   // The boundary ring around P0, P1, P2: the first side, the second, then the third backwards.
   QsArray<Vector3f> ring(3 * c);
   std::copy(first, first + c, ring.begin());
@@ -223,9 +288,9 @@ void VxQuorlenSurfaceAlgo::InternalCoonsTrianglePts(const Vector3f* first, const
     for (int k = 1; k <= c - 1 - i; ++k) {
       w1 += step;
       const float w0 = 1.0f - w1 - w2;
-      const Vector3f p1 = hermiteBlend(ring[k], ring[2 * c - k], ratio(w2, w2 + w0));
-      const Vector3f p2 = hermiteBlend(ring[c + i], ring[3 * c - i], ratio(w0, w1 + w0));
-      const Vector3f p0 = hermiteBlend(ring[i + k], ring[3 * c - i - k], ratio(w2, w2 + w1));
+      const Vector3f p1 = along(ring[k], ring[2 * c - k], dA, dD, ratio(w2, w2 + w0), w1);
+      const Vector3f p2 = along(ring[c + i], ring[3 * c - i], dD, dB, ratio(w0, w1 + w0), w2);
+      const Vector3f p0 = along(ring[i + k], ring[3 * c - i - k], dA, dB, ratio(w2, w2 + w1), w0);
       *dst++ = p1 * w1 + p2 * w2 + p0 * w0;
     }
   }
@@ -257,6 +322,8 @@ bool VxQuorlenSurfaceAlgo::buildTopo(VxFaceSetData& out) {
   for (int f = 0; f < numFaces; ++f) {
     if (isFlagged(f) && isCorrectFace(f) && isThreeFourSided(faceSize(f)))
       Internal_3_4_SidedFacets(f, grid, next, vertices, loops, faces);
+    else if (isFlagged(f) && isCorrectFace(f))
+      Internal_N_SidedFacets(f, next, vertices, loops, faces);
     else
       polygonFacet(f, vertices, loops, faces);
   }
@@ -295,12 +362,7 @@ void VxQuorlenSurfaceAlgo::Internal_3_4_SidedFacets(int f, QsArray<int>& grid, i
   int n = 0;
   m_topology.m_faceAsEdges.getEdges(entries, n, m_control, f, 0);
   const int* v = m_control.getPtrVertices(f, 0);
-  const QsArray<VxEdgeData>& edges = m_topology.m_edges.m_edges;
-  // The sample of an edge at distance s (1 to c - 1) from its end `from`.
-  auto sample = [&](int i, int from, int s) {
-    const int e = entries[i].getIndex();
-    return m_edgeFirstPoint[e] + (edges[e].getFirst() == from ? s - 1 : c - s - 1);
-  };
+  auto sample = [&](int i, int from, int s) { return edgeSample(entries[i].getIndex(), from, s); };
   auto G = [&](int r, int j) -> int& { return grid[r * w + j]; };
   const bool quad = n == 4;
   G(0, 0) = v[0];
@@ -336,6 +398,47 @@ void VxQuorlenSurfaceAlgo::Internal_3_4_SidedFacets(int f, QsArray<int>& grid, i
   next += (c - 1) * (c - 2) / 2;
   vertices += 3 * c * c;
   for (int t = 0; t < c * c; ++t) endFace(3);
+}
+
+int VxQuorlenSurfaceAlgo::edgeSample(int e, int from, int s) const {
+  const int c = tessellationCount();
+  return m_edgeFirstPoint[e] + (m_topology.m_edges.m_edges[e].getFirst() == from ? s - 1 : c - s - 1);
+}
+
+void VxQuorlenSurfaceAlgo::Internal_N_SidedFacets(int f, int& next, int*& vertices, int*& loops, int*& faces) {
+  const int L = m_range;
+  const DirIndex* entries = nullptr;
+  int n = 0;
+  m_topology.m_faceAsEdges.getEdges(entries, n, m_control, f, 0);
+  const int* v = m_control.getPtrVertices(f, 0);
+  const int centre = next;
+  auto sample = [&](int i, int from, int s) { return edgeSample(entries[i].getIndex(), from, s); };
+  // Inner point (r, q) of patch p, r = 1 to L, q = 1 to L - 1.
+  auto inner = [&](int p, int r, int q) { return centre + 1 + p * L * (L - 1) + (r - 1) * (L - 1) + (q - 1); };
+  // M_p[r][q]: r runs along side p from its vertex, q back along side p - 1 from the same vertex.
+  auto M = [&](int p, int r, int q) {
+    const int before = (p + n - 1) % n;
+    if (r == L && q == L) return centre;
+    if (r == 0 && q == 0) return v[p];
+    if (q == 0) return sample(p, v[p], r);
+    if (r == 0) return sample(before, v[p], q);
+    if (q < L) return inner(p, r, q);
+    // The seam with the previous patch: its row L.
+    return r == 0 ? sample(before, v[p], L) : inner(before, L, r);
+  };
+  for (int p = 0; p < n; ++p)
+    for (int r = 0; r < L; ++r)
+      for (int q = 0; q < L; ++q) {
+        *vertices++ = M(p, r, q);
+        *vertices++ = M(p, r + 1, q);
+        *vertices++ = M(p, r + 1, q + 1);
+        *vertices++ = M(p, r, q + 1);
+        loops[1] = loops[0] + 4;
+        ++loops;
+        faces[1] = faces[0] + 1;
+        ++faces;
+      }
+  next += L * (L - 1) * n + 1;
 }
 
 void GenTriBezierSurfTopo(QsArray<int>& grid, int next, int c, int* triangles) {

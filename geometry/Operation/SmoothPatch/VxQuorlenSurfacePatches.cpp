@@ -1,7 +1,13 @@
 // Patches of the smooth patch surface: one bicubic Coons patch per flagged quad (and per kept
-// triangle), bounded by the face's edge curves.
+// triangle), bounded by the face's edge curves, the kit's ring of N-sided patches for the other
+// flagged faces, and the b-rep of them all.
+#include "geometry/Data/Geometry/VxIwBrepData.h"
+#include "geometry/Data/Geometry/VxSMLibDataConvertor.h"
+#include "geometry/Data/Geometry/VxSolidaneGlobals.h"
 #include "geometry/Operation/Curves/VxCoonsAlgo.h"
+#include "geometry/Operation/Curves/VxNurbsCurveAlgo.h"
 #include "geometry/Operation/SmoothPatch/VxQuorlenSurfaceAlgo.h"
+#include "platform/kit/IwSurface.h"
 
 #include <algorithm>
 
@@ -20,12 +26,7 @@ void VxQuorlenSurfaceAlgo::ComputeBezierCoonsSurfaces() {
     // A face of fewer than three vertices stays a polygon.
     if (n < 3) continue;
     if (!isThreeFourSided(n)) {
-      // The N-sided patches of the solid-modelling kit are not built here: the face takes the
-      // path of a refused patch and stays a polygon.
-      if (m_hasNSided) {
-        ++m_numPatchFailures;
-        m_patchFailure = 1;
-      }
+      if (m_hasNSided) buildNSidedPatches(f, entries, n, k);
       continue;
     }
     // The sides as pole lists: the edge curves are single cubic Bezier segments, so reversing
@@ -58,4 +59,50 @@ void VxQuorlenSurfaceAlgo::ComputeBezierCoonsSurfaces() {
     m_patches[k].setBicubicBezier(net);
     ++k;
   }
+}
+
+void VxQuorlenSurfaceAlgo::buildNSidedPatches(int f, const DirIndex* entries, int n, int& k) {
+  // Curve i runs from loop vertex i to loop vertex i + 1.
+  QsArray<VxNurbsCurveData> curves(n);
+  bool complete = true;
+  for (int i = 0; i < n && complete; ++i) {
+    const int e = entries[i].getIndex();
+    complete = e >= 0 && m_edgeFirstPoint[e] >= 0;
+    if (!complete) break;
+    curves[i] = m_edgeCurves[e];
+    if (entries[i].getDir()) VxNurbsCurveAlgo::reverseParametrization(curves[i]);
+  }
+  QsArray<VxNurbsSurfaceData> ring;
+  // The face-set output reads one patch per side, so a ring of another size is refused like a
+  // patch the kit does not make; the table is never written past its end.
+  if (!complete || !VxSMLibDataConvertor::buildNSidedPatch(curves, ring) || ring.size() != n ||
+      k + ring.size() > m_patches.size()) {
+    ++m_numPatchFailures;
+    m_patchFailure = 1;
+    return;
+  }
+  m_facePatches[f].first = k;
+  for (VxNurbsSurfaceData& patch : ring) m_patches[k++].swapData(patch);
+  m_facePatches[f].last = k - 1;
+}
+
+bool VxQuorlenSurfaceAlgo::buildSmoothing(VxIwBrepData& out) {
+  if (!m_controlValid || !out.getIwBrep()) return false;
+  ComputeBezierCurves();
+  ComputeBezierCoonsSurfaces();
+  QsArray<IwBSplineSurface*> surfaces;
+  for (int f = 0; f < m_facePatches.size(); ++f) {
+    if (!isCorrectFace(f)) continue;
+    for (int p = m_facePatches[f].first; p <= m_facePatches[f].last; ++p) {
+      auto* surface = new (VxSolidaneGlobals::getIwContext()) IwBSplineSurface;
+      if (VxSMLibDataConvertor::VxToIw(*surface, m_patches[p]) == 1000)
+        surfaces.push_back(surface);
+      else
+        delete surface;
+    }
+  }
+  // The faces take the surfaces over.
+  if (out.fillWithSeveralNURBS(surfaces, false, true, false, nullptr) == 1001) return false;
+  if (out.orientFaces(true, -1) == 1001) return false;
+  return out.sewFaces(0.01f) != 1001;
 }

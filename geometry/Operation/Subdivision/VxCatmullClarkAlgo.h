@@ -15,6 +15,7 @@
 
 class IwBSplineSurface;
 class VxCoordsUVWData;
+class VxIwBrepData;
 class VxQuadMeshData;
 
 // One face of a subdivision level of the NURBS output and where its four children sit in the
@@ -155,8 +156,17 @@ public:
   // where the fit failed), grids the grids. False, outputs untouched, for a range below 1 (all
   // quads) or 2 (other controls), an empty control or a level that cannot be built. Afterwards
   // m_ctrlTopo describes the last subdivided input; the levels of the object stay as they were.
+  // controlItems, when given, receives the control faces' items (where their first-level
+  // children are).
   bool buildSmoothingSurfaces(QsArray<std::unique_ptr<IwBSplineSurface>>& surfaces, QsArray<VxQuadMeshData>& grids,
-                              bool& allQuads);
+                              bool& allQuads, QsArray<VxSubDivItem>* controlItems = nullptr);
+  // The NURBS output: the surfaces above added to brep as faces (its own faces stay) and sewn at
+  // the b-rep's tolerance. When the control is not all quads, the four surfaces of each control
+  // quad are merged into one where the kit joins them into a single B-spline face. A grid whose
+  // fit failed gives no face. False, brep unchanged, when the surfaces cannot be built (see
+  // buildSmoothingSurfaces) or brep holds no kit b-rep; false when the kit refuses a face (the
+  // faces made before it stay). The two flags have no effect.
+  bool buildSmoothingNurbs(VxIwBrepData& brep, bool, bool);
 
 private:
   // Levels and steps.

@@ -6,11 +6,13 @@
 
 #include "geometry/Data/Geometry/VxFaceNormalsCacheData.h"
 #include "geometry/Data/Geometry/VxGeomModifData.h"
+#include "geometry/Data/Geometry/VxIwBrepData.h"
 #include "geometry/Data/Geometry/VxNLibDataConvertor.h"
 #include "geometry/Data/Geometry/VxNLibStack.h"
 #include "geometry/Data/Geometry/VxPointNormalsCacheData.h"
 #include "geometry/Data/Geometry/VxQuadMeshData.h"
 #include "geometry/Data/Geometry/VxSolidaneGlobals.h"
+#include "platform/kit/IwBrep.h"
 #include "platform/kit/IwSurface.h"
 #include "platform/kit/NLibSurface.h"
 
@@ -184,7 +186,8 @@ bool VxCatmullClarkAlgo::CatmullClarkFacesNurbs(const VxFaceSetData& src, VxFace
 }
 
 bool VxCatmullClarkAlgo::buildSmoothingSurfaces(QsArray<std::unique_ptr<IwBSplineSurface>>& surfaces,
-                                                QsArray<VxQuadMeshData>& grids, bool& allQuads) {
+                                                QsArray<VxQuadMeshData>& grids, bool& allQuads,
+                                                QsArray<VxSubDivItem>* controlItems) {
   const int L = m_range;
   VxFaceSetData work;
   if (L < 1 || !m_control.copyTo(work) || work.getNumFaces() == 0) return false;
@@ -291,5 +294,72 @@ bool VxCatmullClarkAlgo::buildSmoothingSurfaces(QsArray<std::unique_ptr<IwBSplin
   surfaces.swap(fitted);
   grids.swap(made);
   allQuads = quads;
+  if (controlItems) controlItems->swap(items[0]);
+  return true;
+}
+
+namespace {
+
+// The merged surface of a control quad's four first-level surfaces, or null when one is missing
+// or the kit does not join them into one B-spline face. The pairs (0,0)-(0,1) and (1,0)-(1,1)
+// are joined first, then the two halves.
+std::unique_ptr<IwBSplineSurface> nurbsMergeQuarters(const IwBSplineSurface* q00, const IwBSplineSurface* q10,
+                                                     const IwBSplineSurface* q01, const IwBSplineSurface* q11) {
+  const IwBSplineSurface* quarters[4] = {q00, q01, q10, q11};
+  VxIwBrepData alone[4];
+  for (int k = 0; k < 4; ++k)
+    if (!quarters[k] || alone[k].fillWithOneNURBS(quarters[k], false, false, false, nullptr) != 1000) return nullptr;
+  const float tolerance = 0.01f;
+  VxIwBrepData low, high, whole;
+  if (!low.mergeSurfaces(alone[0], alone[1], tolerance) || !high.mergeSurfaces(alone[2], alone[3], tolerance) ||
+      !whole.mergeSurfaces(low, high, tolerance))
+    return nullptr;
+  const IwBSplineSurface* merged = nullptr;
+  if (whole.getNumFaces() != 1 || !whole.getSurface(0, merged) || !merged) return nullptr;
+  IwSurface* copy = nullptr;
+  if (merged->Copy(VxSolidaneGlobals::getIwContext(), copy) != 1000 || !copy) return nullptr;
+  if (!copy->IsKindOf(IW_KIND_BSPLINE_SURFACE)) {
+    delete copy;
+    return nullptr;
+  }
+  return std::unique_ptr<IwBSplineSurface>(static_cast<IwBSplineSurface*>(copy));
+}
+
+}  // namespace
+
+bool VxCatmullClarkAlgo::buildSmoothingNurbs(VxIwBrepData& brep, bool, bool) {
+  IwBrep* kitBrep = brep.getIwBrep();
+  if (!kitBrep) return false;
+  QsArray<std::unique_ptr<IwBSplineSurface>> surfaces;
+  QsArray<VxQuadMeshData> grids;
+  QsArray<VxSubDivItem> controlItems;
+  bool allQuads = false;
+  if (!buildSmoothingSurfaces(surfaces, grids, allQuads, &controlItems)) return false;
+
+  // A control quad cut at the first level becomes one surface again where the kit can join its
+  // four quarters; the slots stay one per first-level face, so a missing quarter is seen here.
+  if (!allQuads) {
+    const int slots = surfaces.size();
+    for (const VxSubDivItem& item : controlItems) {
+      if (!item.m_quad) continue;
+      const int c[4] = {item.m_child00, item.m_child10, item.m_child01, item.m_child11};
+      if (std::any_of(c, c + 4, [slots](int k) { return k < 0 || k >= slots; })) continue;
+      std::unique_ptr<IwBSplineSurface> merged = nurbsMergeQuarters(
+          surfaces[c[0]].get(), surfaces[c[1]].get(), surfaces[c[2]].get(), surfaces[c[3]].get());
+      if (!merged) continue;
+      for (int k : c) surfaces[k].reset();
+      surfaces[c[0]] = std::move(merged);
+    }
+  }
+
+  for (std::unique_ptr<IwBSplineSurface>& s : surfaces) {
+    if (!s) continue;
+    IwFace* face = nullptr;
+    const IwExtent2d domain = s->GetNaturalUVDomain();
+    // The face takes the surface whatever the kit answers.
+    const int status = kitBrep->CreateFaceFromSurface(s.release(), domain, face);
+    if (status == 1001) return false;
+  }
+  brep.sewFaces(static_cast<float>(kitBrep->GetTolerance()));
   return true;
 }

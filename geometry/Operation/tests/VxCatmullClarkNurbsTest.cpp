@@ -1,11 +1,15 @@
 #include "geometry/Operation/Subdivision/VxCatmullClarkAlgo.h"
 
+#include "geometry/Data/Geometry/VxIwBrepData.h"
 #include "geometry/Data/Geometry/VxQuadMeshData.h"
 #include "geometry/Operation/tests/CatmullClarkMeshes.h"
+#include "platform/kit/IwAxis2Placement.h"
+#include "platform/kit/IwBrep.h"
 #include "platform/kit/IwSurface.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -137,6 +141,92 @@ TEST(VxCatmullClarkNurbsTest, OppositePointsOnlyAtValenceFourOrTwo) {
   EXPECT_EQ(findOppositePoint(mesh, topo.m_edges, topo.m_point2Edges, topo.m_point2Faces, 1, 4), -1);
   // A corner point has one face.
   EXPECT_EQ(findOppositePoint(mesh, topo.m_edges, topo.m_point2Edges, topo.m_point2Faces, 0, 1), -1);
+}
+
+TEST(VxCatmullClarkNurbsTest, CubeGivesSixSewnFacesBesideTheBrepsOwn) {
+  for (int range : {1, 2}) {
+    NurbsOutput out(ccmesh::cube(), range);
+    VxIwBrepData brep;
+    ASSERT_TRUE(out.cc.buildSmoothingNurbs(brep, false, false)) << range;
+    EXPECT_EQ(brep.getNumFaces(), 6) << range;
+    // Sewn: the twelve borders between the patches are shared edges of a closed body.
+    EXPECT_EQ(brep.getNumEdges(), 12) << range;
+    EXPECT_TRUE(brep.isSolid()) << range;
+  }
+  // Faces already in the b-rep stay.
+  NurbsOutput out(ccmesh::cube(), 1);
+  VxIwBrepData brep;
+  NurbsOutput other(ccmesh::cube(), 1);
+  ASSERT_TRUE(other.build());
+  IwAxis2Placement away;
+  ASSERT_EQ(away.SetCanonical(IwVector3d(50, 0, 0), IwVector3d(1, 0, 0), IwVector3d(0, 1, 0)), 1000);
+  ASSERT_EQ(other.surfaces[0]->Transform(away, nullptr), 1000);
+  ASSERT_EQ(brep.fillWithOneNURBS(other.surfaces[0].get(), false, false, false, nullptr), 1000);
+  ASSERT_TRUE(out.cc.buildSmoothingNurbs(brep, false, false));
+  EXPECT_EQ(brep.getNumFaces(), 7);
+}
+
+TEST(VxCatmullClarkNurbsTest, QuadsOfAMixedControlBecomeOneFaceEach) {
+  // Two pentagons, four quads, two triangles: 5 + 5 + 3 + 3 first-level patches for the other
+  // faces and one merged face per quad.
+  const VxFaceSetData mixed = ccmesh::mixedClosed();
+  NurbsOutput grids(mixed, 2);
+  QsArray<VxSubDivItem> items;
+  ASSERT_TRUE(grids.cc.buildSmoothingSurfaces(grids.surfaces, grids.grids, grids.allQuads, &items));
+  ASSERT_EQ(items.size(), mixed.getNumFaces());
+  NurbsOutput out(mixed, 2);
+  VxIwBrepData brep;
+  ASSERT_TRUE(out.cc.buildSmoothingNurbs(brep, false, false));
+  ASSERT_EQ(brep.getNumFaces(), 16 + 4);
+  // Sewn where sides match; a merged quad's side against two first-level patches stays open (the
+  // kit's sewing joins edges end to end only).
+  EXPECT_TRUE(brep.isManifold());
+  // Each quad's merged face runs through the grid points of its four quarters; the quad's centre
+  // (the last point of quarter (0, 0)) lies inside it and on no other face.
+  const int samples = 81;
+  QsArray<QsArray<IwVector3d>> clouds(brep.getNumFaces());
+  for (int f = 0; f < brep.getNumFaces(); ++f) {
+    const IwBSplineSurface* s = nullptr;
+    ASSERT_TRUE(brep.getSurface(f, s));
+    for (int j = 0; j < samples; ++j)
+      for (int i = 0; i < samples; ++i) clouds[f].push_back(evaluate(*s, double(i) / (samples - 1), double(j) / (samples - 1)));
+  }
+  auto distance = [](const QsArray<IwVector3d>& cloud, const Vector3f& p) {
+    double best = 1e30;
+    for (const IwVector3d& c : cloud) best = std::min(best, c.DistanceBetween(IwVector3d(p.x(), p.y(), p.z())));
+    return best;
+  };
+  int quads = 0;
+  for (const VxSubDivItem& item : items) {
+    if (!item.m_quad) continue;
+    ++quads;
+    const VxQuadMeshData& first = grids.grids[item.m_child00];
+    const Vector3f& centre = first.m_points[first.m_points.size() - 1];
+    int holder = -1, holders = 0;
+    for (int f = 0; f < clouds.size(); ++f)
+      if (distance(clouds[f], centre) < 0.01) holder = f, ++holders;
+    ASSERT_EQ(holders, 1);
+    for (int child : {item.m_child00, item.m_child10, item.m_child01, item.m_child11})
+      for (const Vector3f& g : grids.grids[child].m_points) EXPECT_LT(distance(clouds[holder], g), 0.01) << holder;
+  }
+  EXPECT_EQ(quads, 4);
+}
+
+TEST(VxCatmullClarkNurbsTest, RefusedOutputLeavesTheBrepAlone) {
+  struct Case {
+    VxFaceSetData control;
+    int range;
+  };
+  for (const Case& c : {Case{ccmesh::mixedClosed(), 1}, Case{VxFaceSetData(), 2}}) {
+    NurbsOutput out(c.control, c.range);
+    VxIwBrepData brep;
+    EXPECT_FALSE(out.cc.buildSmoothingNurbs(brep, false, false)) << c.range;
+    EXPECT_EQ(brep.getNumFaces(), 0);
+  }
+  IwBrep* none = nullptr;
+  VxIwBrepData empty(none, Vx_SWAP);
+  NurbsOutput out(ccmesh::cube(), 1);
+  EXPECT_FALSE(out.cc.buildSmoothingNurbs(empty, false, false));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Patches and face-set output of the smooth patch surface.
 #include "geometry/Operation/SmoothPatch/VxQuorlenSurfaceAlgo.h"
 
+#include "geometry/Data/Geometry/VxIwBrepData.h"
+#include "geometry/Operation/Curves/VxNurbsSurfaceAlgo.h"
+
 #include "geometry/Operation/tests/CatmullClarkMeshes.h"
 #include "geometry/Operation/tests/SmoothPatchTestMeshes.h"
 #include "geometry/Operation/tests/SubdivisionTestMeshes.h"
@@ -11,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 using OperationTests::nearly;
 
@@ -153,15 +157,19 @@ TEST_F(QuorlenSurfaceOutputTest, KeptTriangleBecomesATriangularGrid) {
   for (int j = 0; j < 4; ++j) EXPECT_EQ(net[12 + j], tri.m_points[2]);
 }
 
-TEST_F(QuorlenSurfaceOutputTest, SplitTriangleWithoutKitPatchStaysAPolygon) {
+TEST_F(QuorlenSurfaceOutputTest, SplitTriangleBecomesThreeGridsAroundItsCentre) {
   VxFaceSetData tri;
   tri.m_points = {{0, 0, 0}, {2, 0, 0}, {0.5f, 1.5f, 0.3f}};
   addFace(tri, {0, 1, 2});
   ASSERT_TRUE(build(tri, 2));
-  EXPECT_EQ(algo.getNumPatchFailures(), 1);
-  EXPECT_EQ(algo.getPatchFailure(), 1);
-  ASSERT_EQ(out.getNumFaces(), 1);
-  EXPECT_EQ(out.getNumVertices(0, 0), 3 + 3 * 3);
+  EXPECT_EQ(algo.getNumPatchFailures(), 0);
+  EXPECT_EQ(algo.getFacePatches()[0].first, 0);
+  EXPECT_EQ(algo.getFacePatches()[0].last, 2);
+  // Three grids of 2 x 2 quads; the points: corners, three samples per side, the centre and
+  // two inner points per patch.
+  EXPECT_EQ(out.getNumFaces(), 3 * 4);
+  EXPECT_EQ(out.getNumPoints(), 3 + 3 * 3 + 1 + 3 * 2);
+  EXPECT_TRUE(submesh::consistentlyOriented(out, false));
 }
 
 TEST_F(QuorlenSurfaceOutputTest, ClosedMixedMeshStaysClosed) {
@@ -170,8 +178,10 @@ TEST_F(QuorlenSurfaceOutputTest, ClosedMixedMeshStaysClosed) {
     algo.m_trianglesAsQuads = trianglesAsQuads;
     ASSERT_TRUE(build(ccmesh::mixedClosed(), 2));
     EXPECT_TRUE(submesh::consistentlyOriented(out, true)) << trianglesAsQuads;
-    // Two pentagons, and the two triangles when they would be split, are refused patches.
-    EXPECT_EQ(algo.getNumPatchFailures(), trianglesAsQuads ? 4 : 2);
+    EXPECT_EQ(algo.getNumPatchFailures(), 0);
+    // Four quads of 4 x 4, two pentagons of five 2 x 2 grids, two triangles of 16 triangles or
+    // of three 2 x 2 grids.
+    EXPECT_EQ(out.getNumFaces(), 4 * 16 + 2 * 5 * 4 + (trianglesAsQuads ? 2 * 3 * 4 : 2 * 16)) << trianglesAsQuads;
   }
   algo = VxQuorlenSurfaceAlgo();
   ASSERT_TRUE(build(ccmesh::cube(), 3));
@@ -179,15 +189,82 @@ TEST_F(QuorlenSurfaceOutputTest, ClosedMixedMeshStaysClosed) {
   EXPECT_TRUE(submesh::consistentlyOriented(out, true));
 }
 
-TEST_F(QuorlenSurfaceOutputTest, PentagonBesideFlaggedQuadsCarriesTheirSamples) {
+TEST_F(QuorlenSurfaceOutputTest, PentagonBesideUnflaggedQuadsIsARingOfGrids) {
+  // A pentagon with a quad on each side; only the pentagon is flagged.
   VxFaceSetData m;
-  m.m_points = {{0, 0, 0}, {1, 0, 0}, {1.3f, 0.9f, 0}, {0.5f, 1.5f, 0}, {-0.3f, 0.9f, 0}, {0, -1, 0}, {1, -1, 0}};
+  for (int k = 0; k < 5; ++k) {
+    const float a = 6.2831853f * float(k) / 5.0f;
+    m.m_points.push_back(Vector3f(std::cos(a), std::sin(a), 0.0f));
+  }
+  for (int k = 0; k < 5; ++k) {
+    const float a = 6.2831853f * float(k) / 5.0f;
+    m.m_points.push_back(Vector3f(2.0f * std::cos(a), 2.0f * std::sin(a), -0.5f));
+  }
   addFace(m, {0, 1, 2, 3, 4});
-  addFace(m, {0, 5, 6, 1});
-  ASSERT_TRUE(build(m, 5));
-  EXPECT_EQ(out.getNumFaces(), 1 + 100);
-  EXPECT_EQ(out.getNumVertices(0, 0), 5 + 5 * 9);
+  for (int k = 0; k < 5; ++k) addFace(m, {(k + 1) % 5, k, k + 5, (k + 1) % 5 + 5});
+  const int L = 5;
+  ASSERT_TRUE(build(m, L, {0}));
+  EXPECT_EQ(algo.getNumPatchFailures(), 0);
+  ASSERT_EQ(out.getNumFaces(), 5 * 25 + 5);
+  const int next = 10 + 5 * 9;
+  ASSERT_EQ(out.getNumPoints(), next + 5 * 20 + 1);
+  for (int f = 0; f < 5; ++f) EXPECT_EQ(out.getNumVertices(5 * 25 + f, 0), 4 + 9);
   EXPECT_TRUE(submesh::consistentlyOriented(out, false));
+  // The centre is the patches' common corner; inner point (p, r, q) lies on patch p at
+  // (r / L, q / L).
+  const VxPaireInt range = algo.getFacePatches()[0];
+  ASSERT_EQ(range.last - range.first, 4);
+  const QsArray<Vector3f>& poles = algo.getPatches()[range.first].getCVs()->m_points;
+  EXPECT_EQ(out.m_points[next], poles[poles.size() - 1]);
+  for (int p = 0; p < 5; ++p) {
+    Vector3f expected[L * (L - 1)];
+    VxNurbsSurfaceAlgo::tesselatePatchPoints(algo.getPatches()[range.first + p], expected, L, 1, L, 1, L - 1);
+    for (int r = 1; r <= L; ++r)
+      for (int q = 1; q < L; ++q)
+        EXPECT_EQ(out.m_points[next + 1 + p * L * (L - 1) + (r - 1) * (L - 1) + (q - 1)],
+                  expected[(r - 1) * (L - 1) + (q - 1)])
+            << p << " " << r << " " << q;
+  }
+  // The ring's quads join neighbouring samples and inner points: every side is short (the
+  // pentagon's sides are about 1.2 long, cut into ten).
+  for (int f = 0; f < 5 * 25; ++f) {
+    const int* v = out.getPtrVertices(f, 0);
+    for (int i = 0; i < 4; ++i) EXPECT_LT((out.m_points[v[(i + 1) % 4]] - out.m_points[v[i]]).norm(), 0.3f) << f;
+  }
+}
+
+TEST_F(QuorlenSurfaceOutputTest, PatchesBecomeSewnKitFaces) {
+  struct Case {
+    VxFaceSetData control;
+    int faces;
+    bool solid;
+  };
+  // The mixed control: four quads, two pentagons of five patches, two triangles of three. Its
+  // quads' sides meet two ring patches each, which the kit's sewing does not join (an edge
+  // against two shorter ones), so only the cube closes.
+  for (const Case& c : {Case{ccmesh::cube(), 6, true}, Case{ccmesh::mixedClosed(), 4 + 10 + 6, false}}) {
+    algo = VxQuorlenSurfaceAlgo();
+    mesh = c.control;
+    algo.m_faceFlags.assign(mesh.getNumFaces(), true);
+    algo.setControl(VxFaceSetDesc(mesh));
+    VxIwBrepData brep;
+    ASSERT_TRUE(algo.buildSmoothing(brep));
+    EXPECT_EQ(brep.getNumFaces(), c.faces);
+    if (c.solid) {
+      EXPECT_TRUE(brep.isSolid());
+    }
+    EXPECT_TRUE(brep.isManifold()) << c.faces;
+  }
+  algo = VxQuorlenSurfaceAlgo();
+  algo.setControl(VxFaceSetDesc(mesh));
+  // Nothing flagged: nothing added. No kit b-rep: refused.
+  algo.m_faceFlags.clearArray();
+  VxIwBrepData brep;
+  EXPECT_TRUE(algo.buildSmoothing(brep));
+  EXPECT_EQ(brep.getNumFaces(), 0);
+  IwBrep* none = nullptr;
+  VxIwBrepData without(none, Vx_SWAP);
+  EXPECT_FALSE(algo.buildSmoothing(without));
 }
 
 TEST_F(QuorlenSurfaceOutputTest, NothingFlaggedOrRangeZeroCopiesTheControl) {
@@ -295,3 +372,40 @@ TEST(QuorlenSurfaceRangeTest, CubeCornersUseTheTangentPlane) {
 }
 
 }  // namespace
+
+TEST(QuorlenTriangleInteriorTest, SideDirectionsBendTheInteriorAcrossTheSides) {
+  // A flat right triangle with straight, evenly parametrised sides, c = 6.
+  const int c = 6;
+  const Vector3f P0(0, 0, 0), P1(3, 0, 0), P2(0, 3, 0);
+  auto side = [](const Vector3f& a, const Vector3f& b, float t) { return a + (b - a) * t; };
+  Vector3f samples[3][c + 1];
+  Vector3f poles[12];
+  const Vector3f ends[3][2] = {{P0, P1}, {P1, P2}, {P0, P2}};
+  for (int s = 0; s < 3; ++s) {
+    for (int i = 0; i <= c; ++i) samples[s][i] = side(ends[s][0], ends[s][1], float(i) / c);
+    for (int k = 0; k < 4; ++k) poles[4 * s + k] = side(ends[s][0], ends[s][1], float(k) / 3);
+  }
+  const int count = (c - 1) * (c - 2) / 2;
+  auto interior = [&](const Vector3f* sidePoles, const Vector3f& a, const Vector3f& d, const Vector3f& b) {
+    std::vector<Vector3f> out(count);
+    VxQuorlenSurfaceAlgo::InternalCoonsTrianglePts(c, samples[0], samples[1], samples[2], sidePoles, a, d, b,
+                                                   out.data());
+    return out;
+  };
+  const Vector3f up(0, 0, 1), none;
+  const std::vector<Vector3f> flat = interior(poles, none, none, none);
+  EXPECT_EQ(flat, interior(nullptr, up, up, up));  // without poles the directions are not read
+  const std::vector<Vector3f> raised = interior(poles, up, up, up);
+  const std::vector<Vector3f> lowered = interior(poles, -up, -up, -up);
+  for (int k = 0; k < count; ++k) {
+    EXPECT_FLOAT_EQ(flat[k].z(), 0.0f);
+    EXPECT_GT(raised[k].z(), 0.0f) << k;
+    EXPECT_NEAR(lowered[k].z(), -raised[k].z(), 1e-5f);
+    EXPECT_NEAR(raised[k].x(), flat[k].x(), 1e-5f);
+  }
+  // A direction across side A is taken into the triangle whichever way it is given.
+  const Vector3f intoA(0, 1, 0);
+  EXPECT_EQ(interior(poles, intoA, none, none), interior(poles, -intoA, none, none));
+  const std::vector<Vector3f> pushed = interior(poles, intoA, none, none);
+  for (int k = 0; k < count; ++k) EXPECT_GE(pushed[k].y(), flat[k].y()) << k;
+}

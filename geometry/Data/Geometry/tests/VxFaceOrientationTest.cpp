@@ -6,7 +6,10 @@
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "geometry/Data/Geometry/VxFaceSetDesc.h"
 #include "geometry/Data/Geometry/VxFaceSetTopologyCacheData.h"
+#include "geometry/Data/Geometry/VxIwBrepData.h"
+#include "platform/kit/IwBrep.h"
 
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -145,4 +148,142 @@ TEST(VxFaceOrientationTest, UnifyReportsAStripThatCannotAgree) {
   EXPECT_FALSE(unifyPolyNormals(fs, topo.m_faceAsEdges.m_entries, topo.m_edge2Faces.m_offsets,
                                 topo.m_edge2Faces.m_faces, QsArray<int>{0, 1}, QsArray<int>{9},
                                 QsArray<bool>{false}, result));
+}
+
+TEST(VxFaceOrientationTest, ChildMeetingItsParentInAHoleLoopIsComparedThere) {
+  // A square frame (outer loop, square hole) and a face filling the hole. Walked from the filling
+  // face, the frame shares the hole's edges only through its hole loop, which runs them the same
+  // way as the filling face: the frame must be turned.
+  VxFaceSetData fs;
+  fs.m_points = {{0, 0, 0}, {3, 0, 0}, {3, 3, 0}, {0, 3, 0}, {1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}};
+  fs.m_faces = {0, 2, 3};
+  fs.m_loops = {0, 4, 8, 12};
+  fs.m_vertices = {0, 1, 2, 3, 4, 5, 6, 7, 4, 5, 6, 7};
+  ASSERT_FALSE(agree(fs));
+  VxFaceSetData out;
+  ASSERT_TRUE(orient(fs, out, 1));
+  EXPECT_TRUE(agree(out));
+  // The filling face, the walk's first, keeps its order.
+  EXPECT_EQ(out.m_vertices[8], 4);
+  EXPECT_EQ(out.m_vertices[9], 5);
+}
+
+namespace {
+
+// A sewn kit cube of planar faces, outward (the face order of cube()).
+VxIwBrepData kitCube() {
+  VxIwBrepData body;
+  body.faceSetData2IwBrepData(cube(1), 0.001f);
+  return body;
+}
+
+QsArray<int> setBits(const QsBoolArray& bits) {
+  QsArray<int> set;
+  bits.getIndexesSet(set);
+  return set;
+}
+
+}  // namespace
+
+TEST(VxFaceOrientationTest, KitBodyFacesFollowTheirGroupsFirstFace) {
+  VxIwBrepData body = kitCube();
+  ASSERT_EQ(body.getNumFaces(), 6);
+  ASSERT_EQ(body.getNumEdges(), 12);
+  const QsArray<int> offsets = {0, 6};
+  QsBoolArray reversed, keep, flip;
+  keep.assign(1, false);
+  flip.assign(1, true);
+  const QsArray<int> fromFirst = {0, 1, 2, 3, 4, 5}, fromTurned = {3, 0, 1, 2, 4, 5};
+  ASSERT_TRUE(unifyNurbsNormals(body, offsets, fromFirst, keep, reversed));
+  EXPECT_EQ(reversed.size(), 6);
+  EXPECT_TRUE(setBits(reversed).empty());
+
+  // The user slots the walk numbers with are given back.
+  IwTA<IwFace*> faces;
+  body.getIwBrep()->GetFaces(faces);
+  IwTA<IwEdge*> edges;
+  body.getIwBrep()->GetEdges(edges);
+  faces[2]->SetUserIndex1(77);
+  edges[5]->SetUserIndex1(99);
+
+  body.reverseFace(3);
+  struct Case {
+    const QsArray<int>& faces;
+    const QsBoolArray& flip;
+    QsArray<int> expected;
+  };
+  for (const Case& c : {Case{fromFirst, keep, {3}}, Case{fromFirst, flip, {0, 1, 2, 4, 5}},
+                        Case{fromTurned, keep, {0, 1, 2, 4, 5}}, Case{fromTurned, flip, {3}}}) {
+    ASSERT_TRUE(unifyNurbsNormals(body, offsets, c.faces, c.flip, reversed));
+    EXPECT_EQ(setBits(reversed), c.expected) << c.faces[0] << " " << c.flip.get(0);
+  }
+  EXPECT_EQ(faces[2]->GetUserIndex1(), 77u);
+  EXPECT_EQ(edges[5]->GetUserIndex1(), 99u);
+  EXPECT_EQ(faces[0]->GetUserIndex1(), 0u);
+}
+
+TEST(VxFaceOrientationTest, KitBodyRefusals) {
+  VxIwBrepData body = kitCube();
+  QsBoolArray reversed, keep;
+  keep.assign(1, false);
+  // A group naming a face outside the body.
+  EXPECT_FALSE(unifyNurbsNormals(body, QsArray<int>{0, 1}, QsArray<int>{6}, keep, reversed));
+  EXPECT_TRUE(setBits(reversed).empty());
+  // An empty body and a record without one.
+  VxIwBrepData empty;
+  EXPECT_FALSE(unifyNurbsNormals(empty, QsArray<int>{0, 1}, QsArray<int>{0}, keep, reversed));
+  EXPECT_EQ(reversed.size(), 0);
+  IwBrep* none = nullptr;
+  VxIwBrepData without(none, Vx_SWAP);
+  EXPECT_FALSE(unifyNurbsNormals(without, QsArray<int>{0, 1}, QsArray<int>{0}, keep, reversed));
+  QsBoolArray marked;
+  EXPECT_FALSE(orientNurbsFacesOutside(without, QsArray<int>{0}, marked));
+}
+
+TEST(VxFaceOrientationTest, FacesWhoseOuterSideRunsAgainstTheirSurfaceAreMarked) {
+  VxIwBrepData body = kitCube();
+  QsBoolArray marked;
+  ASSERT_TRUE(orientNurbsFacesOutside(body, QsArray<int>(6, 0), marked));
+  EXPECT_TRUE(setBits(marked).empty());
+  body.reverseFace(2);
+  body.reverseFace(5);
+  // More entries than faces: the bits past the body's faces stay clear.
+  ASSERT_TRUE(orientNurbsFacesOutside(body, QsArray<int>(9, 0), marked));
+  EXPECT_EQ(marked.size(), 9);
+  EXPECT_EQ(setBits(marked), (QsArray<int>{2, 5}));
+  // Fewer: only those faces are looked at.
+  ASSERT_TRUE(orientNurbsFacesOutside(body, QsArray<int>(3, 0), marked));
+  EXPECT_EQ(setBits(marked), (QsArray<int>{2}));
+}
+
+TEST(VxFaceOrientationTest, KitMoebiusStripCannotAgree) {
+  // Six bilinear quads around a circle with half a twist: the last one joins the first's sides
+  // crosswise.
+  VxFaceSetData fs;
+  const int n = 6;
+  for (int k = 0; k < n; ++k) {
+    const float a = 6.2831853f * float(k) / n, t = 3.14159265f * float(k) / n;
+    const Vector3f centre(3 * std::cos(a), 3 * std::sin(a), 0);
+    const Vector3f across = Vector3f(std::cos(a), std::sin(a), 0) * std::cos(t) + Vector3f(0, 0, 1) * std::sin(t);
+    fs.m_points.push_back(centre - across * 0.5f);
+    fs.m_points.push_back(centre + across * 0.5f);
+  }
+  fs.m_faces.assign(1, 0);
+  fs.m_loops.assign(1, 0);
+  for (int k = 0; k < n; ++k) {
+    const int in = 2 * k, out = 2 * k + 1;
+    const int nextIn = k + 1 < n ? 2 * k + 2 : 1, nextOut = k + 1 < n ? 2 * k + 3 : 0;
+    fs.m_vertices.insert(fs.m_vertices.vend(), {in, nextIn, nextOut, out});
+    fs.m_loops.push_back(fs.m_vertices.size());
+    fs.m_faces.push_back(fs.m_loops.size() - 1);
+  }
+  VxIwBrepData body;
+  body.faceSetData2IwBrepData(fs, 0.001f);
+  ASSERT_EQ(body.getNumFaces(), n);
+  // Sewn: six edges between neighbours, twelve along the single border.
+  ASSERT_EQ(body.getNumEdges(), 3 * n);
+  QsBoolArray reversed, keep;
+  keep.assign(1, false);
+  EXPECT_FALSE(unifyNurbsNormals(body, QsArray<int>{0, n}, QsArray<int>{0, 1, 2, 3, 4, 5}, keep, reversed));
+  EXPECT_EQ(reversed.size(), n);
 }

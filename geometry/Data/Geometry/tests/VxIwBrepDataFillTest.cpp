@@ -349,6 +349,12 @@ TEST(VxIwBrepDataFillTest, SurfaceListsStopAtAFailureAndAreUsedUp) {
   QsArray<IwBSplineSurface*> none;
   EXPECT_EQ(record.fillWithSeveralNURBS(none, false, false, false, nullptr), 1000);
   EXPECT_EQ(record.getNumFaces(), 1);
+  // A record without a b-rep uses the list up too (the leak check sees what it would lose).
+  IwBrep* nothing = nullptr;
+  VxIwBrepData without(nothing, Vx_SWAP);
+  QsArray<IwBSplineSurface*> lost;
+  lost.push_back(rectangle(kit(), 1, 1));
+  EXPECT_EQ(without.fillWithSeveralNURBS(lost, false, false, false, nullptr), 1001);
   // Extended surfaces of a b-rep without faces: the held b-rep emptied, sewing's status.
   VxIwBrepData empty;
   EXPECT_EQ(record.createExtendedSurfaces(empty, 0.5f), 1000);

@@ -98,6 +98,27 @@ TEST(VxPolylineChainingTest, ReduceJoinsOpenPolylines) {
   EXPECT_EQ(chains[0].getDir() + chains[1].getDir(), 1);
 }
 
+TEST(VxPolylineChainingTest, ResultsStartAtTheLowestEndInPointOrder) {
+  // The ends are numbered along the tolerant point order (x, then y, then z), so a chain starts
+  // at its lowest end whatever the order and direction of the polylines it joins.
+  struct Case {
+    std::vector<std::string> polylines;
+    std::string joined;
+    int firstDir;
+  };
+  // A = (0, 0) < B = (1, 0) < C = (1, 1); D = (0, 1) comes before B and C.
+  for (const Case& c : {Case{{"CB", "BA"}, "ABC", 1}, Case{{"AB", "BC"}, "ABC", 0}, Case{{"BC", "DC"}, "DCB", 0},
+                        Case{{"CD", "BC"}, "DCB", 1}}) {
+    VxPolylineSetData s = setOf(c.polylines);
+    QsArray<int> blocks;
+    QsArray<DirIndex> chains;
+    s.reduce(blocks, chains);
+    EXPECT_EQ(describe(s), c.joined) << c.polylines[0];
+    ASSERT_EQ(chains.size(), 2);
+    EXPECT_EQ(chains[0].getDir(), c.firstDir) << c.polylines[0];
+  }
+}
+
 TEST(VxPolylineChainingTest, ReduceClosesALoop) {
   VxPolylineSetData s = setOf({"AB", "BC", "CA"});
   s.reduce(static_cast<VxEntity*>(nullptr));

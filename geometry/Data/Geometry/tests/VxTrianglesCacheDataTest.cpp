@@ -5,6 +5,8 @@
 #include "geometry/Data/Geometry/VxFacesGeomDesc.h"
 #include "geometry/Data/Geometry/VxTrianglesCacheData.h"
 
+#include <set>
+
 namespace {
 
 // Mesh arrays of a test: one face per loop unless given.
@@ -216,4 +218,41 @@ TEST(VxTrianglesCacheDataTest, FaceSetFromTheTriangles) {
   EXPECT_EQ(out.m_faces, (QsArray<int>{0, 1, 2}));
   EXPECT_EQ(out.m_loops, (QsArray<int>{0, 3, 6}));
   EXPECT_EQ(out.m_vertices, m.vertices);
+}
+
+TEST(VxTrianglesCacheDataTest, ConvexifyReplacesConcaveFacesInPlace) {
+  // An L-shaped hexagon beside a unit square: the hexagon is cut into convex faces over the same
+  // points, the square stays.
+  VxFaceSetData fs;
+  fs.m_points = {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}, {3, 0, 0}, {3, 1, 0}};
+  fs.m_faces = {0, 1, 2};
+  fs.m_loops = {0, 6, 10};
+  fs.m_vertices = {0, 1, 2, 3, 4, 5, 1, 6, 7, 2};
+  ASSERT_TRUE(VxTrianglesCacheData::convexify(fs));
+  ASSERT_GT(fs.getNumFaces(), 2);
+  EXPECT_EQ(fs.getNumPoints(), 8);
+  float area = 0;
+  bool squareKept = false;
+  for (int f = 0; f < fs.getNumFaces(); ++f) {
+    const int n = fs.getNumVertices(f, 0);
+    const int* v = fs.getPtrVertices(f, 0);
+    squareKept = squareKept || (n == 4 && std::set<int>(v, v + 4) == std::set<int>{1, 6, 7, 2});
+    // Convex and counter-clockwise like its source: every turn is to the left.
+    for (int i = 0; i < n; ++i) {
+      const Vector3f a = fs.m_points[v[(i + 1) % n]] - fs.m_points[v[i]];
+      const Vector3f b = fs.m_points[v[(i + 2) % n]] - fs.m_points[v[(i + 1) % n]];
+      EXPECT_GE(a.cross(b).z(), -1e-6f) << f;
+    }
+    for (int i = 1; i + 1 < n; ++i)
+      area += (fs.m_points[v[i]] - fs.m_points[v[0]]).cross(fs.m_points[v[i + 1]] - fs.m_points[v[0]]).z() / 2;
+  }
+  EXPECT_TRUE(squareKept);
+  EXPECT_NEAR(area, 3.0f + 1.0f, 1e-5f);
+
+  // A face set whose slots name a missing point is refused and kept.
+  VxFaceSetData bad = fs;
+  bad.m_vertices[0] = 40;
+  const QsArray<int> before = bad.m_vertices;
+  EXPECT_FALSE(VxTrianglesCacheData::convexify(bad));
+  EXPECT_EQ(bad.m_vertices, before);
 }
