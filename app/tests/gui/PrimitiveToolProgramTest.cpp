@@ -1,6 +1,6 @@
-// A primitive tool driven as a user drives it: the command starts the sphere tool, and real
-// clicks and a key over view 0 give its origin, its radius and one more row; the scene is read
-// through the test aid's summary and the view from the screen.
+// A primitive tool driven as a user drives it: the command starts the sphere tool, real clicks
+// and a key over view 0 give its origin, its radius and one more row, and the user's undo takes
+// the sphere away; the scene is read through the test aid's summary and the view from the screen.
 #include "app/tests/gui/ProgramHarness.h"
 
 #include <wx/image.h>
@@ -65,7 +65,7 @@ protected:
 
 }  // namespace
 
-TEST_F(PrimitiveToolProgramTest, TheSphereToolBuildsOneSphereFromRealInput) {
+TEST_F(PrimitiveToolProgramTest, TheSphereToolBuildsOneSphereFromRealInputAndTheUndoRemovesIt) {
   wxInitializer toolkit;
   ASSERT_TRUE(display().isOpen()) << "no X display with the test extension at "
                                    << (std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "(none)");
@@ -85,7 +85,8 @@ TEST_F(PrimitiveToolProgramTest, TheSphereToolBuildsOneSphereFromRealInput) {
   display().key("KP_Add", true);
   display().key("KP_Add", false);
   ASSERT_TRUE(handled()) << m_stderr;
-  click(cx + 20, cy + 30);
+  // Elsewhere: a second click on the same spot would be a double click.
+  click(cx + 80, cy - 50);
 
   ASSERT_TRUE(command("test-scene-summary\n")) << m_stderr;
   EXPECT_EQ(lastObjectCount(m_stderr), 1) << m_stderr;
@@ -100,6 +101,10 @@ TEST_F(PrimitiveToolProgramTest, TheSphereToolBuildsOneSphereFromRealInput) {
   for (int axis : {0, 2}) EXPECT_NEAR(sphere.box[3 + axis] - sphere.box[axis], height, 0.05 * height) << axis;
   const wxImage drawn = screen();
   EXPECT_GT(differingPixels(floor, drawn), 100) << "the sphere is not drawn";
+
+  ASSERT_TRUE(command("undo\ntest-scene-summary\n")) << m_stderr;
+  EXPECT_EQ(lastObjectCount(m_stderr), 0) << m_stderr;
+  EXPECT_EQ(differingPixels(floor, screen()), 0) << "the undo left the view changed";
 
   // The document changed: saved, so that quitting asks nothing.
   EXPECT_TRUE(command("workspace-manager 'save-as \"" + (m_root / "sphere.qdl").string() + "\"\n"));
