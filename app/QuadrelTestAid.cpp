@@ -1,5 +1,7 @@
 #include "app/QuadrelTestAid.h"
 
+#include "core/BoundingBox.h"
+#include "core/MatAff4f.h"
 #include "framework/foundation/CommandManager.h"
 #include "framework/foundation/ScriptConversions.h"
 #include "framework/services/FViewServer.h"
@@ -7,8 +9,14 @@
 #include "framework/views/FView.h"
 #include "framework/widgets/FSplashScreen.h"
 #include "framework/views/FWorkspaceManager.h"
+#include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "gldriver/Renderer.h"
 #include "applayer/corvane/VpMessageManager.h"
+#include "applayer/corvane/VxBrepShape.h"
+#include "applayer/corvane/VxGlobals.h"
+#include "applayer/corvane/VxPath.h"
+#include "applayer/corvane/VxSDK.h"
+#include "applayer/corvane/VxSceneGraph.h"
 #include "platform/wgl/Wgl.h"
 
 #include <wx/event.h>
@@ -123,6 +131,39 @@ scw_object* documentCount(int, scw_object**) {
   std::fprintf(stderr, "Quadrel test: %d documents\n",
                manager ? int(manager->getNumberOfWorkspaceDocuments()) : 0);
   return bool2scw(manager != nullptr);
+}
+
+// "test-scene-summary": the current scene's objects to standard error, one line each: "Quadrel
+// test: object <i> <kind> <points> points <faces> faces box <min x y z> <max x y z>" (kind
+// "b-rep", "face-set" or "node"; the box of the points in world coordinates), after "Quadrel
+// test: <n> objects".
+scw_object* sceneSummary(int, scw_object**) {
+  VxSceneGraph* graph = VxGlobals::getCurrentSceneGraph();
+  if (!graph) return bool2scw(false);
+  const int objects = graph->getRoot()->getNumChildren();
+  std::fprintf(stderr, "Quadrel test: %d objects\n", objects);
+  for (int i = 0; i < objects; ++i) {
+    VxPath path;
+    if (!path.push(i)) continue;
+    MatAff4f world;
+    path.getTransform(world);
+    int count = 0;
+    const Vector3f* points = VxSDK::getPoints(path, count);
+    BoundingBox box;
+    for (int k = 0; points && k < count; ++k) {
+      Vector3f p;
+      world.multRightVec3f(p, points[k]);
+      box.add(p);
+    }
+    const VxFaceSetData* faces = VxSDK::getFaceSetData(path);
+    const char* kind = VxBrepShape::cast(VxSDK::getNode(path)) ? "b-rep" : faces ? "face-set" : "node";
+    const Vector3f& lo = box.getMin();
+    const Vector3f& hi = box.getMax();
+    std::fprintf(stderr, "Quadrel test: object %d %s %d points %d faces box %g %g %g %g %g %g\n", i, kind,
+                 points ? count : 0, faces ? faces->getNumFaces() : 0, lo.x(), lo.y(), lo.z(), hi.x(), hi.y(),
+                 hi.z());
+  }
+  return bool2scw(true);
 }
 
 // The OpenGL dispatcher unloads its GLX vendor libraries ("libGLX_<vendor>") in its finaliser,
@@ -288,6 +329,7 @@ KMessageManager* createMessageManager() { return new StderrMessageManager; }
 void start(const wxString& script) {
   CommandManager::addFunction(saveViewPng, "test-save-view-png", 1, 2);
   CommandManager::addFunction(documentCount, "test-document-count", 0, 0);
+  CommandManager::addFunction(sceneSummary, "test-scene-summary", 0, 0);
   wxString commands;
   wxGetEnv("QUADREL_TEST_COMMANDS", &commands);
   s_timer = std::make_unique<ScriptTimer>(script, commands);

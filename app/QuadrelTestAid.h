@@ -13,7 +13,8 @@ class KMessageManager;
 // the script is evaluated (at once when there is no view manager), then "Quadrel test: script
 // ran". Two more script functions: "test-save-view-png" (a file name, then a view index, 0 when
 // left out) writes that view as the screen shows it to a PNG file, and "test-document-count"
-// writes the number of open documents to standard error. When QUADREL_TEST_COMMANDS names a
+// writes the number of open documents to standard error, "test-scene-summary" each object of the
+// current scene (kind, counts, world box). When QUADREL_TEST_COMMANDS names a
 // file, each time that file appears after the script it is evaluated and removed, then
 // "Quadrel test: commands ran": before it the program handles the input the window system has
 // for it (a test's simulated input, the pointer's last move included), and after it what was

@@ -3,7 +3,7 @@
 #include "framework/foundation/FFile.h"
 #include "framework/foundation/SignalManager.h"
 #include "framework/foundation/TDynLoader.h"
-#include "framework/services/ComponentManager.h"
+#include "applayer/corvane/VxComponentManager.h"
 #include "framework/services/DiskServer.h"
 #include "framework/services/FCommandManager.h"
 #include "framework/services/FViewServer.h"
@@ -47,7 +47,7 @@ bool VfWorkspaceServer::build() {
   // The framework's own tool registers first, as a plug-in would.
   ScriptTool::init();
 
-  auto* components = new ComponentManager;
+  auto* components = new VxComponentManager;
   setCurrentComponentManager(components);
   // One document, whose scene graph the manager makes the kernel's current scene.
   auto* workspace = new VfWorkspaceManager;

@@ -1,8 +1,10 @@
 #include "applayer/corvane/VxSDK.h"
 
 #include "geometry/Data/Geometry/VxEdge2FacesCacheData.h"
+#include "geometry/Data/Geometry/VxIwBrepData.h"
 #include "geometry/Data/Geometry/VxNurbsCurveData.h"
 #include "kernel/DirIndex.h"
+#include "applayer/corvane/VxBrepShape.h"
 #include "applayer/corvane/VxFaceSetGeom.h"
 #include "applayer/corvane/VxGlobals.h"
 #include "applayer/corvane/VxNodeLink.h"
@@ -46,6 +48,11 @@ bool VxSDK::selectAllObjects() { return VxSelectionServer::selectAll(); }
 VxNode* VxSDK::getNode(const VxPath& path) { return path.isValid() ? path.getTailNode() : nullptr; }
 
 VxShape* VxSDK::getTail(const VxPath& path) { return VxShape::cast(getNode(path)); }
+
+bool VxSDK::transformQMGeomToFSGeom(VxNode* node) {
+  VxShape* shape = VxShape::cast(node);
+  return shape && VxFaceSetGeom::cast(shape->getGeometry());
+}
 
 bool VxSDK::getTailAsFaces(const VxPath& path, VxShape*& shape, VxFaceSetGeom*& geom, MatAff4f& matrix) {
   VxShape* tail = getTail(path);
@@ -138,6 +145,11 @@ bool VxSDK::transfoPoints(const VxPath& path, bool, bool) {
     VxNurbsCurveData moved(curve->getNurbsCurve());
     moved.transform(m);
     curve->swapNurbsCurve(moved);
+  } else if (auto* brep = VxBrepShape::cast(tail)) {
+    // The b-rep moves and is shown again; a transform the kit refuses leaves both as they were.
+    VxIwBrepData moved(brep->getBrepData());
+    if (moved.transform(m) != 1000) return false;
+    brep->swapBrep(moved);
   } else if (auto* faces = VxFaceSetGeom::cast(geom)) {
     faces->prepareForModif(1);
     faces->getFaceSetDataForModif().transformData(m);

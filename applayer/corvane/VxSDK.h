@@ -69,6 +69,10 @@ public:
   // Bakes the last link's transform into the tail geometry's points and clears the link's
   // transform (both recorded for undo); false without a geometry of points.
   static bool transfoPoints(const VxPath& path, bool, bool);
+  // Turns a shape that shows a quad mesh into a plain face-set shape. The builders of this
+  // library give face sets already, so the answer is whether node is a shape with a face-set
+  // geometry (true) or not (false, nothing changed).
+  static bool transformQMGeomToFSGeom(VxNode* node);
 
   // The modified-display mode: on while the render objects are rebuilt from a scene-tree lock's
   // call-back (the changes made while the tree was locked are being shown), off otherwise.

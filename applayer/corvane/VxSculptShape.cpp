@@ -1,0 +1,3 @@
+#include "applayer/corvane/VxSculptShape.h"
+
+K_DEFINE_CLASS(VxSculptShape, "VxSculptShape", VxShape)

@@ -1,0 +1,3 @@
+#include "plugins/common/VxClickFeed.h"
+
+VxClickFeed::~VxClickFeed() = default;
