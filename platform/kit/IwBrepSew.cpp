@@ -64,19 +64,23 @@ double sampledGap(const IwEdge& a, const IwEdge& b, bool reversed, double tol) {
   return gap;
 }
 
-// What the T-junction search reads of a lamina edge: its B-spline curve, its end vertices'
-// points with the sewing's interior samples between them, and its hull box grown by the
-// tolerance (every point within the tolerance of the edge lies in it).
+// What the T-junction search reads of a lamina edge: its B-spline curve and its hull box grown
+// by the tolerance (every point within the tolerance of the edge lies in it), filed at once; its
+// end vertices' points with the sewing's interior samples between them, and a polyline that
+// screens points near it, made when a candidate pair first needs them (most pairs are told
+// apart by their boxes and end points alone).
 struct JunctionProbe {
   IwEdge* edge = nullptr;
   const IwBSplineCurve* curve = nullptr;
-  IwPoint3d points[kSewSamples + 2];
   IwExtent3d reach;
-  // The edge as a polyline, and per segment how far from its chord a point within the tolerance
-  // of the curve may lie: the tolerance and twice the curve's sag at the segment's middle. The
-  // exact test (a point solve on the curve) runs only for points this cheap one keeps.
+  IwPoint3d points[kSewSamples + 2];
+  // The polyline, and per segment how far from its chord a point within the tolerance of the
+  // curve may lie: the tolerance and twice the curve's sag at the segment's middle. The exact
+  // test (a point solve on the curve) runs only for points this cheap one keeps.
   std::vector<IwPoint3d> polyline;
   std::vector<double> slack;
+  // 0 not yet made, 1 made, -1 the curve could not be evaluated.
+  int sampled = 0, screened = 0;
 };
 
 // Segments of the polyline that screens points near an edge.
@@ -90,8 +94,20 @@ double distanceToSegment(const IwPoint3d& p, const IwPoint3d& a, const IwPoint3d
   return p.DistanceBetween(a + d * s);
 }
 
-// Fills probe's polyline and slacks; false where the curve cannot be evaluated.
+// The probe's interior samples, made on first use; false where the curve cannot be evaluated.
+bool samplesOfProbe(JunctionProbe& probe) {
+  if (probe.sampled == 0) {
+    probe.sampled = 1;
+    for (int k = 1; k <= kSewSamples && probe.sampled == 1; ++k)
+      if (!pointAt(*probe.edge, double(k) / (kSewSamples + 1), probe.points[k])) probe.sampled = -1;
+  }
+  return probe.sampled == 1;
+}
+
+// The probe's polyline and slacks, made on first use; false where the curve cannot be evaluated.
 bool screenOfProbe(JunctionProbe& probe, double tol) {
+  if (probe.screened != 0) return probe.screened == 1;
+  probe.screened = -1;
   probe.polyline.resize(kJunctionSegments + 1);
   for (int k = 0; k <= kJunctionSegments; ++k)
     if (!pointAt(*probe.edge, double(k) / kJunctionSegments, probe.polyline[size_t(k)])) return false;
@@ -102,10 +118,11 @@ bool screenOfProbe(JunctionProbe& probe, double tol) {
     const double sag = distanceToSegment(middle, probe.polyline[size_t(k)], probe.polyline[size_t(k) + 1]);
     probe.slack[size_t(k)] = tol + 2.0 * sag;
   }
+  probe.screened = 1;
   return true;
 }
 
-// False when p surely lies farther than the tolerance from probe's edge.
+// False when p surely lies farther than the tolerance from probe's edge (its screen made).
 bool mayLieOnProbe(const JunctionProbe& probe, const IwPoint3d& p) {
   for (size_t k = 0; k < probe.slack.size(); ++k)
     if (distanceToSegment(p, probe.polyline[k], probe.polyline[k + 1]) <= probe.slack[k]) return true;
@@ -151,10 +168,6 @@ void IwBrep::splitLaminaAtJunctions(IwTA<IwEdge*>& lamina, double tolerance) {
     if (probe.curve->CalculateBoundingBox(edge->m_interval, hull) != IW_SUCCESS || hull.IsEmpty()) continue;
     probe.points[0] = edge->m_start->GetPoint();
     probe.points[kSewSamples + 1] = edge->m_end->GetPoint();
-    bool sampled = true;
-    for (int k = 1; k <= kSewSamples && sampled; ++k)
-      sampled = pointAt(*edge, double(k) / (kSewSamples + 1), probe.points[k]);
-    if (!sampled || !screenOfProbe(probe, tolerance)) continue;
     probe.reach = IwExtent3d(hull.GetMin() - grow, hull.GetMax() + grow);
     all.AddPoint(probe.reach.GetMin());
     all.AddPoint(probe.reach.GetMax());
@@ -178,23 +191,32 @@ void IwBrep::splitLaminaAtJunctions(IwTA<IwEdge*>& lamina, double tolerance) {
   // tolerance of it; each of its ends strictly inside the longer edge (farther than the tolerance
   // from both of its ends) cuts it there.
   std::unordered_map<const IwEdge*, std::vector<std::pair<double, IwVertex*>>> cuts;
-  for (const JunctionProbe& shorter : probes) {
+  for (JunctionProbe& shorter : probes) {
     IwVertex* const ends[2] = {shorter.edge->m_start, shorter.edge->m_end};
     if (ends[0] == ends[1]) continue;
     IwExtent3d box;
-    for (const IwPoint3d& p : shorter.points) box.AddPoint(p);
+    box.AddPoint(ends[0]->GetPoint());
+    box.AddPoint(ends[1]->GetPoint());
     IwTA<IwObject*> near;
     if (tree.GetObjectsInBox(box, near) != IW_SUCCESS) continue;
     for (const IwObject* object : near) {
-      const JunctionProbe& longer = probes[probeOf.at(object)];
+      JunctionProbe& longer = probes[probeOf.at(object)];
       if (longer.edge == shorter.edge) continue;
       const auto endOfLonger = [&longer](const IwVertex* v) {
         return v == longer.edge->m_start || v == longer.edge->m_end;
       };
       // Edges between the same two vertices are the ordinary sewing's.
       if (endOfLonger(ends[0]) && endOfLonger(ends[1])) continue;
+      const auto close = [&longer](const IwPoint3d& p) {
+        return boxHolds(longer.reach, p) && mayLieOnProbe(longer, p);
+      };
+      // Cheap tests first: the end points in the box, the screen; the samples and solves last.
+      if (!boxHolds(longer.reach, ends[0]->GetPoint()) || !boxHolds(longer.reach, ends[1]->GetPoint()) ||
+          !screenOfProbe(longer, tolerance) || !close(ends[0]->GetPoint()) || !close(ends[1]->GetPoint()))
+        continue;
+      if (!samplesOfProbe(shorter)) break;
       bool along = true;
-      for (const IwPoint3d& p : shorter.points) along = along && boxHolds(longer.reach, p) && mayLieOnProbe(longer, p);
+      for (int k = 1; k <= kSewSamples && along; ++k) along = close(shorter.points[k]);
       double at[2] = {0.0, 0.0};
       for (int k = 0; k < 2 && along; ++k) {
         if (endOfLonger(ends[k])) continue;
