@@ -40,6 +40,25 @@ std::vector<IwVector3d> grid(const IwBSplineSurface& s, int n = 7) {
   return out;
 }
 
+// The b-rep's lists before and after sewing at tolerance, with the sewing's counts.
+struct SewnBrep {
+  IwStatus status = IW_FAILURE;
+  int32_t sewn = -1, free = -1;
+  IwTA<IwFace*> before, faces;
+  IwTA<IwEdge*> edges;
+  IwTA<IwVertex*> vertices;
+};
+
+SewnBrep sewAndList(IwBrep& brep, double tolerance) {
+  SewnBrep out;
+  brep.GetFaces(out.before);
+  out.status = brep.SewFaces(tolerance, &out.sewn, &out.free);
+  brep.GetFaces(out.faces);
+  brep.GetEdges(out.edges);
+  brep.GetVertices(out.vertices);
+  return out;
+}
+
 // Every manifold edge's uses have UV curves that run on their faces along the edge's curve.
 void expectUVCurvesFollowEdges(const IwBrep& brep) {
   IwTA<IwEdge*> edges;
@@ -97,23 +116,15 @@ TEST(IwBrepSewTest, SixSeparateBoxFacesBecomeAClosedSolid) {
   IwContext context;
   IwBrep brep(context, 1e-6);
   addBoxFaces(context, brep, IwVector3d(0, 0, 0), IwVector3d(1, 2, 3));
-  IwTA<IwFace*> before;
-  brep.GetFaces(before);
-  int32_t sewn = 0, free = 0;
-  ASSERT_EQ(brep.SewFaces(1e-6, &sewn, &free), IW_SUCCESS);
-  IwTA<IwFace*> faces;
-  IwTA<IwEdge*> edges;
-  IwTA<IwVertex*> vertices;
-  brep.GetFaces(faces);
-  brep.GetEdges(edges);
-  brep.GetVertices(vertices);
-  EXPECT_EQ(sewn, 12);
-  EXPECT_EQ(free, 0);
-  EXPECT_EQ(edges.GetSize(), 12u);
-  EXPECT_EQ(vertices.GetSize(), 8u);
+  const SewnBrep out = sewAndList(brep, 1e-6);
+  ASSERT_EQ(out.status, IW_SUCCESS);
+  EXPECT_EQ(out.sewn, 12);
+  EXPECT_EQ(out.free, 0);
+  EXPECT_EQ(out.edges.GetSize(), 12u);
+  EXPECT_EQ(out.vertices.GetSize(), 8u);
   // Faces keep their identity and order.
-  ASSERT_EQ(faces.GetSize(), 6u);
-  for (uint32_t k = 0; k < 6; ++k) EXPECT_EQ(faces[k], before[k]);
+  ASSERT_EQ(out.faces.GetSize(), 6u);
+  for (uint32_t k = 0; k < 6; ++k) EXPECT_EQ(out.faces[k], out.before[k]);
   EXPECT_EQ(brep.IsManifoldSolid(), 1);
   EXPECT_NEAR(volumeOf(brep), 6.0, 1e-6);
 }
@@ -194,24 +205,16 @@ TEST(IwBrepSewTest, SidesAgainstSeveralShorterOnesAreSplitAndTheBoxCloses) {
                                               {P(0, 0, 0), P(0, 1, 0), P(0, 0, 1), P(0, 1, 1)},
                                               {P(2, 0, 0), P(2, 0, 1), P(2, 1, 0), P(2, 1, 1)}};
     for (const std::vector<IwVector3d>& whole : wholes) addFaces({}, [&whole](double, double) { return whole; });
-    IwTA<IwFace*> before;
-    brep.GetFaces(before);
-    int32_t sewn = 0, free = -1;
-    ASSERT_EQ(brep.SewFaces(1e-6, &sewn, &free), IW_SUCCESS);
+    const SewnBrep out = sewAndList(brep, 1e-6);
+    ASSERT_EQ(out.status, IW_SUCCESS);
     const size_t cuts = c.bottom.size() + c.top.size() + c.front.size();
-    IwTA<IwFace*> faces;
-    IwTA<IwEdge*> edges;
-    IwTA<IwVertex*> vertices;
-    brep.GetFaces(faces);
-    brep.GetEdges(edges);
-    brep.GetVertices(vertices);
-    EXPECT_EQ(free, 0) << cuts;
+    EXPECT_EQ(out.free, 0) << cuts;
     // Each cut adds two vertices, and Euler's V - E + F = 2 gives the edges.
-    EXPECT_EQ(vertices.GetSize(), 8 + 2 * cuts);
-    EXPECT_EQ(edges.GetSize(), vertices.GetSize() + faces.GetSize() - 2);
-    EXPECT_EQ(sewn, int32_t(edges.GetSize()));
-    ASSERT_EQ(faces.GetSize(), before.GetSize());
-    for (uint32_t k = 0; k < faces.GetSize(); ++k) EXPECT_EQ(faces[k], before[k]);
+    EXPECT_EQ(out.vertices.GetSize(), 8 + 2 * cuts);
+    EXPECT_EQ(out.edges.GetSize(), out.vertices.GetSize() + out.faces.GetSize() - 2);
+    EXPECT_EQ(out.sewn, int32_t(out.edges.GetSize()));
+    ASSERT_EQ(out.faces.GetSize(), out.before.GetSize());
+    for (uint32_t k = 0; k < out.faces.GetSize(); ++k) EXPECT_EQ(out.faces[k], out.before[k]);
     expectLoopsChain(brep);
     EXPECT_EQ(brep.IsManifoldSolid(), 1) << cuts;
     EXPECT_NEAR(volumeOf(brep), 2.0, 1e-6);
