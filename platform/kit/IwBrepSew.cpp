@@ -86,7 +86,7 @@ struct JunctionProbe {
 // Segments of the polyline that screens points near an edge.
 constexpr int kJunctionSegments = 16;
 
-double distanceToSegment(const IwPoint3d& p, const IwPoint3d& a, const IwPoint3d& b) {
+double distanceToChord(const IwPoint3d& p, const IwPoint3d& a, const IwPoint3d& b) {
   const IwVector3d d = b - a;
   const double length2 = d.Dot(d);
   double s = length2 > 0.0 ? (p - a).Dot(d) / length2 : 0.0;
@@ -115,7 +115,7 @@ bool screenOfProbe(JunctionProbe& probe, double tol) {
   for (int k = 0; k < kJunctionSegments; ++k) {
     IwPoint3d middle;
     if (!pointAt(*probe.edge, (k + 0.5) / kJunctionSegments, middle)) return false;
-    const double sag = distanceToSegment(middle, probe.polyline[size_t(k)], probe.polyline[size_t(k) + 1]);
+    const double sag = distanceToChord(middle, probe.polyline[size_t(k)], probe.polyline[size_t(k) + 1]);
     probe.slack[size_t(k)] = tol + 2.0 * sag;
   }
   probe.screened = 1;
@@ -125,7 +125,7 @@ bool screenOfProbe(JunctionProbe& probe, double tol) {
 // False when p surely lies farther than the tolerance from probe's edge (its screen made).
 bool mayLieOnProbe(const JunctionProbe& probe, const IwPoint3d& p) {
   for (size_t k = 0; k < probe.slack.size(); ++k)
-    if (distanceToSegment(p, probe.polyline[k], probe.polyline[k + 1]) <= probe.slack[k]) return true;
+    if (distanceToChord(p, probe.polyline[k], probe.polyline[k + 1]) <= probe.slack[k]) return true;
   return false;
 }
 
