@@ -22,6 +22,8 @@ public:
 // < bn = the number of points, block k covering the points bk up to, not including, bk+1. Every
 // block starts with the last point of the block before it (the junction is stored twice), so
 // each block's curve is complete in its own range; the last point of a contour repeats its first.
+// An empty contour (a lone point of the font, or curves the platform half cannot convert) has no
+// point, the single boundary 0 and no type.
 // Coordinates are in font units of the font manager (one unit is the cell height of a font
 // selected at the default size).
 class FGCharacter2D {

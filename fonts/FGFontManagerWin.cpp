@@ -156,9 +156,10 @@ void FGFontManagerWin::addContours(FGCharacter2D& glyph, const std::vector<GdiPo
       }
       if (!curve.points.empty()) current = toVector(curve.points.back());
     }
-    // Only line and spline records make a contour.
-    if (types.empty()) continue;
-    if (!start.equalsEps(current, CLOSING_TOLERANCE)) {
+    // Without a line or spline record (a lone point, or cubic records only, which are skipped)
+    // the polygon is still a contour, an empty one (no point, boundaries {0}), so that contours
+    // and polygons stay in step.
+    if (!types.empty() && !start.equalsEps(current, CLOSING_TOLERANCE)) {
       if (lastType == FGCharacter2D::FG_BLOCK_QSPLINE) {
         blocks.push_back(points.size());
         types.push_back(FGCharacter2D::FG_BLOCK_LINE);

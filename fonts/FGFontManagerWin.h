@@ -33,7 +33,8 @@ public:
   // Scales p to outline units in place.
   static Vector3f& convertPoint(Vector3f& p);
   // Appends the contours of a native outline to glyph: one contour per polygon, one block per line
-  // or quadratic-spline record, closed explicitly.
+  // or quadratic-spline record, closed explicitly. A polygon without such a record (a lone point,
+  // or cubic records only) gives an empty contour: no point, block boundaries {0}, no type.
   static void addContours(FGCharacter2D& glyph, const std::vector<GdiPolygon>& polygons);
   // GDI's rows (top row first) in the bottom-row-first order of a glyph bitmap; null when bits
   // does not hold rows rows of the bitmap's row size.

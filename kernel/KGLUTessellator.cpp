@@ -47,11 +47,12 @@ void KGLUTriangleListener::onVertex(void* data) {
   }
 }
 
-KGLUTessellator::KGLUTessellator(KGLUTessellatorListener* listener) : m_listener(listener) {
+KGLUTessellator::KGLUTessellator(KGLUTessellatorListener* listener, Winding winding) : m_listener(listener) {
   m_tess = gluNewTess();
   if (!m_tess) return;
   gluTessProperty(m_tess, GLU_TESS_BOUNDARY_ONLY, GL_FALSE);
-  gluTessProperty(m_tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
+  gluTessProperty(m_tess, GLU_TESS_WINDING_RULE,
+                  winding == Winding::Odd ? GLU_TESS_WINDING_ODD : GLU_TESS_WINDING_NONZERO);
   gluTessCallback(m_tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<GluCallback>(&beginCallback));
   gluTessCallback(m_tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<GluCallback>(&vertexCallback));
   gluTessCallback(m_tess, GLU_TESS_END_DATA, reinterpret_cast<GluCallback>(&endCallback));

@@ -43,7 +43,8 @@ private:
 };
 
 // The GLU polygon tessellator set up the way every triangulator of the system uses it: filled
-// polygons (not boundaries only) with the non-zero winding rule, no edge-flag callback (so
+// polygons (not boundaries only) with the non-zero winding rule (or GLU's own default, the odd
+// rule, for callers whose contours nest like a glyph's), no edge-flag callback (so
 // strips and fans are reported as well as separate triangles) and no normal given (the
 // tessellator finds the polygon's plane). The callbacks go to the listener. One object per
 // triangulator; it is not reentrant.
@@ -54,7 +55,9 @@ private:
 // reaches GLU (which does not survive one): endPolygon refuses it and reports nothing.
 class KGLUTessellator {
 public:
-  explicit KGLUTessellator(KGLUTessellatorListener* listener);
+  enum class Winding { NonZero, Odd };
+
+  explicit KGLUTessellator(KGLUTessellatorListener* listener, Winding winding = Winding::NonZero);
   ~KGLUTessellator();
   KGLUTessellator(const KGLUTessellator&) = delete;
   KGLUTessellator& operator=(const KGLUTessellator&) = delete;

@@ -54,6 +54,9 @@ class VxImage : public VxMaterialItem {
   ImagePacking getPacking() const { return m_packing; }
   const std::string& getFileName() const { return m_fileName; }
   void setFileName(const std::string& name) { m_fileName = name; }
+  // Whether the pixels changed since the image was last read or written as a file.
+  bool isImageModified() const { return m_modified; }
+  void setImageModified(bool modified) { m_modified = modified; }
 
   // True when an RGBA image has a pixel whose alpha is below 255.
   bool hasTransparentAlphaValue() const;
@@ -70,4 +73,5 @@ private:
   int m_height = 0;
   ImagePacking m_packing = VxSdkImage::RGBA;
   std::string m_fileName;
+  bool m_modified = false;
 };

@@ -24,14 +24,15 @@ void checkOutline(const FGCharacter2D& glyph) {
   for (int c = 0; c < glyph.getNumberOfOutlines(); ++c) {
     const QsArray<Vector3f>& points = *glyph.getOutline(c);
     const QsArray<int>& blocks = *glyph.getBlocks(c);
-    check(blocks.size() >= 2 && blocks.front() == 0 && blocks.back() == points.size());
+    // An empty contour (a lone point, cubic records only) has the single boundary 0.
+    check(!blocks.empty() && blocks.front() == 0 && blocks.back() == points.size());
     check(glyph.getBlockTypes(c)->size() == blocks.size() - 1);
     for (int k = 1; k < blocks.size(); ++k) check(blocks[k - 1] < blocks[k]);
   }
 }
 
 void readGlyphs(GdiDeviceContext& dc) {
-  static const char16_t codes[] = {0, u' ', u'A', u'l', u'o', u'g', u'\x00E9', u'\x20AC',
+  static const char16_t codes[] = {0, u' ', u'A', u'i', u'l', u'o', u'g', u'\x00E9', u'\x20AC',
                                    u'\xF041', u'\xFFFD', u'\xFFFF'};
   const GdiMat2 identity{FGFontManagerWin::FixedFromDouble(1.0), {}, {},
                          FGFontManagerWin::FixedFromDouble(1.0)};
@@ -43,10 +44,8 @@ void readGlyphs(GdiDeviceContext& dc) {
     const uint32_t contours = dc.getGlyphOutline(code, metrics, identity, &polygons);
     if (contours != GDI_ERROR) {
       check(contours == polygons.size());
-      for (const GdiPolygon& polygon : polygons) {
-        check(!polygon.curves.empty());
+      for (const GdiPolygon& polygon : polygons)
         for (const GdiCurve& curve : polygon.curves) check(!curve.points.empty());
-      }
       FGCharacter2D glyph(code);
       FGFontManagerWin::addContours(glyph, polygons);
       checkOutline(glyph);

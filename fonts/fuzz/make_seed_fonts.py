@@ -2,7 +2,8 @@
 """Writes the small TrueType fonts of the font-file fuzz corpus.
 
 Each font has a space, a rectangle ('l'), a glyph of two curved contours ('o', the inner one made of
-control points only) and a glyph whose contour starts on a control point ('A'). One variant has
+control points only), a glyph whose contour starts on a control point ('A') and a rectangle with a
+contour of one lone point ('i'). One variant has
 no OS/2 table, so that the metrics fall back on the horizontal header.
 
     python3 fonts/fuzz/make_seed_fonts.py fonts/fuzz/corpus
@@ -49,8 +50,9 @@ GLYPHS = [
     ]), 600),
     (simple_glyph([[(300, 700, 0), (600, 0, 1), (500, 0, 1), (300, 500, 0), (100, 0, 1), (0, 0, 1)]]),
      600),
+    (simple_glyph([[(100, 0, 1), (100, 500, 1), (200, 500, 1), (200, 0, 1)], [(150, 650, 1)]]), 300),
 ]
-CMAP = {0x20: 1, ord("l"): 2, ord("o"): 3, ord("A"): 4}
+CMAP = {0x20: 1, ord("l"): 2, ord("o"): 3, ord("A"): 4, ord("i"): 5}
 
 
 def cmap_table():

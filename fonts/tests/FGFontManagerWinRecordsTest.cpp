@@ -101,14 +101,23 @@ TEST(FGFontManagerWinRecordsTest, OpenContoursGetAClosingSegment) {
   EXPECT_TRUE((*glyph.getOutline(0))[2].equals(Vector3f(1.0f / 16384, 1.0f / 16384, 0)));
 }
 
-TEST(FGFontManagerWinRecordsTest, OnlyPolygonsWithLinesOrSplinesBecomeContours) {
+TEST(FGFontManagerWinRecordsTest, EveryPolygonBecomesAContourEmptyWithoutLinesOrSplines) {
   GdiPolygon other = polygon(fx(0, 0), {{GDI_PRIM_LINE, {fx(1, 0), fx(1, 1)}}});
   other.type = 7;
   const GdiPolygon cubicOnly =
       polygon(fx(0, 0), {{GDI_PRIM_CSPLINE, {fx(1, 0), fx(1, 1), fx(0, 1)}}});
+  const GdiPolygon lonePoint = polygon(fx(2, 3), {});
+  const GdiPolygon triangle = polygon(fx(0, 0), {{GDI_PRIM_LINE, {fx(1, 0), fx(1, 1)}}});
   FGCharacter2D glyph(u'x');
-  FGFontManagerWin::addContours(glyph, {other, cubicOnly});
-  EXPECT_EQ(glyph.getNumberOfOutlines(), 0);
+  FGFontManagerWin::addContours(glyph, {other, cubicOnly, lonePoint, triangle});
+  // Only polygons of another type are passed over; the others keep their order.
+  ASSERT_EQ(glyph.getNumberOfOutlines(), 3);
+  for (int c : {0, 1}) {
+    EXPECT_TRUE(glyph.getOutline(c)->empty()) << c;
+    EXPECT_EQ(*glyph.getBlocks(c), (QsArray<int>{0})) << c;
+    EXPECT_TRUE(glyph.getBlockTypes(c)->empty()) << c;
+  }
+  EXPECT_EQ(*glyph.getBlocks(2), (QsArray<int>{0, 4}));
 }
 
 TEST(FGFontManagerWinRecordsTest, BitmapRowsAreReversed) {

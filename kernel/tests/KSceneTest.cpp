@@ -23,6 +23,8 @@ void changeDrawControlMode() {
 }  // namespace
 
 TEST(KSceneTest, OnlyTheCurrentSceneHearsDrawControlModeChanges) {
+  // The mode is process-wide: put it back so later tests in this binary start from the default.
+  const KDrawControlMode before = KDrawControlModeServer::getDrawControlMode();
   auto* a = new TestScene;
   auto* b = new TestScene;
   a->ref();
@@ -47,6 +49,7 @@ TEST(KSceneTest, OnlyTheCurrentSceneHearsDrawControlModeChanges) {
   EXPECT_EQ(KScene::getCurrentScene(), nullptr);
   a->unref();
   b->unref();
+  KDrawControlModeServer::setDrawControlMode(before);
 }
 
 TEST(KSceneTest, DefaultsAreNeutral) {

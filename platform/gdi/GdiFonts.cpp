@@ -463,10 +463,16 @@ uint32_t GdiDeviceContext::getGlyphOutline(char16_t code, GdiGlyphMetrics& metri
   int first = 0;
   for (int c = 0; c < ft.n_contours; ++c) {
     const int last = ft.contours[c];
-    // A lone point (a hinting anchor) draws nothing.
-    if (last > first) {
-      ++contours;
-      if (outline) outline->push_back(nativeContour(ft, first, last));
+    ++contours;
+    if (outline) {
+      if (last > first) {
+        outline->push_back(nativeContour(ft, first, last));
+      } else {
+        // A lone point (a hinting anchor) draws nothing but is still a contour: its start alone.
+        GdiPolygon point;
+        point.start = pointFx(ft.points[first]);
+        outline->push_back(point);
+      }
     }
     first = last + 1;
   }

@@ -66,11 +66,11 @@ struct GdiCurve {
 };
 
 // One contour of a native outline. A contour that does not end on its start is closed by a
-// straight segment back to it.
+// straight segment back to it. A contour of a single point has its start and no curve record.
 struct GdiPolygon {
   uint32_t type = GDI_POLYGON_TYPE;
   GdiPointFx start;
-  std::vector<GdiCurve> curves;  // at least one
+  std::vector<GdiCurve> curves;
 };
 
 struct GdiTextMetrics {

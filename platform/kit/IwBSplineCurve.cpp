@@ -323,6 +323,12 @@ IwStatus IwBSplineCurve::Trim(const IwExtent1d& interval) {
   const IwExtent1d natural = GetNaturalInterval();
   const double a = interval.GetMin(), b = interval.GetMax();
   if (!(a < b) || a < natural.GetMin() || b > natural.GetMax()) return IW_FAILURE;
+  // The whole natural interval of a curve clamped at both its ends: nothing to cut (callers trim
+  // so to make sure of the clamping, and a segment costs a round trip through OpenCASCADE).
+  if (a == natural.GetMin() && b == natural.GetMax() && nlib_isClampedCurve(*m_record)) {
+    m_interval = natural;
+    return IW_SUCCESS;
+  }
   curve* c = occ_curveSegment(occ(), a, b, m_pool);
   if (!c) return IW_FAILURE;
   adopt(c);
@@ -455,6 +461,22 @@ IwStatus IwBSplineCurve::RemoveExtraKnots(double tol) {
 }
 
 IwStatus IwBSplineCurve::RemoveKnots(double tol, int32_t, int32_t) { return RemoveExtraKnots(tol); }
+
+IwStatus IwBSplineCurve::SnapToKnots(double value, double tol, double& snapped) const {
+  if (!m_record || std::isnan(value) || !(tol >= 0.0)) return IW_FAILURE;
+  IwTA<double> values;
+  GetKnots(values, nullptr);
+  double best = tol;
+  bool found = false;
+  for (double knot : values) {
+    const double gap = std::fabs(knot - value);
+    if (gap <= best) best = gap, snapped = knot, found = true;
+    if (found && gap == 0.0) break;
+  }
+  return IW_SUCCESS;
+}
+
+IwStatus IwBSplineCurve::AssertValid() const { return nlib_isValidCurve(m_record) ? IW_SUCCESS : IW_FAILURE; }
 
 IwStatus IwBSplineCurve::FixupKnotVector(double tol) {
   if (!m_record || !validTolerance(tol)) return IW_FAILURE;

@@ -366,6 +366,12 @@ public:
   // 1 when there are faces and every edge that is not degenerate is used exactly twice, with
   // opposite senses along the faces' normals (two faces, or one face along a seam); else 0.
   int32_t IsManifoldSolid() const;
+  // 1000 when the topology's links agree (IwBrepValidate.cpp): every face, edge and vertex
+  // belongs to this b-rep and its lists; the two uses of a face, of a loop and of an edge are
+  // each other's mates and point back to their owners; every edge use's edge lists it and lies in
+  // the edge list; every radial runs along the same edge; edges end on listed vertices. 1001 at
+  // the first link that does not.
+  IwStatus ValidatePointers() const;
 
   // p' = O + R·diag(scale)·p on every control point, edge curve and vertex (R's columns the
   // placement's axes); UV curves stay. A negative determinant exchanges the codes of each face's

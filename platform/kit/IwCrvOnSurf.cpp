@@ -1,5 +1,8 @@
 #include "platform/kit/IwCrvOnSurf.h"
 
+#include <utility>
+#include <vector>
+
 IwCrvOnSurf::IwCrvOnSurf(IwCurve* uvCurve, IwSurface* surface, const IwExtent2d*, int32_t)
     : m_uv(uvCurve), m_surface(surface) {}
 
@@ -66,6 +69,26 @@ IwCompositeCurve::IwCompositeCurve(int32_t, const IwTA<IwCurve*>& curves, int32_
 
 IwCompositeCurve::~IwCompositeCurve() {
   for (IwCurve* c : m_curves) delete c;
+}
+
+IwStatus IwCompositeCurve::GetCanonical(IwTA<IwCurve*>& curves) const {
+  curves.RemoveAll();
+  // Depth first with an explicit stack of (composite, next member): nesting depth costs no
+  // call stack.
+  std::vector<std::pair<const IwCompositeCurve*, uint32_t>> open{{this, 0}};
+  while (!open.empty()) {
+    auto& [composite, next] = open.back();
+    if (next == composite->m_curves.GetSize()) {
+      open.pop_back();
+      continue;
+    }
+    IwCurve* member = composite->m_curves[next++];
+    if (const auto* inner = dynamic_cast<const IwCompositeCurve*>(member))
+      open.emplace_back(inner, 0);
+    else
+      curves.Add(member);
+  }
+  return IW_SUCCESS;
 }
 
 const IwCurve* IwCompositeCurve::locate(double& t) const {

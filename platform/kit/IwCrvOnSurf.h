@@ -40,6 +40,10 @@ public:
   ~IwCompositeCurve() override;
 
   void GetCurves(IwTA<IwCurve*>& curves) const { curves = m_curves; }
+  // The canonical members: the curves in order, a member that is itself a composite opened into
+  // its own canonical members, so that no entry is a composite. The curves stay the composite's
+  // (curves is replaced, not appended to); an empty composite gives an empty list. 1000.
+  IwStatus GetCanonical(IwTA<IwCurve*>& curves) const;
 
   // Chains of the curves end to end (copies, so that curves stay the caller's): each chain
   // starts at the first curve not yet used and grows at its end, then at its start, by a curve

@@ -163,6 +163,11 @@ public:
   IwStatus RemoveKnots(double tol, int32_t option1, int32_t option2);
   // Distinct knots closer than tol merge where their multiplicities allow.
   IwStatus FixupKnotVector(double tol);
+  // snapped becomes the distinct knot nearest to value when it lies within tol of it (else it
+  // stays as the caller set it). 1001 for an empty curve or a tolerance or value that is NaN.
+  IwStatus SnapToKnots(double value, double tol, double& snapped) const;
+  // 1000 when the curve holds a complete and canonical record (see nlib_isValidCurve), else 1001.
+  IwStatus AssertValid() const;
   // A polynomial curve within tol of this one (a copy when it is polynomial already).
   IwStatus ApproximateRationalCurve(IwContext& context, double tol, IwBSplineCurve*& out) const;
 

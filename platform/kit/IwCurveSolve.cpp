@@ -1,6 +1,8 @@
 // Closest approach of a point or of a second curve to a B-spline curve: samples span by span,
-// the sampled local minima, each refined by a safeguarded Newton iteration.
+// the sampled local minima, each refined by a safeguarded Newton iteration. Crossings are sought
+// only between spans whose control hulls come within the tolerance.
 #include "platform/kit/IwCurve.h"
+#include "platform/kit/NLibRecords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,6 +115,37 @@ void refinePair(const IwBSplineCurve& A, const IwBSplineCurve& B, double& s, dou
   }
 }
 
+// One non-empty knot span of a curve clipped to [lo, hi], with the box of its control points.
+struct SolvePiece {
+  double lo, hi;
+  IwExtent3d box;
+};
+
+// The largest gap between two boxes along an axis (0 when they overlap).
+double solveBoxGap(const IwExtent3d& a, const IwExtent3d& b) {
+  const double gaps[3] = {std::max(a.GetMin().x() - b.GetMax().x(), b.GetMin().x() - a.GetMax().x()),
+                          std::max(a.GetMin().y() - b.GetMax().y(), b.GetMin().y() - a.GetMax().y()),
+                          std::max(a.GetMin().z() - b.GetMax().z(), b.GetMin().z() - a.GetMax().z())};
+  return std::max({0.0, gaps[0], gaps[1], gaps[2]});
+}
+
+std::vector<SolvePiece> solvePieces(const IwBSplineCurve& c, double a, double b) {
+  std::vector<SolvePiece> pieces;
+  const curve* r = c.GetGwNurbPointer();
+  if (!r) return pieces;
+  for (int32_t k = r->p; k <= r->pol->n; ++k) {
+    const double lo = std::max(a, r->knt->U[k]), hi = std::min(b, r->knt->U[k + 1]);
+    if (!(r->knt->U[k] < r->knt->U[k + 1]) || lo > hi) continue;
+    SolvePiece piece{lo, hi, IwExtent3d()};
+    for (int32_t i = k - r->p; i <= k; ++i) {
+      const IwVector3d P = NLibRecords::cartesian(r->pol->Pw[i]);
+      piece.box.AddPoint(P);
+    }
+    pieces.push_back(piece);
+  }
+  return pieces;
+}
+
 }  // namespace
 
 IwStatus IwBSplineCurve::NearestPoints(double a, double b, const IwVector3d& point,
@@ -212,16 +245,42 @@ IwStatus IwBSplineCurve::GlobalCurveSolve(const IwExtent1d& interval, const IwBS
 IwStatus IwBSplineCurve::GlobalCurveIntersect(const IwExtent1d& interval, const IwBSplineCurve& other,
                                               const IwExtent1d& otherInterval, double tol,
                                               IwSolutionArray& solutions) const {
-  IwSolutionArray nearest;
-  const IwStatus status = GlobalCurveSolve(interval, other, otherInterval, 3, tol, nullptr, nullptr, 0, nearest);
-  if (status != IW_SUCCESS) return status;
-  for (IwSolution s : nearest) {
-    IwVector3d a, b;
-    if (EvaluatePoint(s.start[0], a) != IW_SUCCESS || other.EvaluatePoint(s.start[1], b) != IW_SUCCESS) continue;
-    s.distance = (a - b).Length();
-    s.point = a;
-    if (s.distance <= tol) solutions.Add(s);
-  }
+  double a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+  if (!(tol >= 0.0) || !validRange(*this, interval, a0, a1) || !validRange(other, otherInterval, b0, b1))
+    return IW_FAILURE;
+  // The curves can meet only where the control hulls of two spans come within tol: the closest
+  // approaches are sought span pair by span pair there, then refined over the whole intervals so
+  // that an answer at a span's edge moves onto the true one (and meets its twin).
+  const std::vector<SolvePiece> mine = solvePieces(*this, a0, a1), theirs = solvePieces(other, b0, b1);
+  const double sameS = std::max(1e-9, 1e-9 * (a1 - a0)), sameT = std::max(1e-9, 1e-9 * (b1 - b0));
+  std::vector<IwSolution> found;
+  for (const SolvePiece& x : mine)
+    for (const SolvePiece& y : theirs) {
+      if (solveBoxGap(x.box, y.box) > tol) continue;
+      IwSolutionArray nearest;
+      if (GlobalCurveSolve(IwExtent1d(x.lo, x.hi), other, IwExtent1d(y.lo, y.hi), 3, tol, nullptr, nullptr, 0,
+                           nearest) != IW_SUCCESS)
+        continue;
+      for (IwSolution s : nearest) {
+        refinePair(*this, other, s.start[0], s.start[1], a0, a1, b0, b1);
+        s.end[0] = s.start[0], s.end[1] = s.start[1];
+        IwVector3d q;
+        if (EvaluatePoint(s.start[0], s.point) != IW_SUCCESS || other.EvaluatePoint(s.start[1], q) != IW_SUCCESS)
+          continue;
+        s.distance = (s.point - q).Length();
+        if (!(s.distance <= tol)) continue;
+        bool twin = false;
+        for (IwSolution& f : found)
+          if (std::fabs(f.start[0] - s.start[0]) <= sameS && std::fabs(f.start[1] - s.start[1]) <= sameT) {
+            if (s.distance < f.distance) f = s;
+            twin = true;
+          }
+        if (!twin) found.push_back(s);
+      }
+    }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const IwSolution& x, const IwSolution& y) { return x.distance < y.distance; });
+  for (const IwSolution& s : found) solutions.Add(s);
   return IW_SUCCESS;
 }
 

@@ -2,6 +2,8 @@
 // sewing. The STL files are in IwPolyBrepStl.cpp.
 #include "platform/kit/IwPolyBrep.h"
 
+#include "platform/kit/IwPolyIntersector.h"
+#include "platform/kit/IwPolyMeet.h"
 #include "platform/kit/IwTree.h"
 
 #include <algorithm>
@@ -18,15 +20,6 @@ void copySlots(const IwTopology& from, IwTopology& to) {
   to.SetMark2(from.GetMark2());
 }
 
-IwExtent3d boxAround(const IwPoint3d& p, double grow) {
-  const IwVector3d g(grow, grow, grow);
-  return IwExtent3d(p - g, p + g);
-}
-
-double squaredDistance(const IwPoint3d& a, const IwPoint3d& b) {
-  const IwVector3d d = a - b;
-  return d.Dot(d);
-}
 
 }  // namespace
 
@@ -58,6 +51,13 @@ void IwPolyEdge::GetAllRadials(IwTA<IwPolyEdge*>& radials) const {
 IwPoint3d IwPolyEdge::EvaluatePoint(double t) const {
   const IwPoint3d& p = GetStartPoint();
   return p + (GetEndPoint() - p) * t;
+}
+
+IwStatus IwPolyEdge::EvaluatePoint(double t, IwPoint3d& point) const {
+  const IwPoint3d p = EvaluatePoint(t);
+  if (!std::isfinite(t) || !std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(p.z())) return IW_FAILURE;
+  point = p;
+  return IW_SUCCESS;
 }
 
 void IwPolyEdge::GetLine(IwPoint3d& start, IwVector3d& direction) const {
@@ -171,9 +171,67 @@ IwPolyBrep::IwPolyBrep(const IwPolyBrep& other) : IwObject(other), m_tolerance(o
 }
 
 IwPolyBrep::~IwPolyBrep() {
+  DeleteCPolyFaces();
   for (IwPolyFace* f : m_faces) delete f;
   for (IwPolyEdge* e : m_edges) m_edgePool.destroy(e);
   for (IwPolyVertex* v : m_vertices) m_vertexPool.destroy(v);
+}
+
+void IwPolyBrep::DeleteCPolyFaces() {
+  while (m_cfaces.GetSize()) delete m_cfaces[m_cfaces.GetSize() - 1];
+}
+
+void IwPolyBrep::removeFaces(const std::vector<IwPolyFace*>& faces, const std::function<void(uint32_t)>& beforeDestroy) {
+  if (faces.empty()) return;
+  const uint32_t dead = newPass();
+  for (IwPolyFace* f : faces) {
+    f->m_pass = dead;
+    for (const IwPolyLoop* loop : f->m_loops)
+      for (IwPolyEdge* e : loop->m_edges) {
+        e->m_pass = dead;
+        // Out of the ring: its predecessor skips it.
+        IwPolyEdge* before = e;
+        while (before->m_radial != e) before = before->m_radial;
+        before->m_radial = e->m_radial;
+        e->m_radial = e;
+      }
+  }
+  const uint32_t used = newPass();
+  IwTA<IwPolyEdge*> edges;
+  edges.ReSize(m_edges.GetSize());
+  for (IwPolyEdge* e : m_edges)
+    if (e->m_pass != dead) {
+      edges.Add(e);
+      e->m_start->m_pass = used;
+    }
+  for (IwPolyVertex* v : m_vertices)
+    if (v->m_pass != used) v->m_pass = dead;
+  if (beforeDestroy) beforeDestroy(dead);
+  for (IwPolyEdge* e : m_edges)
+    if (e->m_pass == dead) m_edgePool.destroy(e);
+  m_edges = edges;
+  IwTA<IwPolyFace*> kept;
+  kept.ReSize(m_faces.GetSize());
+  for (IwPolyFace* f : m_faces)
+    if (f->m_pass != dead) kept.Add(f);
+  m_faces = kept;
+  for (IwCPolyFace* record : m_cfaces) {
+    IwTA<IwPolyFace*> pieces;
+    for (IwPolyFace* f : record->m_pieces)
+      if (f->m_pass != dead) pieces.Add(f);
+    record->m_pieces = pieces;
+  }
+  for (IwPolyFace* f : faces) delete f;
+  IwTA<IwPolyVertex*> vertices;
+  vertices.ReSize(m_vertices.GetSize());
+  for (IwPolyVertex* v : m_vertices) {
+    if (v->m_pass == used) {
+      vertices.Add(v);
+    } else {
+      m_vertexPool.destroy(v);
+    }
+  }
+  m_vertices = vertices;
 }
 
 IwPolyVertex* IwPolyBrep::AddVertex(const IwPoint3d& point, double tolerance) {
@@ -282,11 +340,11 @@ void IwPolyBrep::mergeFreeVertices(double tolerance) {
   const double t2 = tolerance * tolerance;
   for (IwPolyVertex* v : candidates) {
     IwTA<IwObject*> near;
-    tree.GetObjectsInBox(boxAround(v->m_point, tolerance), near);
+    tree.GetObjectsInBox(iwBoxAround(v->m_point, tolerance), near);
     IwPolyVertex* keep = nullptr;
     for (IwObject* o : near) {
       IwPolyVertex* w = static_cast<IwPolyVertex*>(o);
-      if (squaredDistance(w->m_point, v->m_point) < t2) {
+      if (iwDistance2(w->m_point, v->m_point) < t2) {
         keep = w;
         break;
       }
@@ -294,7 +352,7 @@ void IwPolyBrep::mergeFreeVertices(double tolerance) {
     if (keep) {
       replace[v] = keep;
     } else {
-      tree.AddToSpatialTree(boxAround(v->m_point, 0.0), v, 0);
+      tree.AddToSpatialTree(iwBoxAround(v->m_point, 0.0), v, 0);
     }
   }
   if (replace.empty()) return;
@@ -332,7 +390,7 @@ void IwPolyBrep::splitFreeEdgesAtVertices(double tolerance) {
   const IwVector3d grow(tolerance, tolerance, tolerance);
   IwTree tree(IwExtent3d(box.GetMin() - grow, box.GetMax() + grow), 256);
   if (!tree.IsValid()) return;
-  for (IwPolyVertex* v : vertices) tree.AddToSpatialTree(boxAround(v->m_point, 0.0), v, 0);
+  for (IwPolyVertex* v : vertices) tree.AddToSpatialTree(iwBoxAround(v->m_point, 0.0), v, 0);
   const double t2 = tolerance * tolerance;
   for (IwPolyEdge* e : free) {
     const IwPoint3d a = e->GetStartPoint();
@@ -355,7 +413,7 @@ void IwPolyBrep::splitFreeEdgesAtVertices(double tolerance) {
       const double t = (v->m_point - a).Dot(d) / length2;
       // Only strictly inside: a vertex within tolerance of an end is that end's business.
       if (t * t * length2 <= t2 || (1.0 - t) * (1.0 - t) * length2 <= t2) continue;
-      if (squaredDistance(a + d * t, v->m_point) < t2) cuts.emplace_back(t, v);
+      if (iwDistance2(a + d * t, v->m_point) < t2) cuts.emplace_back(t, v);
     }
     std::sort(cuts.begin(), cuts.end(),
               [](const auto& x, const auto& y) { return x.first < y.first; });

@@ -9,6 +9,7 @@
 #include "platform/kit/IwVector.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The kit's polygonal b-rep: planar n-gons with holes joined by radial half-edges.
@@ -19,6 +20,7 @@
 // after sewing, the two uses of a manifold edge point at each other; a free (boundary) half-edge
 // is its own radial. The b-rep owns faces, half-edges and vertices; each list keeps the order of
 // creation (positions are the caller's indices).
+class IwCPolyFace;
 class IwPolyBrep;
 class IwPolyBrepData;
 class IwPolyEdge;
@@ -35,10 +37,15 @@ public:
 
 private:
   friend class IwPolyBrep;
+  friend class IwPolyInsertion;
+  friend class IwPolyIntersector;
+  friend class IwPolyMerge;
   friend class IwPolyPool<IwPolyVertex>;
   IwPolyVertex(const IwPoint3d& point, double tolerance) : m_point(point), m_tolerance(tolerance) {}
   IwPoint3d m_point;
   double m_tolerance;
+  // Kit-internal scratch mark of one pass (IwPolyBrep::newPass).
+  uint32_t m_pass = 0;
 };
 
 class IwPolyEdge : public IwTopology {
@@ -55,6 +62,8 @@ public:
   bool IsFree() const { return m_radial == this; }
   // start + t·(end − start)
   IwPoint3d EvaluatePoint(double t) const;
+  // The same as a kit call: 1001, point untouched, for a t or a point that is not finite.
+  IwStatus EvaluatePoint(double t, IwPoint3d& point) const;
   // The start point and the vector to the end point.
   void GetLine(IwPoint3d& start, IwVector3d& direction) const;
   IwPolyLoop* GetPolyLoop() const { return m_loop; }
@@ -67,6 +76,9 @@ public:
 private:
   friend class IwPolyBrep;
   friend class IwPolyFace;
+  friend class IwPolyInsertion;
+  friend class IwPolyIntersector;
+  friend class IwPolyMerge;
   friend class IwPolyPool<IwPolyEdge>;
   IwPolyEdge(IwPolyLoop* loop, IwPolyVertex* start) : m_loop(loop), m_start(start), m_radial(this) {}
   IwPolyLoop* m_loop;
@@ -75,6 +87,8 @@ private:
   // Position in the loop's list, kept current by the operations that change loops.
   uint32_t m_index = 0;
   int32_t m_long = 0;
+  // Kit-internal scratch mark of one pass (IwPolyBrep::newPass).
+  uint32_t m_pass = 0;
 };
 
 class IwPolyLoop : public IwTopology {
@@ -87,6 +101,8 @@ private:
   friend class IwPolyBrep;
   friend class IwPolyEdge;
   friend class IwPolyFace;
+  friend class IwPolyInsertion;
+  friend class IwPolyIntersector;
   friend class IwPolyPool<IwPolyLoop>;
   explicit IwPolyLoop(IwPolyFace* face) : m_face(face) {}
   IwPolyFace* m_face;
@@ -133,6 +149,8 @@ public:
 
 private:
   friend class IwPolyBrep;
+  friend class IwPolyInsertion;
+  friend class IwPolyIntersector;
   IwPolyBrep* m_brep;
   double m_tolerance;
   double m_maxDeviation = 0.0;
@@ -141,6 +159,8 @@ private:
   IwTA<IwPolyLoop*> m_loops;
   IwPolyLoop* m_open = nullptr;
   IwPolyVertex* m_pendingEnd = nullptr;
+  // Kit-internal scratch mark of one pass (IwPolyBrep::newPass).
+  uint32_t m_pass = 0;
 };
 
 class IwPolyBrep : public IwObject {
@@ -164,6 +184,12 @@ public:
   const IwTA<IwPolyEdge*>& PolyEdges() const { return m_edges; }
   const IwTA<IwPolyVertex*>& PolyVertices() const { return m_vertices; }
   uint32_t NewMark2() { return ++m_mark2; }
+  // The mark of the marking pass NewMark2 started last.
+  uint32_t GetCurrentMark2() const { return m_mark2; }
+  // The records of the faces an intersection cut (IwCPolyFace), in the order they were made.
+  void GetCPolyFaces(IwTA<IwCPolyFace*>& records) const { records = m_cfaces; }
+  // Deletes every such record.
+  void DeleteCPolyFaces();
   // Tells the b-rep that its geometry (3) or topology (4) changed; nothing is cached here.
   void Notify(int32_t) {}
 
@@ -237,7 +263,11 @@ public:
   IwStatus WriteToSTLFile(const char* fileName, int32_t = 0) const;
 
 private:
+  friend class IwCPolyFace;
   friend class IwPolyFace;
+  friend class IwPolyInsertion;
+  friend class IwPolyIntersector;
+  friend class IwPolyMerge;
   IwPolyEdge* newEdge(IwPolyLoop* loop, IwPolyVertex* start);
   void reverseLoops();
   // Inserts a half-edge starting at vertex after edge in its loop; it copies edge's values.
@@ -251,11 +281,21 @@ private:
   // the faces given, and drops the vertices no half-edge starts at any more.
   void eraseEdgesAndFaces(const std::vector<IwPolyEdge*>& edges, const std::vector<IwPolyFace*>& faces);
   bool coplanar(IwPolyFace& a, IwPolyFace& b);
+  // A new number for the scratch marks of the vertices, half-edges and faces: a kit-internal
+  // pass marks what it visits with it, leaving the user's marks alone.
+  uint32_t newPass() { return ++m_pass; }
+  // Deletes the faces: their half-edges leave their radial rings, the vertices no half-edge
+  // starts at any more go too, and the face records forget them. Leaves the marks alone.
+  // beforeDestroy, when given, runs while the faces, half-edges and vertices that go still
+  // exist, each carrying the pass number it is handed.
+  void removeFaces(const std::vector<IwPolyFace*>& faces, const std::function<void(uint32_t)>& beforeDestroy = {});
   // Each half-edge's position in the list becomes its index.
   static void renumber(IwTA<IwPolyEdge*>& edges);
 
   double m_tolerance;
   uint32_t m_mark2 = 0;
+  // The last pass number handed out by newPass.
+  uint32_t m_pass = 0;
   // Vertices, half-edges and loops live in the b-rep's pools (faces come from the callers' new).
   IwPolyPool<IwPolyVertex> m_vertexPool;
   IwPolyPool<IwPolyEdge> m_edgePool;
@@ -263,4 +303,5 @@ private:
   IwTA<IwPolyFace*> m_faces;
   IwTA<IwPolyEdge*> m_edges;
   IwTA<IwPolyVertex*> m_vertices;
+  IwTA<IwCPolyFace*> m_cfaces;
 };

@@ -1,6 +1,7 @@
 // Coplanar clean-up of the polygonal b-rep: merging coplanar neighbours and dissolving vertices
 // between collinear half-edges.
 #include "platform/kit/IwPolyBrep.h"
+#include "platform/kit/IwPolyIntersector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +42,8 @@ void IwPolyBrep::eraseEdgesAndFaces(const std::vector<IwPolyEdge*>& edges, const
   const std::unordered_set<const void*> deadFaces(faces.begin(), faces.end());
   compact(m_edges, [&dead](IwPolyEdge* e) { return dead.count(e) != 0; });
   compact(m_faces, [&deadFaces](IwPolyFace* f) { return deadFaces.count(f) != 0; });
+  for (IwCPolyFace* record : m_cfaces)
+    compact(record->m_pieces, [&deadFaces](IwPolyFace* f) { return deadFaces.count(f) != 0; });
   for (IwPolyEdge* e : edges) m_edgePool.destroy(e);
   for (IwPolyFace* f : faces) delete f;
   const uint32_t mark = NewMark2();

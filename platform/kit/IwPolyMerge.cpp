@@ -1,226 +1,30 @@
-// Booleans of closed polygonal b-reps: triangles intersected pairwise, split into convex cells
-// along their intersection lines, cells classified by ray parity, the kept ones welded and sewn.
+// Booleans of closed polygonal b-reps on the intersected operands: faces placed at the common
+// edges and spread over their regions, regions the intersection misses placed by ray parity;
+// the pieces of op 5 the same way on copies.
 #include "platform/kit/IwPolyMerge.h"
 
 #include "platform/kit/IwPolyBrep.h"
+#include "platform/kit/IwPolyMeet.h"
 #include "platform/kit/IwPolyPredicates.h"
 #include "platform/kit/IwPolyTriangulate.h"
-#include "platform/kit/IwPolyWeld.h"
-#include "platform/kit/IwTree.h"
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
-#include <numeric>
 #include <utility>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
-struct MergeTri {
-  IwPoint3d p[3];
-  const IwPolyVertex* v[3];
-  IwVector3d n;  // unit
-  double d = 0;  // n · x = d on the plane
-  const IwPolyFace* face = nullptr;
-  IwExtent3d box;
-  std::vector<std::pair<IwPoint3d, IwPoint3d>> cuts;
-  // The other operand's triangles that overlap this one in its plane.
-  std::vector<const MergeTri*> coplanar;
-};
-
-using Polygon = std::vector<IwPoint3d>;
-
-// The triangles of every face (ear clipping, holes bridged to the outer loop).
-void trianglesOf(const IwPolyBrep& brep, std::vector<MergeTri>& out) {
-  std::vector<IwPoint3d> corners;
-  std::vector<const IwPolyVertex*> vertices;
-  std::vector<uint32_t> starts;
-  std::vector<uint32_t> triangles;
-  for (const IwPolyFace* face : brep.PolyFaces()) {
-    corners.clear();
-    vertices.clear();
-    starts.clear();
-    triangles.clear();
-    for (const IwPolyLoop* loop : face->PolyLoops()) {
-      starts.push_back(static_cast<uint32_t>(corners.size()));
-      for (const IwPolyEdge* e : loop->PolyEdges()) {
-        corners.push_back(e->GetStartPoint());
-        vertices.push_back(e->GetStartVertex());
-      }
-    }
-    IwVector3d normal = const_cast<IwPolyFace*>(face)->GetNormal(1, 1, nullptr);
-    iwTriangulateLoops(corners, starts, normal, triangles);
-    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
-      MergeTri tri;
-      for (int k = 0; k < 3; ++k) {
-        tri.p[k] = corners[triangles[t + k]];
-        tri.v[k] = vertices[triangles[t + k]];
-        tri.box.AddPoint(tri.p[k]);
-      }
-      tri.n = (tri.p[1] - tri.p[0]).Cross(tri.p[2] - tri.p[0]);
-      if (tri.n.Unitize() != IW_SUCCESS) continue;  // a sliver carries no area
-      // Three corners on one line carry no area either, however the rounding fell.
-      if (iwOrient2d(tri.p[0], tri.p[1], tri.p[2], 0, 1) == 0 && iwOrient2d(tri.p[0], tri.p[1], tri.p[2], 1, 2) == 0 &&
-          iwOrient2d(tri.p[0], tri.p[1], tri.p[2], 2, 0) == 0)
-        continue;
-      tri.d = tri.n.Dot(tri.p[0]);
-      tri.face = face;
-      out.push_back(tri);
-    }
-  }
-}
-
-// The side of x against t's plane, exactly: +1 on the side its normal points to.
-int sideOf(const MergeTri& t, const IwPoint3d& x) { return -iwOrient3d(t.p[0], t.p[1], t.p[2], x); }
-
-// The points where triangle x meets the plane (n, d), with their parameters along dir; side
-// holds the exact side of each corner, the plane's distances place the crossings.
-void planeCrossing(const MergeTri& x, const int side[3], const IwVector3d& n, double d, const IwVector3d& dir,
-                   double& tMin, IwPoint3d& pMin, double& tMax, IwPoint3d& pMax, bool& any) {
-  double s[3];
-  for (int k = 0; k < 3; ++k) s[k] = n.Dot(x.p[k]) - d;
-  any = false;
-  const auto take = [&](const IwPoint3d& p) {
-    const double t = dir.Dot(p);
-    if (!any || t < tMin) tMin = t, pMin = p;
-    if (!any || t > tMax) tMax = t, pMax = p;
-    any = true;
-  };
-  for (int k = 0; k < 3; ++k) {
-    const int j = (k + 1) % 3;
-    if (side[k] == 0) take(x.p[k]);
-    if (side[k] * side[j] < 0) {
-      // The distances' signs may disagree with the exact sides right at the plane: clamp.
-      const double f = s[k] - s[j] != 0.0 ? std::min(1.0, std::max(0.0, s[k] / (s[k] - s[j]))) : 0.5;
-      take(x.p[k] + (x.p[j] - x.p[k]) * f);
-    }
-  }
-}
-
-enum class Meeting { kNone, kCrossing, kCoplanar };
-
-// How a and b meet: along a segment pq, in one plane, or not at all. The sides of the corners
-// are exact.
-Meeting intersect(const MergeTri& a, const MergeTri& b, double eps, IwPoint3d& p, IwPoint3d& q) {
-  int sb[3], sa[3];
-  int above = 0, below = 0;
-  for (int k = 0; k < 3; ++k) {
-    sb[k] = sideOf(a, b.p[k]);
-    above += sb[k] > 0;
-    below += sb[k] < 0;
-  }
-  if (above == 0 && below == 0) return Meeting::kCoplanar;
-  if (above == 3 || below == 3) return Meeting::kNone;
-  above = below = 0;
-  for (int k = 0; k < 3; ++k) {
-    sa[k] = sideOf(b, a.p[k]);
-    above += sa[k] > 0;
-    below += sa[k] < 0;
-  }
-  if (above == 3 || below == 3) return Meeting::kNone;
-  const IwVector3d dir = a.n.Cross(b.n);
-  if (dir.Length() < 1e-12) return Meeting::kNone;
-  double a0 = 0, a1 = 0, b0 = 0, b1 = 0;
-  IwPoint3d pa0, pa1, pb0, pb1;
-  bool anyA = false, anyB = false;
-  planeCrossing(a, sa, b.n, b.d, dir, a0, pa0, a1, pa1, anyA);
-  planeCrossing(b, sb, a.n, a.d, dir, b0, pb0, b1, pb1, anyB);
-  if (!anyA || !anyB) return Meeting::kNone;
-  const double lo = std::max(a0, b0), hi = std::min(a1, b1);
-  if (hi - lo <= eps * dir.Length()) return Meeting::kNone;
-  p = a0 >= b0 ? pa0 : pb0;
-  q = a1 <= b1 ? pa1 : pb1;
-  return Meeting::kCrossing;
-}
-
-// The axes of t's plane seen along its normal (the normal's largest coordinate dropped).
-void planeAxes(const IwVector3d& n, int& i, int& j) {
-  const double x = std::fabs(n.x()), y = std::fabs(n.y()), z = std::fabs(n.z());
-  const int drop = x >= y && x >= z ? 0 : y >= z ? 1 : 2;
-  i = (drop + 1) % 3, j = (drop + 2) % 3;
-}
-
-// Whether two triangles of one plane share more than a point or a side: some corner strictly
-// inside the other, two sides crossing, or one's centre inside the other.
-bool overlapInPlane(const MergeTri& a, const MergeTri& b) {
-  int i = 0, j = 1;
-  planeAxes(a.n, i, j);
-  const auto inside = [&](const MergeTri& t, const IwPoint3d& x) {
-    const int o = iwOrient2d(t.p[0], t.p[1], t.p[2], i, j);
-    return iwOrient2d(t.p[0], t.p[1], x, i, j) == o && iwOrient2d(t.p[1], t.p[2], x, i, j) == o &&
-           iwOrient2d(t.p[2], t.p[0], x, i, j) == o;
-  };
-  for (int k = 0; k < 3; ++k)
-    if (inside(a, b.p[k]) || inside(b, a.p[k])) return true;
-  for (int k = 0; k < 3; ++k)
-    for (int l = 0; l < 3; ++l) {
-      const IwPoint3d &p = a.p[k], &q = a.p[(k + 1) % 3], &r = b.p[l], &t = b.p[(l + 1) % 3];
-      if (iwOrient2d(p, q, r, i, j) * iwOrient2d(p, q, t, i, j) < 0 &&
-          iwOrient2d(r, t, p, i, j) * iwOrient2d(r, t, q, i, j) < 0)
-        return true;
-    }
-  // Neither corners nor sides show it when one lies in the other with its corners on the
-  // other's sides (equal triangles among them): then its centre lies inside the other.
-  return inside(a, (b.p[0] + b.p[1] + b.p[2]) / 3.0) || inside(b, (a.p[0] + a.p[1] + a.p[2]) / 3.0);
-}
-
-// How the centre x of a cell of t lies on t's coplanar partners: 1 on a partner facing the same
-// way, -1 on one facing the other way, 0 on none.
-int onPartner(const MergeTri& t, const IwPoint3d& x) {
-  int i = 0, j = 1;
-  planeAxes(t.n, i, j);
-  for (const MergeTri* o : t.coplanar) {
-    const int s = iwOrient2d(o->p[0], o->p[1], o->p[2], i, j);
-    if (s != 0 && iwOrient2d(o->p[0], o->p[1], x, i, j) == s && iwOrient2d(o->p[1], o->p[2], x, i, j) == s &&
-        iwOrient2d(o->p[2], o->p[0], x, i, j) == s)
-      return t.n.Dot(o->n) > 0 ? 1 : -1;
-  }
-  return 0;
-}
-
-// Splits every cell by the plane through p with normal m; cells on one side stay whole.
-void cutCells(std::vector<Polygon>& cells, const IwPoint3d& p, const IwVector3d& m, double eps) {
-  std::vector<Polygon> out;
-  out.reserve(cells.size() + 2);
-  for (Polygon& cell : cells) {
-    std::vector<double> s(cell.size());
-    bool pos = false, neg = false;
-    for (size_t k = 0; k < cell.size(); ++k) {
-      s[k] = m.Dot(cell[k] - p);
-      pos |= s[k] > eps;
-      neg |= s[k] < -eps;
-    }
-    if (!(pos && neg)) {
-      out.push_back(std::move(cell));
-      continue;
-    }
-    Polygon front, back;
-    for (size_t k = 0; k < cell.size(); ++k) {
-      const size_t j = (k + 1) % cell.size();
-      const IwPoint3d& x = cell[k];
-      if (s[k] >= -eps) front.push_back(x);
-      if (s[k] <= eps) back.push_back(x);
-      if ((s[k] > eps && s[j] < -eps) || (s[k] < -eps && s[j] > eps)) {
-        const IwPoint3d c = x + (cell[j] - x) * (s[k] / (s[k] - s[j]));
-        front.push_back(c);
-        back.push_back(c);
-      }
-    }
-    if (front.size() >= 3) out.push_back(std::move(front));
-    if (back.size() >= 3) out.push_back(std::move(back));
-  }
-  cells.swap(out);
-}
 
 // The triangles of one operand filed by their (y, z) boxes in a grid of columns along x, so
 // that a ray along +x meets only the triangles of its column.
 class RayColumns {
 public:
-  explicit RayColumns(const std::vector<MergeTri>& triangles) : m_triangles(triangles) {
+  explicit RayColumns(const std::vector<IwPolyTri>& triangles) : m_triangles(triangles) {
     IwExtent3d box;
-    for (const MergeTri& t : triangles) {
+    for (const IwPolyTri& t : triangles) {
       box.AddPoint(t.box.GetMin());
       box.AddPoint(t.box.GetMax());
     }
@@ -232,7 +36,7 @@ public:
     m_dy = std::max(box.GetSize().y(), 1e-300) / m_n, m_dz = std::max(box.GetSize().z(), 1e-300) / m_n;
     m_columns.resize(static_cast<size_t>(m_n) * m_n);
     for (uint32_t i = 0; i < triangles.size(); ++i) {
-      const MergeTri& t = triangles[i];
+      const IwPolyTri& t = triangles[i];
       for (int a = cell(t.box.GetMin().y(), m_y0, m_dy); a <= cell(t.box.GetMax().y(), m_y0, m_dy); ++a)
         for (int b = cell(t.box.GetMin().z(), m_z0, m_dz); b <= cell(t.box.GetMax().z(), m_z0, m_dz); ++b)
           m_columns[static_cast<size_t>(a) * m_n + b].push_back(i);
@@ -253,7 +57,7 @@ public:
       // plane and the segment's line passes inside every side of t; exact signs decide, and a
       // line through a side or a corner (or an end in the plane) makes the ray unclean.
       const IwPoint3d far = point + d * reach;
-      const auto test = [&](const MergeTri& t) {
+      const auto test = [&](const IwPolyTri& t) {
         const int o1 = iwOrient3d(t.p[0], t.p[1], t.p[2], point);
         const int o2 = iwOrient3d(t.p[0], t.p[1], t.p[2], far);
         if (o1 * o2 > 0) return;
@@ -270,7 +74,7 @@ public:
       if (d.y() == 0 && d.z() == 0) {
         const std::vector<uint32_t>& column = columnOf(point);
         for (uint32_t i : column) {
-          const MergeTri& t = m_triangles[i];
+          const IwPolyTri& t = m_triangles[i];
           if (point.y() < t.box.GetMin().y() || point.y() > t.box.GetMax().y() || point.z() < t.box.GetMin().z() ||
               point.z() > t.box.GetMax().z() || point.x() > t.box.GetMax().x())
             continue;
@@ -278,7 +82,7 @@ public:
           if (!clean) break;
         }
       } else {
-        for (const MergeTri& t : m_triangles) {
+        for (const IwPolyTri& t : m_triangles) {
           test(t);
           if (!clean) break;
         }
@@ -301,7 +105,7 @@ private:
     return m_columns[static_cast<size_t>(cell(p.y(), m_y0, m_dy)) * m_n + cell(p.z(), m_z0, m_dz)];
   }
 
-  const std::vector<MergeTri>& m_triangles;
+  const std::vector<IwPolyTri>& m_triangles;
   int m_n = 0;
   double m_y0 = 0, m_z0 = 0, m_dy = 1, m_dz = 1;
   double m_reach = 1.0;
@@ -309,176 +113,65 @@ private:
   std::vector<std::vector<uint32_t>> m_columns;
 };
 
-IwPoint3d centreOf(const Polygon& cell) {
-  IwPoint3d c;
-  for (const IwPoint3d& p : cell) c += p;
-  return c / static_cast<double>(cell.size());
-}
-
-struct Kept {
-  Polygon points;
-  const IwPolyFace* face;
-  bool reversed;
-};
-
-// Where a cell lies against the other operand.
-enum class Side { kOutside, kInside, kOnSame, kOnOpposite };
-
-// Which cells of an operand a boolean keeps, by side, and whether they are turned over.
-struct Keep {
-  bool inside;
-  bool onSame;
-  bool onOpposite;
-  bool reverse;
-  bool operator()(Side side) const {
-    return side == Side::kOnSame ? onSame : side == Side::kOnOpposite ? onOpposite : (side == Side::kInside) == inside;
-  }
-};
-
-// Every cell of operand mine with its side of the other operand's surface, handed to take.
-template <class Take>
-void classifyCells(std::vector<MergeTri>& mine, const std::vector<MergeTri>& other, double eps, const Take& take) {
-  const RayColumns rays(other);
-  // Regions of uncut triangles across shared corners pairs: one ray each.
-  std::vector<int> parent(mine.size());
-  std::iota(parent.begin(), parent.end(), 0);
-  const auto find = [&parent](int x) {
-    while (parent[x] != x) x = parent[x] = parent[parent[x]];
-    return x;
+// A new b-rep of copies of the faces (of one b-rep) with their loops, values and slots, on
+// shared vertices, sewn.
+IwPolyBrep* brepOfFaces(IwContext& context, double tolerance, const std::vector<IwPolyFace*>& faces) {
+  auto* out = new (context) IwPolyBrep(tolerance);
+  std::unordered_map<const IwPolyVertex*, IwPolyVertex*> vertices;
+  const auto vertexOf = [&](const IwPolyVertex* v) {
+    IwPolyVertex*& copy = vertices[v];
+    if (!copy) copy = out->AddVertex(v->GetPoint(), v->GetTolerance());
+    return copy;
   };
-  std::map<std::pair<const void*, const void*>, int> edgeOwner;
-  for (size_t i = 0; i < mine.size(); ++i) {
-    if (!mine[i].cuts.empty()) continue;
-    for (int k = 0; k < 3; ++k) {
-      const void* a = mine[i].v[k];
-      const void* b = mine[i].v[(k + 1) % 3];
-      const auto key = std::make_pair(std::min(a, b), std::max(a, b));
-      const auto found = edgeOwner.find(key);
-      if (found == edgeOwner.end()) {
-        edgeOwner.emplace(key, static_cast<int>(i));
-      } else {
-        parent[find(static_cast<int>(i))] = find(found->second);
+  for (const IwPolyFace* f : faces) {
+    IwPolyFace* face = new (context) IwPolyFace(f->GetTolerance(), *out);
+    face->SetLongValue(f->GetLongValue());
+    face->SetUserIndex1(f->GetUserIndex1());
+    face->SetUserIndex2(f->GetUserIndex2());
+    face->SetMaxDeviation(f->GetMaxDeviation());
+    for (const IwPolyLoop* loop : f->PolyLoops()) {
+      face->StartEdgeLoop();
+      for (const IwPolyEdge* e : loop->PolyEdges()) {
+        IwPolyVertex* a = vertexOf(e->GetStartVertex());
+        IwPolyVertex* b = vertexOf(e->GetEndVertex());
+        IwPolyEdge* made = nullptr;
+        face->AddEdge(f->GetTolerance(), a->GetPoint(), b->GetPoint(), a, b, *out, made);
+        made->SetUserIndex1(e->GetUserIndex1());
+        made->SetUserIndex2(e->GetUserIndex2());
+        made->SetLongValue(e->GetLongValue());
       }
+      face->FinishEdgeLoop(*out);
     }
-  }
-  std::vector<int> regionSide(mine.size(), -1);
-  for (size_t i = 0; i < mine.size(); ++i) {
-    MergeTri& t = mine[i];
-    if (t.cuts.empty()) {
-      const int root = find(static_cast<int>(i));
-      if (regionSide[root] < 0) regionSide[root] = rays.inside(centreOf({t.p[0], t.p[1], t.p[2]})) ? 1 : 0;
-      take(Polygon{t.p[0], t.p[1], t.p[2]}, t, regionSide[root] == 1 ? Side::kInside : Side::kOutside);
-      continue;
-    }
-    std::vector<Polygon> cells{{t.p[0], t.p[1], t.p[2]}};
-    for (const auto& cut : t.cuts) {
-      IwVector3d m = t.n.Cross(cut.second - cut.first);
-      if (m.Unitize() != IW_SUCCESS) continue;
-      cutCells(cells, cut.first, m, eps);
-    }
-    for (Polygon& cell : cells) {
-      const IwPoint3d centre = centreOf(cell);
-      const int on = onPartner(t, centre);
-      const Side side = on > 0   ? Side::kOnSame
-                        : on < 0 ? Side::kOnOpposite
-                        : rays.inside(centre) ? Side::kInside
-                                              : Side::kOutside;
-      take(std::move(cell), t, side);
-    }
-  }
-}
-
-// The cells of operand mine that keep selects, into kept.
-void collect(std::vector<MergeTri>& mine, const std::vector<MergeTri>& other, const Keep& keep, double eps,
-             std::vector<Kept>& kept) {
-  classifyCells(mine, other, eps, [&](Polygon&& cell, const MergeTri& t, Side side) {
-    if (keep(side)) kept.push_back({std::move(cell), t.face, keep.reverse});
-  });
-}
-
-// A new b-rep of the cells: corners welded within tolerance (box bounds them all), each cell a
-// face with its source face's values, sewn with T-junctions split.
-IwPolyBrep* buildFromCells(IwContext& context, std::vector<Kept>& kept, double tolerance, const IwExtent3d& box) {
-  auto result = std::unique_ptr<IwPolyBrep>(new (context) IwPolyBrep(tolerance));
-  IwPolyWeld weld(*result, box, tolerance);
-  std::vector<IwPolyVertex*> corners;
-  for (Kept& cell : kept) {
-    if (cell.reversed) std::reverse(cell.points.begin(), cell.points.end());
-    corners.clear();
-    for (const IwPoint3d& p : cell.points) {
-      IwPolyVertex* vertex = weld.VertexAt(p);
-      if (corners.empty() || corners.back() != vertex) corners.push_back(vertex);
-    }
-    while (corners.size() > 1 && corners.front() == corners.back()) corners.pop_back();
-    if (corners.size() < 3) continue;
-    IwPolyFace* face = new (context) IwPolyFace(tolerance, *result);
-    face->SetLongValue(cell.face->GetLongValue());
-    face->SetUserIndex1(cell.face->GetUserIndex1());
-    face->SetUserIndex2(cell.face->GetUserIndex2());
-    face->StartEdgeLoop();
-    IwPolyEdge* edge = nullptr;
-    for (size_t k = 0; k < corners.size(); ++k) {
-      IwPolyVertex* next = corners[(k + 1) % corners.size()];
-      face->AddEdge(tolerance, corners[k]->GetPoint(), next->GetPoint(), corners[k], next, *result, edge);
-    }
-    face->FinishEdgeLoop(*result);
     face->GetNormal(1, 1, nullptr);
   }
   int32_t sewn = 0, free = 0;
-  result->Sew(tolerance, 1, 0, 1, sewn, free, 0);
-  if (free > 0) result->Sew(tolerance, 1, 1, 1, sewn, free, 0);
-  return result.release();
+  out->Sew(tolerance, 0, 0, 1, sewn, free, 0);
+  return out;
 }
 
-// The pieces of one operand cut by the other: its cells grouped by side, each group split into
-// the parts its sewn edges join; one new b-rep per part.
-void extractPieces(IwContext& context, std::vector<MergeTri>& mine, const std::vector<MergeTri>& other, double eps,
-                   double tolerance, const IwExtent3d& box, std::vector<IwPolyBrep*>& pieces) {
-  std::vector<Kept> bySide[4];
-  classifyCells(mine, other, eps, [&](Polygon&& cell, const MergeTri& t, Side side) {
-    bySide[static_cast<int>(side)].push_back({std::move(cell), t.face, false});
-  });
-  for (std::vector<Kept>& cells : bySide) {
-    if (cells.empty()) continue;
-    std::unique_ptr<IwPolyBrep> group(buildFromCells(context, cells, tolerance, box));
-    // Parts: faces joined through sewn half-edges.
-    const IwTA<IwPolyFace*>& faces = group->PolyFaces();
-    std::map<const IwPolyFace*, int> part;
-    int parts = 0;
-    for (IwPolyFace* seed : faces) {
-      if (part.count(seed)) continue;
-      std::vector<const IwPolyFace*> stack{seed};
-      part[seed] = parts;
-      while (!stack.empty()) {
-        const IwPolyFace* f = stack.back();
-        stack.pop_back();
-        for (const IwPolyLoop* l : f->PolyLoops())
-          for (const IwPolyEdge* e : l->PolyEdges()) {
-            const IwPolyFace* g = e->GetRadial()->GetPolyFace();
-            if (part.emplace(g, parts).second) stack.push_back(g);
-          }
-      }
-      ++parts;
-    }
-    if (parts == 1) {
-      pieces.push_back(group.release());
-      continue;
-    }
-    // Each part again from its faces' corners; a face keeps the values of its first cell.
-    std::vector<std::vector<Kept>> split(static_cast<size_t>(parts));
-    for (size_t k = 0; k < faces.GetSize(); ++k) {
-      Polygon points;
-      for (const IwPolyEdge* e : faces[k]->PolyLoops()[0]->PolyEdges()) points.push_back(e->GetStartPoint());
-      split[static_cast<size_t>(part[faces[k]])].push_back({std::move(points), faces[k], false});
-    }
-    for (std::vector<Kept>& cellsOfPart : split) pieces.push_back(buildFromCells(context, cellsOfPart, tolerance, box));
+// A point strictly inside face: the centre of its largest triangle.
+IwPoint3d pointInside(IwPolyFace& face) {
+  std::vector<IwPoint3d> corners;
+  std::vector<uint32_t> starts, triangles;
+  for (const IwPolyLoop* loop : face.PolyLoops()) {
+    starts.push_back(static_cast<uint32_t>(corners.size()));
+    for (const IwPolyEdge* e : loop->PolyEdges()) corners.push_back(e->GetStartPoint());
   }
+  iwTriangulateLoops(corners, starts, face.GetNormal(1, 1, nullptr), triangles);
+  IwPoint3d best = corners.empty() ? IwPoint3d() : corners[0];
+  double largest = -1.0;
+  for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    const IwPoint3d &a = corners[triangles[t]], &b = corners[triangles[t + 1]], &c = corners[triangles[t + 2]];
+    const double area = (b - a).Cross(c - a).Length();
+    if (area > largest) largest = area, best = (a + b + c) / 3.0;
+  }
+  return best;
 }
 
 }  // namespace
 
 IwPolyMerge::IwPolyMerge(IwContext& context, IwPolyBrep* a, IwPolyBrep* b, double tolerance, double)
-    : m_context(&context), m_a(a), m_b(b), m_tolerance(tolerance) {}
+    : m_context(&context), m_a(a), m_b(b), m_tolerance(tolerance), m_intersector(context, a, b, tolerance) {}
 
 IwPolyMerge::~IwPolyMerge() {
   clearPieces();
@@ -512,74 +205,173 @@ IwStatus IwPolyMerge::CleanupCoPlanarFaces() {
   return IW_SUCCESS;
 }
 
+IwPolyBrep* IwPolyMerge::ReleasePrimaryBrep() {
+  IwPolyBrep* primary = m_a;
+  m_a = nullptr;
+  return primary;
+}
+
+void IwPolyMerge::DeleteOtherBrep() {
+  m_intersector.ForgetOtherBrep();
+  delete m_b;
+  m_b = nullptr;
+}
+
 IwStatus IwPolyMerge::ManifoldBoolean(int32_t op, IwPolyBrep*& out) {
   if (!(op >= 0 && op <= 2) && op != 5) return IW_FAILURE;
   if (!m_a || !m_b) return IW_FAILURE;
-  std::vector<MergeTri> a, b;
-  trianglesOf(*m_a, a);
-  trianglesOf(*m_b, b);
-  IwExtent3d all;
-  for (const auto* list : {&a, &b})
-    for (const MergeTri& t : *list) {
-      all.AddPoint(t.box.GetMin());
-      all.AddPoint(t.box.GetMax());
-    }
-  const double diagonal = all.IsEmpty() ? 0.0 : all.GetSize().Length();
-  const double eps = 1e-10 * (diagonal > 0 ? diagonal : 1.0);
-  const double tolerance = m_tolerance > 0 ? m_tolerance : 1e-6 * (diagonal > 0 ? diagonal : 1.0);
+  if (m_imprinting) {
+    const IwStatus status = m_intersector.IntersectInsertRelate();
+    if (status != IW_SUCCESS) return status;
+    DeleteOtherBrep();
+    m_a->DeleteCPolyFaces();
+    out = ReleasePrimaryBrep();
+    return IW_SUCCESS;
+  }
+  if (op != 5) return combineInPlace(op, out);
+  const IwStatus status = cutIntoPieces();
+  if (status == IW_SUCCESS) out = nullptr;
+  return status;
+}
 
-  if (!a.empty() && !b.empty()) {
-    const IwVector3d grow(eps, eps, eps);
-    // A grid as fine as the triangles are many: a few large triangles in a fine grid would
-    // each cover a great many cells.
-    const double cells = std::clamp(3.0 * std::cbrt(static_cast<double>(b.size())), 4.0, 256.0);
-    IwTree tree(IwExtent3d(all.GetMin() - grow, all.GetMax() + grow), static_cast<uint32_t>(cells));
-    if (!tree.IsValid()) return IW_FAILURE;
-    for (MergeTri& t : b) tree.AddToSpatialTree(t.box, reinterpret_cast<IwObject*>(&t), 0);
-    IwTA<IwObject*> found;
-    for (MergeTri& ta : a) {
-      found.RemoveAll();
-      tree.GetObjectsInBox(IwExtent3d(ta.box.GetMin() - grow, ta.box.GetMax() + grow), found);
-      for (IwObject* o : found) {
-        MergeTri& tb = *reinterpret_cast<MergeTri*>(o);
-        IwPoint3d p, q;
-        const Meeting meeting = intersect(ta, tb, eps, p, q);
-        if (meeting == Meeting::kCrossing) {
-          ta.cuts.emplace_back(p, q);
-          tb.cuts.emplace_back(p, q);
-        } else if (meeting == Meeting::kCoplanar && overlapInPlane(ta, tb)) {
-          // Each is cut along the other's sides; the cells on the other then lie wholly on it.
-          for (int k = 0; k < 3; ++k) {
-            ta.cuts.emplace_back(tb.p[k], tb.p[(k + 1) % 3]);
-            tb.cuts.emplace_back(ta.p[k], ta.p[(k + 1) % 3]);
-          }
-          ta.coplanar.push_back(&tb);
-          tb.coplanar.push_back(&ta);
+IwStatus IwPolyMerge::placeFaces(IwPolyIntersector& pi,
+                                 const std::function<void(int, const IwTA<IwPolyFace*>&, bool)>& region,
+                                 const std::function<void(int, IwPolyFace*, IwPolyFace*, bool)>& coincident) {
+  IwPolyBrep* breps[2] = {pi.GetPrimaryBrep(), pi.GetOtherBrep()};
+  IwTA<IwPolyEdge*> ea, eb;
+  IwTA<IwPolyVertex*> va, vb;
+  pi.GetCommonEdges(ea, eb);
+  pi.GetCommonVertices(va, vb);
+  const uint32_t marks[2] = {breps[0]->NewMark2(), breps[1]->NewMark2()};
+  for (uint32_t k = 0; k < va.GetSize(); ++k) {
+    my_mark2_poly_vertex(va[k], *breps[0]);
+    my_mark2_poly_vertex(vb[k], *breps[1]);
+  }
+  for (uint32_t k = 0; k < ea.GetSize(); ++k) {
+    my_mark2_poly_edge(ea[k]);
+    my_mark2_poly_edge(eb[k]);
+  }
+  IwTA<IwPolyFace*> faces;
+  IwTA<IwPolyEdge*> radials;
+  for (uint32_t k = 0; k < ea.GetSize(); ++k) {
+    if (!ea[k] || !eb[k]) continue;
+    for (int side = 0; side < 2; ++side) {
+      (side == 0 ? ea[k] : eb[k])->GetAllRadials(radials);
+      for (IwPolyEdge* r : radials) {
+        IwPolyFace* f = r->GetPolyFace();
+        if (f->GetMark2() == marks[side]) continue;
+        IwPolyFace* inside = nullptr;
+        IwPolyFace* on = nullptr;
+        const IwStatus status = my_radial_sectoring(r, side == 0 ? eb[k] : ea[k], inside, on);
+        if (status != IW_SUCCESS) return status;
+        if (!on) {
+          faces.RemoveAll();
+          my_collect_faces(f, faces);
+          region(side, faces, inside != nullptr);
+          continue;
         }
+        if (on->GetMark2() == marks[1 - side]) continue;
+        IwPolyFace* mine = side == 0 ? f : on;
+        IwPolyFace* theirs = side == 0 ? on : f;
+        pi.Relate(mine, theirs);
+        mine->SetMark2(marks[0]);
+        theirs->SetMark2(marks[1]);
+        coincident(side, mine, theirs, mine->GetNormal(1, 1, nullptr).Dot(theirs->GetNormal(1, 1, nullptr)) >= 0.0);
       }
     }
   }
-
-  if (op == 5) {
-    clearPieces();
-    extractPieces(*m_context, a, b, eps, tolerance, all, m_piecesA);
-    extractPieces(*m_context, b, a, eps, tolerance, all, m_piecesB);
-    out = nullptr;
-    return IW_SUCCESS;
+  // Regions the intersection does not reach: one ray each through the other's surface.
+  for (int side = 0; side < 2; ++side) {
+    const std::vector<IwPolyTri>& others = pi.Triangles(1 - side);
+    std::unique_ptr<RayColumns> rays;
+    const IwTA<IwPolyFace*> all = breps[side]->PolyFaces();
+    for (IwPolyFace* f : all) {
+      if (f->GetMark2() == marks[side]) continue;
+      faces.RemoveAll();
+      my_collect_faces(f, faces);
+      bool inside = false;
+      if (!others.empty()) {
+        if (!rays) rays = std::make_unique<RayColumns>(others);
+        inside = rays->inside(pointInside(*f));
+      }
+      region(side, faces, inside);
+    }
   }
+  return IW_SUCCESS;
+}
 
-  std::vector<Kept> kept;
-  // Union: each outside the other; intersection: each inside; difference: a outside, b inside
-  // and turned over. Where the operands share a plane, a's cells stand for both: kept where the
-  // faces agree for union and intersection, where they face each other for the difference.
-  collect(a, b, {op == 1, op != 2, op == 2, false}, eps, kept);
-  if (!(m_cookieCutter && op != 0)) collect(b, a, {op != 0, false, false, op == 2}, eps, kept);
+IwStatus IwPolyMerge::combineInPlace(int32_t op, IwPolyBrep*& out) {
+  IwStatus status = m_intersector.IntersectInsertRelate();
+  if (status != IW_SUCCESS) return status;
+  // Side 0 (a): inside kept for the intersection only; side 1 (b): inside kept but for the
+  // union. A coincident pair: a's face stays where the faces agree (union, intersection) or
+  // face each other (difference) when met from a's side, where they face each other when met
+  // from b's; b's face goes.
+  std::vector<IwPolyFace*> removed, added;
+  status = placeFaces(
+      m_intersector,
+      [&](int side, const IwTA<IwPolyFace*>& faces, bool inside) {
+        const bool keepInside = side == 0 ? op == 1 : op != 0;
+        std::vector<IwPolyFace*>* list = inside == keepInside ? (side == 1 ? &added : nullptr)
+                                                              : (side == 0 ? &removed : nullptr);
+        if (list) list->insert(list->end(), faces.begin(), faces.end());
+      },
+      [&](int side, IwPolyFace* mine, IwPolyFace*, bool same) {
+        if (side == 0 ? (op == 2) == same : same) removed.push_back(mine);
+      });
+  if (status != IW_SUCCESS) return status;
+  IwTA<IwPolyFace*> dead;
+  for (IwPolyFace* f : removed) dead.Add(f);
+  status = m_intersector.DeleteFaces(dead);
+  if (status != IW_SUCCESS) return status;
+  if (!(m_cookieCutter && op != 0))
+    for (IwPolyFace* f : added) {
+      status = MakeFace(f, op == 2);
+      if (status != IW_SUCCESS) return status;
+    }
+  DeleteOtherBrep();
+  if (m_removeCoplanar && (status = RemoveCoPlanarEdges()) != IW_SUCCESS) return status;
+  m_a->DeleteCPolyFaces();
+  out = ReleasePrimaryBrep();
+  return IW_SUCCESS;
+}
 
-  auto result = std::unique_ptr<IwPolyBrep>(buildFromCells(*m_context, kept, tolerance, all));
-  if (m_removeCoplanar) {
-    int32_t merged = 0;
-    result->CleanupCoPlanarFaces(merged);
+IwStatus IwPolyMerge::cutIntoPieces() {
+  // Copies, intersected; every face placed: 0 outside, 1 inside, 2 on a face of the other
+  // facing the same way, 3 facing the other way.
+  std::unique_ptr<IwPolyBrep> copies[2] = {std::unique_ptr<IwPolyBrep>(new (*m_context) IwPolyBrep(*m_a)),
+                                          std::unique_ptr<IwPolyBrep>(new (*m_context) IwPolyBrep(*m_b))};
+  IwPolyIntersector pi(*m_context, copies[0].get(), copies[1].get(), m_tolerance);
+  IwStatus status = pi.IntersectInsertRelate();
+  if (status != IW_SUCCESS) return status;
+  std::unordered_map<const IwPolyFace*, int> placed;
+  status = placeFaces(
+      pi,
+      [&](int, const IwTA<IwPolyFace*>& faces, bool inside) {
+        for (const IwPolyFace* g : faces) placed[g] = inside ? 1 : 0;
+      },
+      [&](int, IwPolyFace* mine, IwPolyFace* theirs, bool same) { placed[mine] = placed[theirs] = same ? 2 : 3; });
+  if (status != IW_SUCCESS) return status;
+  // One piece per connected part of the faces of one place, in the order of their first face.
+  clearPieces();
+  for (int side = 0; side < 2; ++side) {
+    std::vector<IwPolyBrep*>& pieces = side == 0 ? m_piecesA : m_piecesB;
+    std::unordered_map<const IwPolyFace*, bool> taken;
+    for (int place = 0; place < 4; ++place)
+      for (IwPolyFace* seed : copies[side]->PolyFaces()) {
+        if (placed[seed] != place || taken[seed]) continue;
+        std::vector<IwPolyFace*> part{seed};
+        taken[seed] = true;
+        for (size_t next = 0; next < part.size(); ++next)
+          for (const IwPolyLoop* loop : part[next]->PolyLoops())
+            for (const IwPolyEdge* e : loop->PolyEdges()) {
+              IwPolyFace* g = e->GetRadial()->GetPolyFace();
+              if (g == part[next] || taken[g] || placed[g] != place) continue;
+              taken[g] = true;
+              part.push_back(g);
+            }
+        pieces.push_back(brepOfFaces(*m_context, copies[side]->GetTolerance(), part));
+      }
   }
-  out = result.release();
   return IW_SUCCESS;
 }

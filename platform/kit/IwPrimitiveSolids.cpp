@@ -6,6 +6,7 @@
 #include "platform/kit/NLibPrimitives.h"
 
 #include <cmath>
+#include <numbers>
 #include <memory>
 #include <vector>
 
@@ -62,9 +63,11 @@ IwStatus IwPrimitiveCreation::CreateSphere(double radius, double startDeg, doubl
 IwStatus IwPrimitiveCreation::CreateCone(double height, double r1, double r2, double startDeg, double endDeg,
                                          const IwAxis2Placement& placement) {
   IwBrep* brep = m_region ? m_region->GetBrep() : nullptr;
+  const double sweep = endDeg - startDeg;
   if (!brep || !std::isfinite(height) || height == 0.0 || !std::isfinite(r1) || !std::isfinite(r2) ||
-      !wholeTurn(startDeg, endDeg))
+      !std::isfinite(startDeg) || !std::isfinite(sweep) || !(sweep > 0.0) || sweep > 360.0)
     return IW_FAILURE;
+  const bool whole = sweep == 360.0;
   r1 = std::fabs(r1);
   r2 = std::fabs(r2);
   if (!(r1 > 0.0) && !(r2 > 0.0)) return IW_FAILURE;
@@ -83,20 +86,37 @@ IwStatus IwPrimitiveCreation::CreateCone(double height, double r1, double r2, do
   SurfaceList surfaces;
   surface record;
   U_inisur(&record);
-  if (N_cmsccp(&bottom, &x, &y, r1, r2, 0.0, 360.0, height, 2, 1, &record, &work.S) != 0) return IW_FAILURE;
+  if (N_cmsccp(&bottom, &x, &y, r1, r2, startDeg, endDeg, height, 2, 1, &record, &work.S) != 0) return IW_FAILURE;
   surfaces.push_back(kitSurface(brep->GetContext(), record));
-  // The discs run from the centre out at the bottom and from the rim in at the top, so that
-  // both face out of the solid.
+  // The discs (sectors of a partial turn) run from the centre out at the bottom and from the rim
+  // in at the top, so that both face out of the solid.
   if (r1 > 0.0) {
     U_inisur(&record);
-    if (N_cmsccp(&bottom, &x, &y, 0.0, r1, 0.0, 360.0, 0.0, 2, 1, &record, &work.S) != 0) return IW_FAILURE;
+    if (N_cmsccp(&bottom, &x, &y, 0.0, r1, startDeg, endDeg, 0.0, 2, 1, &record, &work.S) != 0) return IW_FAILURE;
     surfaces.push_back(kitSurface(brep->GetContext(), record));
   }
   if (r2 > 0.0) {
     U_inisur(&record);
-    if (N_cmsccp(&top, &x, &y, r2, 0.0, 0.0, 360.0, 0.0, 2, 1, &record, &work.S) != 0) return IW_FAILURE;
+    if (N_cmsccp(&top, &x, &y, r2, 0.0, startDeg, endDeg, 0.0, 2, 1, &record, &work.S) != 0) return IW_FAILURE;
     surfaces.push_back(kitSurface(brep->GetContext(), record));
   }
+  // A partial turn is closed by a planar face at each end angle, from the axis out to the side
+  // (a triangle where a radius is 0). Radial × axis points back against the turn at the start,
+  // so the end face takes its parameters the other way round.
+  if (!whole)
+    for (const double angle : {startDeg, endDeg}) {
+      const double a = angle * std::numbers::pi / 180.0;
+      const IwPoint3d axisLow(0.0, 0.0, base), axisHigh(0.0, 0.0, base + height);
+      const IwPoint3d rimLow(r1 * std::cos(a), r1 * std::sin(a), base);
+      const IwPoint3d rimHigh(r2 * std::cos(a), r2 * std::sin(a), base + height);
+      IwBSplineSurface* made = nullptr;
+      const IwStatus status =
+          angle == startDeg
+              ? IwBSplineSurface::CreateBilinearSurface(brep->GetContext(), axisLow, rimLow, axisHigh, rimHigh, made)
+              : IwBSplineSurface::CreateBilinearSurface(brep->GetContext(), axisLow, axisHigh, rimLow, rimHigh, made);
+      if (status != IW_SUCCESS) return IW_FAILURE;
+      surfaces.emplace_back(made);
+    }
   return addSolid(*brep, surfaces, placement);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/kit/IwVector.h"
 #include "platform/kit/NLib.h"
 
+#include <memory>
 #include <vector>
 
 class IwBSplineCurve;
@@ -175,7 +176,13 @@ public:
                                        const IwCurve* curve2, int32_t option2, const IwTA<double>* parameters,
                                        uint32_t degree, IwBSplineSurface*& out);
   // The same with a tangent strip per end and its scale, in the argument order of the skinning
-  // callers. The strips are not applied yet: 1001, nothing made, when either is given.
+  // callers (IwBSplineSurfaceSkin.cpp). A strip (either may be null, as may the array) fixes the
+  // first derivative across at its end section: the side of the strip nearest that section (of
+  // its four sides, either way round) is taken as running along it, and the skin's derivative
+  // in its across parameter equals scale × the strip's derivative away from that side, in the
+  // strip's own parameter direction (the same rule at both ends). The degree across is then
+  // min(degree, sections − 1 + strips), at least 2. No scales read as 1. 1001 besides for a
+  // strip without a valid record or a scale that is not finite.
   static IwStatus CreateSkinnedSurface(IwContext& context, const IwTA<IwBSplineCurve*>& sections, int32_t option,
                                        IwSurfParamType type, double tol, const IwCurve* curve1,
                                        const IwCurve* curve2, int32_t option2, const IwTA<double>* parameters,
@@ -202,6 +209,10 @@ public:
   // A B-spline within tol of the surface offset by distance along Su × Sv, in context. 1001 when
   // no approximation within tol is found.
   IwStatus ApproximateOffsetSurface(IwContext& context, double distance, double tol, IwBSplineSurface*& out) const;
+  // The offset surfaces by distance (one here: ApproximateOffsetSurface within tol, or within
+  // 1e-4 when tol is 0 or below) appended to out; the caller owns them. 1001, out unchanged, as
+  // ApproximateOffsetSurface.
+  IwStatus CreateOffsetSurface(IwContext& context, double distance, double tol, IwTA<IwSurface*>& out) const;
 
   // In-place edits (IwBSplineSurfaceEdit.cpp); 1001 and no change for a surface without a record.
   // Reverse: the direction's parameters run the other way over the same interval.
@@ -279,4 +290,34 @@ private:
   // The Cartesian points a rational surface was given, read back bit for bit; dropped whenever
   // the record may change.
   std::vector<IwVector3d> m_given;
+};
+
+// The surface a curve sweeps moving along a vector (IwSurfOfExtrusion.cpp): S(u, v) = C(u) +
+// v·direction, u over the curve's natural interval, v over [0, 1] until AdjustSTEPUVDomain sets
+// another interval, so that the derivative in v is the direction itself. It is held as the exact
+// B-spline (the curve's degree, knots and weights along u, degree 1 in v) and answers as one.
+class IwSurfOfExtrusion : public IwBSplineSurface {
+public:
+  IwSurfOfExtrusion() = default;
+
+  // The extrusion of curve along direction, in context; the surface takes the curve (the caller
+  // passes a copy of its own) and deletes it with itself, whatever the answer. 1001, out
+  // untouched, for a null, empty or invalid curve or a direction that is zero or not finite.
+  static IwStatus CreateCanonical(IwContext& context, IwBSplineCurve* curve, const IwVector3d& direction,
+                                  IwSurfOfExtrusion*& out);
+
+  const IwBSplineCurve* GetCurve() const { return m_curve.get(); }
+  const IwVector3d& GetDirection() const { return m_direction; }
+
+  // The domain becomes domain: its u interval must be the curve's natural interval (within
+  // 1e-12 of its length), its v interval [v0, v1] any with v0 < v1, both finite; the surface then
+  // runs from C(u) + v0·direction to C(u) + v1·direction with the same derivative in v. 1001, no
+  // change, otherwise.
+  IwStatus AdjustSTEPUVDomain(const IwExtent2d& domain);
+
+private:
+  IwStatus build(double v0, double v1);
+
+  std::unique_ptr<IwBSplineCurve> m_curve;
+  IwVector3d m_direction;
 };

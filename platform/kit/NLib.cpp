@@ -206,6 +206,13 @@ surface* nlib_newSurface(int32_t n, int32_t m, short p, short q, int32_t mu, int
   return block ? layoutSurface(block, n, m, p, q, mu, mv) : nullptr;
 }
 
+bool nlib_isClampedCurve(const curve& c) {
+  const double* U = c.knt->U;
+  for (int i = 1; i <= c.p; ++i)
+    if (U[i] != U[0] || U[c.knt->m - i] != U[c.knt->m]) return false;
+  return true;
+}
+
 bool nlib_isValidCurve(const curve* c) {
   if (!c || !c->pol || !c->pol->Pw || c->p < 1 || c->p > NLIB_MAX_DEGREE) return false;
   const int32_t n = c->pol->n;

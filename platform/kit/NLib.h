@@ -134,6 +134,8 @@ surface* nlib_newSurface(int32_t n, int32_t m, short p, short q, int32_t mu, int
 // finite non-decreasing knots with a non-empty domain, finite points, weights > 0 or the marker.
 bool nlib_isValidCurve(const curve* c);
 bool nlib_isValidSurface(const surface* s);
+// True when the first p + 1 knots are equal and so are the last p + 1 (a valid record).
+bool nlib_isClampedCurve(const curve& c);
 // True when some weight slot is not the marker.
 bool nlib_isRational(const curve* c);
 bool nlib_isSurfaceRational(const surface* s);

@@ -1,7 +1,7 @@
 #pragma once
 
 // Least-squares fits of B-spline spaces, for the kit's own constructions (degree reduction in
-// homogeneous space, tangent-field curves, curve sums).
+// homogeneous space, tangent-field curves, curve sums), and interpolation with end derivatives.
 
 #include "platform/kit/IwTA.h"
 
@@ -15,6 +15,18 @@
 // then start and end at the domain's ends). False when the system is singular or too small.
 bool nlib_fitSpline(const std::vector<double>& U, int p, int dim, const std::vector<double>& params,
                     const std::vector<double>& values, bool keepEnds, std::vector<double>& control);
+
+// Interpolation (IwBSplineInterpolate.cpp): the degree-p spline through values (t.size() × dim,
+// point after point) at the increasing parameters t, with the first derivative startDerivative
+// (dim values) at t.front() and endDerivative at t.back() where given. U receives the clamped
+// knot vector over [t.front(), t.back()], inner knots averaged from p consecutive parameters of
+// t with each constrained end counted twice; control one row of dim values per control point
+// (t.size() plus one per derivative). False for fewer than two parameters, parameters that do
+// not increase or are not finite, a degree of at least the control point count, a derivative
+// with a degree below 2, or a singular system.
+bool nlib_interpolate(const std::vector<double>& t, int p, int dim, const std::vector<double>& values,
+                      const double* startDerivative, const double* endDerivative, std::vector<double>& U,
+                      std::vector<double>& control);
 
 // perSpan parameters in every non-empty span of U's domain [U[p], U[m − p]], the end included.
 std::vector<double> nlib_spanSamples(const std::vector<double>& U, int p, int perSpan);

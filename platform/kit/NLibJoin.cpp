@@ -14,19 +14,12 @@ using NLibRecords::CurveBlock;
 
 namespace {
 
-bool clampedAtBothEnds(const curve& c) {
-  const double* U = c.knt->U;
-  for (int i = 1; i <= c.p; ++i)
-    if (U[i] != U[0] || U[c.knt->m - i] != U[c.knt->m]) return false;
-  return true;
-}
-
 // A copy of c clamped at both ends of its domain and raised to degree.
 CurveBlock prepared(const curve& c, int degree) {
   CurveBlock current;
   OccCurve* geometry = occ_makeCurve(&c);
   if (!geometry) return nullptr;
-  if (clampedAtBothEnds(c)) {
+  if (nlib_isClampedCurve(c)) {
     current.reset(occ_curveSegment(geometry, c.knt->U[0], c.knt->U[c.knt->m], nullptr));
   } else {
     current.reset(occ_curveSegment(geometry, c.knt->U[c.p], c.knt->U[c.knt->m - c.p], nullptr));

@@ -55,8 +55,23 @@ IwStatus IwPrimitiveCreation::CreatePipeSweep(double radius, const IwBSplineCurv
     return IW_FAILURE;
   }
   if (!surface) return IW_FAILURE;
+  // The side looks into the tube, as the kit's callers expect (they turn it): the normal at the
+  // middle of the domain is compared with the way from the circle's centre there (the mean of a
+  // ring of points around u) to the surface; u runs the other way round where it looks out.
+  const IwExtent2d domain = surface->GetNaturalUVDomain();
+  IwVector3d centre(0, 0, 0), point, normal;
+  constexpr int ring = 8;
+  for (int k = 0; k < ring; ++k) {
+    IwVector3d p;
+    surface->EvaluatePoint(domain.Evaluate((k + 0.5) / ring, 0.5), p);
+    centre += p * (1.0 / ring);
+  }
+  const IwVector2d middle = domain.Evaluate(0.5, 0.5);
+  if (surface->EvaluatePoint(middle, point) == IW_SUCCESS &&
+      surface->EvaluateNormal(middle, 0, 0, normal) == IW_SUCCESS && normal.Dot(point - centre) > 0.0)
+    surface->Reverse(IW_SP_U);
   IwFace* face = nullptr;
-  if (brep->CreateFaceFromSurface(surface, surface->GetNaturalUVDomain(), face) != IW_SUCCESS) return IW_FAILURE;
+  if (brep->CreateFaceFromSurface(surface, domain, face) != IW_SUCCESS) return IW_FAILURE;
   if (sideFaces) sideFaces->Add(face);
   return IW_SUCCESS;
 }

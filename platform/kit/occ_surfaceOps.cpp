@@ -55,3 +55,12 @@ IwStatus IwBSplineSurface::ApproximateOffsetSurface(IwContext& context, double d
   }
   return IW_FAILURE;
 }
+
+IwStatus IwBSplineSurface::CreateOffsetSurface(IwContext& context, double distance, double tol,
+                                               IwTA<IwSurface*>& out) const {
+  // The kit's exact offsets are not kept: 0 asks for its own accuracy.
+  IwBSplineSurface* made = nullptr;
+  if (ApproximateOffsetSurface(context, distance, tol > 0.0 ? tol : 1e-4, made) != IW_SUCCESS) return IW_FAILURE;
+  out.Add(made);
+  return IW_SUCCESS;
+}

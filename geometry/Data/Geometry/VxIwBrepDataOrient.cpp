@@ -8,6 +8,7 @@
 #include "platform/kit/IwBrep.h"
 #include "platform/kit/IwOs.h"
 #include "platform/kit/NLib.h"
+#include "platform/kit/NLibNetwork.h"
 #include "platform/kit/NLibSurface.h"
 
 #include <algorithm>
@@ -195,64 +196,9 @@ bool writeRecord(const surface& record, surface* out, stacks* stack) {
 }  // namespace
 
 short VxIwBrepData::my_N_toosco(surface** surfaces, int32_t count, short direction, stacks* stack) {
-  if (!surfaces || count < 0 || (direction != 1 && direction != 2) || !stack) return 1;
+  if (direction != 1 && direction != 2) return 1;
   // The records live on the caller's stack: no N_inurbs here, which would release them.
-  const IwSurfParamType dir = direction == 1 ? IW_SP_U : IW_SP_V;
-  std::vector<std::unique_ptr<IwBSplineSurface>> work;
-  for (int32_t k = 0; k <= count; ++k) {
-    if (!surfaces[k] || !nlib_isValidSurface(surfaces[k])) return 1;
-    work.emplace_back(new IwBSplineSurface(static_cast<const void*>(surfaces[k])));
-    if (!work.back()->GetGwNurbPointer()) return 1;
-  }
-  // Common parameter ranges: those of surface 0 where all agree, [0, 1] where they differ.
-  const IwExtent2d first = work[0]->GetNaturalUVDomain();
-  bool uDiffer = false, vDiffer = false;
-  for (const auto& s : work) {
-    const IwExtent2d d = s->GetNaturalUVDomain();
-    uDiffer |= d.GetInterval(0).GetMin() != first.GetInterval(0).GetMin() ||
-               d.GetInterval(0).GetMax() != first.GetInterval(0).GetMax();
-    vDiffer |= d.GetInterval(1).GetMin() != first.GetInterval(1).GetMin() ||
-               d.GetInterval(1).GetMax() != first.GetInterval(1).GetMax();
-  }
-  if (uDiffer || vDiffer) {
-    const IwExtent1d u = uDiffer ? IwExtent1d(0.0, 1.0) : first.GetInterval(0);
-    const IwExtent1d v = vDiffer ? IwExtent1d(0.0, 1.0) : first.GetInterval(1);
-    for (const auto& s : work)
-      if (s->Reparameterize(u.GetMin(), u.GetMax(), v.GetMin(), v.GetMax()) != 1000) return 1;
-  }
-  // One degree in the direction: the largest.
-  uint32_t degree = 0;
-  for (const auto& s : work) degree = std::max(degree, s->GetDegree(dir));
-  for (const auto& s : work)
-    if (s->GetDegree(dir) < degree && s->DegreeElevate(dir, degree) != 1000) return 1;
-  // Merged knots: every distinct value with its largest multiplicity.
-  std::vector<std::pair<double, uint32_t>> merged;
-  for (const auto& s : work) {
-    IwTA<double> knots;
-    IwTA<uint32_t> multiplicities;
-    s->GetKnots(dir, knots, &multiplicities);
-    for (uint32_t i = 0; i < knots.GetSize(); ++i) {
-      auto it = std::find_if(merged.begin(), merged.end(), [&](const auto& e) { return e.first == knots[i]; });
-      if (it == merged.end())
-        merged.emplace_back(knots[i], multiplicities[i]);
-      else
-        it->second = std::max(it->second, multiplicities[i]);
-    }
-  }
-  for (const auto& s : work) {
-    IwTA<double> knots;
-    IwTA<uint32_t> multiplicities;
-    s->GetKnots(dir, knots, &multiplicities);
-    for (const auto& [value, multiplicity] : merged) {
-      uint32_t have = 0;
-      for (uint32_t i = 0; i < knots.GetSize(); ++i)
-        if (knots[i] == value) have = multiplicities[i];
-      if (have < multiplicity && s->InsertOneKnot(dir, value, multiplicity - have) != 1000) return 1;
-    }
-  }
-  for (int32_t k = 0; k <= count; ++k)
-    if (!writeRecord(*work[size_t(k)]->GetGwNurbPointer(), surfaces[k], stack)) return 1;
-  return 0;
+  return short(N_toosco(surfaces, count, direction, stack));
 }
 
 int VxIwBrepData::myExtern_N_toosco(void* surfaces, int count, int direction, void* stack) {

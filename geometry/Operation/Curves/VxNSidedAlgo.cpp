@@ -3,12 +3,17 @@
 
 #include "geometry/Operation/Curves/VxNSidedAlgo.h"
 
+#include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "geometry/Data/Geometry/VxIwBrepData.h"
+#include "geometry/Data/Geometry/VxNurbsSurfaceData.h"
 #include "geometry/Data/Geometry/VxPolylineData.h"
+#include "geometry/Data/Geometry/VxQuadMeshData.h"
 #include "geometry/Data/Geometry/VxSMLibDataConvertor.h"
 #include "geometry/Data/Geometry/VxSolidaneGlobals.h"
 #include "geometry/Operation/Curves/VxNSidedKit.h"
 #include "geometry/Operation/Curves/VxNurbsCurveAlgo.h"
+#include "geometry/Operation/Curves/VxNurbsSurfaceAlgo.h"
+#include "geometry/Operation/Tessellation/VxTessDriver.h"
 
 #include <memory>
 
@@ -190,4 +195,52 @@ bool VxNSidedAlgo::buildSurface(VxIwBrepData& brep, bool& allPolylines) const {
   const QsArray<IwBSplineSurface*> faces = patches.takeBSplines();
   if (faces.empty()) return false;
   return brep.fillWithSeveralNURBS(faces, true, true, false, nullptr) == 1000;
+}
+
+bool VxNSidedAlgo::buildBrepForGrids(VxIwBrepData& brep, VxTessDriver& driver) const {
+  bool allPolylines = true;
+  if (!buildSurface(brep, allPolylines)) return false;
+  // The b-rep build leaves the flag alone for a single section; a closed curve cut into
+  // quarters needs the extra samples as much as four curves do.
+  if (sections.size() == 1) allPolylines = sections[0].isPolyline();
+  // A polyline loop's patch has its knots at the polyline points: its grid is exact there.
+  const int extra = allPolylines ? 0 : 4;
+  driver.m_fixedCountU = extra;
+  driver.m_fixedCountV = extra;
+  return true;
+}
+
+bool VxNSidedAlgo::buildSurface(VxQuadMeshData& mesh) const {
+  VxIwBrepData brep;
+  VxTessDriver driver;
+  if (!buildBrepForGrids(brep, driver)) return false;
+  VxNurbsSurfaceAlgo tessellator;
+  if (!tessellator.setBrepData(&brep)) return false;
+  return tessellator.tesselateFromIwBrep(mesh, driver, nullptr);
+}
+
+bool VxNSidedAlgo::buildSurface(VxFaceSetData& faceSet, bool buildUVs) const {
+  VxIwBrepData brep;
+  VxTessDriver driver;
+  if (!buildBrepForGrids(brep, driver)) return false;
+  bool replaced = false;
+  for (int i = 0; i < brep.getNumFaces(); ++i) {
+    VxNurbsSurfaceData nurbs;
+    VxIwBrepData single;
+    if (!brep.getSurface(i, nurbs) || single.fillWithOneNURBS(nurbs, false, true, nullptr) != 1000) continue;
+    VxNurbsSurfaceAlgo tessellator;
+    VxQuadMeshData mesh;
+    // A fresh grid per face: a face the tessellation refuses leaves it empty, never holding
+    // the face before.
+    if (!tessellator.setBrepData(&single) || !tessellator.tesselateFromIwBrep(mesh, driver, nullptr) ||
+        mesh.m_points.empty())
+      continue;
+    if (buildUVs) mesh.buildUVs(0, 1, 0, 1);
+    // The first face that gives a grid replaces the old contents, even when it is not face 0.
+    if (!replaced)
+      replaced = faceSet.replaceData(mesh, false);
+    else
+      faceSet.addData(mesh);
+  }
+  return true;
 }

@@ -8,8 +8,11 @@
 
 class IwBSplineCurve;
 class IwSurface;
+class VxFaceSetData;
 class VxIwBrepData;
 class VxNurbsSurfaceData;
+class VxQuadMeshData;
+class VxTessDriver;
 
 // A NURBS surface filling a loop of boundary sections (curves or polylines), computed by the kit:
 // one Coons face for loops seen as four-sided (one closed section cut into quarters, two
@@ -40,6 +43,17 @@ public:
   // holds, then sewn). allPolylines: true when every section used is a polyline; not written
   // for a single section.
   bool buildSurface(VxIwBrepData& brep, bool& allPolylines) const;
+  // The surface as one quad grid (the single face's grid at fixed counts: 0 extra samples per
+  // knot interval when every section is a polyline, so that the grid runs through the polyline
+  // points, else 4). False, mesh untouched, when the surface cannot be built or is not one face
+  // (ask for a face set then); true with the mesh untouched when its face gives no grid.
+  bool buildSurface(VxQuadMeshData& mesh) const;
+  // The surface face by face as quad grids at the same counts, with texture coordinates over
+  // [0, 1]² per face when buildUVs is set: the first face giving a grid replaces the face set's
+  // contents, the later ones are appended. Faces giving no grid are skipped; when none gives
+  // one the face set keeps what it held. False, face set untouched, when the surface cannot be
+  // built.
+  bool buildSurface(VxFaceSetData& faceSet, bool buildUVs) const;
 
   // A new kit curve for the section (the caller's): a polyline's points (degree 1), or the curve
   // made polynomial within 0.001 with its knots as they are. Null when the kit refuses it.
@@ -85,4 +99,6 @@ private:
   bool tangentsInUse() const;
   // Section j's tangent curve (the caller's), or null.
   IwBSplineCurve* makeTangentCurve(int j) const;
+  // The surface into brep and the driver for its grids; false when the surface cannot be built.
+  bool buildBrepForGrids(VxIwBrepData& brep, VxTessDriver& driver) const;
 };

@@ -126,8 +126,12 @@ public:
   // ruled surface, three arcs a surface of revolution (both over rail1's interval × [0, 1]);
   // anything else a skinned surface through the sections. 1000 with surface a new kit surface;
   // otherwise the kit's status, surface untouched: 1001 for rails of different knot counts, a
-  // rail point on the centre curve, rail directions parallel or opposite, a bad tolerance, and
-  // for end tangent conditions (endTangents non-zero), which are not available yet.
+  // rail point on the centre curve, rail directions parallel or opposite, a bad tolerance. With
+  // endTangents non-zero the skinned surface leaves its first and last sections along the
+  // centre's first derivative at the start and end of its interval (its derivative across equals
+  // it there), and each rail gains a knot at the middle of rail1's first and last knot spans (a
+  // refused insertion, as where one span would take a knot twice beyond a rail's degree, is
+  // returned).
   static int32_t CreateSurfaceFromCurves(IwBSplineCurve& centre, IwBSplineCurve& rail1, IwBSplineCurve& rail2,
                                          double tolerance, int endTangents, double startTangentScale,
                                          double endTangentScale, IwBSplineSurface*& surface);

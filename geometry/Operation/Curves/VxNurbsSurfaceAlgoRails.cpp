@@ -77,6 +77,44 @@ IwStatus railSection(const IwPoint3d& P1, const IwPoint3d& P2, const IwPoint3d& 
   return status;
 }
 
+// The end tangent surfaces: a copy of the first (last) section extruded along the centre's
+// first derivative at the start (end) of its natural interval, over the section's interval × [0, 1].
+IwStatus endTangentStrips(const IwBSplineCurve& centre, const IwBSplineCurve& first, const IwBSplineCurve& last,
+                          std::unique_ptr<IwSurfOfExtrusion> strips[2]) {
+  IwContext& context = VxSolidaneGlobals::getIwContext();
+  const IwExtent1d interval = centre.GetNaturalInterval();
+  for (int k = 0; k < 2; ++k) {
+    const IwBSplineCurve& section = k == 0 ? first : last;
+    IwVector3d values[2];
+    IwStatus status = centre.Evaluate(k == 0 ? interval.GetMin() : interval.GetMax(), 1, k == 0 ? 1 : 0, values);
+    if (status != IW_SUCCESS) return status;
+    IwCurve* copy = nullptr;
+    if ((status = section.Copy(context, copy)) != IW_SUCCESS) return status;
+    IwSurfOfExtrusion* extrusion = nullptr;
+    status = IwSurfOfExtrusion::CreateCanonical(context, static_cast<IwBSplineCurve*>(copy), values[1], extrusion);
+    if (status != IW_SUCCESS) return status;
+    strips[k].reset(extrusion);
+    IwExtent2d domain;
+    domain.SetMinMax(IwVector2d(section.GetNaturalInterval().GetMin(), 0.0),
+                     IwVector2d(section.GetNaturalInterval().GetMax(), 1.0));
+    if ((status = extrusion->AdjustSTEPUVDomain(domain)) != IW_SUCCESS) return status;
+  }
+  return IW_SUCCESS;
+}
+
+// One knot into both rails at the middle of the first and of the last span of rail1's distinct
+// knot values.
+IwStatus insertEndSpanKnots(const IwTA<double>& knots, IwBSplineCurve& rail1, IwBSplineCurve& rail2) {
+  const uint32_t n = knots.GetSize();
+  if (n < 2) return IW_FAILURE;
+  for (const double t : {(knots[0] + knots[1]) / 2.0, (knots[n - 2] + knots[n - 1]) / 2.0})
+    for (IwBSplineCurve* rail : {&rail1, &rail2}) {
+      const IwStatus status = rail->InsertOneKnot(t, 1);
+      if (status != IW_SUCCESS) return status;
+    }
+  return IW_SUCCESS;
+}
+
 bool isLineCurve(const IwBSplineCurve& c, IwVector3d& direction) {
   IwPoint3d point;
   return c.IsLine(11, 1e-8, point, direction);
@@ -97,8 +135,6 @@ int32_t VxNurbsSurfaceAlgo::CreateSurfaceFromCurves(IwBSplineCurve& centre, IwBS
   if (status != IW_SUCCESS) return status;
   if ((status = rail2.GetKnots(knots2, &mults2)) != IW_SUCCESS) return status;
   if (knots1.GetSize() != knots2.GetSize()) return IW_FAILURE;
-  // End tangent conditions need the skinning's tangent surfaces, which the kit lacks so far.
-  if (endTangents != 0) return IW_FAILURE;
 
   std::vector<RailCurvePtr> sections;
   IwTA<double> parameters;
@@ -140,8 +176,14 @@ int32_t VxNurbsSurfaceAlgo::CreateSurfaceFromCurves(IwBSplineCurve& centre, IwBS
   if (!made && status == IW_SUCCESS) {
     IwTA<IwBSplineCurve*> list;
     for (const RailCurvePtr& s : sections) list.Add(s.get());
+    std::unique_ptr<IwSurfOfExtrusion> strips[2];
+    if (endTangents != 0 && (status = endTangentStrips(centre, *sections.front(), *sections.back(), strips)) ==
+                                IW_SUCCESS)
+      status = insertEndSpanKnots(knots1, rail1, rail2);
+    if (status != IW_SUCCESS) return status;
+    IwBSplineSurface* const tangentSurfaces[2] = {strips[0].get(), strips[1].get()};
     status = IwBSplineSurface::CreateSkinnedSurface(context, list, 0, IW_SP_U, tolerance, &rail1, &rail2, 0,
-                                                    &parameters, 3, made);
+                                                    &parameters, tangentSurfaces, made, 3, nullptr);
     reparameterise = false;
   }
   std::unique_ptr<IwBSplineSurface> result(made);

@@ -138,34 +138,53 @@ void cornerArcPoints(const Vector3f& e1, const Vector3f& e2, const Vector3f& c, 
   tessBezierOrChord(bezier, range, out);
 }
 
+namespace {
+
+void chordBezier(const Vector3f& a, const Vector3f& b, Vector3f* bezier) {
+  if (!bezier) return;
+  bezier[0] = a;
+  bezier[1] = a * (2.0f / 3.0f) + b * (1.0f / 3.0f);
+  bezier[2] = a * (1.0f / 3.0f) + b * (2.0f / 3.0f);
+  bezier[3] = b;
+}
+
+}  // namespace
+
 void circleArcPoints(const Vector3f& c, const Vector3f& a, const Vector3f& b, float r, int n,
-                     QsArray<Vector3f>& out) {
+                     QsArray<Vector3f>& out, Vector3f* bezier) {
   if (n <= 1) {
     out.assign(2);
     out[0] = a;
     out[1] = b;
+    chordBezier(a, b, bezier);
     return;
   }
   float o = 0.0f;
   const Vector3f x = tangentApex(a, c, b, r, o);
   const float t = (a - x).norm();
   const float handle = Norme_tg_arc(t, o);
-  const Vector3f bezier[4] = {a, a + filletUnit(x - a) * handle, b + filletUnit(x - b) * handle, b};
-  sampleBezier(bezier, n, out);
+  const Vector3f curve[4] = {a, a + filletUnit(x - a) * handle, b + filletUnit(x - b) * handle, b};
+  if (bezier)
+    for (int k = 0; k < 4; ++k) bezier[k] = curve[k];
+  sampleBezier(curve, n, out);
 }
 
-void straightPoints(const Vector3f& a, const Vector3f& b, int n, QsArray<Vector3f>& out) {
+void straightPoints(const Vector3f& a, const Vector3f& b, int n, QsArray<Vector3f>& out, Vector3f* bezier) {
+  Vector3f curve[4];
+  chordBezier(a, b, curve);
+  if (bezier)
+    for (int k = 0; k < 4; ++k) bezier[k] = curve[k];
   if (n <= 1) {
     out.assign(2);
     out[0] = a;
     out[1] = b;
     return;
   }
-  const Vector3f bezier[4] = {a, a * (2.0f / 3.0f) + b * (1.0f / 3.0f), a * (1.0f / 3.0f) + b * (2.0f / 3.0f), b};
-  sampleBezier(bezier, n, out);
+  sampleBezier(curve, n, out);
 }
 
-void arcThroughCorner(const Vector3f& a, const Vector3f& b, const Vector3f& c, int range, QsArray<Vector3f>& out) {
+void arcThroughCorner(const Vector3f& a, const Vector3f& b, const Vector3f& c, int range, QsArray<Vector3f>& out,
+                      Vector3f* bezier) {
   const Vector3f va = a - c;
   const Vector3f vb = b - c;
   const Vector3f m = filletUnit(va ^ vb);
@@ -175,10 +194,41 @@ void arcThroughCorner(const Vector3f& a, const Vector3f& b, const Vector3f& c, i
   const QsLine lb(b, m ^ vb, true);
   if (la.direction.norm2() > 0.0f && lb.direction.norm2() > 0.0f && interLineLine(x, s, t, la, lb) == 2) {
     const float r = std::fmin((x - a).norm(), (x - b).norm());
-    circleArcPoints(x, a, b, r, 2 * range + 1, out);
+    circleArcPoints(x, a, b, r, 2 * range + 1, out, bezier);
   } else {
-    straightPoints(a, b, 2 * range + 1, out);
+    straightPoints(a, b, 2 * range + 1, out, bezier);
   }
+}
+
+void conicArcPoints(const Vector3f& p0, const Vector3f& p1, const Vector3f& p2, int n, QsArray<Vector3f>& out) {
+  out.assign(2);
+  out[0] = p0;
+  out[1] = p2;
+  if (n <= 0) return;
+  // The middle weight of a circular arc on its tangent polygon (cos answers 1, no turn, for a
+  // zero leg); the weight is never negative, so the denominator never vanishes.
+  const Vector3f in = p0 - p1;
+  const Vector3f away = p1 - p2;
+  const double w = std::cos(std::acos(in.cos(away)) / 2.0);
+  const int count = 2 * n;
+  out.assign(count + 1);
+  out[0] = p0;
+  for (int k = 1; k < count; ++k) {
+    const double t = double(k) / count;
+    const double b0 = (1 - t) * (1 - t), b1 = 2 * t * (1 - t) * w, b2 = t * t;
+    const double sum = b0 + b1 + b2;
+    for (int c = 0; c < 3; ++c) out[k][c] = float((b0 * p0[c] + b1 * p1[c] + b2 * p2[c]) / sum);
+  }
+  out[count] = p2;
+}
+
+void addFilletPolygon(VxFaceSetData& out, const QsArray<int>& loop) {
+  if (loop.size() < 3) return;
+  if (out.m_faces.empty()) out.m_faces.push_back(0);
+  if (out.m_loops.empty()) out.m_loops.push_back(0);
+  for (int v : loop) out.m_vertices.push_back(v);
+  out.m_loops.push_back(out.m_loops.back() + loop.size());
+  out.m_faces.push_back(out.m_faces.back() + 1);
 }
 
 bool solveCornerSphere(const Vector3f& p, float r, const Vector3f n[3], Vector3f q[4]) {

@@ -48,15 +48,24 @@ void tessBezierOrChord(const Vector3f bezier[4], int range, QsArray<Vector3f>& o
 // cornerBezierArc, then tessBezierOrChord; the Bezier is kept in bezier.
 void cornerArcPoints(const Vector3f& e1, const Vector3f& e2, const Vector3f& c, float r, int range,
                      Vector3f bezier[4], QsArray<Vector3f>& out);
-// n samples of the circular arc from A to B around c (radius r); n = 1 gives [A, B].
+// n samples of the circular arc from A to B around c (radius r); n = 1 gives [A, B]. The Bezier
+// sampled is written to bezier when given (for n = 1 the chord's).
 void circleArcPoints(const Vector3f& c, const Vector3f& a, const Vector3f& b, float r, int n,
-                     QsArray<Vector3f>& out);
+                     QsArray<Vector3f>& out, Vector3f* bezier = nullptr);
 // n samples of the segment AB through the Bezier (A, 2/3 A + 1/3 B, 1/3 A + 2/3 B, B);
-// n = 1 gives [A, B].
-void straightPoints(const Vector3f& a, const Vector3f& b, int n, QsArray<Vector3f>& out);
+// n = 1 gives [A, B]. The Bezier is written to bezier when given.
+void straightPoints(const Vector3f& a, const Vector3f& b, int n, QsArray<Vector3f>& out,
+                    Vector3f* bezier = nullptr);
 // The arc from A to B tangent to the lines CA and CB (2 * range + 1 points), or the segment
-// when the perpendiculars at A and B do not meet.
-void arcThroughCorner(const Vector3f& a, const Vector3f& b, const Vector3f& c, int range, QsArray<Vector3f>& out);
+// when the perpendiculars at A and B do not meet; its Bezier goes to bezier when given.
+void arcThroughCorner(const Vector3f& a, const Vector3f& b, const Vector3f& c, int range, QsArray<Vector3f>& out,
+                      Vector3f* bezier = nullptr);
+// 2n + 1 samples of the rational quadratic arc on P0, P1, P2 with the middle weight cos(phi / 2),
+// phi the turn between P0 - P1 and P1 - P2 (a circular arc when |P0 - P1| = |P2 - P1|): P0, the
+// curve at k / 2n for k = 1 ... 2n - 1, P2. n = 0 gives [P0, P2].
+void conicArcPoints(const Vector3f& p0, const Vector3f& p1, const Vector3f& p2, int n, QsArray<Vector3f>& out);
+// Appends to out a face of one loop through the given point indices (at least three).
+void addFilletPolygon(VxFaceSetData& out, const QsArray<int>& loop);
 // The ball of radius r touching the three planes through p of normals n0, n1, n2: contact
 // points q[0 .. 2] and centre q[3] = q[i] - r * n[i]. False when the system is singular.
 bool solveCornerSphere(const Vector3f& p, float r, const Vector3f n[3], Vector3f q[4]);

@@ -22,6 +22,7 @@ void VxFilletArc::Init_FILLET_ARC(int element) {
 void VxFilletArc::AddIndex_FILLET_POINT(int i) {
   m_type = FILLET_POINT;
   m_firstIndex = i;
+  m_lastIndex = -1;
 }
 
 void VxFilletArc::AddIndex_FILLET_ARC(int a, int b) {
@@ -39,6 +40,7 @@ void VxFilletArc::AddIndex_FILLET_HALF_ARC(int a, int b) {
 void VxFilletArc::Add_FILLET_POINT(QsArray<Vector3f>& points, const Vector3f& p) {
   m_type = FILLET_POINT;
   m_firstIndex = points.size();
+  m_lastIndex = -1;
   points.push_back(p);
 }
 

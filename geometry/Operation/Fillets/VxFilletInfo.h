@@ -3,8 +3,10 @@
 #include "core/QsArray.h"
 #include "core/Vector3f.h"
 
+class QsBoolArray;
 class VxEdgeData;
 class VxFaceSetData;
+class VxGeomModifData;
 
 // One run of new output points that replaces a control point along one edge (an edge arc) or
 // inside one face (a face arc) of a mesh fillet. The interior points of an arc are consecutive
@@ -67,6 +69,16 @@ public:
   // Rounds a flagged point without filleted edges by a ring of corner arcs of m_radius2.
   void DieCorner(VxFaceSetData& out, const VxFaceSetData& control, const QsArray<VxEdgeData>& edges, int point,
                  int range);
+  // Chooses the generator of the point's arcs from its counts and flags and runs it: the rounded
+  // point, points of two or three faces, all edges filleted, some of five or more, some of four,
+  // or the sharp fallback.
+  void ComputeArcsPoints(VxFaceSetData& out, const VxFaceSetData& in, const QsArray<VxEdgeData>& edges,
+                         const QsBoolArray& edgeFlags, const QsBoolArray& pointFlags, int point, int range);
+  // Makes the corner patch of the point from its arcs (sphere, torus, Coons or Gregory); a border
+  // point of five or more edges gets PEAK and no patch. modif is not used.
+  void GenSurfaceByVertex(VxFaceSetData& out, VxGeomModifData& modif, const VxFaceSetData& control,
+                          const QsArray<VxEdgeData>& edges, const QsBoolArray& edgeFlags,
+                          const QsBoolArray& pointFlags, int point, int range, const Vector3f& normal);
 
   int m_flags = 0;
   int m_numFilletEdges = 0;
@@ -80,4 +92,48 @@ public:
 
 private:
   Vector3f edgeVector(const VxFaceSetData& control, const QsArray<VxEdgeData>& edges, int point, int k) const;
+  // The far end of edge arc k's edge.
+  Vector3f farEnd(const VxFaceSetData& control, const QsArray<VxEdgeData>& edges, int point, int k) const;
+  // The edge flag of edge arc k's edge; an edge beyond the flags is not flagged.
+  bool edgeFlagOf(const QsBoolArray& edgeFlags, int k) const;
+  // The edge points Q (at m_radius along every edge) and the face corner points K of the faces
+  // beside a filleted edge; false when the two corner lines of a face with both edges filleted
+  // do not meet in one point.
+  bool faceCornerPoints(const VxFaceSetData& in, const QsArray<VxEdgeData>& edges, const QsBoolArray& edgeFlags,
+                        int point, QsArray<Vector3f>& q, QsArray<Vector3f>& k) const;
+  // faceCornerPoints; where the lines do not meet the point stays sharp (PeakVertex, no PATCH).
+  bool faceCornerPointsOrPeak(VxFaceSetData& out, const VxFaceSetData& in, const QsArray<VxEdgeData>& edges,
+                              const QsBoolArray& edgeFlags, int point, QsArray<Vector3f>& q, QsArray<Vector3f>& k);
+
+  void Gen_N_Arcs(VxFaceSetData& out, const VxFaceSetData& in, const QsArray<VxEdgeData>& edges,
+                  const QsBoolArray& edgeFlags, int point, int range);
+  void Gen_Mixed_Arcs(VxFaceSetData& out, const VxFaceSetData& in, const QsArray<VxEdgeData>& edges,
+                      const QsBoolArray& edgeFlags, int point, int range);
+  void Gen_4_Arcs(VxFaceSetData& out, const VxFaceSetData& in, const QsArray<VxEdgeData>& edges,
+                  const QsBoolArray& edgeFlags, int point, int range);
+  void Gen_2_3_Arcs(VxFaceSetData& out, const VxFaceSetData& in, const QsArray<VxEdgeData>& edges,
+                    const QsBoolArray& edgeFlags, const QsBoolArray& pointFlags, int point, int range);
+  void GenSpecialTorusArcs(VxFaceSetData& out, const VxFaceSetData& in, const QsBoolArray& edgeFlags, int point,
+                           int range);
+
+  void GenCoonsPortion(VxFaceSetData& out, const VxFaceSetData& in, int range);
+  void GenTorusPortion(VxFaceSetData& out, const VxFaceSetData& in, int range);
+  void GenTorusSpecialPortion(VxFaceSetData& out, const VxFaceSetData& in, const QsBoolArray& edgeFlags, int range);
+  void GenSpherePortion(VxFaceSetData& out, const VxFaceSetData& in, int range);
+  void GenGregoryPortion(VxFaceSetData& out, const VxFaceSetData& in, const QsArray<VxEdgeData>& edges, int p,
+                         int range, const Vector3f& normal);
+  void GenSeveralGregorySurf(VxFaceSetData& out, const VxFaceSetData& in, const QsArray<VxEdgeData>& edges,
+                             const QsBoolArray& edgeFlags, int p, int range);
 };
+
+// The four-sided corner patch bounded by the loop of arcs[0 .. 3] (n segments each): rows are the
+// boundary rows in patch orientation (rows 2 and 3 already reversed); the inner points come from
+// Coons blending of the rows and are appended, then n * n quadrilaterals. n = 1: one quadrilateral
+// of the arcs' first points.
+void GenCoonsSurf(int n, VxFaceSetData& out, const QsArray<Vector3f>* rows, const VxFilletArc* arcs);
+// The N-sided patch bounded by the loop of sides (2h segments each, Beziers in m_bezier): the
+// centre and S * h * (h - 1) grid points of the N-sided algorithm are appended, then S * h * h
+// quadrilaterals. h = 0: one polygon of the sides' first points; when the N-sided algorithm
+// refuses the loop, one polygon through all the boundary points closes the corner instead.
+void GenGregorySurf(VxFaceSetData& out, QsArray<VxFilletArc*> sides, int h, const Vector3f* centre,
+                    const Vector3f* normal);

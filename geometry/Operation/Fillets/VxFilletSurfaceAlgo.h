@@ -11,6 +11,7 @@
 #include "geometry/Operation/Fillets/VxFilletInfo.h"
 
 class IwBrep;
+class VxGeomModifData;
 class IwEdge;
 class IwEdgeuse;
 class VxIwBrepData;
@@ -18,6 +19,13 @@ class VxIwBrepData;
 // Rounds chosen edges and points of a polygon mesh, or chosen edges of a b-rep solid through
 // the kit's fillet executive. A caller sets the control, the settings and the radii, runs one
 // buildFilletSurface and reads getErrorEdges; an object serves one control.
+//
+// Mesh path: every radius is a point radius (one per control point is required); m_range is the
+// number of segments of half an arc and must be set. The output is built in passes: the arc
+// points of every point in index order, then the corner patches, the strips of the flagged
+// edges in edge order and the copies of the faces onto the new points. Border edges lose their
+// flags during a build and keep that. Radii larger than the faces allow are taken as given: the
+// result may fold, but every index is valid.
 //
 // B-rep path: edges and vertices are numbered by their place in the kit's edge and vertex lists.
 // m_range chooses the cross-section (0 linear, 3 Eiffel-tower, others circular), m_filletType
@@ -36,7 +44,15 @@ public:
 
   // The b-rep to round (borrowed, read only); true.
   bool setControl(const VxIwBrepData* brep);
-  void setRange(int range) { m_range = range; }
+  // The mesh to round, copied, with its topology, fans and vertex normals. False for an
+  // incomplete description, a mesh isValid refuses (non-finite points among others) or one whose
+  // fans of faces around the points cannot be built (a point on no face, an edge of more than two
+  // faces).
+  bool setControl(const VxFaceSetDesc& desc);
+  void setRange(int range) {
+    m_range = range;
+    m_hasRange = true;
+  }
   void setFilletType(int type) { m_filletType = type; }
   void setFlags(const QsBoolArray& pointFlags, const QsBoolArray& edgeFlags);
   void setEdgeRadii(const QsArray<float>& startRadii, const QsArray<float>& endRadii);
@@ -52,9 +68,22 @@ public:
   // Rounds the flagged edges of a copy of the b-rep control and, on success, hands the copy to
   // out. False, out untouched, without a b-rep control or when the kit fails.
   bool buildFilletSurface(VxIwBrepData& out);
+  // Rounds the mesh control into out (appended to; the caller passes an empty face set). False,
+  // out untouched, without an accepted mesh control, without setRange (or a negative range), or
+  // when the point radii are fewer than the points or not finite. modif is left unchanged.
+  bool buildFilletSurface(VxFaceSetData& out, VxGeomModifData& modif);
+  bool buildFilletSurface(VxFaceSetData& out);
 
 private:
   bool FilletSolid(IwBrep* brep);
+  void buildVertexNormals();
+  void Init_FILLET_INFO();
+  void FilletFaceSet(VxFaceSetData& out, VxGeomModifData& modif);
+  void FilletPointsCurves(VxFaceSetData& out);
+  void FilletSurfaces(VxFaceSetData& out, VxGeomModifData& modif);
+  void GenSurfaceByEdge(VxFaceSetData& out, VxGeomModifData& modif, int edge, VxFilletInfo* first,
+                        VxFilletInfo* second);
+  void GenFacets(VxFaceSetData& out, VxGeomModifData& modif);
 
   VxFaceSetData m_faceSet;
   VxFaceSetDesc m_faceSetDesc;
@@ -69,6 +98,7 @@ private:
   QsArray<float> m_edgeEndRadii;
   // Mesh path: segments of half an arc; b-rep path: the kind of cross-section. Circular until set.
   int m_range = 1;
+  bool m_hasRange = false;
   QsBoolArray m_pointFlags;
   QsBoolArray m_edgeFlags;
   int m_filletType = 2;

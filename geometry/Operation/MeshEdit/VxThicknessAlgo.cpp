@@ -33,6 +33,11 @@ constexpr float c_thickWarped = 0.001f;
 
 // Where the planes of three faces through p, each moved by t along its normal, meet.
 bool thickCorner(Vector3f& out, const Vector3f* normals, const Vector3f& p, float t) {
+  // Three equal rows leave the solver nothing but zero pivots: no corner, without solving (the
+  // common case inside flat regions).
+  bool same = true;
+  for (int c = 0; c < 3; ++c) same = same && normals[0][c] == normals[1][c] && normals[1][c] == normals[2][c];
+  if (same) return false;
   double a[9], b[3];
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 3; ++c) a[3 * r + c] = normals[r][c];
@@ -88,7 +93,7 @@ void VxThicknessAlgo::explodeFaceSet(VxFaceSetData& result) {
 }
 
 Vector3f VxThicknessAlgo::offsetPosition(const VxFaceSetData& mesh, int point, const QsArray<float>& areas,
-                                         const Vector3f& normal) const {
+                                         const QsArray<char>& warpedFaces, const Vector3f& normal) const {
   const Vector3f p = mesh.m_points[point];
   const float t = m_thickness;
   const int k = m_facesAround.getNumFaces(point);
@@ -96,7 +101,7 @@ Vector3f VxThicknessAlgo::offsetPosition(const VxFaceSetData& mesh, int point, c
   if (k == 0) return p;
   const DirIndex* fan = m_facesAround.getFaces(point);
   auto face = [&](int i) { return fan[i % k].getIndex(); };
-  auto warped = [&](int f) { return mesh.faceProperty(f, c_thickWarped) == 2; };
+  auto warped = [&](int f) { return warpedFaces[f] != 0; };
   auto solid = [&](int f) { return std::fabs(areas[f]) > c_thickFlat; };
   const QsArray<Vector3f>& normals = m_faceNormals.m_normals;
   if (warped(face(0)) || (k >= 3 && (warped(face(1)) || warped(face(2))))) return p + normal * t;
@@ -140,12 +145,16 @@ bool VxThicknessAlgo::thickenFaceSet(VxFaceSetData& result) {
       toUsed[p] = fromUsed.size();
       fromUsed.push_back(p);
     }
-  VxFaceSetData used;
-  used.m_faces = m_work.m_faces;
-  used.m_loops = m_work.m_loops;
-  for (int s : m_work.m_vertices) used.m_vertices.push_back(toUsed[s]);
-  for (int p : fromUsed) used.m_points.push_back(m_work.m_points[p]);
   const int u = fromUsed.size();
+  // Usually every point is on a face and the work mesh serves as it is.
+  VxFaceSetData compact;
+  if (u < n) {
+    compact.m_faces = m_work.m_faces;
+    compact.m_loops = m_work.m_loops;
+    for (int s : m_work.m_vertices) compact.m_vertices.push_back(toUsed[s]);
+    for (int p : fromUsed) compact.m_points.push_back(m_work.m_points[p]);
+  }
+  const VxFaceSetData& used = u < n ? compact : m_work;
 
   m_topology.clear();
   m_topology.buildCache(1 | 8 | 4 | 2 | 16, used);
@@ -184,18 +193,31 @@ bool VxThicknessAlgo::thickenFaceSet(VxFaceSetData& result) {
     const int f = m_facesAround.getFaces(p)[0].getIndex();
     if (normals[f] * pointNormals[p] < 0.0f) normals[f] *= -1.0f;
   }
-  QsArray<Vector3f> offsets = m_work.m_points;
-  for (int p = 0; p < u; ++p) offsets[fromUsed[p]] = offsetPosition(used, p, areas, pointNormals[p]);
-
+  // Each face is tested for warping once, not at each of its points.
+  QsArray<char> warped(numFaces);
+  for (int f = 0; f < numFaces; ++f) warped[f] = used.faceProperty(f, c_thickWarped) == 2 ? 1 : 0;
   if (!(m_type & 1)) {
-    result.copyData(m_work);
-    result.clearNormals();
-    for (int p = 0; p < n; ++p) result.m_points[p] = offsets[p];
+    VxFaceSetData moved;
+    moved.copyData(m_work);
+    moved.clearNormals();
+    for (int p = 0; p < u; ++p)
+      moved.m_points[fromUsed[p]] = offsetPosition(used, p, areas, warped, pointNormals[p]);
+    result.swapData(moved);
     return true;
   }
+  const QsArray<VxEdgeData>& edges = m_topology.m_edges.m_edges;
+  const VxEdge2FacesCacheData& e2f = m_topology.m_edge2Faces;
+  int rim = 0;
+  for (int e = 0; e < edges.size(); ++e) rim += e2f.getNumFaces(e) == 1 ? 1 : 0;
   VxFaceSetData solid;
+  solid.m_points.reserve(2 * n);
   solid.m_points = m_work.m_points;
-  solid.m_points.insert(solid.m_points.vend(), offsets.vbegin(), offsets.vend());
+  solid.m_points.insert(solid.m_points.vend(), m_work.m_points.vbegin(), m_work.m_points.vend());
+  for (int p = 0; p < u; ++p)
+    solid.m_points[n + fromUsed[p]] = offsetPosition(used, p, areas, warped, pointNormals[p]);
+  solid.m_faces.reserve(2 * m_work.m_faces.size() + rim);
+  solid.m_loops.reserve(2 * m_work.m_loops.size() + rim);
+  solid.m_vertices.reserve(2 * m_work.m_vertices.size() + 4 * rim);
   solid.m_faces = m_work.m_faces;
   solid.m_loops = m_work.m_loops;
   solid.m_vertices = m_work.m_vertices;
@@ -207,15 +229,15 @@ bool VxThicknessAlgo::thickenFaceSet(VxFaceSetData& result) {
     solid.m_faces.push_back(solid.m_loops.size() - 1);
     thickReverseFace(solid, f);
   }
-  const QsArray<VxEdgeData>& edges = m_topology.m_edges.m_edges;
-  const VxEdge2FacesCacheData& e2f = m_topology.m_edge2Faces;
   for (int e = 0; e < edges.size(); ++e) {
     if (e2f.getNumFaces(e) != 1) continue;
     int a = edges[e].getFirst(), b = edges[e].getSecond();
     if (e2f.getFacesIndexes(e)[0].getDir() == 1) std::swap(a, b);
     a = fromUsed[a];
     b = fromUsed[b];
-    solid.addFace(QsArray<int>{a, b, b + n, a + n});
+    solid.m_vertices.insert(solid.m_vertices.vend(), {a, b, b + n, a + n});
+    solid.m_loops.push_back(solid.m_vertices.size());
+    solid.m_faces.push_back(solid.m_loops.size() - 1);
   }
   if (m_thickness < 0.0f) solid.reverseTopo();
   result.swapData(solid);

@@ -6,11 +6,17 @@
 #include "geometry/Data/Geometry/VxFaceSetTopologyCacheData.h"
 #include "geometry/Data/Geometry/VxFacesAroundPointCacheData.h"
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
+#include <cstdint>
 
+class IwBrep;
+class IwContext;
+class IwFace;
 class VxIwBrepData;
 class VxNurbsCurveData;
 class VxQuadMeshData;
 class VxTrimmedSurfaceData;
+template <class T>
+class IwTA;
 
 // Gives a shape a thickness: configured by setters, then one buildThickness call per kind of
 // result. Face sets: with type bit 1 (the default 33) a closed solid of the input skin reversed,
@@ -68,6 +74,39 @@ public:
   // Trimmed surfaces are not thickened: always false.
   bool buildThickness(VxTrimmedSurfaceData&) { return false; }
 
+  // ---- B-reps through the kit (VxThicknessAlgoBrep.cpp) ----
+  // Results are replaced only on success; the shape is never changed. A shape with a degenerate
+  // boundary face sets errorCode to 1 where a kit offset would refuse it (the shell tried first
+  // with type bit 64, the ideal and the angular offset).
+
+  // With a section curve, or with the b-rep shape and type bit 2 clear: thicken; with the shape
+  // and bit 2 set: offset. False without either.
+  bool buildThickness(VxIwBrepData& result);
+  // A pipe of diameter thickness around the section curve when there is one (the kit's pipe
+  // sweep, face 0 turned to face outwards; a curve with a corner, an inner knot of multiplicity
+  // at least its degree, gets the swept trimmed-surface pipe). Otherwise a solid of the shape and
+  // its offset: with type bit 64 the kit's shell first; a closed shape gives the offset minus
+  // the shape (thickness > 0) or the shape minus its inset, an open one the shape, its offset
+  // and ruled walls between their nearest boundary edges (none when their edge counts differ).
+  bool thicken(VxIwBrepData& result);
+  // Type bit 32: idealOffset, else 64: angularOffset, else 16: explodeOffset; false otherwise.
+  bool offset(VxIwBrepData& result);
+  // The kit's solid offset by |thickness| (inset when negative, convex edges rounded). A negative
+  // thickness rebuilds the result from the offset's face surfaces, one single-face b-rep each.
+  bool idealOffset(VxIwBrepData& result);
+  // The kit's offset; where it fails, each B-spline face's offset surface (extended by 2.5 ×
+  // thickness when the thickness is positive), joined.
+  bool angularOffset(VxIwBrepData& result);
+  // Each B-spline face moved on its own onto its offset surface, bounded by its edges' curves
+  // translated along the offset normal at the face's middle; the new faces are not sewn.
+  bool explodeOffset(VxIwBrepData& result);
+  // The section curve's pipe as one trimmed NURBS surface: a circle of diameter thickness swept
+  // along it. False without a curve (or an empty one), for a thickness of 0 or below, or when the
+  // sweep fails.
+  bool thicken(VxTrimmedSurfaceData& result) const;
+  // The offset surface of the shape's first face on which the kit makes one. False otherwise.
+  bool offset(VxTrimmedSurfaceData& result) const;
+
   // Set by the b-rep operations when the kit refuses a shape; nothing resets it.
   int errorCode = 0;
 
@@ -75,7 +114,13 @@ private:
   bool thickenFaceSet(VxFaceSetData& result);
   void explodeFaceSet(VxFaceSetData& result);
   Vector3f offsetPosition(const VxFaceSetData& mesh, int point, const QsArray<float>& areas,
-                          const Vector3f& normal) const;
+                          const QsArray<char>& warpedFaces, const Vector3f& normal) const;
+
+  bool pipeAroundCurve(VxIwBrepData& result) const;
+  bool shellOfShape(VxIwBrepData& result);
+  // True without a b-rep shape, or (errorCode set to 1) when it has a degenerate boundary face,
+  // which the kit's offsets refuse.
+  bool refusedByKitOffset();
 
   VxFaceSetDesc m_shape;
   VxFaceSetData m_work;
@@ -90,3 +135,12 @@ private:
   VxFaceSetTopologyCacheData m_topology;
   VxFacesAroundPointCacheData m_facesAround;
 };
+
+// The kit's offset (shell clear) or shell (shell set) of brep by distance, on side (1 along the
+// outward normals), then its implicit offsets replaced (tolerance 10 × the result's) into offset,
+// which the caller owns. The shell leaves openFaces (faces of brep) open; a b-rep that is not a
+// closed solid has its faces oriented first and is shelled open, or offset as a sheet. partial
+// is 1 when the kit failed but still left a b-rep. 1000, or the kit's status (reported through
+// the kit's error report). reserved is not read.
+int32_t OffsetOrShellBrep(IwContext& context, IwBrep* brep, int shell, int side, int reserved, double distance,
+                          const IwTA<IwFace*>& openFaces, int& partial, IwBrep*& offset);

@@ -16,8 +16,8 @@ class VxPolylineSetData;
 // One NURBS surface through an ordered list of sections (a skin), by the kit's skinning. Sections
 // are NURBS curves, polylines or boundaries of kit b-rep faces, each with a seam parameter used
 // when the sections are closed. The first and last sections can carry a tangent strip with a
-// scale for the slope of the skin there; the kit's skinning does not apply strips yet, so a
-// build with a strip set fails.
+// scale for the slope of the skin there: the skin's derivative across at that end is the
+// strip's derivative away from the section times the scale.
 class VxSkinnedSurfaceAlgo {
 public:
   VxSkinnedSurfaceAlgo();

@@ -39,9 +39,10 @@ void VxTrimmingLoopAlgo::updateCache() {
 void VxTrimmingLoopAlgo::buildCurve(VxPolylineData& out, int pointsPerControlPoint) {
   out.m_points.clear();
   if (!m_loop || !m_loop->m_UVCurves || !m_loopCurve) return;
-  // The composite holds one curve on the surface per curve of the loop, in loop order.
+  // The composite's canonical members are one curve on the surface per curve of the loop, in
+  // loop order.
   IwTA<IwCurve*> members;
-  m_loopCurve->GetCurves(members);
+  if (m_loopCurve->GetCanonical(members) != IW_SUCCESS) return;
   const int count = std::min(int(members.GetSize()), m_loop->m_UVCurves->size());
   for (int i = 0; i < count; ++i) {
     const auto* curve = dynamic_cast<const IwCrvOnSurf*>(members[uint32_t(i)]);

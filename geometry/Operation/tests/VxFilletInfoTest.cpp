@@ -3,6 +3,7 @@
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "geometry/Operation/Fillets/VxFilletGeometry.h"
 #include "geometry/Operation/Fillets/VxFilletInfo.h"
+#include "geometry/Operation/tests/FilletTestMeshes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,24 +11,6 @@
 #include <vector>
 
 namespace {
-
-// A face set of the given points and one-loop faces.
-VxFaceSetData filletFaceSet(const std::vector<Vector3f>& points, const std::vector<std::vector<int>>& faces) {
-  VxFaceSetData fs;
-  for (const Vector3f& p : points) fs.m_points.push_back(p);
-  for (const std::vector<int>& f : faces) {
-    for (int v : f) fs.m_vertices.push_back(v);
-    fs.m_loops.push_back(fs.m_vertices.size());
-    fs.m_faces.push_back(fs.m_loops.size() - 1);
-  }
-  return fs;
-}
-
-// The unit cube, faces counter-clockwise seen from outside.
-VxFaceSetData filletCube() {
-  return filletFaceSet({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
-                 {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 4, 7, 3}, {1, 2, 6, 5}});
-}
 
 // The record of a point with the given fan: edge k lies between faces k - 1 and k.
 VxFilletInfo filletRecord(float r, const std::vector<int>& edgeIndices, const std::vector<int>& faces) {
@@ -43,7 +26,7 @@ VxFilletInfo filletRecord(float r, const std::vector<int>& edgeIndices, const st
 }  // namespace
 
 TEST(VxFilletInfoTest, CubeCornerBecomesASphereCorner) {
-  const VxFaceSetData cube = filletCube();
+  const VxFaceSetData cube = FilletTests::unitCube();
   // Point 6 = (1, 1, 1) with faces top (1), right (5), back (3); edges 6-7, 6-5, 6-2.
   const QsArray<VxEdgeData> edges = {VxEdgeData(6, 7), VxEdgeData(5, 6), VxEdgeData(2, 6)};
   const float r = 0.2f;
@@ -74,9 +57,9 @@ TEST(VxFilletInfoTest, CubeCornerBecomesASphereCorner) {
 TEST(VxFilletInfoTest, DegenerateCornersLeaveTheRecord) {
   // Two coplanar faces; a degenerate (collapsed) face.
   const VxFaceSetData coplanar =
-      filletFaceSet({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 1}}, {{0, 1, 2}, {0, 2, 3}, {0, 3, 4, 1}});
+      FilletTests::meshOf({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 1}}, {{0, 1, 2}, {0, 2, 3}, {0, 3, 4, 1}});
   const VxFaceSetData collapsed =
-      filletFaceSet({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}, {0, 0, 1}}, {{0, 1, 2}, {0, 2, 3}, {0, 3, 4, 1}});
+      FilletTests::meshOf({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}, {0, 0, 1}}, {{0, 1, 2}, {0, 2, 3}, {0, 3, 4, 1}});
   const QsArray<VxEdgeData> edges = {VxEdgeData(0, 1), VxEdgeData(0, 2), VxEdgeData(0, 3)};
   for (const VxFaceSetData* control : {&coplanar, &collapsed}) {
     VxFilletInfo info = filletRecord(0.1f, {0, 1, 2}, {0, 1, 2});
@@ -91,7 +74,7 @@ TEST(VxFilletInfoTest, DegenerateCornersLeaveTheRecord) {
 }
 
 TEST(VxFilletInfoTest, RoundedPointRingClosesOnItself) {
-  const VxFaceSetData cube = filletCube();
+  const VxFaceSetData cube = FilletTests::unitCube();
   const QsArray<VxEdgeData> edges = {VxEdgeData(6, 7), VxEdgeData(5, 6), VxEdgeData(2, 6)};
   VxFilletInfo info = filletRecord(0.3f, {0, 1, 2}, {1, 5, 3});
   VxFaceSetData out;
@@ -119,7 +102,7 @@ TEST(VxFilletInfoTest, ShortArcsAndChords) {
 
 TEST(VxFilletInfoTest, CornerWithAConcaveEdgeBecomesATorusCorner) {
   // P = (1, 1, 1) where an L-shaped top meets two walls along a concave vertical edge.
-  const VxFaceSetData step = filletFaceSet({{1, 1, 1}, {2, 1, 1}, {1, 2, 1}, {1, 1, 0}, {0, 0, 1}, {2, 0, 1},
+  const VxFaceSetData step = FilletTests::meshOf({{1, 1, 1}, {2, 1, 1}, {1, 2, 1}, {1, 1, 0}, {0, 0, 1}, {2, 0, 1},
                                             {0, 2, 1}, {1, 2, 0}, {2, 1, 0}},
                                            {{4, 5, 1, 0, 2, 6}, {3, 7, 2, 0}, {3, 8, 1, 0}});
   const QsArray<VxEdgeData> edges = {VxEdgeData(0, 1), VxEdgeData(0, 2), VxEdgeData(0, 3)};

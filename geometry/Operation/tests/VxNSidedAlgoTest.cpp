@@ -1,8 +1,10 @@
 #include "geometry/Operation/Curves/VxNSidedAlgo.h"
 
+#include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "geometry/Data/Geometry/VxIwBrepData.h"
 #include "geometry/Data/Geometry/VxNurbsSurfaceData.h"
 #include "geometry/Data/Geometry/VxPolylineData.h"
+#include "geometry/Data/Geometry/VxQuadMeshData.h"
 #include "geometry/Data/Geometry/VxSolidaneGlobals.h"
 #include "platform/kit/IwBrep.h"
 #include "platform/kit/IwCurve.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -307,6 +310,146 @@ TEST(VxNSidedAlgoTest, CornerBlendRefusesMissingSurfacesAndBadCurves) {
   // Surfaces the kit refuses (empty records).
   EXPECT_FALSE(VxNSidedAlgo::createCornerBlend(brep, curves, QsArray<VxNurbsSurfaceData>(3)));
   EXPECT_EQ(brep.getNumFaces(), 1);
+}
+
+// The unit square's sides as polylines of three points, in loop order.
+QsArray<VxNurbsOrPolylineData> polylineSquare() {
+  QsArray<VxNurbsOrPolylineData> sides;
+  sides.push_back(polylineSection({{0, 0, 0}, {0.5f, 0, 0}, {1, 0, 0}}));
+  sides.push_back(polylineSection({{1, 0, 0}, {1, 0.5f, 0}, {1, 1, 0}}));
+  sides.push_back(polylineSection({{1, 1, 0}, {0.5f, 1, 0}, {0, 1, 0}}));
+  sides.push_back(polylineSection({{0, 1, 0}, {0, 0.5f, 0}, {0, 0, 0}}));
+  return sides;
+}
+
+// A polyline loop's grid runs through the polyline points (no extra samples); any curved section
+// brings four extra samples per knot interval, five steps each.
+TEST(VxNSidedAlgoTest, QuadMeshSamplesPolylineLoopsAtTheirPointsAndCurvesFiner) {
+  VxNSidedAlgo square;
+  square.sections = polylineSquare();
+  VxQuadMeshData mesh;
+  ASSERT_TRUE(square.buildSurface(mesh));
+  ASSERT_EQ(mesh.m_nbColumns, 3);
+  ASSERT_EQ(mesh.m_nbRows, 3);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) {
+      const Vector3f p = *mesh.getPoint(c, r);
+      // Every node is one of the nine points 0, 0.5, 1 in x and y.
+      EXPECT_NEAR(p.x() * 2, std::round(p.x() * 2), 1e-5f) << r << " " << c;
+      EXPECT_NEAR(p.y() * 2, std::round(p.y() * 2), 1e-5f) << r << " " << c;
+      EXPECT_NEAR(p.z(), 0, 1e-6f);
+    }
+  expectNear(*mesh.getPoint(1, 1), Vector3f(0.5f, 0.5f, 0), 1e-5f);
+
+  struct Case {
+    const char* name;
+    QsArray<VxNurbsOrPolylineData> sections;
+  };
+  QsArray<VxNurbsOrPolylineData> mixed = polylineSquare();
+  mixed[0] = curveSection(cubic({0, 0, 0}, {1, 0, 0}, 0.3f));
+  QsArray<VxNurbsOrPolylineData> closedCurve(1);
+  {
+    // A clamped cubic through the first of eight points round the circle and back to it.
+    VxPolylineData ring;
+    for (const Vector3f& p : polygon(8)) ring.m_points.push_back(p + Vector3f(0, 0, 0.1f * p.x()));
+    ring.m_points.push_back(ring.m_points[0]);
+    closedCurve[0].m_curve.setCanonical(ring, 3, false, VxFillKnotsMode::e_clampedUniform);
+  }
+  const std::vector<Case> curved = {{"four cubic sections", loop(4)},
+                                    {"one cubic among polylines", mixed},
+                                    {"one closed cubic section", closedCurve}};
+  for (const Case& c : curved) {
+    VxNSidedAlgo algo;
+    algo.sections = c.sections;
+    VxQuadMeshData grid;
+    ASSERT_TRUE(algo.buildSurface(grid)) << c.name;
+    EXPECT_GE(grid.m_nbColumns, 6) << c.name;
+    EXPECT_GE(grid.m_nbRows, 6) << c.name;
+    EXPECT_EQ(grid.m_nbColumns % 5, 1) << c.name;
+    EXPECT_EQ(grid.m_nbRows % 5, 1) << c.name;
+    EXPECT_EQ(grid.getNumPoints(), grid.m_nbColumns * grid.m_nbRows) << c.name;
+  }
+  // The same closed loop as a polyline: its patch's one cell, at the corners.
+  VxNSidedAlgo ring;
+  ring.sections.push_back(polylineSection({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}));
+  VxQuadMeshData cell;
+  ASSERT_TRUE(ring.buildSurface(cell));
+  EXPECT_EQ(cell.m_nbColumns, 2);
+  EXPECT_EQ(cell.m_nbRows, 2);
+}
+
+// Five sections give five kit faces: one grid per face in the face set, none as a quad mesh.
+TEST(VxNSidedAlgoTest, FiveSectionsGiveAFaceSetOfFiveGridsButNoQuadMesh) {
+  VxNSidedAlgo algo;
+  algo.sections = loop(5);
+  VxQuadMeshData mesh;
+  mesh.makeGrid(Vector3f(0, 0, 0), Vector3f(1, 1, 0), 2, 2);
+  const QsArray<Vector3f> before = mesh.m_points;
+  EXPECT_FALSE(algo.buildSurface(mesh));
+  EXPECT_EQ(mesh.m_points, before);
+
+  VxIwBrepData brep;
+  bool allPolylines = true;
+  ASSERT_TRUE(algo.buildSurface(brep, allPolylines));
+  ASSERT_EQ(brep.getNumFaces(), 5);
+  for (bool uvs : {false, true}) {
+    VxFaceSetData faces;
+    ASSERT_TRUE(algo.buildSurface(faces, uvs));
+    // Each face is a cubic patch of one knot interval each way: 6 × 6 points, 5 × 5 quads.
+    EXPECT_EQ(faces.getNumFaces(), 5 * 25) << uvs;
+    EXPECT_EQ(faces.getNumPoints(), 5 * 36) << uvs;
+    const VxCoordsUVWData& texture = faces.getTexCoords();
+    EXPECT_EQ(texture.m_uv.size(), uvs ? 5 * 36 : 0);
+    for (const Vector2f& uv : texture.m_uv) {
+      EXPECT_GE(uv.x(), 0.0f);
+      EXPECT_LE(uv.x(), 1.0f);
+      EXPECT_GE(uv.y(), 0.0f);
+      EXPECT_LE(uv.y(), 1.0f);
+    }
+    // Every point lies on one of the kit's faces: each grid is its face's.
+    for (const Vector3f& p : faces.m_points) {
+      float nearest = 1e9f;
+      for (int f = 0; f < 5; ++f) {
+        const IwBSplineSurface* surface = nullptr;
+        ASSERT_TRUE(brep.getSurface(f, surface));
+        for (int a = 0; a <= 5; ++a)
+          for (int b = 0; b <= 5; ++b) nearest = std::min(nearest, (pointOf(*surface, a / 5.0, b / 5.0) - p).norm());
+      }
+      EXPECT_LT(nearest, 1e-4f);
+    }
+  }
+}
+
+// The face set's old contents are replaced, the quad mesh's grid is the same as the face set's;
+// a surface that cannot be built leaves both untouched.
+TEST(VxNSidedAlgoTest, FaceSetReplacesOldContentsAndBadLoopsLeaveGridsAlone) {
+  VxNSidedAlgo algo;
+  algo.sections = loop(4);
+  VxFaceSetData faces;
+  QsArray<Vector3f> triangle = {{5, 5, 5}, {6, 5, 5}, {5, 6, 5}};
+  QsArray<int> corners = {0, 1, 2};
+  faces.buildFromTriangles(triangle, corners, false, false);
+  ASSERT_TRUE(algo.buildSurface(faces, false));
+  VxQuadMeshData mesh;
+  ASSERT_TRUE(algo.buildSurface(mesh));
+  EXPECT_EQ(faces.getNumFaces(), (mesh.m_nbColumns - 1) * (mesh.m_nbRows - 1));
+  EXPECT_EQ(faces.m_points, mesh.m_points);
+
+  QsArray<VxNurbsOrPolylineData> refused = loop(4);
+  refused[1].m_curve = VxNurbsCurveData();
+  for (const QsArray<VxNurbsOrPolylineData>& sections : {QsArray<VxNurbsOrPolylineData>(), refused}) {
+    VxNSidedAlgo bad;
+    bad.sections = sections;
+    VxFaceSetData keptFaces;
+    keptFaces.buildFromTriangles(triangle, corners, false, false);
+    EXPECT_FALSE(bad.buildSurface(keptFaces, true));
+    EXPECT_EQ(keptFaces.getNumFaces(), 1);
+    EXPECT_EQ(keptFaces.m_points, triangle);
+    VxQuadMeshData keptMesh = mesh;
+    EXPECT_FALSE(bad.buildSurface(keptMesh));
+    EXPECT_EQ(keptMesh.m_points, mesh.m_points);
+    EXPECT_EQ(keptMesh.m_nbColumns, mesh.m_nbColumns);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -156,7 +157,6 @@ TEST(VxNurbsSurfaceAlgoRailsTest, RefusedInputLeavesTheSurfaceAlone) {
       {rail1.get(), sameSide.get(), 0.001, 0},
       {rail1.get(), moreKnots.get(), 0.001, 0},
       {rail1.get(), rail2.get(), std::nan(""), 0},
-      {rail1.get(), rail2.get(), 0.001, 1},  // end tangent conditions are not available
   };
   QuietKit quiet;
   for (const Case& c : cases) {
@@ -166,5 +166,61 @@ TEST(VxNurbsSurfaceAlgoRailsTest, RefusedInputLeavesTheSurfaceAlone) {
                                                           c.endTangents, 1.0, 1.0, surface),
               1001);
     EXPECT_EQ(surface, reinterpret_cast<IwBSplineSurface*>(&quiet));
+  }
+}
+
+TEST(VxNurbsSurfaceAlgoRailsTest, EndTangentsMakeTheSkinLeaveAlongTheCentre) {
+  // A wavy quartic centre over [2, 5] with the rails beside it, square to each other: skinned
+  // (a cubic across four samples does not follow a quartic's end slopes by itself).
+  const std::vector<IwVector3d> bend = {{0, 0, 0}, {0, 2, 2.5}, {0, -2, 5}, {0, 2, 7.5}, {0, 0.5, 10}};
+  auto offset = [&](const IwVector3d& by) {
+    std::vector<IwVector3d> points;
+    for (const IwVector3d& p : bend) points.push_back(p + by);
+    return rail(points, 4, {2, 5});
+  };
+  const RailPtr centre = offset({0, 0, 0});
+  IwVector3d start[2], end[2];
+  ASSERT_EQ(centre->Evaluate(2.0, 1, 1, start), 1000);
+  ASSERT_EQ(centre->Evaluate(5.0, 1, 0, end), 1000);
+  for (const int endTangents : {0, 1}) {
+    SCOPED_TRACE(endTangents);
+    const RailPtr rail1 = offset({1, 0, 0}), rail2 = offset({0, 0.8, 0.1});
+    IwBSplineSurface* made = nullptr;
+    ASSERT_EQ(
+        VxNurbsSurfaceAlgo::CreateSurfaceFromCurves(*centre, *rail1, *rail2, 0.001, endTangents, 1.0, 1.0, made),
+        1000);
+    const RailSurfacePtr surface(made);
+    // With end tangents each rail gains the knot 3.5 twice (the middle of its one span) and
+    // keeps its shape.
+    for (const IwBSplineCurve* r : {rail1.get(), rail2.get()}) {
+      IwTA<double> knots;
+      IwTA<uint32_t> mults;
+      ASSERT_EQ(r->GetKnots(knots, &mults), 1000);
+      ASSERT_EQ(knots.GetSize(), endTangents ? 3u : 2u);
+      if (endTangents) {
+        EXPECT_DOUBLE_EQ(knots[1], 3.5);
+        EXPECT_EQ(mults[1], 2u);
+      }
+    }
+    EXPECT_LT(pointOf(*rail1, 4.0).DistanceBetween(pointOf(*centre, 4.0) + IwVector3d(1, 0, 0)), 1e-9);
+    // Sections along u, the rail parameter across in v: the skin runs through the rail's
+    // sampled points and, with end tangents, leaves the ends along the centre's derivatives.
+    const IwExtent2d domain = surface->GetNaturalUVDomain();
+    EXPECT_DOUBLE_EQ(domain.GetInterval(1).GetMin(), 2.0);
+    EXPECT_DOUBLE_EQ(domain.GetInterval(1).GetMax(), 5.0);
+    const IwExtent1d u = domain.GetInterval(0);
+    EXPECT_LT(pointOf(*surface, u.GetMin(), 3.0).DistanceBetween(pointOf(*rail1, 3.0)), 1e-6);
+    double worst = 0.0;
+    for (int k = 0; k <= 4; ++k) {
+      IwVector3d p, du, dv;
+      ASSERT_EQ(surface->Evaluate(IwVector2d(u.Evaluate(k / 4.0), 2.0), p, du, dv), 1000);
+      worst = std::max(worst, dv.DistanceBetween(start[1]));
+      ASSERT_EQ(surface->Evaluate(IwVector2d(u.Evaluate(k / 4.0), 5.0), p, du, dv), 1000);
+      worst = std::max(worst, dv.DistanceBetween(end[1]));
+    }
+    if (endTangents)
+      EXPECT_LT(worst, 1e-6);
+    else
+      EXPECT_GT(worst, 0.1) << worst;
   }
 }

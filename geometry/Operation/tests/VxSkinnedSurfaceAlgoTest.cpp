@@ -1,5 +1,6 @@
 #include "geometry/Data/Geometry/VxIwBrepData.h"
 #include "geometry/Data/Geometry/VxNurbsCurveData.h"
+#include "geometry/Data/Geometry/VxPolygonNormal.h"
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
 #include "geometry/Operation/Primitives/VxPrimitiveBuilder.h"
 #include "geometry/Operation/Primitives/VxSkinnedSurfaceAlgo.h"
@@ -101,13 +102,35 @@ TEST(VxSkinnedSurfaceAlgoTest, PolylineSectionsAreAdjustedToEachOther) {
   EXPECT_NEAR(p.z(), 1.0, 1e-9);
 }
 
-TEST(VxSkinnedSurfaceAlgoTest, TangentStripIsNotAppliedYetSoTheBuildFails) {
+TEST(VxSkinnedSurfaceAlgoTest, TangentSectionsSetTheSlopeAtBothEnds) {
+  // The first and last sections carry strips along their polygon normals, scaled by 2 and 0.5;
+  // the middle one asks for none. Sections lie along u, the skin runs over [0, 1] in v.
   VxSkinnedSurfaceAlgo algo;
-  algo.addSlice(skinCurve(0, 0), true, 1, 0, false, nullptr);
-  algo.addSlice(skinCurve(1, 0), false, 1, 0, false, nullptr);
+  const VxNurbsCurveData first = skinCurve(0, 0), middle = skinCurve(1, 0.5f), last = skinCurve(2, 0);
+  algo.addSlice(first, true, 2.0f, 0, false, nullptr);
+  algo.addSlice(middle, false, 1, 0, false, nullptr);
+  algo.addSlice(last, true, 0.5f, 0, false, nullptr);
+  Vector3f n0, n1;
+  ASSERT_TRUE(getNormal(n0, first.getCVs()->m_points, true));
+  ASSERT_TRUE(getNormal(n1, last.getCVs()->m_points, true));
   IwBSplineSurface* made = nullptr;
-  EXPECT_FALSE(algo.buildNurbs(made));
-  EXPECT_EQ(made, nullptr);
+  ASSERT_TRUE(algo.buildNurbs(made));
+  std::unique_ptr<IwBSplineSurface> surface(made);
+  ASSERT_NE(made, nullptr);
+  const IwExtent1d u = surface->GetNaturalUVDomain().GetInterval(0);
+  for (int k = 0; k <= 6; ++k) {
+    IwVector3d p, du, dv;
+    ASSERT_EQ(surface->Evaluate(IwVector2d(u.Evaluate(k / 6.0), 0.0), p, du, dv), 1000);
+    EXPECT_NEAR(p.z(), 0.0, 1e-9);
+    EXPECT_NEAR(dv.x(), 2.0 * n0[0], 1e-6);
+    EXPECT_NEAR(dv.y(), 2.0 * n0[1], 1e-6);
+    EXPECT_NEAR(dv.z(), 2.0 * n0[2], 1e-6);
+    ASSERT_EQ(surface->Evaluate(IwVector2d(u.Evaluate(k / 6.0), 1.0), p, du, dv), 1000);
+    EXPECT_NEAR(p.z(), 2.0, 1e-9);
+    EXPECT_NEAR(dv.x(), 0.5 * n1[0], 1e-6);
+    EXPECT_NEAR(dv.y(), 0.5 * n1[1], 1e-6);
+    EXPECT_NEAR(dv.z(), 0.5 * n1[2], 1e-6);
+  }
 }
 
 TEST(VxSkinnedSurfaceAlgoTest, BrepFormHoldsTheSkinOrStaysAsItWas) {
@@ -121,8 +144,13 @@ TEST(VxSkinnedSurfaceAlgoTest, BrepFormHoldsTheSkinOrStaysAsItWas) {
   ASSERT_TRUE(algo.buildNurbs(brep));
   EXPECT_GE(brep.getNumFaces(), 1);
   const int faces = brep.getNumFaces();
-  // A failing skin (a strip the kit does not apply yet) leaves the b-rep as it was.
+  // A tangent section now skins; a section that converts to no kit curve fails and leaves the
+  // b-rep as it was.
   algo.addSlice(skinCurve(3, 0), true, 1, 0, false, nullptr);
+  VxIwBrepData stripped;
+  EXPECT_TRUE(algo.buildNurbs(stripped));
+  EXPECT_GE(stripped.getNumFaces(), 1);
+  algo.addSlice(VxNurbsCurveData(), false, 1, 0, false, nullptr);
   EXPECT_FALSE(algo.buildNurbs(brep));
   EXPECT_EQ(brep.getNumFaces(), faces);
 }

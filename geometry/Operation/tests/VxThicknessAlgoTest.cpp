@@ -73,6 +73,45 @@ TEST(VxThicknessAlgoTest, ACubeCornerMovesToWhereTheMovedFacePlanesMeet) {
   expectNear(result.m_points[8 + 0], Vector3f(-0.25f, -0.25f, -0.25f));
 }
 
+// Fans of four faces: at the apex of a pyramid on a 4 × 2 rectangle the cyclic triples of moved
+// side planes meet at two heights, t / cos of each pair's slope, and the apex takes their mean;
+// inside a flat grid the triples are singular and the points move by t along the normal. A rim
+// quad per boundary edge closes both.
+TEST(VxThicknessAlgoTest, FourFaceFansAtAnApexAndInsideAFlatGrid) {
+  const float t = 0.5f;
+  VxFaceSetData pyramid = thickMesh(
+      {Vector3f(2, -1, 0), Vector3f(2, 1, 0), Vector3f(-2, 1, 0), Vector3f(-2, -1, 0), Vector3f(0, 0, 1)},
+      {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}});
+  std::vector<Vector3f> points;
+  std::vector<V> faces;
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) points.push_back(Vector3f(float(i), float(j), 0));
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) faces.push_back({i + 4 * j, i + 1 + 4 * j, i + 5 + 4 * j, i + 4 + 4 * j});
+  VxFaceSetData grid = thickMesh(points, faces);
+  struct Case {
+    VxFaceSetData* mesh;
+    int point;
+    Vector3f expected;
+    int faces;
+  } const cases[] = {
+      {&pyramid, 4, Vector3f(0, 0, 1 + t * (std::sqrt(5.0f) / 2 + std::sqrt(2.0f)) / 2), 2 * 4 + 4},
+      {&grid, 5, Vector3f(1, 1, t), 2 * 9 + 12},
+      {&grid, 10, Vector3f(2, 2, t), 2 * 9 + 12},
+  };
+  for (const Case& c : cases) {
+    VxThicknessAlgo algo;
+    algo.setShape(VxFaceSetDesc(*c.mesh));
+    algo.setThickness(t);
+    VxFaceSetData result;
+    ASSERT_TRUE(algo.buildThickness(result));
+    const int n = c.mesh->m_points.size();
+    EXPECT_EQ(result.getNumFaces(), c.faces);
+    expectNear(result.m_points[n + c.point], c.expected);
+    EXPECT_TRUE(result.isSolid());
+  }
+}
+
 TEST(VxThicknessAlgoTest, WithoutTheSolidBitTheMeshIsMovedAndKeepsItsFaces) {
   VxFaceSetData cube = thickCube();
   VxThicknessAlgo algo;

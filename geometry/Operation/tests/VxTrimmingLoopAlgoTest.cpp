@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 using OperationTests::nearly;
@@ -27,6 +29,18 @@ VxNurbsSurfaceData plane() {
   return data;
 }
 
+// The loop of the curves on the surface (both the caller's), set on a tracer.
+struct LoopTracer {
+  LoopTracer(VxNurbsSurfaceData& surface, QsArray<VxNurbsCurveData*> uvCurves) : curves(std::move(uvCurves)) {
+    loop.m_UVCurves = &curves;
+    loop.m_surface = &surface;
+    algo.setTrimmingLoop(&loop);
+  }
+  QsArray<VxNurbsCurveData*> curves;
+  VxTrimmingLoopData loop;
+  VxTrimmingLoopAlgo algo;
+};
+
 TEST(VxTrimmingLoopAlgoTest, TraceGivesTheEndsAndSharedJunctions) {
   VxNurbsSurfaceData surface = plane();
   VxNurbsCurveData a = segmentRecord(Vector3f(0, 0, 0), Vector3f(1, 0, 0));
@@ -42,12 +56,8 @@ TEST(VxTrimmingLoopAlgoTest, TraceGivesTheEndsAndSharedJunctions) {
   VxTrimmingLoopAlgo::traceTrimmingCurve(out, one, 0);
   EXPECT_EQ(out.getNumPoints(), 2);
 
-  QsArray<VxNurbsCurveData*> curves = {&a, &b};
-  VxTrimmingLoopData loop;
-  loop.m_UVCurves = &curves;
-  loop.m_surface = &surface;
-  VxTrimmingLoopAlgo algo;
-  algo.setTrimmingLoop(&loop);
+  LoopTracer loop(surface, {&a, &b});
+  VxTrimmingLoopAlgo& algo = loop.algo;
   algo.buildCurve(out, 3);
   // Two curves of two control points at three points each: six points a curve.
   ASSERT_EQ(out.getNumPoints(), 12);
@@ -55,6 +65,22 @@ TEST(VxTrimmingLoopAlgoTest, TraceGivesTheEndsAndSharedJunctions) {
   EXPECT_TRUE(nearly(out.getPoint(11), Vector3f(2, 2, 1)));
   algo.buildCurve(out, -2);
   EXPECT_EQ(out.getNumPoints(), 0);
+}
+
+// Each member of the loop's kit form is traced with the control-point count of its own record:
+// a line of two points then a quadratic of three, in loop order.
+TEST(VxTrimmingLoopAlgoTest, EachCurveTakesItsOwnControlPointCount) {
+  VxNurbsSurfaceData surface = plane();
+  VxNurbsCurveData line = segmentRecord(Vector3f(0, 0, 0), Vector3f(1, 0, 0));
+  VxNurbsCurveData arch = curveRecord({{1, 0, 0}, {1, 0.5f, 0}, {0, 1, 0}}, 2, {0, 1}, {3, 3});
+  LoopTracer loop(surface, {&line, &arch});
+  VxPolylineData out;
+  loop.algo.buildCurve(out, 2);
+  ASSERT_EQ(out.getNumPoints(), 2 * 2 + 2 * 3);
+  EXPECT_TRUE(nearly(out.getPoint(0), Vector3f(0, 0, 1)));
+  EXPECT_TRUE(nearly(out.getPoint(3), Vector3f(2, 0, 1)));
+  EXPECT_TRUE(nearly(out.getPoint(4), Vector3f(2, 0, 1)));
+  EXPECT_TRUE(nearly(out.getPoint(9), Vector3f(0, 2, 1)));
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ namespace {
 
 const KString SANS(u"DejaVu Sans");
 const char* const SANS_FILE = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The small font of the font-file fuzz corpus (written by fonts/fuzz/make_seed_fonts.py).
+const char* const SEED_FONT_FILE = QUADREL_SEED_FONT;
 // DejaVu Sans: 2048 units per em, Windows ascent 1901 and descent 483, capitals 1493 high.
 constexpr double SANS_CELL_UNITS = 1901.0 + 483.0;
 constexpr double SANS_CAP_UNITS = 1493.0;
@@ -239,6 +241,25 @@ TEST_F(GdiFontsTest, FontDataReadsLikeTheInstalledFile) {
   EXPECT_EQ(a.gmBlackBoxX, b.gmBlackBoxX);
   EXPECT_EQ(a.gmBlackBoxY, b.gmBlackBoxY);
   EXPECT_EQ(a.gmCellIncX, b.gmCellIncX);
+}
+
+TEST_F(GdiFontsTest, ALonePointIsAContourOfItsStartAlone) {
+  // The seed font's 'i': a rectangle, then a contour of one on-curve point at (150, 650) of its
+  // 1000 units per em.
+  const std::vector<uint8_t> seed = readFile(SEED_FONT_FILE);
+  ASSERT_FALSE(seed.empty());
+  GdiFont* font = dc.createFontFromData(seed.data(), seed.size(), -1000, false, false);
+  ASSERT_TRUE(font);
+  fonts.push_back(font);
+  dc.selectObject(font);
+  GdiGlyphMetrics gm;
+  std::vector<GdiPolygon> outline;
+  ASSERT_EQ(dc.getGlyphOutline(u'i', gm, IDENTITY, &outline), 2u);
+  ASSERT_EQ(outline.size(), 2u);
+  EXPECT_EQ(outline[0].curves.size(), 1u);
+  EXPECT_TRUE(outline[1].curves.empty());
+  EXPECT_NEAR(toDouble(outline[1].start.x), 150.0, 1e-3);
+  EXPECT_NEAR(toDouble(outline[1].start.y), 650.0, 1e-3);
 }
 
 }  // namespace

@@ -254,6 +254,45 @@ TEST(IwBSplineCurveTest, EditsKeepTheShape) {
   }
 }
 
+// Trimming to the whole natural interval clamps an unclamped curve and leaves a clamped one
+// exactly as it was, rational or not.
+TEST(IwBSplineCurveTest, TrimToTheWholeIntervalOnlyClampsWhatIsUnclamped) {
+  IwContext context;
+  for (bool rational : {false, true}) {
+    CurvePtr clamped(makeCurve(context, wavyCubic(rational)));
+    IwTA<double> knotsBefore, knotsAfter;
+    IwTA<IwVector3d> pointsBefore, pointsAfter;
+    clamped->GetKnots(knotsBefore);
+    clamped->GetControlPolygon(pointsBefore);
+    ASSERT_EQ(clamped->Trim(clamped->GetNaturalInterval()), IW_SUCCESS) << rational;
+    clamped->GetKnots(knotsAfter);
+    clamped->GetControlPolygon(pointsAfter);
+    ASSERT_EQ(knotsAfter.GetSize(), knotsBefore.GetSize());
+    for (uint32_t i = 0; i < knotsAfter.GetSize(); ++i) EXPECT_EQ(knotsAfter[i], knotsBefore[i]) << rational << i;
+    ASSERT_EQ(pointsAfter.GetSize(), pointsBefore.GetSize());
+    for (uint32_t i = 0; i < pointsAfter.GetSize(); ++i) EXPECT_TRUE(pointsAfter[i] == pointsBefore[i]) << i;
+    EXPECT_EQ(clamped->GetInterval().GetMin(), clamped->GetNaturalInterval().GetMin());
+    EXPECT_EQ(clamped->GetInterval().GetMax(), clamped->GetNaturalInterval().GetMax());
+  }
+
+  // A uniform cubic of six points on knots 0 … 9: its natural interval is [3, 6].
+  CanonicalCurve open;
+  for (int i = 0; i < 6; ++i) open.points.Add(IwVector3d(i, (i * i) % 5, 0.5 * i));
+  for (int k = 0; k < 10; ++k) open.knots.Add(k), open.mults.Add(1);
+  CurvePtr unclamped(makeCurve(context, open));
+  CurvePtr reference(makeCurve(context, open));
+  ASSERT_TRUE(unclamped && reference);
+  ASSERT_EQ(unclamped->Trim(unclamped->GetNaturalInterval()), IW_SUCCESS);
+  IwTA<double> knots;
+  IwTA<uint32_t> mults;
+  unclamped->GetKnots(knots, &mults);
+  EXPECT_EQ(knots[0], 3.0);
+  EXPECT_EQ(mults[0], 4u);
+  EXPECT_EQ(knots[knots.GetSize() - 1], 6.0);
+  EXPECT_EQ(mults[mults.GetSize() - 1], 4u);
+  EXPECT_LT(deviation(*reference, *unclamped), 1e-12);
+}
+
 TEST(IwBSplineCurveTest, BadEditsAnswer1001AndChangeNothing) {
   IwContext context;
   CurvePtr c(makeCurve(context, wavyCubic(false)));

@@ -18,14 +18,6 @@ int laminaCount(const IwBrep& brep) {
   return count;
 }
 
-double volumeOf(const IwBrep& brep) {
-  IwMassPropertyBehaviour behaviour;
-  double results[2] = {};
-  IwTA<IwVector3d> moments;
-  EXPECT_EQ(brep.ComputePreciseProperties(1e-6, IwPoint3d(), behaviour, results, moments), IW_SUCCESS);
-  return results[1];
-}
-
 // The surface's points on an n × n grid of its domain.
 std::vector<IwVector3d> grid(const IwBSplineSurface& s, int n = 7) {
   std::vector<IwVector3d> out;
@@ -126,7 +118,7 @@ TEST(IwBrepSewTest, SixSeparateBoxFacesBecomeAClosedSolid) {
   ASSERT_EQ(out.faces.GetSize(), 6u);
   for (uint32_t k = 0; k < 6; ++k) EXPECT_EQ(out.faces[k], out.before[k]);
   EXPECT_EQ(brep.IsManifoldSolid(), 1);
-  EXPECT_NEAR(volumeOf(brep), 6.0, 1e-6);
+  EXPECT_NEAR(brepVolume(brep), 6.0, 1e-6);
 }
 
 TEST(IwBrepSewTest, EdgesSewOnlyWithinTheTolerance) {

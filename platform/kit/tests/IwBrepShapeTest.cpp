@@ -42,14 +42,6 @@ protected:
     return list.GetSize() == 1 ? list[0] : nullptr;
   }
 
-  static double volumeOf(const IwBrep& brep) {
-    IwMassPropertyBehaviour behaviour;
-    double results[2] = {};
-    IwTA<IwVector3d> moments;
-    EXPECT_EQ(brep.ComputePreciseProperties(1e-6, IwPoint3d(), behaviour, results, moments), IW_SUCCESS);
-    return results[1];
-  }
-
   IwContext m_context;
 };
 
@@ -69,7 +61,7 @@ TEST_F(IwBrepShapeTest, SewnBoxSharesOneEdgePerPairOfFacesWithPairedRadials) {
   EXPECT_EQ(vertices.GetSize(), 8u);
   EXPECT_EQ(box->IsManifoldSolid(), 1);
   EXPECT_EQ(box->TurnToNURBS(), IW_SUCCESS);
-  EXPECT_NEAR(volumeOf(*box), 6.0, 1e-9);
+  EXPECT_NEAR(brepVolume(*box), 6.0, 1e-9);
   for (IwEdge* edge : edges) {
     IwTA<IwFace*> at;
     edge->GetFaces(at);
@@ -148,8 +140,8 @@ TEST_F(IwBrepShapeTest, UnionMatchesOpenCascadesFuse) {
           .Shape();
   GProp_GProps props;
   BRepGProp::VolumeProperties(peer, props);
-  EXPECT_NEAR(volumeOf(*result), props.Mass(), 1e-7);
-  EXPECT_NEAR(volumeOf(*result), 15.0, 1e-7);
+  EXPECT_NEAR(brepVolume(*result), props.Mass(), 1e-7);
+  EXPECT_NEAR(brepVolume(*result), 15.0, 1e-7);
   EXPECT_EQ(result->IsManifoldSolid(), 1);
 }
 
@@ -259,7 +251,7 @@ TEST_F(IwBrepShapeTest, OrientingTurnsADisagreeingFaceAndTheSolidOutwards) {
   int32_t flipped = -1;
   ASSERT_EQ(brep.OrientTrimmedSurfaces(1, flipped, 1), IW_SUCCESS);
   EXPECT_EQ(flipped, 1);
-  EXPECT_NEAR(volumeOf(brep), 6.0, 1e-9);
+  EXPECT_NEAR(brepVolume(brep), 6.0, 1e-9);
   // Already agreeing: nothing to do.
   ASSERT_EQ(brep.OrientTrimmedSurfaces(1, flipped, 1), IW_SUCCESS);
   EXPECT_EQ(flipped, 0);
@@ -501,8 +493,8 @@ TEST_F(IwBrepShapeTest, OffsetsAndShellsMatchOpenCascade) {
   std::unique_ptr<IwBrep> ownedOffset(offset);
   BRepOffsetAPI_MakeOffsetShape peerOffset;
   peerOffset.PerformByJoin(peerBox, 0.25, 1e-6);
-  EXPECT_NEAR(volumeOf(*offset), peerVolume(peerOffset.Shape()), 1e-4);
-  EXPECT_GT(volumeOf(*offset), 1.0);
+  EXPECT_NEAR(brepVolume(*offset), peerVolume(peerOffset.Shape()), 1e-4);
+  EXPECT_GT(brepVolume(*offset), 1.0);
   EXPECT_EQ(IwOffsetExecutive::ReplaceImplicitOffsets(offset, 1e-5), IW_SUCCESS);
 
   // A box opened at one face, walls 0.1 thick inwards.
@@ -513,7 +505,7 @@ TEST_F(IwBrepShapeTest, OffsetsAndShellsMatchOpenCascade) {
   IwBrep* shell = nullptr;
   ASSERT_EQ(IwOffsetExecutive::ShellBrep(m_context, box.get(), 0.1, 0, 1, 0, open, shell), IW_SUCCESS);
   std::unique_ptr<IwBrep> ownedShell(shell);
-  EXPECT_NEAR(volumeOf(*shell), 1.0 - 0.8 * 0.8 * 0.9, 1e-6);
+  EXPECT_NEAR(brepVolume(*shell), 1.0 - 0.8 * 0.8 * 0.9, 1e-6);
 
   // Refusals: no b-rep, a zero or non-finite distance, a face of another b-rep.
   EXPECT_EQ(IwOffsetExecutive::OffsetBrep(m_context, nullptr, 0.25, 1, 0, offset), IW_FAILURE);
@@ -569,7 +561,7 @@ TEST_F(IwBrepShapeTest, ShapesWithSeamsAndPeriodicGeometryReadBack) {
   IwBrep brep(m_context);
   ASSERT_TRUE(occ_fromShape(BRepPrimAPI_MakeCylinder(0.5, 2.0).Shape(), brep, "test"));
   EXPECT_EQ(brep.IsManifoldSolid(), 1);
-  EXPECT_NEAR(volumeOf(brep), kShapePi * 0.25 * 2.0, 1e-6);
+  EXPECT_NEAR(brepVolume(brep), kShapePi * 0.25 * 2.0, 1e-6);
   IwSolutionArray hits;
   const IwVector3d down(0, 0, -1);
   ASSERT_EQ(brep.RayIntersection(IwPoint3d(0.1, 0.1, 5), &down, -1e30, 1e30, hits), IW_SUCCESS);

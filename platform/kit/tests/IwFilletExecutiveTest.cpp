@@ -3,22 +3,12 @@
 #include "platform/kit/IwFilletExecutive.h"
 #include "platform/kit/IwPrimitiveCreation.h"
 
+#include "platform/kit/tests/KitTestShapes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-namespace {
-
-double filletTestVolume(const IwBrep& brep) {
-  IwMassPropertyBehaviour behaviour;
-  double results[2] = {};
-  IwTA<IwVector3d> moments;
-  EXPECT_EQ(brep.ComputePreciseProperties(1e-6, IwPoint3d(), behaviour, results, moments), IW_SUCCESS);
-  return results[1];
-}
-
-}  // namespace
 
 TEST(IwFilletExecutiveTest, RefusedSolversAndEmptyRunsChangeNothing) {
   IwContext context;
@@ -44,7 +34,7 @@ TEST(IwFilletExecutiveTest, RefusedSolversAndEmptyRunsChangeNothing) {
   EXPECT_EQ(executive.DoFilleting(error), IW_SUCCESS);
   box.GetEdges(edges);
   EXPECT_EQ(edges.GetSize(), 12u);
-  EXPECT_NEAR(filletTestVolume(box), 1.0, 1e-9);
+  EXPECT_NEAR(brepVolume(box), 1.0, 1e-9);
 }
 
 TEST(IwFilletExecutiveTest, FilletThenChamferOnOneBox) {
@@ -73,5 +63,5 @@ TEST(IwFilletExecutiveTest, FilletThenChamferOnOneBox) {
   IwFilletErrorInfo error;
   ASSERT_EQ(executive.DoFilleting(error), IW_SUCCESS);
   EXPECT_EQ(box.IsManifoldSolid(), 1);
-  EXPECT_NEAR(1.0 - filletTestVolume(box), (1.0 - M_PI / 4.0) * r * r + r * r / 2.0, 1e-6);
+  EXPECT_NEAR(1.0 - brepVolume(box), (1.0 - M_PI / 4.0) * r * r + r * r / 2.0, 1e-6);
 }

@@ -6,6 +6,7 @@
 #include "platform/kit/IwTess.h"
 #include "platform/kit/IwTree.h"
 
+#include "KitPolyShapes.h"
 #include "KitTestShapes.h"
 
 #include <gtest/gtest.h>
@@ -58,23 +59,6 @@ std::string temporaryPath() {
   return name;
 }
 
-int32_t freeEdges(const IwPolyBrep& brep) {
-  int32_t n = 0;
-  for (const IwPolyEdge* e : brep.PolyEdges()) n += e->IsFree();
-  return n;
-}
-
-// Every paired half-edge runs against its partner.
-void expectRadialsOpposite(const IwPolyBrep& brep) {
-  for (const IwPolyEdge* e : brep.PolyEdges()) {
-    const IwPolyEdge* r = e->GetRadial();
-    if (r == e) continue;
-    EXPECT_EQ(r->GetRadial(), e);
-    EXPECT_EQ(r->GetStartVertex(), e->GetEndVertex());
-    EXPECT_EQ(r->GetEndVertex(), e->GetStartVertex());
-  }
-}
-
 class IwPolyBrepTest : public ::testing::Test {
 protected:
   IwContext m_context;
@@ -88,7 +72,7 @@ TEST_F(IwPolyBrepTest, CubeSewsIntoTwelvePairs) {
   EXPECT_EQ(sewn, 12);
   EXPECT_EQ(free, 0);
   EXPECT_EQ(brep.PolyVertices().GetSize(), 8u);
-  expectRadialsOpposite(brep);
+  expectSoundRings(brep);
   // Outward normals: the face on z = 0 looks down.
   EXPECT_NEAR(brep.PolyFaces()[0]->GetStoredNormal().z(), -1.0, 1e-12);
 }
@@ -109,10 +93,10 @@ TEST_F(IwPolyBrepTest, SewSplitsATJunctionAndMergesCloseVertices) {
   ASSERT_EQ(brep.Sew(0.01, 1, 1, 1, sewn, free, 0), IW_SUCCESS);
   EXPECT_EQ(sewn, 2);
   EXPECT_EQ(free, 7);  // the outline: 13 half-edges, 6 of them paired
-  EXPECT_EQ(free, freeEdges(brep));
+  EXPECT_EQ(free, freeHalfEdges(brep));
   EXPECT_EQ(brep.PolyFaces()[0]->PolyLoops()[0]->PolyEdges().GetSize(), 5u);
   EXPECT_EQ(brep.PolyVertices().GetSize(), 8u);
-  expectRadialsOpposite(brep);
+  expectSoundRings(brep);
 }
 
 TEST_F(IwPolyBrepTest, CopyIsDeepAndMirrorTurnsTheFacesOver) {
@@ -126,13 +110,13 @@ TEST_F(IwPolyBrepTest, CopyIsDeepAndMirrorTurnsTheFacesOver) {
   ASSERT_EQ(copy.PolyFaces().GetSize(), 6u);
   EXPECT_EQ(copy.PolyFaces()[2]->GetLongValue(), 7);
   EXPECT_EQ(copy.PolyFaces()[2]->GetUserIndex2(), 9u);
-  EXPECT_EQ(freeEdges(copy), 0);
+  EXPECT_EQ(freeHalfEdges(copy), 0);
   EXPECT_NE(copy.PolyVertices()[0], brep.PolyVertices()[0]);
-  expectRadialsOpposite(copy);
+  expectSoundRings(copy);
 
   IwAxis2Placement plane;  // z = 0
   ASSERT_EQ(copy.Mirror(plane), IW_SUCCESS);
-  expectRadialsOpposite(copy);
+  expectSoundRings(copy);
   // The bottom face, mirrored to z = 0 still, must now look up so the solid stays outward.
   EXPECT_NEAR(copy.PolyFaces()[0]->GetStoredNormal().z(), 1.0, 1e-12);
   EXPECT_NEAR(copy.PolyFaces()[1]->GetStoredNormal().z(), -1.0, 1e-12);
@@ -151,9 +135,9 @@ TEST_F(IwPolyBrepTest, StlRoundTripKeepsAClosedCube) {
   std::unique_ptr<IwPolyBrep> owner(read);
   EXPECT_EQ(read->PolyFaces().GetSize(), 12u);
   EXPECT_EQ(read->PolyVertices().GetSize(), 8u);
-  EXPECT_EQ(freeEdges(*read), 0);
+  EXPECT_EQ(freeHalfEdges(*read), 0);
   EXPECT_NEAR(read->GetTolerance(), 1e-5 * std::sqrt(3.0), 1e-12);
-  expectRadialsOpposite(*read);
+  expectSoundRings(*read);
 }
 
 TEST_F(IwPolyBrepTest, AsciiStlReads) {
@@ -166,7 +150,7 @@ TEST_F(IwPolyBrepTest, AsciiStlReads) {
   std::unique_ptr<IwPolyBrep> owner(read);
   EXPECT_EQ(read->PolyFaces().GetSize(), 2u);
   EXPECT_EQ(read->PolyVertices().GetSize(), 4u);
-  EXPECT_EQ(freeEdges(*read), 4);
+  EXPECT_EQ(freeHalfEdges(*read), 4);
   EXPECT_EQ(read->PolyFaces()[1]->GetLongValue(), 2);
 }
 
@@ -311,14 +295,14 @@ TEST_F(IwPolyBrepTest, CoplanarNeighboursMergeAndCollinearVerticesDissolve) {
   EXPECT_EQ(brep.PolyFaces()[0]->PolyLoops()[0]->PolyEdges().GetSize(), 8u);
   EXPECT_EQ(brep.PolyEdges().GetSize(), 12u);
   EXPECT_EQ(brep.PolyVertices().GetSize(), 10u);
-  expectRadialsOpposite(brep);
+  expectSoundRings(brep);
 
   ASSERT_EQ(brep.RemoveVerticesBetweenColinearEdges(), IW_SUCCESS);
   // The strip is one rectangle again; the hinge edge keeps its partner.
   EXPECT_EQ(brep.PolyFaces()[0]->PolyLoops()[0]->PolyEdges().GetSize(), 4u);
   EXPECT_EQ(brep.PolyVertices().GetSize(), 6u);
-  EXPECT_EQ(freeEdges(brep), 6);
-  expectRadialsOpposite(brep);
+  EXPECT_EQ(freeHalfEdges(brep), 6);
+  expectSoundRings(brep);
   for (const IwPolyEdge* e : brep.PolyEdges()) EXPECT_NE(e->GetStartVertex(), e->GetEndVertex());
   EXPECT_NEAR(brep.PolyFaces()[0]->GetStoredNormal().z(), 1.0, 1e-12);
 }
@@ -398,8 +382,8 @@ TEST_F(IwPolyBrepTest, BooleansOfTwoOverlappingBoxes) {
     ASSERT_EQ(merge.ManifoldBoolean(c.op, out), IW_SUCCESS);
     std::unique_ptr<IwPolyBrep> owner(out);
     EXPECT_NEAR(out->GetEnclosedVolume(), c.volume, 1e-9) << c.op;
-    EXPECT_EQ(freeEdges(*out), 0) << c.op;
-    expectRadialsOpposite(*out);
+    EXPECT_EQ(freeHalfEdges(*out), 0) << c.op;
+    expectSoundRings(*out);
   }
   IwPolyMerge apart(m_context, boxBrep(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1)),
                     boxBrep(m_context, IwPoint3d(3, 0, 0), IwPoint3d(4, 1, 1)), 1e-7, 0.35);
@@ -433,22 +417,7 @@ IwPolyBrep* slabWithBlock(IwContext& context) {
 }
 
 TEST_F(IwPolyBrepTest, BooleansOfBoxesThatShareFacesEdgesOrPlanes) {
-  // The unit cube against a second box; volumes of union, intersection and difference.
-  const struct {
-    const char* name;
-    IwPoint3d lo, hi;
-    double volume[3];
-  } cases[] = {
-      {"shared face", {1, 0, 0}, {2, 1, 1}, {2.0, 0.0, 1.0}},
-      {"shared edge", {1, 1, 0}, {2, 2, 1}, {2.0, 0.0, 1.0}},
-      {"shared corner", {1, 1, 1}, {2, 2, 2}, {2.0, 0.0, 1.0}},
-      {"overlap in two planes", {0.5, 0.5, 0}, {1.5, 1.5, 1}, {1.75, 0.25, 0.75}},
-      {"overlap in three planes", {0.5, 0, 0}, {1.5, 1, 1}, {1.5, 0.5, 0.5}},
-      {"inside on the floor", {0.25, 0.25, 0}, {0.75, 0.75, 0.5}, {1.0, 0.125, 0.875}},
-      {"identical", {0, 0, 0}, {1, 1, 1}, {1.0, 1.0, 0.0}},
-      {"half in five planes", {0, 0, 0}, {0.5, 1, 1}, {1.0, 0.5, 0.5}},
-  };
-  for (const auto& c : cases)
+  for (const KitBoxPair& c : kitBoxPairs())
     for (int32_t op = 0; op < 3; ++op) {
       IwPolyMerge merge(m_context, boxBrep(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1)),
                         boxBrep(m_context, c.lo, c.hi), 1e-7, 0.3490658503988659);
@@ -456,8 +425,8 @@ TEST_F(IwPolyBrepTest, BooleansOfBoxesThatShareFacesEdgesOrPlanes) {
       ASSERT_EQ(merge.ManifoldBoolean(op, out), IW_SUCCESS) << c.name << " " << op;
       std::unique_ptr<IwPolyBrep> owner(out);
       EXPECT_NEAR(out->GetEnclosedVolume(), c.volume[op], 1e-12) << c.name << " " << op;
-      EXPECT_EQ(freeEdges(*out), 0) << c.name << " " << op;
-      expectRadialsOpposite(*out);
+      EXPECT_EQ(freeHalfEdges(*out), 0) << c.name << " " << op;
+      expectSoundRings(*out);
       if (c.volume[op] == 0.0) {
         EXPECT_EQ(out->PolyFaces().GetSize(), 0u) << c.name << " " << op;
       }
@@ -466,7 +435,7 @@ TEST_F(IwPolyBrepTest, BooleansOfBoxesThatShareFacesEdgesOrPlanes) {
 
 TEST_F(IwPolyBrepTest, BooleansAndStlTakeFacesWithHoles) {
   std::unique_ptr<IwPolyBrep> slab(slabWithBlock(m_context));
-  ASSERT_EQ(freeEdges(*slab), 0);
+  ASSERT_EQ(freeHalfEdges(*slab), 0);
   ASSERT_NEAR(slab->GetEnclosedVolume(), 5.0, 1e-12);
 
   // The box cuts the slab and the block in halves along x = 1, from z = 0.5 up.
@@ -478,7 +447,7 @@ TEST_F(IwPolyBrepTest, BooleansAndStlTakeFacesWithHoles) {
     ASSERT_EQ(merge.ManifoldBoolean(op, out), IW_SUCCESS) << op;
     std::unique_ptr<IwPolyBrep> owner(out);
     EXPECT_NEAR(out->GetEnclosedVolume(), volume[op], 1e-12) << op;
-    EXPECT_EQ(freeEdges(*out), 0) << op;
+    EXPECT_EQ(freeHalfEdges(*out), 0) << op;
   }
 
   // The holed face is written as triangles round its hole: read back, the solid is closed.
@@ -489,7 +458,7 @@ TEST_F(IwPolyBrepTest, BooleansAndStlTakeFacesWithHoles) {
   ASSERT_EQ(IwPolyBrep::ReadFromSTLFile(m_context, name.c_str(), read), IW_SUCCESS);
   std::remove(name.c_str());
   std::unique_ptr<IwPolyBrep> owner(read);
-  EXPECT_EQ(freeEdges(*read), 0);
+  EXPECT_EQ(freeHalfEdges(*read), 0);
   EXPECT_NEAR(read->GetEnclosedVolume(), 5.0, 1e-5);
 }
 
@@ -567,8 +536,8 @@ TEST_F(IwPolyBrepTest, DataRebuildTheSameBrep) {
   EXPECT_EQ(copy.PolyFaces()[3]->GetLongValue(), 7);
   EXPECT_EQ(copy.PolyEdges()[5]->GetUserIndex1(), 2u);
   EXPECT_EQ(copy.PolyFaces()[1]->PolyLoops().GetSize(), 2u);
-  EXPECT_EQ(freeEdges(copy), 0);
-  expectRadialsOpposite(copy);
+  EXPECT_EQ(freeHalfEdges(copy), 0);
+  expectSoundRings(copy);
   EXPECT_NEAR(copy.GetEnclosedVolume(), 5.0, 1e-12);
   for (uint32_t e = 0; e < copy.PolyEdges().GetSize(); ++e) {
     IwTA<IwPolyEdge*> ring;
@@ -603,7 +572,7 @@ TEST_F(IwPolyBrepTest, CookieCutterKeepsOnlyTheFirstBrepsFaces) {
     std::unique_ptr<IwPolyBrep> owner(out);
     ASSERT_GT(out->PolyFaces().GetSize(), 0u);
     for (const IwPolyFace* f : out->PolyFaces()) EXPECT_EQ(f->GetLongValue(), 1) << op;
-    EXPECT_GT(freeEdges(*out), 0) << op;  // open where b's faces would close it
+    EXPECT_GT(freeHalfEdges(*out), 0) << op;  // open where b's faces would close it
   }
 }
 

@@ -244,6 +244,40 @@ TEST(KitCurveJoinTest, SubdivisionCompositesAndOneCurveBack) {
   for (IwCompositeCurve* c : composites) delete c;
 }
 
+TEST(KitCurveJoinTest, CanonicalMembersOpenNestedCompositesInOrder) {
+  IwContext context;
+  // a, then a composite of (b, a composite of (c)), then d: canonically a, b, c, d.
+  const auto line = [&](double x) {
+    IwBSplineCurve* out = nullptr;
+    EXPECT_EQ(IwBSplineCurve::CreateLineSegment(context, 3, {x, 0, 0}, {x + 1, 0, 0}, out), IW_SUCCESS);
+    return out;
+  };
+  IwBSplineCurve* a = line(0);
+  IwBSplineCurve* b = line(1);
+  IwBSplineCurve* c = line(2);
+  IwBSplineCurve* d = line(3);
+  IwTA<IwCurve*> innermost;
+  innermost.Add(c);
+  IwTA<IwCurve*> middle;
+  middle.Add(b), middle.Add(new (context) IwCompositeCurve(3, innermost));
+  IwTA<IwCurve*> outer;
+  outer.Add(a), outer.Add(new (context) IwCompositeCurve(3, middle)), outer.Add(d);
+  const std::unique_ptr<IwCompositeCurve> whole(new (context) IwCompositeCurve(3, outer));
+
+  IwTA<IwCurve*> canonical;
+  canonical.Add(nullptr);  // replaced, not appended to
+  ASSERT_EQ(whole->GetCanonical(canonical), IW_SUCCESS);
+  ASSERT_EQ(canonical.GetSize(), 4u);
+  const IwCurve* expected[] = {a, b, c, d};
+  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(canonical[i], expected[i]) << i;
+  // The members are the composite's own (freed with it), and it still runs over all of them.
+  EXPECT_LT(pointOn(*whole, 3.5).DistanceBetween({3.5, 0, 0}), 1e-12);
+
+  const std::unique_ptr<IwCompositeCurve> empty(new (context) IwCompositeCurve(3, IwTA<IwCurve*>()));
+  ASSERT_EQ(empty->GetCanonical(canonical), IW_SUCCESS);
+  EXPECT_EQ(canonical.GetSize(), 0u);
+}
+
 TEST(KitCurveJoinTest, InterpolationWithOneEndTangent) {
   IwContext context;
   IwTA<IwVector3d> points;

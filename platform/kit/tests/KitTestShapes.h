@@ -3,9 +3,12 @@
 // Small curves and surfaces shared by the kit's tests, built through the canonical form, and a
 // work stack.
 
+#include "platform/kit/IwBrep.h"
 #include "platform/kit/IwCurve.h"
 #include "platform/kit/IwSurface.h"
 #include "platform/kit/NLib.h"
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
@@ -17,6 +20,15 @@ struct Stack {
   Stack() { N_inurbs(&s); }
   ~Stack() { N_enurbs(&s); }
 };
+
+// The enclosed volume of a b-rep (ComputePreciseProperties at 1e-6), its status expected 1000.
+inline double brepVolume(const IwBrep& brep) {
+  IwMassPropertyBehaviour behaviour;
+  double results[2] = {};
+  IwTA<IwVector3d> moments;
+  EXPECT_EQ(brep.ComputePreciseProperties(1e-6, IwPoint3d(), behaviour, results, moments), IW_SUCCESS);
+  return results[1];
+}
 
 struct CanonicalCurve {
   uint32_t degree = 3;

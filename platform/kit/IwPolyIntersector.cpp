@@ -1,0 +1,870 @@
+// The intersector of two polygonal b-reps: intersection segments, welded points shared by both
+// b-reps, edges split at them, faces cut along the segments, common edges and vertices.
+#include "platform/kit/IwPolyIntersector.h"
+
+#include "platform/kit/IwPolyBrep.h"
+#include "platform/kit/IwPolyMeet.h"
+#include "platform/kit/IwPolyPredicates.h"
+#include "platform/kit/IwTree.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+constexpr uint32_t kNoIndex = UINT32_MAX;
+constexpr double kPi = 3.14159265358979323846;
+
+// A point where the b-reps meet, and the vertex standing for it in each (null until made).
+struct MeetPoint {
+  IwPoint3d p;
+  IwPolyVertex* v[2] = {nullptr, nullptr};
+};
+
+// A segment between two points; face[s] is the face of b-rep s it runs inside, null where it
+// runs along that b-rep's edges.
+struct MeetSegment {
+  uint32_t a, b;
+  IwPolyFace* face[2];
+};
+
+IwObject* indexObject(uint32_t i) { return reinterpret_cast<IwObject*>(static_cast<uintptr_t>(i) + 1); }
+uint32_t objectIndex(const IwObject* o) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(o) - 1); }
+
+
+// The parameter of p's foot on the segment a–b and whether p lies within tolerance of the
+// segment strictly between its ends (farther than tolerance from both).
+bool onSegmentInside(const IwPoint3d& a, const IwPoint3d& b, const IwPoint3d& p, double tolerance, double& t) {
+  const IwVector3d d = b - a;
+  const double length2 = d.Dot(d);
+  if (!(length2 > 4.0 * tolerance * tolerance)) return false;
+  t = (p - a).Dot(d) / length2;
+  const double length = std::sqrt(length2);
+  if (t * length <= tolerance || (1.0 - t) * length <= tolerance) return false;
+  return iwDistance2(a + d * t, p) < tolerance * tolerance;
+}
+
+// Points welded within tolerance, the first one within reach winning, filed in a tree.
+class PointWeld {
+public:
+  PointWeld(const IwExtent3d& box, double tolerance, std::vector<MeetPoint>& points)
+      : m_tolerance(tolerance),
+        m_tree(IwExtent3d(box.GetMin() - IwVector3d(tolerance, tolerance, tolerance) * 2.0,
+                          box.GetMax() + IwVector3d(tolerance, tolerance, tolerance) * 2.0),
+               128),
+        m_points(points) {}
+
+  uint32_t at(const IwPoint3d& p) {
+    m_found.RemoveAll();
+    m_tree.GetObjectsInBox(iwBoxAround(p, m_tolerance), m_found);
+    for (IwObject* o : m_found)
+      if (iwDistance2(m_points[objectIndex(o)].p, p) < m_tolerance * m_tolerance) return objectIndex(o);
+    const uint32_t index = static_cast<uint32_t>(m_points.size());
+    m_points.push_back({p, {nullptr, nullptr}});
+    m_tree.AddToSpatialTree(IwExtent3d(p, p), indexObject(index), 0);
+    return index;
+  }
+
+  // The points within tolerance of the box.
+  void near(const IwExtent3d& box, IwTA<IwObject*>& found) const {
+    found.RemoveAll();
+    m_tree.GetObjectsInBox(IwExtent3d(box.GetMin() - IwVector3d(m_tolerance, m_tolerance, m_tolerance),
+                                      box.GetMax() + IwVector3d(m_tolerance, m_tolerance, m_tolerance)),
+                           found);
+  }
+
+private:
+  double m_tolerance;
+  IwTree m_tree;
+  std::vector<MeetPoint>& m_points;
+  IwTA<IwObject*> m_found;
+};
+
+// One half-edge of every ring: the free ones and the lower of each pair.
+bool isRingRepresentative(const IwPolyEdge* e) {
+  return e->GetRadial() == e || std::less<const IwPolyEdge*>()(e, e->GetRadial());
+}
+
+// Vertices and edges of one b-rep (edges by their ring's representative) filed in trees for
+// the lookups by position.
+class BrepLookup {
+public:
+  BrepLookup(std::vector<IwPolyVertex*> vertices, const std::vector<IwPolyEdge*>& edges, const IwExtent3d& box,
+             double tolerance)
+      : m_tolerance(tolerance),
+        m_vertices(IwExtent3d(box.GetMin() - IwVector3d(tolerance, tolerance, tolerance) * 2.0,
+                              box.GetMax() + IwVector3d(tolerance, tolerance, tolerance) * 2.0),
+                   128),
+        m_edges(IwExtent3d(box.GetMin() - IwVector3d(tolerance, tolerance, tolerance) * 2.0,
+                           box.GetMax() + IwVector3d(tolerance, tolerance, tolerance) * 2.0),
+                128),
+        m_near(std::move(vertices)) {
+    for (IwPolyVertex* v : m_near) m_vertices.AddToSpatialTree(IwExtent3d(v->GetPoint(), v->GetPoint()), v, 0);
+    for (IwPolyEdge* e : edges) {
+      IwExtent3d edgeBox;
+      edgeBox.AddPoint(e->GetStartPoint());
+      edgeBox.AddPoint(e->GetEndPoint());
+      m_edges.AddToSpatialTree(edgeBox, e, 0);
+    }
+  }
+
+  // The vertices filed.
+  const std::vector<IwPolyVertex*>& nearVertices() const { return m_near; }
+
+  IwPolyVertex* vertexAt(const IwPoint3d& p) {
+    m_found.RemoveAll();
+    m_vertices.GetObjectsInBox(iwBoxAround(p, m_tolerance), m_found);
+    for (IwObject* o : m_found) {
+      IwPolyVertex* v = static_cast<IwPolyVertex*>(o);
+      if (iwDistance2(v->GetPoint(), p) < m_tolerance * m_tolerance) return v;
+    }
+    return nullptr;
+  }
+
+  // The ring (its representative) that p lies on strictly inside, and p's parameter on it.
+  IwPolyEdge* edgeThrough(const IwPoint3d& p, double& t) {
+    m_found.RemoveAll();
+    m_edges.GetObjectsInBox(iwBoxAround(p, m_tolerance), m_found);
+    for (IwObject* o : m_found) {
+      IwPolyEdge* e = static_cast<IwPolyEdge*>(o);
+      if (onSegmentInside(e->GetStartPoint(), e->GetEndPoint(), p, m_tolerance, t)) return e;
+    }
+    return nullptr;
+  }
+
+private:
+  double m_tolerance;
+  IwTree m_vertices;
+  IwTree m_edges;
+  IwTA<IwObject*> m_found;
+  std::vector<IwPolyVertex*> m_near;
+};
+
+struct VertexPairHash {
+  size_t operator()(const std::pair<const IwPolyVertex*, const IwPolyVertex*>& p) const {
+    return std::hash<const void*>()(p.first) * 31 + std::hash<const void*>()(p.second);
+  }
+};
+
+double cross2(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+
+// Even-odd test of x against every loop of face in coordinates (i, j); false within tolerance
+// of a side.
+bool strictlyInsideFace(const IwPolyFace& face, const IwPoint3d& x, int i, int j, double tolerance) {
+  bool inside = false;
+  for (const IwPolyLoop* loop : face.PolyLoops())
+    for (const IwPolyEdge* e : loop->PolyEdges()) {
+      const IwPoint3d& a = e->GetStartPoint();
+      const IwPoint3d& b = e->GetEndPoint();
+      double t = 0;
+      const IwVector3d d = b - a;
+      const double length2 = d.Dot(d);
+      t = length2 > 0 ? std::clamp((x - a).Dot(d) / length2, 0.0, 1.0) : 0.0;
+      if (iwDistance2(a + d * t, x) <= tolerance * tolerance) return false;
+      if ((a[j] > x[j]) != (b[j] > x[j])) {
+        const double at = a[i] + (x[j] - a[j]) / (b[j] - a[j]) * (b[i] - a[i]);
+        if (x[i] < at) inside = !inside;
+      }
+    }
+  return inside;
+}
+
+// Triangles whose planes agree within 1e-6 and whose corners all lie within the tolerance of
+// the other's plane: they lie on each other and cut each other along their sides.
+bool nearlyCoplanar(const IwPolyTri& a, const IwPolyTri& b, double tolerance) {
+  if (a.n.Cross(b.n).Length() >= 1e-6) return false;
+  for (int k = 0; k < 3; ++k)
+    if (std::fabs(a.n.Dot(b.p[k]) - a.d) > tolerance || std::fabs(b.n.Dot(a.p[k]) - b.d) > tolerance) return false;
+  return true;
+}
+
+void copyFaceValues(const IwPolyFace& from, IwPolyFace& to) {
+  to.SetUserIndex1(from.GetUserIndex1());
+  to.SetUserIndex2(from.GetUserIndex2());
+  to.SetMark2(from.GetMark2());
+  to.SetLongValue(from.GetLongValue());
+  to.SetMaxDeviation(from.GetMaxDeviation());
+  to.SetNormal(from.GetStoredNormal());
+}
+
+}  // namespace
+
+// ---- Face records ----
+
+IwCPolyFace::IwCPolyFace(IwPolyBrep& brep, IwPolyFace* face) : m_brep(&brep) {
+  if (face) m_pieces.Add(face);
+  brep.m_cfaces.Add(this);
+}
+
+IwCPolyFace::~IwCPolyFace() {
+  uint32_t at = 0;
+  if (m_brep->m_cfaces.FindElement(this, at)) m_brep->m_cfaces.RemoveAt(at);
+}
+
+// ---- The intersector ----
+
+IwPolyIntersector::IwPolyIntersector(IwContext& context, IwPolyBrep* primary, IwPolyBrep* other, double tolerance)
+    : m_context(&context), m_breps{primary, other}, m_tolerance(tolerance) {}
+
+void IwPolyIntersector::SetPolyBreps(IwPolyBrep* primary, IwPolyBrep* other) {
+  m_breps[0] = primary;
+  m_breps[1] = other;
+  clearLists();
+}
+
+void IwPolyIntersector::clearLists() {
+  for (int s = 0; s < 2; ++s) {
+    m_edges[s].RemoveAll();
+    m_vertices[s].RemoveAll();
+    m_related[s].RemoveAll();
+  }
+}
+
+void IwPolyIntersector::GetCommonEdges(IwTA<IwPolyEdge*>& primary, IwTA<IwPolyEdge*>& other) const {
+  primary = m_edges[0];
+  other = m_edges[1];
+}
+
+void IwPolyIntersector::GetCommonVertices(IwTA<IwPolyVertex*>& primary, IwTA<IwPolyVertex*>& other) const {
+  primary = m_vertices[0];
+  other = m_vertices[1];
+}
+
+void IwPolyIntersector::GetRelatedFaces(IwTA<IwPolyFace*>& primary, IwTA<IwPolyFace*>& other) const {
+  primary = m_related[0];
+  other = m_related[1];
+}
+
+IwStatus IwPolyIntersector::Relate(IwPolyFace* primary, IwPolyFace* other) {
+  if (!primary || !other || !m_breps[0] || !m_breps[1] || &primary->GetPolyBrep() != m_breps[0] ||
+      &other->GetPolyBrep() != m_breps[1])
+    return IW_FAILURE;
+  m_related[0].Add(primary);
+  m_related[1].Add(other);
+  return IW_SUCCESS;
+}
+
+void IwPolyIntersector::ForgetOtherBrep() {
+  m_breps[1] = nullptr;
+  m_triangles[1].clear();
+  for (IwPolyEdge*& e : m_edges[1]) e = nullptr;
+  for (IwPolyVertex*& v : m_vertices[1]) v = nullptr;
+  for (IwPolyFace*& f : m_related[1]) f = nullptr;
+}
+
+IwStatus IwPolyIntersector::DeleteFaces(const IwTA<IwPolyFace*>& faces) {
+  IwPolyBrep* brep = m_breps[0];
+  if (!brep) return IW_FAILURE;
+  // Each face once, and only faces the b-rep still holds (one listed twice or deleted before
+  // would be deleted twice).
+  const uint32_t listed = brep->newPass();
+  std::vector<IwPolyFace*> dead;
+  for (IwPolyFace* f : faces) {
+    if (!f || &f->GetPolyBrep() != brep) return IW_FAILURE;
+    if (f->m_pass != listed) dead.push_back(f);
+    f->m_pass = listed;
+  }
+  const uint32_t held = brep->newPass();
+  for (IwPolyFace* f : brep->PolyFaces()) f->m_pass = f->m_pass == listed ? held : 0;
+  for (const IwPolyFace* f : dead)
+    if (f->m_pass != held) return IW_FAILURE;
+  brep->removeFaces(dead, [this](uint32_t gone) { pruneLists(gone); });
+  ++m_generation;
+  return IW_SUCCESS;
+}
+
+void IwPolyIntersector::pruneLists(uint32_t gone) {
+  for (IwPolyEdge*& e : m_edges[0])
+    if (e && e->m_pass == gone) e = nullptr;
+  for (IwPolyVertex*& v : m_vertices[0])
+    if (v && v->m_pass == gone) v = nullptr;
+  IwTA<IwPolyFace*> related[2];
+  for (uint32_t k = 0; k < m_related[0].GetSize(); ++k)
+    if (m_related[0][k]->m_pass != gone) {
+      related[0].Add(m_related[0][k]);
+      related[1].Add(m_related[1][k]);
+    }
+  m_related[0] = related[0];
+  m_related[1] = related[1];
+}
+
+// The intersection of two b-reps while it is built: the points, the segments, and the cutting
+// of the faces of one side. Kit-internal.
+class IwPolyInsertion {
+public:
+  IwPolyInsertion(IwContext& context, IwPolyBrep* const breps[2], double tolerance, std::vector<MeetPoint>& points,
+            std::vector<MeetSegment>& segments)
+      : m_context(&context), m_tolerance(tolerance), m_points(points), m_segments(segments) {
+    m_breps[0] = breps[0];
+    m_breps[1] = breps[1];
+  }
+
+  // The segments inserted into side s's faces, one half-edge each.
+  std::vector<IwPolyEdge*> inserted[2];
+
+  // Splits every ring of side s at the points on it that side has no vertex for yet.
+  void splitEdges(int s, BrepLookup& lookup) {
+    std::vector<IwPolyEdge*> order;
+    std::unordered_map<IwPolyEdge*, std::vector<std::pair<double, uint32_t>>> cuts;
+    for (uint32_t k = 0; k < m_points.size(); ++k) {
+      if (m_points[k].v[s]) continue;
+      double t = 0;
+      IwPolyEdge* e = lookup.edgeThrough(m_points[k].p, t);
+      if (!e) continue;
+      auto& list = cuts[e];
+      if (list.empty()) order.push_back(e);
+      list.emplace_back(t, k);
+    }
+    IwPolyBrep& brep = *m_breps[s];
+    for (IwPolyEdge* e : order) {
+      auto& list = cuts[e];
+      std::sort(list.begin(), list.end());
+      std::vector<IwPolyVertex*> at;
+      for (const auto& cut : list) {
+        IwPolyVertex*& v = m_points[cut.second].v[s];
+        if (!v) v = brep.AddVertex(m_points[cut.second].p, brep.GetTolerance());
+        if (at.empty() || at.back() != v) at.push_back(v);
+      }
+      splitRing(brep, e, at);
+    }
+  }
+
+  // Cuts face f of side s along its segments; false, the face left whole, when its loops and
+  // segments do not make a subdivision of it (segments crossing inside it, which operands
+  // that do not cut themselves never give).
+  bool cutFace(int s, IwPolyFace* f, const std::vector<uint32_t>& segmentIndices);
+
+private:
+  // Splits e (and its partner) at the vertices, given in order along e.
+  static void splitRing(IwPolyBrep& brep, IwPolyEdge* e, const std::vector<IwPolyVertex*>& at) {
+    IwPolyEdge* partner = e->m_radial == e ? nullptr : e->m_radial;
+    std::vector<IwPolyEdge*> forward{e}, backward;
+    for (IwPolyVertex* v : at) forward.push_back(brep.splitEdge(forward.back(), v));
+    if (!partner) return;
+    backward.push_back(partner);
+    for (auto v = at.rbegin(); v != at.rend(); ++v) backward.push_back(brep.splitEdge(backward.back(), *v));
+    const size_t n = forward.size();
+    for (size_t k = 0; k < n; ++k) {
+      forward[k]->m_radial = backward[n - 1 - k];
+      backward[n - 1 - k]->m_radial = forward[k];
+    }
+  }
+
+  IwContext* m_context;
+  IwPolyBrep* m_breps[2];
+  double m_tolerance;
+  std::vector<MeetPoint>& m_points;
+  std::vector<MeetSegment>& m_segments;
+};
+
+bool IwPolyInsertion::cutFace(int s, IwPolyFace* f, const std::vector<uint32_t>& segmentIndices) {
+  IwPolyBrep& brep = *m_breps[s];
+  const IwVector3d n = f->GetNormal(1, 1, nullptr);
+  if (n.Length() < 0.5 || f->PolyLoops().GetSize() == 0) return true;  // no area to cut
+  int i = 0, j = 1;
+  iwPlaneAxes(n, i, j);
+  if (n[3 - i - j] < 0) std::swap(i, j);  // counter-clockwise in (i, j) seen from the normal's side
+
+  struct Node {
+    IwPoint3d p;
+    IwPolyVertex* v;
+    uint32_t point;
+  };
+  std::vector<Node> nodes;
+  std::unordered_map<const IwPolyVertex*, uint32_t> byVertex;
+  std::unordered_map<uint32_t, uint32_t> byPoint;
+  const auto nodeOfVertex = [&](IwPolyVertex* v) {
+    const auto found = byVertex.find(v);
+    if (found != byVertex.end()) return found->second;
+    const uint32_t index = static_cast<uint32_t>(nodes.size());
+    nodes.push_back({v->GetPoint(), v, kNoIndex});
+    byVertex.emplace(v, index);
+    return index;
+  };
+  const auto nodeOfPoint = [&](uint32_t k) {
+    if (m_points[k].v[s]) return nodeOfVertex(m_points[k].v[s]);
+    const auto found = byPoint.find(k);
+    if (found != byPoint.end()) return found->second;
+    const uint32_t index = static_cast<uint32_t>(nodes.size());
+    nodes.push_back({m_points[k].p, nullptr, k});
+    byPoint.emplace(k, index);
+    return index;
+  };
+  const auto pairKey = [](uint32_t a, uint32_t b) {
+    return (static_cast<uint64_t>(std::min(a, b)) << 32) | std::max(a, b);
+  };
+
+  struct Half {
+    uint32_t from, to;
+    IwPolyEdge* old;
+    uint32_t twin;
+    double angle;
+  };
+  std::vector<Half> halves;
+  std::unordered_set<uint64_t> sides;
+  for (const IwPolyLoop* loop : f->PolyLoops())
+    for (IwPolyEdge* e : loop->PolyEdges()) {
+      const uint32_t a = nodeOfVertex(e->GetStartVertex());
+      const uint32_t b = nodeOfVertex(e->GetEndVertex());
+      halves.push_back({a, b, e, kNoIndex, 0.0});
+      sides.insert(pairKey(a, b));
+    }
+
+  // Segment pieces, split at the face's corners and points lying on them.
+  std::vector<std::pair<uint32_t, uint32_t>> cuts;
+  std::unordered_set<uint64_t> seen;
+  for (uint32_t index : segmentIndices) {
+    const uint32_t a = nodeOfPoint(m_segments[index].a);
+    const uint32_t b = nodeOfPoint(m_segments[index].b);
+    if (a == b) continue;
+    std::vector<std::pair<double, uint32_t>> on;
+    for (uint32_t x = 0; x < nodes.size(); ++x) {
+      double t = 0;
+      if (x != a && x != b && onSegmentInside(nodes[a].p, nodes[b].p, nodes[x].p, m_tolerance, t)) on.emplace_back(t, x);
+    }
+    std::sort(on.begin(), on.end());
+    uint32_t from = a;
+    on.emplace_back(1.0, b);
+    for (const auto& stop : on) {
+      const uint64_t key = pairKey(from, stop.second);
+      if (from != stop.second && !sides.count(key) && seen.insert(key).second) cuts.emplace_back(from, stop.second);
+      from = stop.second;
+    }
+  }
+
+  // Pieces ending loose inside the face are left out, until none is left.
+  std::vector<int> degree(nodes.size(), 0);
+  for (const Half& h : halves) ++degree[h.from], ++degree[h.to];
+  for (const auto& c : cuts) ++degree[c.first], ++degree[c.second];
+  std::vector<bool> alive(cuts.size(), true);
+  for (bool again = true; again;) {
+    again = false;
+    for (size_t k = 0; k < cuts.size(); ++k)
+      if (alive[k] && (degree[cuts[k].first] == 1 || degree[cuts[k].second] == 1)) {
+        alive[k] = false;
+        --degree[cuts[k].first];
+        --degree[cuts[k].second];
+        again = true;
+      }
+  }
+  // Pieces crossing each other (or a side) away from their ends make no subdivision.
+  for (size_t k = 0; k < cuts.size(); ++k) {
+    if (!alive[k]) continue;
+    const IwPoint3d& p = nodes[cuts[k].first].p;
+    const IwPoint3d& q = nodes[cuts[k].second].p;
+    const auto crosses = [&](const IwPoint3d& a, const IwPoint3d& b) {
+      return iwOrient2d(p, q, a, i, j) * iwOrient2d(p, q, b, i, j) < 0 &&
+             iwOrient2d(a, b, p, i, j) * iwOrient2d(a, b, q, i, j) < 0;
+    };
+    for (size_t m = k + 1; m < cuts.size(); ++m)
+      if (alive[m] && crosses(nodes[cuts[m].first].p, nodes[cuts[m].second].p)) return false;
+    for (const Half& h : halves)
+      if (crosses(nodes[h.from].p, nodes[h.to].p)) return false;
+  }
+  const size_t boundaryHalves = halves.size();
+  for (size_t k = 0; k < cuts.size(); ++k) {
+    if (!alive[k]) continue;
+    const uint32_t h = static_cast<uint32_t>(halves.size());
+    halves.push_back({cuts[k].first, cuts[k].second, nullptr, h + 1, 0.0});
+    halves.push_back({cuts[k].second, cuts[k].first, nullptr, h, 0.0});
+  }
+  if (halves.size() == boundaryHalves) return true;
+
+  // Outgoing half-edges of every node by angle.
+  std::vector<std::vector<uint32_t>> out(nodes.size());
+  for (uint32_t h = 0; h < halves.size(); ++h) {
+    const IwVector3d d = nodes[halves[h].to].p - nodes[halves[h].from].p;
+    halves[h].angle = std::atan2(d[j], d[i]);
+    out[halves[h].from].push_back(h);
+  }
+  for (auto& list : out)
+    std::sort(list.begin(), list.end(), [&](uint32_t x, uint32_t y) { return halves[x].angle < halves[y].angle; });
+  // The face on the left of h goes on with the first half-edge clockwise from h's way back.
+  const auto next = [&](uint32_t h) {
+    const std::vector<uint32_t>& list = out[halves[h].to];
+    double back = halves[h].angle + kPi;
+    if (back > kPi) back -= 2.0 * kPi;
+    uint32_t best = kNoIndex, last = kNoIndex;
+    for (uint32_t g : list) {
+      if (g == halves[h].twin) continue;
+      if (halves[g].angle < back) best = g;
+      last = g;
+    }
+    if (best == kNoIndex) best = last;
+    return best == kNoIndex ? halves[h].twin : best;
+  };
+
+  std::vector<std::vector<uint32_t>> cycles;
+  std::vector<bool> used(halves.size(), false);
+  for (uint32_t h = 0; h < halves.size(); ++h) {
+    if (used[h]) continue;
+    std::vector<uint32_t> cycle;
+    uint32_t x = h;
+    while (x != kNoIndex && !used[x]) {
+      used[x] = true;
+      cycle.push_back(x);
+      x = next(x);
+    }
+    if (x != h) return false;
+    cycles.push_back(std::move(cycle));
+  }
+  const auto area = [&](const std::vector<uint32_t>& cycle) {
+    double sum = 0;
+    for (uint32_t h : cycle) {
+      const IwPoint3d& a = nodes[halves[h].from].p;
+      const IwPoint3d& b = nodes[halves[h].to].p;
+      sum += cross2(a[i], a[j], b[i], b[j]);
+    }
+    return sum / 2.0;
+  };
+  std::vector<size_t> outers, holes;
+  std::vector<double> areas(cycles.size());
+  for (size_t c = 0; c < cycles.size(); ++c) {
+    areas[c] = area(cycles[c]);
+    (areas[c] > 0 ? outers : holes).push_back(c);
+  }
+  if (outers.empty()) return false;
+  std::vector<std::vector<size_t>> holesOf(cycles.size());
+  for (size_t hole : holes) {
+    const IwPoint3d& x = nodes[halves[cycles[hole][0]].from].p;
+    // The cycles of the hole's own component share its nodes: they do not hold it.
+    std::unordered_set<uint32_t> own;
+    for (uint32_t h : cycles[hole]) own.insert(halves[h].from);
+    size_t best = kNoIndex;
+    for (size_t o : outers) {
+      bool sharesNode = false;
+      for (uint32_t h : cycles[o]) sharesNode = sharesNode || own.count(halves[h].from);
+      if (sharesNode) continue;
+      bool inside = false;
+      for (uint32_t h : cycles[o]) {
+        const IwPoint3d& a = nodes[halves[h].from].p;
+        const IwPoint3d& b = nodes[halves[h].to].p;
+        if ((a[j] > x[j]) != (b[j] > x[j]) && x[i] < a[i] + (x[j] - a[j]) / (b[j] - a[j]) * (b[i] - a[i]))
+          inside = !inside;
+      }
+      if (inside && (best == kNoIndex || areas[o] < areas[best])) best = o;
+    }
+    if (best == kNoIndex) return false;
+    holesOf[best].push_back(hole);
+  }
+
+  // The new loops, the face itself taking the first piece.
+  for (Node& node : nodes)
+    if (!node.v) {
+      IwPolyVertex*& v = m_points[node.point].v[s];
+      if (!v) v = brep.AddVertex(node.p, brep.GetTolerance());
+      node.v = v;
+    }
+  for (IwPolyLoop* loop : f->m_loops) brep.m_loopPool.destroy(loop);
+  f->m_loops.RemoveAll();
+  std::vector<IwPolyEdge*> made(halves.size(), nullptr);
+  IwCPolyFace* record = new (*m_context) IwCPolyFace(brep, f);
+  for (size_t k = 0; k < outers.size(); ++k) {
+    IwPolyFace* face = f;
+    if (k > 0) {
+      face = new (*m_context) IwPolyFace(f->GetTolerance(), brep);
+      copyFaceValues(*f, *face);
+      record->m_pieces.Add(face);
+    }
+    std::vector<size_t> loops{outers[k]};
+    loops.insert(loops.end(), holesOf[outers[k]].begin(), holesOf[outers[k]].end());
+    for (size_t c : loops) {
+      IwPolyLoop* loop = brep.m_loopPool.create(face);
+      for (uint32_t h : cycles[c]) {
+        IwPolyEdge* e = halves[h].old;
+        if (e) {
+          e->m_loop = loop;
+        } else {
+          e = brep.newEdge(loop, nodes[halves[h].from].v);
+        }
+        e->m_index = loop->m_edges.GetSize();
+        loop->m_edges.Add(e);
+        made[h] = e;
+      }
+      face->m_loops.Add(loop);
+    }
+    face->GetNormal(1, 1, nullptr);
+  }
+  for (size_t h = boundaryHalves; h < halves.size(); h += 2) {
+    made[h]->m_radial = made[h + 1];
+    made[h + 1]->m_radial = made[h];
+    inserted[s].push_back(made[h]);
+  }
+  return true;
+}
+
+namespace {
+
+// The parts of guest's sides that lie strictly inside host (a face of the same plane), as
+// segments of points: inside host's side (hostSide), along guest's edges on the other.
+void clipSidesInto(IwPolyFace* host, int hostSide, const IwPolyFace& guest, double tolerance, PointWeld& weld,
+                   std::vector<MeetSegment>& segments) {
+  const IwVector3d n = host->GetNormal(1, 1, nullptr);
+  if (n.Length() < 0.5) return;
+  int i = 0, j = 1;
+  iwPlaneAxes(n, i, j);
+  for (const IwPolyLoop* loop : guest.PolyLoops())
+    for (const IwPolyEdge* e : loop->PolyEdges()) {
+      const IwPoint3d& p = e->GetStartPoint();
+      const IwPoint3d& q = e->GetEndPoint();
+      const double length = (q - p).Length();
+      std::vector<double> ts{0.0, 1.0};
+      for (const IwPolyLoop* hostLoop : host->PolyLoops())
+        for (const IwPolyEdge* h : hostLoop->PolyEdges()) {
+          const IwPoint3d& a = h->GetStartPoint();
+          const IwPoint3d& b = h->GetEndPoint();
+          const double denominator = cross2(q[i] - p[i], q[j] - p[j], b[i] - a[i], b[j] - a[j]);
+          if (denominator == 0.0) continue;
+          const double t = cross2(a[i] - p[i], a[j] - p[j], b[i] - a[i], b[j] - a[j]) / denominator;
+          const double u = cross2(a[i] - p[i], a[j] - p[j], q[i] - p[i], q[j] - p[j]) / denominator;
+          if (t > 0.0 && t < 1.0 && u >= 0.0 && u <= 1.0) ts.push_back(t);
+        }
+      std::sort(ts.begin(), ts.end());
+      for (size_t k = 0; k + 1 < ts.size(); ++k) {
+        if ((ts[k + 1] - ts[k]) * length <= tolerance) continue;
+        const IwPoint3d middle = p + (q - p) * ((ts[k] + ts[k + 1]) / 2.0);
+        if (!strictlyInsideFace(*host, middle, i, j, tolerance)) continue;
+        const uint32_t a = weld.at(p + (q - p) * ts[k]);
+        const uint32_t b = weld.at(p + (q - p) * ts[k + 1]);
+        if (a == b) continue;
+        MeetSegment segment{a, b, {nullptr, nullptr}};
+        segment.face[hostSide] = host;
+        segments.push_back(segment);
+      }
+    }
+}
+
+}  // namespace
+
+IwStatus IwPolyIntersector::IntersectInsertRelate() {
+  clearLists();
+  ++m_generation;
+  if (!m_breps[0] || !m_breps[1]) return IW_FAILURE;
+  IwExtent3d all;
+  for (const IwPolyBrep* brep : m_breps) {
+    for (const IwPolyEdge* e : brep->PolyEdges())
+      if (e->GetRadial()->GetRadial() != e) return IW_FAILURE;  // an edge of three or more faces
+    for (const IwPolyVertex* v : brep->PolyVertices()) {
+      const IwPoint3d& p = v->GetPoint();
+      if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(p.z())) return IW_FAILURE;
+      all.AddPoint(p);
+    }
+  }
+  std::vector<IwPolyTri>* triangles = m_triangles;
+  triangles[0].clear();
+  triangles[1].clear();
+  iwPolyTriangles(*m_breps[0], triangles[0]);
+  iwPolyTriangles(*m_breps[1], triangles[1]);
+  if (triangles[0].empty() || triangles[1].empty()) return IW_SUCCESS;
+  const double diagonal = all.GetSize().Length();
+  const double eps = 1e-10 * (diagonal > 0 ? diagonal : 1.0);
+  const double tolerance = m_tolerance > 0 ? m_tolerance : 1e-6 * (diagonal > 0 ? diagonal : 1.0);
+
+  // Segments where triangles cross; faces that overlap in one plane.
+  std::vector<MeetPoint> points;
+  std::vector<MeetSegment> segments;
+  PointWeld weld(all, tolerance, points);
+  std::vector<std::pair<IwPolyFace*, IwPolyFace*>> coplanar;
+  // Faces with a triangle whose box meets one of the other b-rep's: only they can meet it.
+  const uint32_t near[2] = {m_breps[0]->newPass(), m_breps[1]->newPass()};
+  {
+    const double cells = std::clamp(3.0 * std::cbrt(static_cast<double>(triangles[1].size())), 4.0, 256.0);
+    const IwVector3d grow(tolerance, tolerance, tolerance);
+    IwTree tree(IwExtent3d(all.GetMin() - grow, all.GetMax() + grow), static_cast<uint32_t>(cells));
+    if (!tree.IsValid()) return IW_FAILURE;
+    for (uint32_t k = 0; k < triangles[1].size(); ++k) tree.AddToSpatialTree(triangles[1][k].box, indexObject(k), 0);
+    std::set<std::pair<const IwPolyFace*, const IwPolyFace*>> pairs;
+    IwTA<IwObject*> found;
+    for (const IwPolyTri& ta : triangles[0]) {
+      found.RemoveAll();
+      tree.GetObjectsInBox(IwExtent3d(ta.box.GetMin() - grow, ta.box.GetMax() + grow), found);
+      if (found.GetSize()) const_cast<IwPolyFace*>(ta.face)->m_pass = near[0];
+      for (IwObject* o : found) {
+        const IwPolyTri& tb = triangles[1][objectIndex(o)];
+        const_cast<IwPolyFace*>(tb.face)->m_pass = near[1];
+        IwPoint3d p, q;
+        IwPolyMeeting meeting = iwPolyMeet(ta, tb, eps, p, q);
+        if (meeting != IwPolyMeeting::kCoplanar && nearlyCoplanar(ta, tb, tolerance)) meeting = IwPolyMeeting::kCoplanar;
+        IwPolyFace* fa = const_cast<IwPolyFace*>(ta.face);
+        IwPolyFace* fb = const_cast<IwPolyFace*>(tb.face);
+        if (meeting == IwPolyMeeting::kCrossing) {
+          const uint32_t a = weld.at(p);
+          const uint32_t b = weld.at(q);
+          if (a != b) segments.push_back({a, b, {fa, fb}});
+        } else if (meeting == IwPolyMeeting::kCoplanar && iwOverlapInPlane(ta, tb) &&
+                   pairs.emplace(ta.face, tb.face).second) {
+          coplanar.emplace_back(fa, fb);
+        }
+      }
+    }
+  }
+  for (const auto& pair : coplanar) {
+    clipSidesInto(pair.first, 0, *pair.second, tolerance, weld, segments);
+    clipSidesInto(pair.second, 1, *pair.first, tolerance, weld, segments);
+  }
+
+  // Vertices of one b-rep on a vertex or an edge of the other are points too.
+  std::vector<IwPolyVertex*> nearVertices[2];
+  std::vector<IwPolyEdge*> nearEdges[2];
+  for (int s = 0; s < 2; ++s)
+    for (const IwPolyFace* f : m_breps[s]->PolyFaces()) {
+      if (f->m_pass != near[s]) continue;
+      for (const IwPolyLoop* loop : f->PolyLoops())
+        for (IwPolyEdge* e : loop->PolyEdges()) {
+          if (e->m_start->m_pass != near[s]) {
+            e->m_start->m_pass = near[s];
+            nearVertices[s].push_back(e->m_start);
+          }
+          if (isRingRepresentative(e)) nearEdges[s].push_back(e);
+        }
+    }
+  BrepLookup lookup[2] = {BrepLookup(std::move(nearVertices[0]), nearEdges[0], all, tolerance),
+                          BrepLookup(std::move(nearVertices[1]), nearEdges[1], all, tolerance)};
+  for (int s = 0; s < 2; ++s)
+    for (IwPolyVertex* v : lookup[s].nearVertices()) {
+      double t = 0;
+      IwPolyVertex* w = lookup[1 - s].vertexAt(v->GetPoint());
+      if (!w && !lookup[1 - s].edgeThrough(v->GetPoint(), t)) continue;
+      MeetPoint& point = points[weld.at(v->GetPoint())];
+      if (!point.v[s]) point.v[s] = v;
+      if (w && !point.v[1 - s]) point.v[1 - s] = w;
+    }
+  for (MeetPoint& point : points)
+    for (int s = 0; s < 2; ++s)
+      if (!point.v[s]) point.v[s] = lookup[s].vertexAt(point.p);
+  if (segments.empty() && points.empty()) return IW_SUCCESS;
+
+  // Where the line of two faces crosses a side of one triangle that is no edge (a diagonal the
+  // triangulation drew), its two segments join again: the point is on no vertex or edge and
+  // no other segment.
+  std::vector<bool> joinedAt(points.size(), false);
+  {
+    std::vector<std::vector<uint32_t>> touching(points.size());
+    for (uint32_t k = 0; k < segments.size(); ++k) {
+      touching[segments[k].a].push_back(k);
+      touching[segments[k].b].push_back(k);
+    }
+    std::vector<bool> dead(segments.size(), false);
+    for (uint32_t x = 0; x < points.size(); ++x) {
+      if (touching[x].size() != 2 || points[x].v[0] || points[x].v[1]) continue;
+      const uint32_t k = touching[x][0], m = touching[x][1];
+      MeetSegment& first = segments[k];
+      const MeetSegment& second = segments[m];
+      if (k == m || first.face[0] != second.face[0] || first.face[1] != second.face[1] || !first.face[0] ||
+          !first.face[1])
+        continue;
+      double t = 0;
+      if (lookup[0].edgeThrough(points[x].p, t) || lookup[1].edgeThrough(points[x].p, t)) continue;
+      const uint32_t far = second.a == x ? second.b : second.a;
+      if (far == (first.a == x ? first.b : first.a)) continue;
+      (first.a == x ? first.a : first.b) = far;
+      dead[m] = true;
+      std::replace(touching[far].begin(), touching[far].end(), m, k);
+      touching[x].clear();
+      joinedAt[x] = true;
+    }
+    std::vector<MeetSegment> joined;
+    for (uint32_t k = 0; k < segments.size(); ++k)
+      if (!dead[k]) joined.push_back(segments[k]);
+    segments.swap(joined);
+  }
+
+  // Segments split at the points lying on them.
+  {
+    IwTA<IwObject*> found;
+    const size_t count = segments.size();
+    for (size_t k = 0; k < count; ++k) {
+      const MeetSegment segment = segments[k];
+      const IwPoint3d a = points[segment.a].p, b = points[segment.b].p;
+      IwExtent3d box;
+      box.AddPoint(a);
+      box.AddPoint(b);
+      weld.near(box, found);
+      std::vector<std::pair<double, uint32_t>> on;
+      for (IwObject* o : found) {
+        const uint32_t x = objectIndex(o);
+        double t = 0;
+        if (x != segment.a && x != segment.b && !joinedAt[x] && onSegmentInside(a, b, points[x].p, tolerance, t))
+          on.emplace_back(t, x);
+      }
+      if (on.empty()) continue;
+      std::sort(on.begin(), on.end());
+      uint32_t from = segment.a;
+      on.emplace_back(1.0, segment.b);
+      for (size_t m = 0; m < on.size(); ++m) {
+        MeetSegment piece{from, on[m].second, {segment.face[0], segment.face[1]}};
+        if (m == 0) {
+          segments[k] = piece;
+        } else {
+          segments.push_back(piece);
+        }
+        from = on[m].second;
+      }
+    }
+  }
+
+  // Edges split at the points, then the faces cut along their segments.
+  IwPolyInsertion insertion(*m_context, m_breps, tolerance, points, segments);
+  for (int s = 0; s < 2; ++s) insertion.splitEdges(s, lookup[s]);
+  bool whole = false;
+  for (int s = 0; s < 2; ++s) {
+    std::unordered_map<const IwPolyFace*, std::vector<uint32_t>> byFace;
+    for (uint32_t k = 0; k < segments.size(); ++k)
+      if (segments[k].face[s]) byFace[segments[k].face[s]].push_back(k);
+    const IwTA<IwPolyFace*> faces = m_breps[s]->PolyFaces();
+    for (IwPolyFace* f : faces) {
+      const auto found = byFace.find(f);
+      if (found != byFace.end() && !insertion.cutFace(s, f, found->second)) whole = true;
+    }
+  }
+
+  // Common vertices: the points both b-reps have a vertex for (each pair once); they carry the
+  // pass number common of their b-rep.
+  const uint32_t common[2] = {m_breps[0]->newPass(), m_breps[1]->newPass()};
+  std::unordered_map<const IwPolyVertex*, IwPolyVertex*> toOther;
+  std::set<std::pair<const IwPolyVertex*, const IwPolyVertex*>> listed;
+  for (const MeetPoint& point : points)
+    if (point.v[0] && point.v[1] && listed.emplace(point.v[0], point.v[1]).second) {
+      m_vertices[0].Add(point.v[0]);
+      m_vertices[1].Add(point.v[1]);
+      toOther.emplace(point.v[0], point.v[1]);
+      point.v[0]->m_pass = common[0];
+      point.v[1]->m_pass = common[1];
+    }
+  // Common edges: rings of the primary whose ends both have a counterpart joined by an edge of
+  // the other; inserted segments without one are listed alone. Inserted half-edges carry the
+  // pass number common too, the other's edges listed once the number matched.
+  for (int s = 0; s < 2; ++s)
+    for (IwPolyEdge* e : insertion.inserted[s]) e->m_pass = e->m_radial->m_pass = common[s];
+  std::unordered_map<std::pair<const IwPolyVertex*, const IwPolyVertex*>, IwPolyEdge*, VertexPairHash> otherEdges;
+  for (IwPolyEdge* e : m_breps[1]->PolyEdges())
+    if (isRingRepresentative(e) && e->m_start->m_pass == common[1] && e->GetEndVertex()->m_pass == common[1]) {
+      otherEdges.emplace(std::make_pair(e->GetStartVertex(), e->GetEndVertex()), e);
+      otherEdges.emplace(std::make_pair(e->GetEndVertex(), e->GetStartVertex()), e);
+    }
+  const uint32_t matched = m_breps[1]->newPass();
+  for (IwPolyEdge* e : m_breps[0]->PolyEdges()) {
+    if (!isRingRepresentative(e)) continue;
+    IwPolyEdge* counterpart = nullptr;
+    if (e->m_start->m_pass == common[0] && e->GetEndVertex()->m_pass == common[0]) {
+      const auto found = otherEdges.find(std::make_pair(toOther.at(e->m_start), toOther.at(e->GetEndVertex())));
+      if (found != otherEdges.end()) counterpart = found->second;
+    }
+    if (!counterpart && e->m_pass != common[0]) continue;
+    m_edges[0].Add(e);
+    m_edges[1].Add(counterpart);
+    if (counterpart) counterpart->m_pass = matched;
+  }
+  for (IwPolyEdge* e : insertion.inserted[1]) {
+    IwPolyEdge* representative = isRingRepresentative(e) ? e : e->GetRadial();
+    if (representative->m_pass == matched) continue;
+    m_edges[0].Add(nullptr);
+    m_edges[1].Add(representative);
+  }
+  return whole ? IW_FAILURE : IW_SUCCESS;
+}

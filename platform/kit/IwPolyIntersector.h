@@ -1,0 +1,119 @@
+#pragma once
+
+#include "platform/kit/IwContext.h"
+#include "platform/kit/IwPolyMeet.h"
+#include "platform/kit/IwStatus.h"
+#include "platform/kit/IwTA.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class IwPolyBrep;
+class IwPolyEdge;
+class IwPolyFace;
+class IwPolyVertex;
+
+// The record of one face that an intersection cut into pieces: the face kept its object and
+// became the first piece, the others are listed after it. The b-rep that holds the face lists
+// the record (IwPolyBrep::GetCPolyFaces) until it is deleted; pieces the b-rep deletes
+// meanwhile (deleted faces, coplanar merges) leave the list.
+class IwCPolyFace {
+public:
+  IwCPolyFace(IwPolyBrep& brep, IwPolyFace* face);
+  // Leaves the b-rep's list.
+  ~IwCPolyFace();
+  IwCPolyFace(const IwCPolyFace&) = delete;
+  IwCPolyFace& operator=(const IwCPolyFace&) = delete;
+
+  IwPolyBrep& GetPolyBrep() const { return *m_brep; }
+  // The pieces, the face that was cut first.
+  const IwTA<IwPolyFace*>& GetPolyFaces() const { return m_pieces; }
+
+private:
+  friend class IwPolyBrep;
+  friend class IwPolyInsertion;
+  friend class IwPolyIntersector;
+  IwPolyBrep* m_brep;
+  IwTA<IwPolyFace*> m_pieces;
+};
+
+// Intersects two polygonal b-reps in place: the curves where their surfaces meet become edges
+// of both (faces split along them, edges split where the curves reach them), and the edges and
+// vertices the two then have in common are listed in parallel (the primary b-rep's first).
+//
+// Method: the faces are cut into triangles; every pair of triangles whose boxes meet is
+// intersected on exact orientation predicates, giving segments; triangles of one plane that
+// overlap give the parts of each face's sides that lie inside the other face. The segments'
+// ends are welded within the tolerance into points shared by both b-reps; a point within the
+// tolerance of a vertex is that vertex, one on an edge splits the edge (every half-edge of its
+// ring, radials kept), the others become new vertices inside the face. Segments are split at
+// the points that lie on them; each face is then cut along its segments (the planar
+// arrangement of its loops and segments, traced into new loops; closed curves inside a face
+// make a hole and the face inside it). Segments that end loose inside a face (an open surface
+// ending there) are not inserted into that face.
+//
+// The pieces of a face keep its long value, user indices and normal; new half-edges have
+// user indices and long value 0; the pieces of a split half-edge keep its values. Both
+// b-reps must be manifold (at most two half-edges on an edge).
+class IwPolyIntersector {
+public:
+  IwPolyIntersector(IwContext& context, IwPolyBrep* primary, IwPolyBrep* other, double tolerance);
+  IwPolyIntersector(const IwPolyIntersector&) = delete;
+  IwPolyIntersector& operator=(const IwPolyIntersector&) = delete;
+
+  IwPolyBrep* GetPrimaryBrep() const { return m_breps[0]; }
+  IwPolyBrep* GetOtherBrep() const { return m_breps[1]; }
+  // Replaces the b-reps; the lists of an earlier intersection are cleared.
+  void SetPolyBreps(IwPolyBrep* primary, IwPolyBrep* other);
+
+  // Intersects, inserts and relates the two b-reps (see the class comment). 1001, nothing
+  // changed, for a missing b-rep, a non-finite coordinate or an edge of three or more faces.
+  // 1001 too, after the rest was inserted, when a face's segments cross inside it (operands
+  // that cut themselves): that face stays whole. b-reps that do not meet are left as they
+  // were, with empty lists.
+  IwStatus IntersectInsertRelate();
+
+  // The edges the two b-reps share after the intersection, one half-edge of each ring, in
+  // parallel lists (primary, other). An entry is null where the edge exists in one b-rep only
+  // (a curve ending loose inside the other's face) or was deleted since.
+  void GetCommonEdges(IwTA<IwPolyEdge*>& primary, IwTA<IwPolyEdge*>& other) const;
+  // The vertices the two b-reps share (within the tolerance), in parallel lists; null where
+  // deleted since.
+  void GetCommonVertices(IwTA<IwPolyVertex*>& primary, IwTA<IwPolyVertex*>& other) const;
+
+  // Notes that face primary (of the primary b-rep) lies on face other (of the other b-rep).
+  // 1001 for a null face or a face of neither b-rep's side.
+  IwStatus Relate(IwPolyFace* primary, IwPolyFace* other);
+  void GetRelatedFaces(IwTA<IwPolyFace*>& primary, IwTA<IwPolyFace*>& other) const;
+
+  // Deletes the faces from the primary b-rep: their half-edges leave their radial rings (a
+  // neighbour becomes free), vertices no other face uses go too, and the lists above lose what
+  // went. 1001, nothing deleted, when a face is null or not the primary b-rep's.
+  IwStatus DeleteFaces(const IwTA<IwPolyFace*>& faces);
+
+  // Forgets the other b-rep (about to be deleted by its owner): its entries in the lists
+  // become null.
+  void ForgetOtherBrep();
+
+  // The triangles of b-rep 0 (primary) or 1 (other) the last intersection used: the surface
+  // as it was, which the insertion did not move. Kit-internal.
+  const std::vector<IwPolyTri>& Triangles(int side) const { return m_triangles[side]; }
+
+private:
+  void clearLists();
+  // While the primary b-rep deletes faces: the entries whose objects carry the pass number
+  // gone (about to be destroyed) become null.
+  void pruneLists(uint32_t gone);
+
+  friend class IwPolyMerge;
+  IwContext* m_context;
+  IwPolyBrep* m_breps[2];
+  // Counts the changes of the primary b-rep's faces (intersections, deletions).
+  uint32_t m_generation = 1;
+  double m_tolerance;
+  IwTA<IwPolyEdge*> m_edges[2];
+  IwTA<IwPolyVertex*> m_vertices[2];
+  IwTA<IwPolyFace*> m_related[2];
+  std::vector<IwPolyTri> m_triangles[2];
+};

@@ -1,0 +1,184 @@
+// The parts of the polygonal merge a derived merge builds its own classification on: marks,
+// radial sectoring at common edges, regions of faces and copying faces into the primary b-rep.
+#include "platform/kit/IwPolyBrep.h"
+#include "platform/kit/IwPolyMerge.h"
+
+#include <cmath>
+
+void IwPolyMerge::my_mark2_poly_vertex(IwPolyVertex* vertex, IwPolyBrep& brep) {
+  if (vertex) vertex->SetMark2(brep.GetCurrentMark2());
+}
+
+void IwPolyMerge::my_mark2_poly_edge(IwPolyEdge* edge) {
+  if (!edge) return;
+  const uint32_t mark = edge->GetPolyFace()->GetPolyBrep().GetCurrentMark2();
+  IwPolyEdge* e = edge;
+  do {
+    e->SetMark2(mark);
+    e = e->GetRadial();
+  } while (e != edge);
+}
+
+namespace {
+
+// The unit direction of a half-edge and the unit direction into its face, square to the edge
+// in the face's plane (the face lies on the left of its loops seen from its normal). False
+// for a face without a normal or an edge without length.
+bool wedgeOf(IwPolyEdge* e, IwVector3d& direction, IwVector3d& into, IwVector3d& normal) {
+  normal = e->GetPolyFace()->GetNormal(1, 1, nullptr);
+  direction = e->GetEndPoint() - e->GetStartPoint();
+  if (direction.Unitize() != IW_SUCCESS || normal.Length() < 0.5) return false;
+  into = normal.Cross(direction);
+  return into.Unitize() == IW_SUCCESS;
+}
+
+}  // namespace
+
+IwStatus IwPolyMerge::my_radial_sectoring(IwPolyEdge* edge, IwPolyEdge* otherEdge, IwPolyFace*& region,
+                                          IwPolyFace*& coincident) const {
+  region = nullptr;
+  coincident = nullptr;
+  if (!edge || !otherEdge) return IW_FAILURE;
+  const double t2 = m_tolerance * m_tolerance;
+  const auto near = [t2](const IwPoint3d& a, const IwPoint3d& b) { return (a - b).Dot(a - b) <= t2; };
+  const IwPoint3d &s = edge->GetStartPoint(), &e = edge->GetEndPoint();
+  const IwPoint3d &os = otherEdge->GetStartPoint(), &oe = otherEdge->GetEndPoint();
+  if (!((near(s, os) && near(e, oe)) || (near(s, oe) && near(e, os)))) return IW_FAILURE;
+  IwVector3d d, w, n;
+  if (!wedgeOf(edge, d, w, n)) return IW_FAILURE;
+  // Angles about d measured from w, in [0, 2π).
+  const IwVector3d y = d.Cross(w);
+  IwTA<IwPolyEdge*> ring;
+  otherEdge->GetAllRadials(ring);
+  IwPolyFace* low = nullptr;   // the face just clockwise of w
+  IwPolyFace* high = nullptr;  // the face just counter-clockwise of w
+  IwVector3d lowInto, highInto, lowNormal, highNormal;
+  double lowAngle = -1.0, highAngle = 10.0;
+  for (IwPolyEdge* r : ring) {
+    IwVector3d dr, wr, nr;
+    if (!wedgeOf(r, dr, wr, nr)) return IW_FAILURE;
+    if (wr.Cross(w).Length() < 1e-6 && wr.Dot(w) > 0.0) {
+      coincident = r->GetPolyFace();
+      return IW_SUCCESS;
+    }
+    double angle = std::atan2(wr.Dot(y), wr.Dot(w));
+    if (angle < 0.0) angle += 2.0 * 3.14159265358979323846;
+    if (angle > lowAngle) lowAngle = angle, low = r->GetPolyFace(), lowInto = wr, lowNormal = nr;
+    if (angle < highAngle) highAngle = angle, high = r->GetPolyFace(), highInto = wr, highNormal = nr;
+  }
+  if (!low) return IW_SUCCESS;
+  // Into the wedge from the face below: w turned on about d; from the face above: turned back.
+  const bool insideByLow = lowNormal.Dot(d.Cross(lowInto)) < 0.0;
+  const bool insideByHigh = highNormal.Dot(highInto.Cross(d)) < 0.0;
+  if (insideByLow == insideByHigh) {
+    if (insideByLow) region = high;
+    return IW_SUCCESS;
+  }
+  // Faces that do not close a solid round the edge: behind the nearer one by angle.
+  const bool lowNearer = 2.0 * 3.14159265358979323846 - lowAngle < highAngle;
+  const IwVector3d& nearNormal = lowNearer ? lowNormal : highNormal;
+  if (nearNormal.Dot(w) < 0.0) region = lowNearer ? low : high;
+  return IW_SUCCESS;
+}
+
+IwStatus IwPolyMerge::my_collect_faces(IwPolyFace* seed, IwTA<IwPolyFace*>& region) {
+  if (!seed) return IW_FAILURE;
+  const uint32_t mark = seed->GetPolyBrep().GetCurrentMark2();
+  if (seed->GetMark2() == mark) return IW_SUCCESS;
+  // The region's own list is the queue: faces are appended as they are reached.
+  seed->SetMark2(mark);
+  region.Add(seed);
+  for (uint32_t next = region.GetSize() - 1; next < region.GetSize(); ++next) {
+    const IwPolyFace* f = region[next];
+    for (const IwPolyLoop* loop : f->PolyLoops())
+      for (const IwPolyEdge* e : loop->PolyEdges()) {
+        if (e->GetMark2() == mark) continue;
+        for (const IwPolyEdge* r = e->GetRadial(); r != e; r = r->GetRadial()) {
+          IwPolyFace* g = r->GetPolyFace();
+          if (g->GetMark2() == mark) continue;
+          g->SetMark2(mark);
+          region.Add(g);
+        }
+      }
+  }
+  return IW_SUCCESS;
+}
+
+IwStatus IwPolyMerge::MakeFace(IwPolyFace* face, int32_t reverse, IwPolyFace** made) {
+  IwPolyBrep* primary = m_a;
+  if (!face || !primary || &face->GetPolyBrep() == primary || face->PolyLoops().GetSize() == 0) return IW_FAILURE;
+  if (m_madeGeneration != m_intersector.m_generation) {
+    // The primary b-rep changed since the last copy: its free half-edges afresh, and only the
+    // copied vertices it still holds.
+    m_madeGeneration = m_intersector.m_generation;
+    m_freeEdges.clear();
+    for (IwPolyEdge* e : primary->PolyEdges())
+      if (e->IsFree()) m_freeEdges.emplace(std::make_pair(e->GetStartVertex(), e->GetEndVertex()), e);
+    const std::unordered_map<const IwPolyVertex*, IwPolyVertex*> before = std::move(m_madeVertices);
+    m_madeVertices.clear();
+    m_madeVertices.reserve(primary->PolyVertices().GetSize());
+    if (!before.empty()) {
+      std::unordered_map<const IwPolyVertex*, bool> alive;
+      for (const IwPolyVertex* v : primary->PolyVertices()) alive.emplace(v, true);
+      for (const auto& copy : before)
+        if (alive.count(copy.second)) m_madeVertices.insert(copy);
+    }
+    IwTA<IwPolyVertex*> mine, theirs;
+    m_intersector.GetCommonVertices(mine, theirs);
+    for (uint32_t k = 0; k < mine.GetSize(); ++k)
+      if (mine[k] && theirs[k]) m_madeVertices.emplace(theirs[k], mine[k]);
+  }
+  const double tolerance = face->GetTolerance();
+  IwPolyFace* copy = new (*m_context) IwPolyFace(tolerance, *primary);
+  copy->SetUserIndex1(face->GetUserIndex1());
+  copy->SetUserIndex2(face->GetUserIndex2());
+  copy->SetLongValue(face->GetLongValue());
+  copy->SetMaxDeviation(face->GetMaxDeviation());
+  for (const IwPolyLoop* loop : face->PolyLoops()) {
+    const IwTA<IwPolyEdge*>& edges = loop->PolyEdges();
+    const uint32_t n = edges.GetSize();
+    std::vector<IwPolyVertex*> corners(n);
+    std::vector<const IwPolyEdge*> sources(n);
+    for (uint32_t k = 0; k < n; ++k) {
+      // Turned over, the k-th side runs from the end of source side n − 1 − k to its start.
+      const IwPolyEdge* source = reverse ? edges[n - 1 - k] : edges[k];
+      const IwPolyVertex* v = reverse ? source->GetEndVertex() : source->GetStartVertex();
+      IwPolyVertex*& mapped = m_madeVertices[v];
+      if (!mapped) mapped = primary->AddVertex(v->GetPoint(), v->GetTolerance());
+      corners[k] = mapped;
+      sources[k] = source;
+    }
+    copy->StartEdgeLoop();
+    for (uint32_t k = 0; k < n; ++k) {
+      IwPolyVertex* a = corners[k];
+      IwPolyVertex* b = corners[(k + 1) % n];
+      IwPolyEdge* e = nullptr;
+      copy->AddEdge(tolerance, a->GetPoint(), b->GetPoint(), a, b, *primary, e);
+      e->SetUserIndex1(sources[k]->GetUserIndex1());
+      e->SetUserIndex2(sources[k]->GetUserIndex2());
+      e->SetLongValue(sources[k]->GetLongValue());
+      // Sewn to a free half-edge running the other way, else left free for a later copy.
+      const auto found = m_freeEdges.find({b, a});
+      if (found != m_freeEdges.end() && found->second->IsFree()) {
+        e->m_radial = found->second;
+        found->second->m_radial = e;
+        m_freeEdges.erase(found);
+      } else {
+        // The first free half-edge between two vertices waits; a second one the same way stays
+        // free.
+        auto waiting = m_freeEdges.emplace(std::make_pair(a, b), e);
+        if (!waiting.second && !waiting.first->second->IsFree()) waiting.first->second = e;
+      }
+    }
+    copy->FinishEdgeLoop(*primary);
+  }
+  copy->GetNormal(1, 1, nullptr);
+  if (made) *made = copy;
+  return IW_SUCCESS;
+}
+
+IwStatus IwPolyMerge::RemoveCoPlanarEdges() {
+  if (!m_a) return IW_FAILURE;
+  int32_t merged = 0;
+  return m_a->CleanupCoPlanarFaces(merged);
+}

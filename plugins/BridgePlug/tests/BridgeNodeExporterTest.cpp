@@ -1,0 +1,115 @@
+#include "plugins/BridgePlug/BridgeNodeExporter.h"
+
+#include "applayer/corvane/VxNodeBuilder.h"
+#include "applayer/corvane/VxShape.h"
+#include "applayer/corvane/tests/CorvaneTestSupport.h"
+#include "applayer/plugrite/VxFaceDomainManager.h"
+#include "applayer/plugrite/VxMaterial.h"
+#include "plugins/BridgePlug/BridgeModelReader.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class BridgeNodeExporterTest : public SceneTest {
+protected:
+  VxShape* addShape(VxFaceSetData data, const MatAff4f& transform = MatAff4f::identity()) {
+    VxShape* shape = VxNodeBuilder::createFaceSet(data, false);
+    shape->setName("mesh");
+    graph->addObject(shape, transform, nullptr, true);
+    return shape;
+  }
+  BridgeModelRecord exported(VxNode* node) {
+    BridgeNodeExporter exporter(node, folders, paths);
+    const int32_t size = exporter.computeSize();
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    EXPECT_EQ(exporter.serialize(bytes.data(), bytes.size()), size);
+    BridgeModelRecord record;
+    std::string error;
+    EXPECT_TRUE(readOwnRecord(bytes.data(), bytes.size(), record, error)) << error;
+    return record;
+  }
+
+  std::vector<std::string> folders, paths;
+};
+
+TEST_F(BridgeNodeExporterTest, MirroringLinkReversesEveryLoop) {
+  VxShape* shape = addShape(gridFaceSet(1), MatAff4f::scale(Vector3f(-1, 1, 1)));
+  BridgeModelRecord record = exported(shape);
+  EXPECT_EQ(record.points, (std::vector<float>{0, 0, 0, -1, 0, 0, 0, 1, 0, -1, 1, 0}));
+  EXPECT_EQ(record.corners, (std::vector<int32_t>{2, 0, 0, 3, 0, 0, 1, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(BridgeNodeExporterTest, NoTextureCoordinatesSendOne) {
+  BridgeModelRecord record = exported(addShape(gridFaceSet(1)));
+  EXPECT_EQ(record.texCoords, (std::vector<float>{0, 0}));
+  EXPECT_EQ(record.corners, (std::vector<int32_t>{0, 0, 0, 1, 0, 0, 3, 0, 0, 2, 0, 0}));
+}
+
+TEST_F(BridgeNodeExporterTest, DomainsShareTheirMaterials) {
+  VxShape* shape = addShape(gridFaceSet(2));
+  VxMaterial skin, cloth;
+  VxFaceDomainManager* domains = shape->getFaceDomainManager();
+  // Three domains: no material, skin, no material again, then skin once more.
+  for (VxMaterial* material : {static_cast<VxMaterial*>(nullptr), &skin, static_cast<VxMaterial*>(nullptr), &skin})
+    domains->addDomain(material);
+  for (int f = 0; f < 4; ++f) domains->setFaceDomain(f, f);
+  BridgeModelRecord record = exported(shape);
+  EXPECT_EQ(record.materials.size(), 2u);
+  EXPECT_EQ(record.faceMaterials, (std::vector<int32_t>{0, 1, 0, 1}));
+}
+
+TEST_F(BridgeNodeExporterTest, NotAShapeSendsNothingAndNoFacesSendNone) {
+  BridgeNodeExporter none(graph->getRoot(), folders, paths);
+  EXPECT_EQ(none.computeSize(), 0);
+  BridgeNodeExporter null(nullptr, folders, paths);
+  EXPECT_EQ(null.computeSize(), 0);
+  VxShape* empty = VxNodeBuilder::createEmptyFaceSet();
+  graph->addObject(empty, MatAff4f::identity(), nullptr, true);
+  BridgeModelRecord record = exported(empty);
+  EXPECT_EQ(record.numFaces(), 0);
+  EXPECT_EQ(record.texCoords, (std::vector<float>{0, 0}));
+}
+
+TEST_F(BridgeNodeExporterTest, InnerLoopFollowsTheOuterOne) {
+  VxFaceSetData data = gridFaceSet(1);
+  for (const Vector3f& p : {Vector3f(0.25f, 0.25f, 0), Vector3f(0.25f, 0.75f, 0), Vector3f(0.75f, 0.5f, 0)})
+    data.m_points.push_back(p);
+  for (int v : {4, 5, 6}) data.m_vertices.push_back(v);
+  data.m_loops.push_back(data.m_vertices.size());
+  data.m_faces.back() = data.m_loops.size() - 1;
+  BridgeModelRecord record = exported(addShape(data));
+  ASSERT_EQ(record.numFaces(), 1);
+  EXPECT_EQ(record.faceTypes[0], 'P');
+  EXPECT_EQ(record.faceStarts[1], 7);
+}
+
+TEST(BridgeModelReaderTest, CornerNormals) {
+  const std::vector<float> points = {0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0, 0};
+  for (const Vector3f& n : BridgeModelReader::cornerNormals(points, {0, 1, 2}))
+    EXPECT_EQ(n, Vector3f(0, 0, -1));
+  // Three points on a line: no normal anywhere.
+  for (const Vector3f& n : BridgeModelReader::cornerNormals(points, {0, 1, 3}))
+    EXPECT_EQ(n, Vector3f(0, 0, 0));
+}
+
+TEST(BridgeModelReaderTest, TexturePairsWorthRecording) {
+  struct Case {
+    const char* folder;
+    const char* file;
+    bool recorded;
+    const char* name;
+  } cases[] = {
+      {"/tex", "skin.png", true, "skin.png"},   {"/tex", "../../x.png", true, "x.png"},
+      {"/tex", "a\\b\\c.png", true, "c.png"},   {"/tex", "", false, ""},
+      {"/tex", "..", false, ".."},              {"/tex", "dir/.", false, "."},
+      {"relative", "skin.png", false, "skin.png"}, {"", "skin.png", false, "skin.png"},
+  };
+  for (const Case& c : cases) {
+    std::string name;
+    EXPECT_EQ(BridgeModelReader::texturePair(c.folder, c.file, name), c.recorded) << c.folder << " " << c.file;
+    EXPECT_EQ(name, c.name) << c.file;
+  }
+}
+
+}  // namespace
