@@ -209,7 +209,7 @@ TEST(IwBrepSewTest, SidesAgainstSeveralShorterOnesAreSplitAndTheBoxCloses) {
     for (uint32_t k = 0; k < out.faces.GetSize(); ++k) EXPECT_EQ(out.faces[k], out.before[k]);
     expectLoopsChain(brep);
     EXPECT_EQ(brep.IsManifoldSolid(), 1) << cuts;
-    EXPECT_NEAR(volumeOf(brep), 2.0, 1e-6);
+    EXPECT_NEAR(brepVolume(brep), 2.0, 1e-6);
   }
 }
 
