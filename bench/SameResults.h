@@ -71,22 +71,25 @@ inline void comparePointSets(Agreement& agreement, const std::vector<BenchPoint>
                              const char* what) {
   const auto missingFrom = [tolerance](const std::vector<BenchPoint>& set,
                                        const std::vector<BenchPoint>& points) -> long long {
-    // Cells of twice the tolerance: a match lies in the point's cell or a neighbour.
+    // Cells of twice the tolerance: a match lies in the point's cell or a neighbour. The
+    // neighbours are found by cell index: a coordinate moved by one cell width need not round
+    // into the next cell (2 / 2e-5 floors to 99999, (2 + 2e-5) / 2e-5 to 100001).
     const double cell = 2.0 * tolerance;
-    const auto key = [cell](double x, double y, double z) {
-      const auto q = [cell](double v) { return (long long)std::floor(v / cell) & 0x1fffff; };
-      return (q(x) << 42) | (q(y) << 21) | q(z);
+    const auto cellOf = [cell](double v) { return (long long)std::floor(v / cell); };
+    const auto key = [](long long x, long long y, long long z) {
+      return ((x & 0x1fffff) << 42) | ((y & 0x1fffff) << 21) | (z & 0x1fffff);
     };
     std::unordered_map<long long, std::vector<int>> cells;
     cells.reserve(set.size());
-    for (size_t i = 0; i < set.size(); ++i) cells[key(set[i].x, set[i].y, set[i].z)].push_back(int(i));
+    for (size_t i = 0; i < set.size(); ++i)
+      cells[key(cellOf(set[i].x), cellOf(set[i].y), cellOf(set[i].z))].push_back(int(i));
     for (size_t i = 0; i < points.size(); ++i) {
       const BenchPoint& p = points[i];
       bool found = false;
       for (int dx = -1; dx <= 1 && !found; ++dx)
         for (int dy = -1; dy <= 1 && !found; ++dy)
           for (int dz = -1; dz <= 1 && !found; ++dz) {
-            const auto it = cells.find(key(p.x + dx * cell, p.y + dy * cell, p.z + dz * cell));
+            const auto it = cells.find(key(cellOf(p.x) + dx, cellOf(p.y) + dy, cellOf(p.z) + dz));
             if (it == cells.end()) continue;
             for (int j : it->second) {
               const BenchPoint& q = set[j];

@@ -420,7 +420,9 @@ public:
                                          IwTA<IwFace*>& faces);
 
   // Sewing (IwBrepSew.cpp): the ends of lamina edges within tolerance become one vertex (the
-  // first in list order kept), then lamina edges between the same two vertices whose curves
+  // first in list order kept); a lamina edge along which shorter lamina edges lie (their ends and
+  // samples within tolerance of it, as where two faces meet one long side) is split at their ends,
+  // its curve and UV curves with it; then lamina edges between the same two vertices whose curves
   // agree within tolerance at five interior samples become one edge (the earlier in list order
   // kept; the later one's uses move onto it with their UV curves reparametrised over its
   // interval, and its tolerance grows to the gap found). Faces keep their identity, order and
@@ -501,6 +503,15 @@ private:
     }
     list = kept;
   }
+  // Sewing's T-junctions (IwBrepSew.cpp): every lamina edge of lamina that another lamina edge
+  // lies along (its ends and samples within tolerance of it) is split at that edge's ends inside
+  // it; the pieces follow their edge in the b-rep's list and in lamina.
+  void splitLaminaAtJunctions(IwTA<IwEdge*>& lamina, double tolerance);
+  // Splits edge at its parameter t, strictly inside its interval, at vertex at: edge keeps the
+  // part before t, the new edge returned (appended to no list) runs from at to edge's old end.
+  // Every use of edge gets a use of the new edge beside it in its loop, in the use's sense, with
+  // the other part of its UV curve. Null, nothing changed, when a curve cannot be copied.
+  IwEdge* splitLaminaEdge(IwEdge* edge, double t, IwVertex* at);
   // Creates an edge over curve (taken over) between start and end.
   IwEdge* newEdge(IwCurve* curve, const IwExtent1d& interval, IwVertex* start, IwVertex* end);
   IwVertex* newVertex(const IwPoint3d& point);

@@ -178,9 +178,12 @@ TEST(VxCatmullClarkNurbsTest, QuadsOfAMixedControlBecomeOneFaceEach) {
   VxIwBrepData brep;
   ASSERT_TRUE(out.cc.buildSmoothingNurbs(brep, false, false));
   ASSERT_EQ(brep.getNumFaces(), 16 + 4);
-  // Sewn where sides match; a merged quad's side against two first-level patches stays open (the
-  // kit's sewing joins edges end to end only).
-  EXPECT_TRUE(brep.isManifold());
+  // Sewn into a closed body: a merged quad's side lies against two first-level patches of its
+  // neighbour, and the sewing splits it where they meet.
+  QsArray<IwEdge*> open;
+  brep.getEdgesFromType(open, 2);
+  EXPECT_EQ(open.size(), 0);
+  EXPECT_TRUE(brep.isSolid());
   // Each quad's merged face runs through the grid points of its four quarters; the quad's centre
   // (the last point of quarter (0, 0)) lies inside it and on no other face.
   const int samples = 81;

@@ -237,12 +237,10 @@ TEST_F(QuorlenSurfaceOutputTest, PatchesBecomeSewnKitFaces) {
   struct Case {
     VxFaceSetData control;
     int faces;
-    bool solid;
   };
-  // The mixed control: four quads, two pentagons of five patches, two triangles of three. Its
-  // quads' sides meet two ring patches each, which the kit's sewing does not join (an edge
-  // against two shorter ones), so only the cube closes.
-  for (const Case& c : {Case{ccmesh::cube(), 6, true}, Case{ccmesh::mixedClosed(), 4 + 10 + 6, false}}) {
+  // The mixed control: four quads, two pentagons of five patches, two triangles of three. Each
+  // quad's sides meet two ring patches, where the sewing splits the quad's side; both close.
+  for (const Case& c : {Case{ccmesh::cube(), 6}, Case{ccmesh::mixedClosed(), 4 + 10 + 6}}) {
     algo = VxQuorlenSurfaceAlgo();
     mesh = c.control;
     algo.m_faceFlags.assign(mesh.getNumFaces(), true);
@@ -250,10 +248,10 @@ TEST_F(QuorlenSurfaceOutputTest, PatchesBecomeSewnKitFaces) {
     VxIwBrepData brep;
     ASSERT_TRUE(algo.buildSmoothing(brep));
     EXPECT_EQ(brep.getNumFaces(), c.faces);
-    if (c.solid) {
-      EXPECT_TRUE(brep.isSolid());
-    }
-    EXPECT_TRUE(brep.isManifold()) << c.faces;
+    QsArray<IwEdge*> open;
+    brep.getEdgesFromType(open, 2);
+    EXPECT_EQ(open.size(), 0) << c.faces;
+    EXPECT_TRUE(brep.isSolid()) << c.faces;
   }
   algo = VxQuorlenSurfaceAlgo();
   algo.setControl(VxFaceSetDesc(mesh));
