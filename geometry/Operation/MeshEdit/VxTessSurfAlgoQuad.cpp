@@ -26,24 +26,43 @@ constexpr float c_quadStraight = 0.00001f;
 // Per-coordinate tolerance of a vertex lying at a midpoint.
 constexpr float c_quadAtMidpoint = 0.0001f;
 
+// Vector3f's difference, sum halved and norm with the same arithmetic, inline: they run a few
+// times per corner. Cross products stay with Vector3f, which takes them from the current
+// math-function set.
+Vector3f quadSub(const Vector3f& a, const Vector3f& b) { return Vector3f(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
+
+Vector3f quadMiddle(const Vector3f& a, const Vector3f& b) {
+  return Vector3f((a[0] + b[0]) * 0.5f, (a[1] + b[1]) * 0.5f, (a[2] + b[2]) * 0.5f);
+}
+
+float quadNorm(const Vector3f& v) {
+  return std::sqrt(static_cast<float>(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]));
+}
+
 bool quadWithin(const Vector3f& d, float tol) {
   return std::fabs(d[0]) <= tol && std::fabs(d[1]) <= tol && std::fabs(d[2]) <= tol;
 }
 
 // An undirected edge (smaller point first) and the faces using it, one entry per slot: a face
-// running along it twice is listed twice, as in the edge-to-faces cache.
+// running along it twice is listed twice, as in the edge-to-faces cache. Up to two uses are
+// held here; beyond, use[0] is their list's index in QuadMesh::m_moreUses. While the face being
+// rebuilt splits the edge (whose uses are then over), count is -2 - its entry in
+// QuadMesh::m_split. Kept small: there are about ten edges per face.
 struct QuadEdge {
   int lo = 0;
   int hi = 0;
   int count = 0;
   int use[2] = {-1, -1};
-  // Index in QuadMesh::m_moreUses once more than two slots used the edge, -1 before.
-  int more = -1;
-  // While the face being rebuilt splits the edge: its midpoint, else -1.
-  int splitMid = -1;
-  // The halves of a split edge: (lo, midpoint) and (midpoint, hi).
-  int halfLo = -1;
-  int halfHi = -1;
+
+  int split() const { return count <= -2 ? -2 - count : -1; }
+};
+
+// An edge the face being rebuilt splits: its midpoint and its halves (lo, mid) and (mid, hi).
+struct QuadSplit {
+  int edge;
+  int mid;
+  int halfLo;
+  int halfHi;
 };
 
 // Outcome of one face.
@@ -54,11 +73,12 @@ enum class QuadOutcome { e_left, e_rebuilt, e_failed };
 // slot to the next). A patched face gets a new record; quads get new handles.
 class QuadMesh {
 public:
-  explicit QuadMesh(const VxFaceSetData& fs);
+  // extraPoints: at most as many points as the faces to rebuild will add.
+  QuadMesh(const VxFaceSetData& fs, int extraPoints);
 
   QuadOutcome tessellate(int face);
   // Faces in the input's order, each replaced by its quads; the points with the new ones.
-  void writeTo(VxFaceSetData& fs) const;
+  void writeTo(VxFaceSetData& fs);
   bool changed() const { return m_numRebuilt > 0; }
 
 private:
@@ -68,7 +88,11 @@ private:
   void removeUse(int e, int face);
   template <class Visit>
   void forEachUse(int e, Visit visit) const;
-  int halfAt(int e, int point) const { return m_edges[e].lo == point ? m_edges[e].halfLo : m_edges[e].halfHi; }
+  // The half of split edge e (its entry in m_split) that ends at point.
+  int halfAt(int e, int point) const {
+    const QuadSplit& s = m_split[m_edges[e].split()];
+    return m_edges[e].lo == point ? s.halfLo : s.halfHi;
+  }
   void markAround(int s, int midPoint);
   QuadOutcome analyse();
   void rebuild(int face);
@@ -80,6 +104,10 @@ private:
   std::vector<int> m_at;
   std::vector<QuadEdge> m_edges;
   std::vector<std::vector<int>> m_moreUses;
+  // The one edge standing for every edge from a new centre to a midpoint: such an edge lies
+  // between two quads of one face, which nothing rebuilds and no other face shares, so its uses
+  // are never asked for.
+  int m_innerEdge = -1;
   // Edges by (lo, hi), built on the first look-up by points, then kept with every new edge.
   std::unordered_map<uint64_t, int> m_byPoints;
   bool m_keyed = false;
@@ -99,27 +127,31 @@ private:
   std::vector<int> m_occurrences;
   std::vector<char> m_notCorner;
   std::vector<int> m_flagged;
-  std::vector<int> m_split;
+  std::vector<QuadSplit> m_split;
   std::vector<int> m_neighbours;
-  std::vector<std::pair<int, int>> m_inner;
 };
 
-QuadMesh::QuadMesh(const VxFaceSetData& fs) : m_numInputFaces(fs.getNumFaces()), m_points(fs.m_points) {
+QuadMesh::QuadMesh(const VxFaceSetData& fs, int extraPoints) : m_numInputFaces(fs.getNumFaces()) {
+  m_points.reserve(fs.m_points.size() + extraPoints);
+  m_points.insert(m_points.end(), fs.m_points.begin(), fs.m_points.end());
   VxFaceSetTopologyCacheData topo;
   topo.buildCache(1 | 2 | 16, fs);
   const QsArray<VxEdgeData>& edges = topo.m_edges.m_edges;
   const QsArray<int>& offsets = topo.m_edge2Faces.m_offsets;
   const QsArray<DirIndex>& edgeFaces = topo.m_edge2Faces.m_faces;
   const QsArray<DirIndex>& slotEdges = topo.m_faceAsEdges.m_entries;
-  m_edges.reserve(edges.size() + 12 * m_numInputFaces);
+  // Each new point makes at most two edges.
+  m_edges.reserve(edges.size() + 2 * extraPoints + 1);
   for (int e = 0; e < edges.size(); ++e) {
     QuadEdge& d = m_edges.emplace_back();
     d.lo = edges[e].getFirst();
     d.hi = edges[e].getSecond();
     for (int i = offsets[e]; i < offsets[e + 1]; ++i) addUse(e, edgeFaces[i].getIndex());
   }
-  m_store.reserve(2 * fs.getNumLoops() + 2 * fs.getNumVertices() + m_numInputFaces + 16 * m_numInputFaces);
-  m_at.reserve(5 * m_numInputFaces);
+  m_innerEdge = newEdge(-1, -1);
+  // The faces, then a quad (10 entries) and about two patched copies of a neighbour per new point.
+  m_store.reserve(m_numInputFaces + 2 * fs.getNumLoops() + 2 * fs.getNumVertices() + 24 * extraPoints);
+  m_at.reserve(m_numInputFaces + extraPoints);
   for (int f = 0; f < m_numInputFaces; ++f) {
     m_at.push_back(static_cast<int>(m_store.size()));
     if (fs.m_allQuads) {
@@ -161,24 +193,27 @@ int QuadMesh::findOrAddEdge(int a, int b) {
 void QuadMesh::addUse(int e, int face) {
   QuadEdge& d = m_edges[e];
   ++d.count;
-  if (d.more >= 0) {
-    m_moreUses[d.more].push_back(face);
-  } else if (d.count <= 2) {
+  if (d.count <= 2) {
     d.use[d.count - 1] = face;
-  } else {
-    d.more = static_cast<int>(m_moreUses.size());
+  } else if (d.count == 3) {
     m_moreUses.push_back({d.use[0], d.use[1], face});
+    d.use[0] = static_cast<int>(m_moreUses.size()) - 1;
+  } else {
+    m_moreUses[d.use[0]].push_back(face);
   }
 }
 
 void QuadMesh::removeUse(int e, int face) {
   QuadEdge& d = m_edges[e];
-  if (d.more >= 0) {
-    std::vector<int>& uses = m_moreUses[d.more];
+  if (d.count > 2) {
+    std::vector<int>& uses = m_moreUses[d.use[0]];
     const auto it = std::find(uses.begin(), uses.end(), face);
     if (it == uses.end()) return;
     uses.erase(it);
-    --d.count;
+    if (--d.count == 2) {
+      d.use[0] = uses[0];
+      d.use[1] = uses[1];
+    }
   } else if (d.count > 0 && d.use[0] == face) {
     d.use[0] = d.use[1];
     --d.count;
@@ -190,8 +225,8 @@ void QuadMesh::removeUse(int e, int face) {
 template <class Visit>
 void QuadMesh::forEachUse(int e, Visit visit) const {
   const QuadEdge& d = m_edges[e];
-  if (d.more >= 0) {
-    for (int face : m_moreUses[d.more]) visit(face);
+  if (d.count > 2) {
+    for (int face : m_moreUses[d.use[0]]) visit(face);
   } else {
     for (int i = 0; i < d.count; ++i) visit(d.use[i]);
   }
@@ -221,7 +256,7 @@ QuadOutcome QuadMesh::analyse() {
   const int m = static_cast<int>(m_v.size());
   const std::vector<int>& v = m_v;
   auto slot = [m](int k) { return ((k % m) + m) % m; };
-  auto pos = [&](int k) { return m_points[v[slot(k)]]; };
+  auto pos = [&](int k) -> const Vector3f& { return m_points[v[slot(k)]]; };
   auto flag = [&](int point) {
     if (!m_notCorner[point]) m_flagged.push_back(point);
     m_notCorner[point] = 1;
@@ -229,30 +264,30 @@ QuadOutcome QuadMesh::analyse() {
 
   int start = -1;
   for (int k = 0; k < m && start < 0; ++k)
-    if (((pos(k + 1) - pos(k)) ^ (pos(k - 1) - pos(k))).norm() >= c_quadStraight) start = k;
+    if (quadNorm(quadSub(pos(k + 1), pos(k)) ^ quadSub(pos(k - 1), pos(k))) >= c_quadStraight) start = k;
   if (start < 0) return QuadOutcome::e_left;
 
   int a = start;
   for (int runs = 0; runs < m; ++runs) {
     int z = slot(a + 1);
     int absorbed = 0;
-    const Vector3f ab = pos(z) - pos(a);
-    while (absorbed < m - 1 && z != start && ((pos(z + 1) - pos(a)) ^ ab).norm() < c_quadStraight) {
+    const Vector3f ab = quadSub(pos(z), pos(a));
+    while (absorbed < m - 1 && z != start && quadNorm(quadSub(pos(z + 1), pos(a)) ^ ab) < c_quadStraight) {
       z = slot(z + 1);
       ++absorbed;
     }
     if (absorbed > 0) {
-      const Vector3f middle = (pos(a) + pos(z)) * 0.5f;
+      const Vector3f middle = quadMiddle(pos(a), pos(z));
       for (int i = 1; i <= absorbed; ++i) {
         const int s = a + i;
-        if (quadWithin(middle - pos(s), c_quadAtMidpoint)) {
+        if (quadWithin(quadSub(middle, pos(s)), c_quadAtMidpoint)) {
           for (int j = 1; j <= absorbed; ++j) {
             flag(v[slot(a + j)]);
             markAround(slot(a + j), v[slot(s)]);
           }
           break;
         }
-        if (quadWithin((pos(s - 1) + pos(s + 1)) * 0.5f - pos(s), c_quadAtMidpoint)) {
+        if (quadWithin(quadSub(quadMiddle(pos(s - 1), pos(s + 1)), pos(s)), c_quadAtMidpoint)) {
           flag(v[slot(s)]);
           markAround(slot(s), v[slot(s)]);
         }
@@ -285,14 +320,15 @@ void QuadMesh::rebuild(int face) {
   const int m = static_cast<int>(m_v.size());
   const std::vector<int>& v = m_v;
   const int numPoints = m_points.size();
-  Vector3f centre(0, 0, 0);
+  float centre[3] = {0, 0, 0};
   int corners = 0;
   for (int k = 0; k < m; ++k)
     if (!m_notCorner[v[k]]) {
-      centre += m_points[v[k]];
+      for (int c = 0; c < 3; ++c) centre[c] += m_points[v[k]][c];
       ++corners;
     }
-  m_points.push_back(centre * (1.0f / float(corners)));
+  const float scale = 1.0f / float(corners);
+  m_points.push_back(Vector3f(centre[0] * scale, centre[1] * scale, centre[2] * scale));
 
   m_neighbours.clear();
   for (int k : m_order) {
@@ -302,33 +338,20 @@ void QuadMesh::rebuild(int face) {
       if (other != face) m_neighbours.push_back(other);
     });
     const int mid = m_points.size();
-    const Vector3f middle = (m_points[m_edges[e].lo] + m_points[m_edges[e].hi]) * 0.5f;
+    const Vector3f middle = quadMiddle(m_points[m_edges[e].lo], m_points[m_edges[e].hi]);
     m_points.push_back(middle);
     const int lo = m_edges[e].lo, hi = m_edges[e].hi;
     const int halfLo = newEdge(lo, mid);
     const int halfHi = lo == hi ? halfLo : newEdge(mid, hi);
-    QuadEdge& d = m_edges[e];
-    d.splitMid = mid;
-    d.halfLo = halfLo;
-    d.halfHi = halfHi;
     // Every face along the edge is rebuilt or patched: none uses it afterwards.
-    d.count = 0;
-    if (d.more >= 0) m_moreUses[d.more].clear();
-    m_split.push_back(e);
+    m_edges[e].count = -2 - static_cast<int>(m_split.size());
+    m_split.push_back({e, mid, halfLo, halfHi});
   }
   for (int k = 0; k < m; ++k)
-    if (m_edges[m_fe[k]].splitMid < 0) removeUse(m_fe[k], face);
+    if (m_edges[m_fe[k]].split() < 0) removeUse(m_fe[k], face);
 
-  auto midOf = [&](int k) { return m_hasMid[k] ? m_mid[k] : m_edges[m_fe[k]].splitMid; };
+  auto midOf = [&](int k) { return m_hasMid[k] ? m_mid[k] : m_split[m_edges[m_fe[k]].split()].mid; };
   const int centreIndex = numPoints;
-  m_inner.clear();
-  auto inner = [&](int point) {
-    for (const auto& [at, e] : m_inner)
-      if (at == point) return e;
-    const int e = newEdge(point, centreIndex);
-    m_inner.emplace_back(point, e);
-    return e;
-  };
   m_firstQuad[face] = static_cast<int>(m_at.size());
   for (int k = 0; k < m; ++k) {
     if (m_notCorner[v[k]]) continue;
@@ -341,11 +364,11 @@ void QuadMesh::rebuild(int face) {
     const int fromPrev = prev >= numPoints ? halfAt(m_fe[back], v[k])
                          : prev == v[back]  ? m_fe[back]
                                             : findOrAddEdge(prev, v[k]);
-    const int edges[4] = {toNext, inner(next), inner(prev), fromPrev};
     const int quad = static_cast<int>(m_at.size());
     m_at.push_back(static_cast<int>(m_store.size()));
-    m_store.insert(m_store.end(), {1, 4, v[k], edges[0], next, edges[1], centreIndex, edges[2], prev, edges[3]});
-    for (int e : edges) addUse(e, quad);
+    m_store.insert(m_store.end(), {1, 4, v[k], toNext, next, m_innerEdge, centreIndex, m_innerEdge, prev, fromPrev});
+    addUse(toNext, quad);
+    addUse(fromPrev, quad);
   }
   m_numQuads[face] = static_cast<int>(m_at.size()) - m_firstQuad[face];
   ++m_numRebuilt;
@@ -369,14 +392,14 @@ void QuadMesh::patch(int face) {
     int added = 0;
     for (int k = 0; k < n; ++k, read += 2) {
       const int p = m_store[read], e = m_store[read + 1];
-      const int mid = m_edges[e].splitMid;
-      if (mid < 0) {
+      if (m_edges[e].split() < 0) {
         m_store.insert(m_store.end(), {p, e});
         continue;
       }
+      const QuadSplit& split = m_split[m_edges[e].split()];
       const int first = halfAt(e, p);
-      const int second = first == m_edges[e].halfLo ? m_edges[e].halfHi : m_edges[e].halfLo;
-      m_store.insert(m_store.end(), {p, first, mid, second});
+      const int second = first == split.halfLo ? split.halfHi : split.halfLo;
+      m_store.insert(m_store.end(), {p, first, split.mid, second});
       addUse(first, face);
       addUse(second, face);
       ++added;
@@ -407,14 +430,36 @@ QuadOutcome QuadMesh::tessellate(int face) {
   for (int p : m_v) m_occurrences[p] = 0;
   for (int p : m_flagged) m_notCorner[p] = 0;
   m_flagged.clear();
-  for (int e : m_split) m_edges[e].splitMid = -1;
+  for (const QuadSplit& split : m_split) m_edges[split.edge].count = 0;
   m_split.clear();
   return outcome;
 }
 
-void QuadMesh::writeTo(VxFaceSetData& fs) const {
+void QuadMesh::writeTo(VxFaceSetData& fs) {
+  int numFaces = 0, numLoops = 0, numSlots = 0;
+  auto countFace = [&](int handle) {
+    int read = m_at[handle];
+    const int n = m_store[read++];
+    for (int l = 0; l < n; ++l) {
+      numSlots += m_store[read];
+      read += 1 + 2 * m_store[read];
+    }
+    numLoops += n;
+    ++numFaces;
+  };
+  auto forEachFace = [&](auto visit) {
+    for (int f = 0; f < m_numInputFaces; ++f) {
+      if (m_numQuads[f] == 0)
+        visit(f);
+      else
+        for (int q = m_firstQuad[f]; q < m_firstQuad[f] + m_numQuads[f]; ++q) visit(q);
+    }
+  };
+  forEachFace(countFace);
   QsArray<int> faces{0}, loops{0}, slots;
-  faces.reserve(m_numInputFaces + 4 * m_numRebuilt + 1);
+  faces.reserve(numFaces + 1);
+  loops.reserve(numLoops + 1);
+  slots.reserve(numSlots);
   auto copyFace = [&](int handle) {
     int read = m_at[handle];
     const int numLoops = m_store[read++];
@@ -425,18 +470,12 @@ void QuadMesh::writeTo(VxFaceSetData& fs) const {
     }
     faces.push_back(loops.size() - 1);
   };
-  for (int f = 0; f < m_numInputFaces; ++f) {
-    if (m_numQuads[f] == 0) {
-      copyFace(f);
-      continue;
-    }
-    for (int q = m_firstQuad[f]; q < m_firstQuad[f] + m_numQuads[f]; ++q) copyFace(q);
-  }
+  forEachFace(copyFace);
   fs.generateFacesLoopsForQuadSet();
   fs.clearNormals();
   fs.clearUVs();
-  const int before = fs.m_points.size();
-  fs.addPoints(m_points.size() - before, m_points.begin() + before, nullptr, true);
+  fs.m_numAddedPoints += m_points.size() - fs.m_points.size();
+  fs.m_points.swap(m_points);
   fs.m_faces.swap(faces);
   fs.m_loops.swap(loops);
   fs.m_vertices.swap(slots);
@@ -449,7 +488,10 @@ bool VxTessSurfAlgo::quadTesselate(VxFaceSetData& faceSet, const QsBoolArray* se
   if (!VxTessSurfDetail::selectionSound(faceSet, *selection)) return false;
   QsArray<int> todo;
   if (!selection->getIndexesSet(todo)) return true;
-  QuadMesh mesh(faceSet);
+  // A face of n corners adds its centre and at most n midpoints.
+  int extraPoints = 0;
+  for (int f : todo) extraPoints += 1 + faceSet.getNumVertices(f, 0);
+  QuadMesh mesh(faceSet, extraPoints);
   for (int f : todo)
     if (mesh.tessellate(f) == QuadOutcome::e_failed) return false;
   if (mesh.changed())
