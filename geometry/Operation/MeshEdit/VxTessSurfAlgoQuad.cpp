@@ -70,7 +70,9 @@ enum class QuadOutcome { e_left, e_rebuilt, e_failed };
 
 // The mesh while its faces are retessellated. A face is a handle into m_at, its record in
 // m_store as the loop count, then per loop the slot count and each slot as (point, edge of the
-// slot to the next). A patched face gets a new record; quads get new handles.
+// slot to the next). The entry before a record is its room: an input face has room for a
+// midpoint on each of its edges, so that patching it usually rewrites it in place; a record
+// outgrowing its room moves to the end. Quads get new handles.
 class QuadMesh {
 public:
   // extraPoints: at most as many points as the faces to rebuild will add.
@@ -82,6 +84,14 @@ public:
   bool changed() const { return m_numRebuilt > 0; }
 
 private:
+  // Appends the values to the store (a range insert of a few values costs more than the values).
+  template <class... Values>
+  void store(Values... values) {
+    const size_t at = m_store.size();
+    m_store.resize(at + sizeof...(values));
+    int* out = m_store.data() + at;
+    ((*out++ = values), ...);
+  }
   int newEdge(int a, int b);
   int findOrAddEdge(int a, int b);
   void addUse(int e, int face);
@@ -129,6 +139,7 @@ private:
   std::vector<int> m_flagged;
   std::vector<QuadSplit> m_split;
   std::vector<int> m_neighbours;
+  std::vector<int> m_patched;
 };
 
 QuadMesh::QuadMesh(const VxFaceSetData& fs, int extraPoints) : m_numInputFaces(fs.getNumFaces()) {
@@ -149,22 +160,29 @@ QuadMesh::QuadMesh(const VxFaceSetData& fs, int extraPoints) : m_numInputFaces(f
     for (int i = offsets[e]; i < offsets[e + 1]; ++i) addUse(e, edgeFaces[i].getIndex());
   }
   m_innerEdge = newEdge(-1, -1);
-  // The faces, then a quad (10 entries) and about two patched copies of a neighbour per new point.
-  m_store.reserve(m_numInputFaces + 2 * fs.getNumLoops() + 2 * fs.getNumVertices() + 24 * extraPoints);
+  // The faces with their room, then a quad (11 entries) per new point.
+  m_store.reserve(2 * m_numInputFaces + fs.getNumLoops() + 4 * fs.getNumVertices() + 11 * extraPoints);
   m_at.reserve(m_numInputFaces + extraPoints);
   for (int f = 0; f < m_numInputFaces; ++f) {
+    const int roomAt = static_cast<int>(m_store.size());
+    m_store.push_back(0);
     m_at.push_back(static_cast<int>(m_store.size()));
+    int slots = 0;
     if (fs.m_allQuads) {
-      m_store.insert(m_store.end(), {1, 4});
-      for (int s = 4 * f; s < 4 * f + 4; ++s) m_store.insert(m_store.end(), {fs.m_vertices[s], slotEdges[s].getIndex()});
-      continue;
+      store(1, 4);
+      for (int s = 4 * f; s < 4 * f + 4; ++s) store(fs.m_vertices[s], slotEdges[s].getIndex());
+      slots = 4;
+    } else {
+      m_store.push_back(fs.m_faces[f + 1] - fs.m_faces[f]);
+      for (int l = fs.m_faces[f]; l < fs.m_faces[f + 1]; ++l) {
+        m_store.push_back(fs.m_loops[l + 1] - fs.m_loops[l]);
+        for (int s = fs.m_loops[l]; s < fs.m_loops[l + 1]; ++s)
+          store(fs.m_vertices[s], slotEdges[s].getIndex());
+      }
+      slots = fs.m_loops[fs.m_faces[f + 1]] - fs.m_loops[fs.m_faces[f]];
     }
-    m_store.push_back(fs.m_faces[f + 1] - fs.m_faces[f]);
-    for (int l = fs.m_faces[f]; l < fs.m_faces[f + 1]; ++l) {
-      m_store.push_back(fs.m_loops[l + 1] - fs.m_loops[l]);
-      for (int s = fs.m_loops[l]; s < fs.m_loops[l + 1]; ++s)
-        m_store.insert(m_store.end(), {fs.m_vertices[s], slotEdges[s].getIndex()});
-    }
+    m_store.resize(m_store.size() + 2 * slots);
+    m_store[roomAt] = static_cast<int>(m_store.size()) - roomAt - 1;
   }
   m_firstQuad.assign(m_numInputFaces, -1);
   m_numQuads.assign(m_numInputFaces, 0);
@@ -365,8 +383,9 @@ void QuadMesh::rebuild(int face) {
                          : prev == v[back]  ? m_fe[back]
                                             : findOrAddEdge(prev, v[k]);
     const int quad = static_cast<int>(m_at.size());
+    store(10);
     m_at.push_back(static_cast<int>(m_store.size()));
-    m_store.insert(m_store.end(), {1, 4, v[k], toNext, next, m_innerEdge, centreIndex, m_innerEdge, prev, fromPrev});
+    store(1, 4, v[k], toNext, next, m_innerEdge, centreIndex, m_innerEdge, prev, fromPrev);
     addUse(toNext, quad);
     addUse(fromPrev, quad);
   }
@@ -378,34 +397,44 @@ void QuadMesh::rebuild(int face) {
   for (int n : m_neighbours) patch(n);
 }
 
-// A new record of the face with the midpoint of every split edge put after each slot running
-// along it: holes included, so a split edge on a hole leaves no crack.
+// The face's record with the midpoint of every split edge put after each slot running along it:
+// holes included, so a split edge on a hole leaves no crack. Written over the old record when
+// its room allows, else anew at the store's end.
 void QuadMesh::patch(int face) {
-  int read = m_at[face];
-  m_at[face] = static_cast<int>(m_store.size());
+  const int at = m_at[face];
+  int read = at;
+  m_patched.clear();
   const int numLoops = m_store[read++];
-  m_store.push_back(numLoops);
+  m_patched.push_back(numLoops);
   for (int l = 0; l < numLoops; ++l) {
     const int n = m_store[read++];
-    const int countAt = static_cast<int>(m_store.size());
-    m_store.push_back(n);
+    const int countAt = static_cast<int>(m_patched.size());
+    m_patched.push_back(n);
     int added = 0;
     for (int k = 0; k < n; ++k, read += 2) {
       const int p = m_store[read], e = m_store[read + 1];
       if (m_edges[e].split() < 0) {
-        m_store.insert(m_store.end(), {p, e});
+        m_patched.insert(m_patched.end(), {p, e});
         continue;
       }
       const QuadSplit& split = m_split[m_edges[e].split()];
       const int first = halfAt(e, p);
       const int second = first == split.halfLo ? split.halfHi : split.halfLo;
-      m_store.insert(m_store.end(), {p, first, split.mid, second});
+      m_patched.insert(m_patched.end(), {p, first, split.mid, second});
       addUse(first, face);
       addUse(second, face);
       ++added;
     }
-    m_store[countAt] = n + added;
+    m_patched[countAt] = n + added;
   }
+  const int size = static_cast<int>(m_patched.size());
+  if (size <= m_store[at - 1]) {
+    std::copy(m_patched.begin(), m_patched.end(), m_store.begin() + at);
+    return;
+  }
+  store(size);
+  m_at[face] = static_cast<int>(m_store.size());
+  m_store.insert(m_store.end(), m_patched.begin(), m_patched.end());
 }
 
 QuadOutcome QuadMesh::tessellate(int face) {
