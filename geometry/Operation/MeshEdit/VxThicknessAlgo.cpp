@@ -182,16 +182,16 @@ bool VxThicknessAlgo::thickenFaceSet(VxFaceSetData& result) {
       bool repeated = false;
       for (int j = begin; j < i && !repeated; ++j) repeated = normals[p2f.m_list[j]].equalsEps(normals[f], c_thickSameNormal);
       if (std::fabs(areas[f]) <= c_thickFlat || repeated) continue;
-      pointNormals[p] += normals[f];
+      for (int c = 0; c < 3; ++c) pointNormals[p][c] += normals[f][c];
       ++added;
     }
-    if (added > 0) pointNormals[p].normalize();
+    if (added > 0) normalizeInline(pointNormals[p]);
   }
   // The first face of each fan faces the way of its point normal.
   for (int p = 0; p < u; ++p) {
     if (m_facesAround.getNumFaces(p) == 0) continue;
     const int f = m_facesAround.getFaces(p)[0].getIndex();
-    if (normals[f] * pointNormals[p] < 0.0f) normals[f] *= -1.0f;
+    if (dotInline(normals[f], pointNormals[p]) < 0.0f) normals[f] *= -1.0f;
   }
   // Each face is tested for warping once, not at each of its points.
   QsArray<char> warped(numFaces);
