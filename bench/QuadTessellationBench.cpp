@@ -4,10 +4,8 @@
 // centre and edge's midpoint and keeps the old ones). Before timing, both must give the same
 // point set and as many faces. Each side runs once before it is timed. Reported as a ratio of
 // times per size, and as our time per face at 100,000 faces over that at 10,000 (1 when linear).
-#include "bench/OsdPrimvars.h"
-#include "bench/OsdTopologyCheck.h"
+#include "bench/OsdLevel1.h"
 #include "bench/RatioReporter.h"
-#include "bench/SameResults.h"
 
 #include "core/QsBoolArray.h"
 #include "geometry/Data/Geometry/VxFaceSetData.h"
@@ -15,11 +13,9 @@
 #include "geometry/Operation/tests/CatmullClarkMeshes.h"
 
 #include <benchmark/benchmark.h>
-#include <opensubdiv/far/primvarRefiner.h>
 
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,19 +40,7 @@ bool ourQuads(int faces, VxFaceSetData& result) {
 }
 
 std::vector<OsdPoint3> peerQuads(int size, int* faces = nullptr) {
-  const VxFaceSetData& control = quadTorus(size);
-  const std::vector<int> counts(control.getNumFaces(), 4);
-  std::unique_ptr<Far::TopologyRefiner> refiner =
-      osdTopology(control.getNumPoints(), counts, control.m_vertices.begin(), Sdc::SCHEME_BILINEAR);
-  refiner->RefineUniform(Far::TopologyRefiner::UniformOptions(1));
-  std::vector<OsdPoint3> base(control.getNumPoints());
-  for (int i = 0; i < control.getNumPoints(); ++i)
-    for (int c = 0; c < 3; ++c) base[i].v[c] = control.m_points[i][c];
-  std::vector<OsdPoint3> out(refiner->GetLevel(1).GetNumVertices());
-  OsdPoint3* dst = out.data();
-  Far::PrimvarRefiner(*refiner).Interpolate(1, base.data(), dst);
-  if (faces) *faces = refiner->GetLevel(1).GetNumFaces();
-  return out;
+  return osdLevel1Points(quadTorus(size), 4, Sdc::SCHEME_BILINEAR, false, faces);
 }
 
 const Agreement& sameQuads(int size) {
@@ -68,12 +52,7 @@ const Agreement& sameQuads(int size) {
   out.expect(ourQuads(size, ours), "our quad tessellation failed");
   int faces = 0;
   const std::vector<OsdPoint3> peer = peerQuads(size, &faces);
-  std::vector<BenchPoint> mine, theirs;
-  for (const Vector3f& p : ours.m_points) mine.push_back({p.x(), p.y(), p.z()});
-  for (const OsdPoint3& p : peer) theirs.push_back({p.v[0], p.v[1], p.v[2]});
-  if (out.agreed()) out.equal(ours.getNumPoints(), (long long)peer.size(), "points");
-  if (out.agreed()) out.equal(ours.getNumFaces(), faces, "faces");
-  if (out.agreed()) comparePointSets(out, mine, theirs, 1e-5, "quad points");
+  if (out.agreed()) compareWithLevel1(out, ours, peer, faces, "quad points");
   return checked.emplace(size, out).first->second;
 }
 
