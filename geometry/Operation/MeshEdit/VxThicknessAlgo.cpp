@@ -51,6 +51,15 @@ bool thickCorner(Vector3f& out, const Vector3f* normals, const Vector3f& p, floa
   return std::isfinite(out[0]) && std::isfinite(out[1]) && std::isfinite(out[2]);
 }
 
+// Vector3f::equalsEps inline: the point normals compare every pair of faces at a point.
+bool thickSameNormal(const Vector3f& a, const Vector3f& b) {
+  for (int c = 0; c < 3; ++c) {
+    const float d = a[c] - b[c];
+    if (d < -c_thickSameNormal || d > c_thickSameNormal) return false;
+  }
+  return true;
+}
+
 void thickReverseFace(VxFaceSetData& fs, int f) {
   for (int l = fs.m_faces[f]; l < fs.m_faces[f + 1]; ++l)
     std::reverse(fs.m_vertices.vbegin() + fs.m_loops[l], fs.m_vertices.vbegin() + fs.m_loops[l + 1]);
@@ -180,7 +189,7 @@ bool VxThicknessAlgo::thickenFaceSet(VxFaceSetData& result) {
     for (int i = begin; i < end; ++i) {
       const int f = p2f.m_list[i];
       bool repeated = false;
-      for (int j = begin; j < i && !repeated; ++j) repeated = normals[p2f.m_list[j]].equalsEps(normals[f], c_thickSameNormal);
+      for (int j = begin; j < i && !repeated; ++j) repeated = thickSameNormal(normals[p2f.m_list[j]], normals[f]);
       if (std::fabs(areas[f]) <= c_thickFlat || repeated) continue;
       for (int c = 0; c < 3; ++c) pointNormals[p][c] += normals[f][c];
       ++added;
