@@ -133,6 +133,7 @@ private:
   std::vector<char> m_hasMid;
   std::vector<int> m_mid;
   std::vector<int> m_order;
+  std::vector<uint64_t> m_keys;
   // Per point: slots of the current face at it, and whether it is a midpoint rather than a corner.
   std::vector<int> m_occurrences;
   std::vector<char> m_notCorner;
@@ -273,7 +274,8 @@ void QuadMesh::markAround(int s, int midPoint) {
 QuadOutcome QuadMesh::analyse() {
   const int m = static_cast<int>(m_v.size());
   const std::vector<int>& v = m_v;
-  auto slot = [m](int k) { return ((k % m) + m) % m; };
+  // Slot positions here stay within [-m, 2m).
+  auto slot = [m](int k) { return k >= m ? k - m : (k < 0 ? k + m : k); };
   auto pos = [&](int k) -> const Vector3f& { return m_points[v[slot(k)]]; };
   auto flag = [&](int point) {
     if (!m_notCorner[point]) m_flagged.push_back(point);
@@ -318,13 +320,20 @@ QuadOutcome QuadMesh::analyse() {
 
   // The edges of the face, each once, by (smaller point, larger point): the ones without a
   // midpoint vertex get a new point, which an edge of three or more faces cannot have.
+  // By insertion: faces have few edges.
   m_order.resize(m);
-  for (int k = 0; k < m; ++k) m_order[k] = k;
-  auto key = [&](int k) {
+  m_keys.resize(m);
+  for (int k = 0; k < m; ++k) {
     const QuadEdge& d = m_edges[m_fe[k]];
-    return uint64_t(uint32_t(d.lo)) << 32 | uint32_t(d.hi);
-  };
-  std::sort(m_order.begin(), m_order.end(), [&](int x, int y) { return key(x) < key(y); });
+    const uint64_t key = uint64_t(uint32_t(d.lo)) << 32 | uint32_t(d.hi);
+    int at = k;
+    for (; at > 0 && m_keys[at - 1] > key; --at) {
+      m_keys[at] = m_keys[at - 1];
+      m_order[at] = m_order[at - 1];
+    }
+    m_keys[at] = key;
+    m_order[at] = k;
+  }
   m_order.erase(std::unique(m_order.begin(), m_order.end(), [&](int x, int y) { return m_fe[x] == m_fe[y]; }),
                 m_order.end());
   for (int k : m_order)
