@@ -109,7 +109,8 @@ Vector3f VxThicknessAlgo::offsetPosition(const VxFaceSetData& mesh, int point, c
   // A point no face uses stays where it is.
   if (k == 0) return p;
   const DirIndex* fan = m_facesAround.getFaces(point);
-  auto face = [&](int i) { return fan[i % k].getIndex(); };
+  // i runs from 0 to k + 1, beyond k - 1 only for k of 3 or more.
+  auto face = [&](int i) { return fan[i >= k ? i - k : i].getIndex(); };
   auto warped = [&](int f) { return warpedFaces[f] != 0; };
   auto solid = [&](int f) { return std::fabs(areas[f]) > c_thickFlat; };
   const QsArray<Vector3f>& normals = m_faceNormals.m_normals;
