@@ -3,10 +3,8 @@
 // level 1 and interpolating the positions as varying data (which puts every new point at its
 // edge's midpoint and keeps the old ones). Before timing, both must give the same point set and
 // as many faces. Each side runs once before it is timed. Reported as a ratio of times.
-#include "bench/OsdPrimvars.h"
-#include "bench/OsdTopologyCheck.h"
+#include "bench/OsdLevel1.h"
 #include "bench/RatioReporter.h"
-#include "bench/SameResults.h"
 
 #include "core/QsBoolArray.h"
 #include "geometry/Data/Geometry/VxFaceSetData.h"
@@ -14,10 +12,8 @@
 #include "geometry/Operation/tests/CatmullClarkMeshes.h"
 
 #include <benchmark/benchmark.h>
-#include <opensubdiv/far/primvarRefiner.h>
 
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -36,19 +32,7 @@ bool ourSplit(VxFaceSetData& result) {
 }
 
 std::vector<OsdPoint3> peerSplit(int* faces = nullptr) {
-  const VxFaceSetData& control = triangleTorus();
-  static const std::vector<int> counts(control.getNumFaces(), 3);
-  std::unique_ptr<Far::TopologyRefiner> refiner =
-      osdTopology(control.getNumPoints(), counts, control.m_vertices.begin(), Sdc::SCHEME_LOOP);
-  refiner->RefineUniform(Far::TopologyRefiner::UniformOptions(1));
-  std::vector<OsdPoint3> base(control.getNumPoints());
-  for (int i = 0; i < control.getNumPoints(); ++i)
-    for (int c = 0; c < 3; ++c) base[i].v[c] = control.m_points[i][c];
-  std::vector<OsdPoint3> out(refiner->GetLevel(1).GetNumVertices());
-  OsdPoint3* dst = out.data();
-  Far::PrimvarRefiner(*refiner).InterpolateVarying(1, base.data(), dst);
-  if (faces) *faces = refiner->GetLevel(1).GetNumFaces();
-  return out;
+  return osdLevel1Points(triangleTorus(), 3, Sdc::SCHEME_LOOP, true, faces);
 }
 
 const Agreement& sameSplit() {
@@ -58,12 +42,7 @@ const Agreement& sameSplit() {
     out.expect(ourSplit(ours), "our mid-edge split failed");
     int faces = 0;
     const std::vector<OsdPoint3> peer = peerSplit(&faces);
-    std::vector<BenchPoint> mine, theirs;
-    for (const Vector3f& p : ours.m_points) mine.push_back({p.x(), p.y(), p.z()});
-    for (const OsdPoint3& p : peer) theirs.push_back({p.v[0], p.v[1], p.v[2]});
-    if (out.agreed()) out.equal(ours.getNumPoints(), (long long)peer.size(), "points");
-    if (out.agreed()) out.equal(ours.getNumFaces(), faces, "faces");
-    if (out.agreed()) comparePointSets(out, mine, theirs, 1e-5, "mid-edge points");
+    if (out.agreed()) compareWithLevel1(out, ours, peer, faces, "mid-edge points");
     return out;
   }();
   return same;

@@ -304,12 +304,13 @@ int VxFaceSetData::faceProperty(int f, float tolerance) const {
   if (n == 3 && (v[0] == v[1] || v[1] == v[2] || v[0] == v[2])) return e_facetDegenerate;
   Vector3f N;
   getNormal(N, v, v + n, m_points.begin(), false);
-  N.normalize();
-  if (N.norm() <= 0.0001f) return e_facetDegenerate;
+  // Inline forms of normalize, norm and dot: this runs for every face of a mesh.
+  normalizeInline(N);
+  if (std::sqrt(dotInline(N, N)) <= 0.0001f) return e_facetDegenerate;
   if (n == 3) return e_facetPlanar;
-  const float d0 = N.dot(m_points[v[0]]);
+  const float d0 = dotInline(N, m_points[v[0]]);
   for (int k = 1; k < n; ++k)
-    if (std::fabs(d0 - N.dot(m_points[v[k]])) > tolerance) return e_facetNonPlanar;
+    if (std::fabs(d0 - dotInline(N, m_points[v[k]])) > tolerance) return e_facetNonPlanar;
   return e_facetPlanar;
 }
 

@@ -9,8 +9,8 @@ template <class Corner>
 bool polygonNormal(Vector3f& n, int count, bool fallback, Corner corner) {
   n = Vector3f();
   if (count >= 3) {
-    for (int k = 0; k < count; ++k) addOnNormal(n, corner(k), corner(k + 1 < count ? k + 1 : 0));
-    n.normalize();
+    for (int k = 0; k < count; ++k) addOnNormalInline(n, corner(k), corner(k + 1 < count ? k + 1 : 0));
+    normalizeInline(n);
   }
   if (!fallback) return true;
   if (isZero(n, kCornerEps) && count >= 3) {
@@ -30,11 +30,7 @@ bool polygonNormal(Vector3f& n, int count, bool fallback, Corner corner) {
 
 }  // namespace
 
-void addOnNormal(Vector3f& n, const Vector3f& a, const Vector3f& b) {
-  n.x() += (a.y() - b.y()) * (a.z() + b.z());
-  n.y() += (a.z() - b.z()) * (a.x() + b.x());
-  n.z() += (a.x() - b.x()) * (a.y() + b.y());
-}
+void addOnNormal(Vector3f& n, const Vector3f& a, const Vector3f& b) { addOnNormalInline(n, a, b); }
 
 void getNormal(Vector3f& n, const Vector3f& p0, const Vector3f& p1, const Vector3f& p2) {
   Vector3f u = p1 - p0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "core/QsArray.h"
 #include "core/Vector3f.h"
 
@@ -8,6 +10,25 @@
 
 // Adds the Newell term of the edge a to b to n.
 void addOnNormal(Vector3f& n, const Vector3f& a, const Vector3f& b);
+// The same inline, for loops over every face: a global function of a shared library is called
+// out of line even from its own file.
+inline void addOnNormalInline(Vector3f& n, const Vector3f& a, const Vector3f& b) {
+  n.x() += (a.y() - b.y()) * (a.z() + b.z());
+  n.y() += (a.z() - b.z()) * (a.x() + b.x());
+  n.z() += (a.x() - b.x()) * (a.y() + b.y());
+}
+// Vector3f::dot and Vector3f::normalize with their arithmetic (products summed in double,
+// rounded to float once; the norm's reciprocal as the scale), inline for the same loops.
+inline float dotInline(const Vector3f& a, const Vector3f& b) {
+  return static_cast<float>(double(a.x()) * b.x() + double(a.y()) * b.y() + double(a.z()) * b.z());
+}
+inline float normalizeInline(Vector3f& v) {
+  const float n = std::sqrt(dotInline(v, v));
+  if (n == 0.0f) return 0.0f;
+  const float scale = 1.0f / n;
+  v = Vector3f(v.x() * scale, v.y() * scale, v.z() * scale);
+  return n;
+}
 // Unit normal of the triangle (zero for a degenerate one): coordinates of the two edge vectors
 // within 0.0001 of 0 are flushed to 0 first; a zero cross product falls back to (p1 - p0) x
 // (p2 - p1).

@@ -1,7 +1,6 @@
 #include "geometry/Operation/MeshEdit/VxTessSurfAlgo.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/QsArray.h"
 #include "core/QsBoolArray.h"
@@ -16,11 +15,6 @@
 
 namespace {
 
-// Below this norm of a cross product a corner is degenerate, or a vertex continues a straight run.
-constexpr float c_tessStraight = 0.00001f;
-// Per-coordinate tolerance of a vertex lying at a midpoint.
-constexpr float c_tessAtMidpoint = 0.0001f;
-
 // The faces replacing one face, built slot by slot.
 struct TessFaces : VxTessPieces {
   void addLoopSlot(int point) { m_vertices.push_back(point); }
@@ -28,15 +22,6 @@ struct TessFaces : VxTessPieces {
   void closeFace() { m_faces.push_back(m_loops.size() - 1); }
   void addPolygon(std::initializer_list<int> points) { addPiece(points.begin(), static_cast<int>(points.size())); }
 };
-
-// A sound face set and a selection of exactly one bit per face.
-bool tessInputSound(const VxFaceSetData& fs, const QsBoolArray& selection) {
-  return selection.size() == fs.getNumFaces() && VxTessSurfDetail::faceSetSound(fs);
-}
-
-bool tessWithin(const Vector3f& d, float tol) {
-  return std::fabs(d[0]) <= tol && std::fabs(d[1]) <= tol && std::fabs(d[2]) <= tol;
-}
 
 // Appends the points, then replaces the listed faces (ascending) by their records. The points go
 // again when the face set refuses the replacement, so a refusal leaves it as it was.
@@ -75,129 +60,6 @@ TessFaces tessPatched(const VxFaceSetData& fs, const VxFaceAsEdgesCacheData& fac
   return r;
 }
 
-// Quad tessellation of face f of fs (topology parts 1, 2, 8 and 16 current). Returns the number
-// of faces f became: 1 when f is left for a later patch (holes, no corner, or an edge it needs
-// split shared by three or more faces), so no hole is lost and no midpoint is invented.
-int tessQuadOneFace(VxFaceSetData& fs, const VxFaceSetTopologyCacheData& topo, int f) {
-  if (fs.hasHoles(f)) return 1;
-  const int m = fs.getNumVertices(f, 0);
-  const QsArray<int> v(fs.getPtrVertices(f, 0), fs.getPtrVertices(f, 0) + m);
-  const DirIndex* fe = topo.m_faceAsEdges.getEdgesIndexes(fs, f, 0);
-  const QsArray<VxEdgeData>& edges = topo.m_edges.m_edges;
-  const VxEdge2FacesCacheData& e2f = topo.m_edge2Faces;
-  const VxPoint2EdgesCacheData& p2e = topo.m_point2Edges;
-  const int numPoints = fs.m_points.size();
-  const int numEdges = edges.size();
-  auto slot = [m](int k) { return ((k % m) + m) % m; };
-  auto pos = [&](int k) { return fs.m_points[v[slot(k)]]; };
-
-  int start = -1;
-  for (int k = 0; k < m && start < 0; ++k)
-    if (((pos(k + 1) - pos(k)) ^ (pos(k - 1) - pos(k))).norm() >= c_tessStraight) start = k;
-  if (start < 0) return 1;
-
-  QsArray<int> mid(numEdges, -1);
-  QsArray<char> notCorner(numPoints, 0);
-  QsBoolArray hasMid(numEdges, false);
-  auto markAround = [&](int point, int midPoint) {
-    for (int i = p2e.m_offsets[point]; i < p2e.m_offsets[point + 1]; ++i) {
-      const int e = p2e.m_list[i].getIndex();
-      hasMid.set(e);
-      mid[e] = midPoint;
-    }
-  };
-  // Straight runs from corner to corner: a vertex at the middle of its run (or of its two
-  // neighbours) is an earlier split's midpoint and is reused rather than split again.
-  int a = start;
-  for (int runs = 0; runs < m; ++runs) {
-    int z = slot(a + 1);
-    int absorbed = 0;
-    const Vector3f ab = pos(z) - pos(a);
-    while (absorbed < m - 1 && z != start && ((pos(z + 1) - pos(a)) ^ ab).norm() < c_tessStraight) {
-      z = slot(z + 1);
-      ++absorbed;
-    }
-    if (absorbed > 0) {
-      const Vector3f middle = (pos(a) + pos(z)) * 0.5f;
-      for (int i = 1; i <= absorbed; ++i) {
-        const int s = a + i;
-        if (tessWithin(middle - pos(s), c_tessAtMidpoint)) {
-          for (int j = 1; j <= absorbed; ++j) {
-            notCorner[v[slot(a + j)]] = 1;
-            markAround(v[slot(a + j)], v[slot(s)]);
-          }
-          break;
-        }
-        if (tessWithin((pos(s - 1) + pos(s + 1)) * 0.5f - pos(s), c_tessAtMidpoint)) {
-          notCorner[v[slot(s)]] = 1;
-          markAround(v[slot(s)], v[slot(s)]);
-        }
-      }
-    }
-    a = z;
-    if (a == start) break;
-  }
-  if (a != start) return 1;
-
-  // The edges of f, each once, ascending; the ones without a midpoint vertex get a new point.
-  QsArray<int> own;
-  for (int k = 0; k < m; ++k) own.push_back(fe[k].getIndex());
-  std::sort(own.begin(), own.end());
-  own.erase(std::unique(own.begin(), own.end()), own.end());
-  QsArray<int> newMid(numEdges, -1);
-  QsArray<Vector3f> points;
-  QsArray<int> neighbours;
-  Vector3f centre(0, 0, 0);
-  int corners = 0;
-  for (int k = 0; k < m; ++k)
-    if (!notCorner[v[k]]) {
-      centre += fs.m_points[v[k]];
-      ++corners;
-    }
-  points.push_back(centre * (1.0f / float(corners)));
-  for (int e : own) {
-    if (hasMid.get(e)) continue;
-    const int count = e2f.getNumFaces(e);
-    if (count > 2) return 1;
-    newMid[e] = mid[e] = numPoints + points.size();
-    points.push_back((fs.m_points[edges[e].getFirst()] + fs.m_points[edges[e].getSecond()]) * 0.5f);
-    for (int i = 0; i < count; ++i) {
-      const int other = e2f.getFacesIndexes(e)[i].getIndex();
-      if (other != f) neighbours.push_back(other);
-    }
-  }
-
-  TessFaces quads;
-  for (int k = 0; k < m; ++k) {
-    if (notCorner[v[k]]) continue;
-    const int next = mid[fe[k].getIndex()];
-    const int prev = mid[fe[slot(k - 1)].getIndex()];
-    if (next < 0 || prev < 0) return 1;
-    quads.addPolygon({v[k], next, numPoints, prev});
-  }
-
-  std::sort(neighbours.begin(), neighbours.end());
-  neighbours.erase(std::unique(neighbours.begin(), neighbours.end()), neighbours.end());
-  QsArray<int> list;
-  QsArray<TessFaces> records;
-  bool placed = false;
-  for (int n : neighbours) {
-    if (!placed && f < n) {
-      list.push_back(f);
-      records.push_back(quads);
-      placed = true;
-    }
-    list.push_back(n);
-    records.push_back(tessPatched(fs, topo.m_faceAsEdges, n, newMid));
-  }
-  if (!placed) {
-    list.push_back(f);
-    records.push_back(quads);
-  }
-  if (!tessReplace(fs, list, records, points)) return -1;
-  return quads.numFaces();
-}
-
 }  // namespace
 
 bool VxTessSurfAlgo::buildTesselation(VxFaceSetData& faceSet, int mode, const QsBoolArray* selection) {
@@ -219,30 +81,9 @@ bool VxTessSurfAlgo::buildTesselation(VxFaceSetData& faceSet, int mode, const Qs
   }
 }
 
-bool VxTessSurfAlgo::quadTesselate(VxFaceSetData& faceSet, const QsBoolArray* selection) {
-  if (!selection) return true;
-  if (!tessInputSound(faceSet, *selection)) return false;
-  QsArray<int> todo;
-  if (!selection->getIndexesSet(todo)) return true;
-  // Each face sees the result of the faces before it (their midpoints are already in its loop),
-  // so the work is done on a copy that replaces the face set only when every face went through.
-  VxFaceSetData work(faceSet);
-  work.generateFacesLoopsForQuadSet();
-  int offset = 0;
-  for (int input : todo) {
-    VxFaceSetTopologyCacheData topo;
-    topo.buildCache(1 | 2 | 8 | 16, work);
-    const int made = tessQuadOneFace(work, topo, input + offset);
-    if (made < 1) return false;
-    offset += made - 1;
-  }
-  faceSet.swapData(work);
-  return true;
-}
-
 bool VxTessSurfAlgo::triTesselate(VxFaceSetData& faceSet, const QsBoolArray* selection) {
   if (!selection) return true;
-  if (!tessInputSound(faceSet, *selection)) return false;
+  if (!VxTessSurfDetail::selectionSound(faceSet, *selection)) return false;
   // A face with holes is left as it is: a fan of its outer loop would lose them.
   QsArray<int> list;
   for (int f = 0; f < faceSet.getNumFaces(); ++f)
@@ -285,7 +126,7 @@ bool VxTessSurfAlgo::triTesselate(const VxFaceSetData& source, VxFaceSetData& re
 
 bool VxTessSurfAlgo::midEdgeTesselate(VxFaceSetData& faceSet, const QsBoolArray* selection) {
   if (!selection) return true;
-  if (!tessInputSound(faceSet, *selection)) return false;
+  if (!VxTessSurfDetail::selectionSound(faceSet, *selection)) return false;
   if (selection->findFirst(true) < 0) return true;
   faceSet.generateFacesLoopsForQuadSet();
   VxFaceSetTopologyCacheData topo;

@@ -56,9 +56,9 @@ public:
 // ones, no point is removed; the replaced faces take their old index and later faces move up
 // (VxFaceSetData::expandFaces), and the face set's normals and texture coordinates are dropped.
 // A face set that is not sound (see VxFaceSetData::isValid, or a loop of fewer than three
-// slots) or a selection of the wrong length is refused: false, nothing changed. Costs: modes 1
-// and 2 build one topology and replace once; mode 0 rebuilds the topology for every selected
-// face, as each face sees the result of the faces before it.
+// slots) or a selection of the wrong length is refused: false, nothing changed. Costs: linear in
+// the mesh for modes 0 to 2, each building one topology and replacing once; in mode 0 each face
+// sees the result of the faces before it, the topology being kept current face by face.
 class VxTessSurfAlgo {
 public:
   VxTessSurfAlgo() = default;

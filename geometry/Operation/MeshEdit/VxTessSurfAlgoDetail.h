@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/QsBoolArray.h"
 #include "geometry/Data/Geometry/VxEdge2FacesCacheData.h"
 #include "geometry/Data/Geometry/VxEdgeData.h"
 #include "geometry/Data/Geometry/VxFaceSetData.h"
@@ -18,6 +19,11 @@ inline bool faceSetSound(const VxFaceSetData& fs) {
       if (fs.getNumVertices(f, l) < 3) return false;
   }
   return true;
+}
+
+// A sound face set and a selection of exactly one bit per face.
+inline bool selectionSound(const VxFaceSetData& fs, const QsBoolArray& selection) {
+  return selection.size() == fs.getNumFaces() && faceSetSound(fs);
 }
 
 // The edge list and its edge-to-faces part name only points and faces of fs.

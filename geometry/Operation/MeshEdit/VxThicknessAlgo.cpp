@@ -51,6 +51,15 @@ bool thickCorner(Vector3f& out, const Vector3f* normals, const Vector3f& p, floa
   return std::isfinite(out[0]) && std::isfinite(out[1]) && std::isfinite(out[2]);
 }
 
+// Vector3f::equalsEps inline: the point normals compare every pair of faces at a point.
+bool thickSameNormal(const Vector3f& a, const Vector3f& b) {
+  for (int c = 0; c < 3; ++c) {
+    const float d = a[c] - b[c];
+    if (d < -c_thickSameNormal || d > c_thickSameNormal) return false;
+  }
+  return true;
+}
+
 void thickReverseFace(VxFaceSetData& fs, int f) {
   for (int l = fs.m_faces[f]; l < fs.m_faces[f + 1]; ++l)
     std::reverse(fs.m_vertices.vbegin() + fs.m_loops[l], fs.m_vertices.vbegin() + fs.m_loops[l + 1]);
@@ -100,7 +109,8 @@ Vector3f VxThicknessAlgo::offsetPosition(const VxFaceSetData& mesh, int point, c
   // A point no face uses stays where it is.
   if (k == 0) return p;
   const DirIndex* fan = m_facesAround.getFaces(point);
-  auto face = [&](int i) { return fan[i % k].getIndex(); };
+  // i runs from 0 to k + 1, beyond k - 1 only for k of 3 or more.
+  auto face = [&](int i) { return fan[i >= k ? i - k : i].getIndex(); };
   auto warped = [&](int f) { return warpedFaces[f] != 0; };
   auto solid = [&](int f) { return std::fabs(areas[f]) > c_thickFlat; };
   const QsArray<Vector3f>& normals = m_faceNormals.m_normals;
@@ -180,18 +190,18 @@ bool VxThicknessAlgo::thickenFaceSet(VxFaceSetData& result) {
     for (int i = begin; i < end; ++i) {
       const int f = p2f.m_list[i];
       bool repeated = false;
-      for (int j = begin; j < i && !repeated; ++j) repeated = normals[p2f.m_list[j]].equalsEps(normals[f], c_thickSameNormal);
+      for (int j = begin; j < i && !repeated; ++j) repeated = thickSameNormal(normals[p2f.m_list[j]], normals[f]);
       if (std::fabs(areas[f]) <= c_thickFlat || repeated) continue;
-      pointNormals[p] += normals[f];
+      for (int c = 0; c < 3; ++c) pointNormals[p][c] += normals[f][c];
       ++added;
     }
-    if (added > 0) pointNormals[p].normalize();
+    if (added > 0) normalizeInline(pointNormals[p]);
   }
   // The first face of each fan faces the way of its point normal.
   for (int p = 0; p < u; ++p) {
     if (m_facesAround.getNumFaces(p) == 0) continue;
     const int f = m_facesAround.getFaces(p)[0].getIndex();
-    if (normals[f] * pointNormals[p] < 0.0f) normals[f] *= -1.0f;
+    if (dotInline(normals[f], pointNormals[p]) < 0.0f) normals[f] *= -1.0f;
   }
   // Each face is tested for warping once, not at each of its points.
   QsArray<char> warped(numFaces);

@@ -6,6 +6,7 @@
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "geometry/Operation/MeshEdit/VxExpandLink.h"
 #include "geometry/Operation/MeshEdit/VxTessSurfAlgo.h"
+#include "geometry/Operation/tests/CatmullClarkMeshes.h"
 #include "geometry/Operation/tests/SelectionMeshes.h"
 #include "geometry/Operation/tests/TestHelpers.h"
 
@@ -159,6 +160,79 @@ TEST(VxTessSurfAlgoTest, QuadModeMovesLaterFacesAndKeepsReadingTheSelectionInInp
   // The middle face was patched by both sides: one midpoint on each of its vertical edges.
   EXPECT_EQ(m->fs.getNumVertices(4, 0), 6);
   EXPECT_TRUE(m->fs.isManifold());
+}
+
+TEST(VxTessSurfAlgoTest, QuadModeOnTwoGridQuadsGivesThesePointsAndLoops) {
+  auto m = SM::grid(2, 1);
+  QsBoolArray sel = allFaces(m->fs);
+  ASSERT_TRUE(VxTessSurfAlgo::buildTesselation(m->fs, 0, &sel));
+  // The first face's centre, then its midpoints by edge (smaller point, larger point); the second
+  // face reuses the shared midpoint and adds its own centre and three midpoints.
+  const std::vector<Vector3f> added{Vector3f(0.5f, 0.5f, 0), Vector3f(0.5f, 0, 0),    Vector3f(0, 0.5f, 0),
+                                    Vector3f(1, 0.5f, 0),    Vector3f(0.5f, 1, 0),    Vector3f(1.5f, 0.5f, 0),
+                                    Vector3f(1.5f, 0, 0),    Vector3f(2, 0.5f, 0),    Vector3f(1.5f, 1, 0)};
+  ASSERT_EQ(m->fs.m_points.size(), 6 + static_cast<int>(added.size()));
+  for (int i = 0; i < static_cast<int>(added.size()); ++i) expectNear(m->fs.m_points[6 + i], added[i]);
+  const std::vector<V> loops{{0, 7, 6, 8},   {1, 9, 6, 7},    {4, 10, 6, 9},   {3, 8, 6, 10},
+                             {1, 12, 11, 9}, {2, 13, 11, 12}, {5, 14, 11, 13}, {4, 9, 11, 14}};
+  ASSERT_EQ(m->fs.getNumFaces(), static_cast<int>(loops.size()));
+  for (int f = 0; f < m->fs.getNumFaces(); ++f) EXPECT_EQ(loopOf(m->fs, f), loops[f]) << f;
+}
+
+// Each selected face sees the result of the faces before it: tessellating a selection at once
+// gives exactly what tessellating its faces one call at a time gives, points in the same order.
+TEST(VxTessSurfAlgoTest, QuadModeOnASelectionEqualsItsFacesDoneOneByOne) {
+  struct Case {
+    const char* name;
+    VxFaceSetData fs;
+    std::vector<int> selected;
+  };
+  auto everyFace = [](const VxFaceSetData& fs) {
+    std::vector<int> all;
+    for (int f = 0; f < fs.getNumFaces(); ++f) all.push_back(f);
+    return all;
+  };
+  auto leavingOut = [](const VxFaceSetData& fs, int step) {
+    std::vector<int> some;
+    for (int f = 0; f < fs.getNumFaces(); ++f)
+      if (f % step != 1) some.push_back(f);
+    return some;
+  };
+  // A square whose bottom side holds three points at its quarters, over a face that shares them:
+  // the side is one straight run whose middle point is reused and whose other points are left out.
+  const auto runs = SM::fromLoops(9, {{{0, 1, 2, 3, 4, 5, 6}}, {{7, 8, 4, 3, 2, 1, 0}}},
+                                  {Vector3f(0, 0, 0), Vector3f(0.5f, 0, 0), Vector3f(1, 0, 0), Vector3f(1.5f, 0, 0),
+                                   Vector3f(2, 0, 0), Vector3f(2, 2, 0), Vector3f(0, 2, 0), Vector3f(0, -1, 0),
+                                   Vector3f(2, -1, 0)});
+  const VxFaceSetData quadTorus = ccmesh::torus(6, 5, false, false);
+  const VxFaceSetData triangleTorus = ccmesh::torus(5, 4, true, false);
+  const auto cube = SM::unitCube();
+  const auto framed = tessFramedSquare();
+  const std::vector<Case> cases{{"quad torus, every face", quadTorus, everyFace(quadTorus)},
+                                {"quad torus, two faces in three", quadTorus, leavingOut(quadTorus, 3)},
+                                {"triangle torus, every other face", triangleTorus, leavingOut(triangleTorus, 2)},
+                                {"cube, every face", cube->fs, everyFace(cube->fs)},
+                                {"framed square, every face", framed->fs, everyFace(framed->fs)},
+                                {"straight runs, both faces", runs->fs, {0, 1}},
+                                {"straight runs, the lower face alone", runs->fs, {1}}};
+  for (const Case& c : cases) {
+    VxFaceSetData atOnce(c.fs);
+    QsBoolArray sel(c.fs.getNumFaces(), false);
+    for (int f : c.selected) sel.set(f);
+    ASSERT_TRUE(VxTessSurfAlgo::buildTesselation(atOnce, 0, &sel)) << c.name;
+    EXPECT_GT(atOnce.getNumFaces(), c.fs.getNumFaces()) << c.name;
+    VxFaceSetData oneByOne(c.fs);
+    int offset = 0;
+    for (int f : c.selected) {
+      QsBoolArray one(oneByOne.getNumFaces(), false);
+      one.set(f + offset);
+      const int before = oneByOne.getNumFaces();
+      ASSERT_TRUE(VxTessSurfAlgo::buildTesselation(oneByOne, 0, &one)) << c.name << " face " << f;
+      offset += oneByOne.getNumFaces() - before;
+    }
+    EXPECT_TRUE(sameFaces(atOnce, oneByOne)) << c.name;
+    EXPECT_TRUE(everySlotNamesAPoint(atOnce)) << c.name;
+  }
 }
 
 TEST(VxTessSurfAlgoTest, FanModeAddsOneCentrePerFaceInFaceOrder) {

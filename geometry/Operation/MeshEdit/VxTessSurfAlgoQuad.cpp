@@ -1,0 +1,540 @@
+// Mode 0 of VxTessSurfAlgo: quads around the centre of each selected face, face after face, each
+// face seeing the result of the faces before it. The mesh is held as face records whose slots
+// carry their edges, and each edge the faces using it, both kept current as faces are replaced
+// and patched: a face costs work in proportion to its own size and its neighbours', never to the
+// size of the mesh, and the face set is rebuilt once at the end.
+#include "geometry/Operation/MeshEdit/VxTessSurfAlgo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "core/QsArray.h"
+#include "core/QsBoolArray.h"
+#include "core/Vector3f.h"
+#include "geometry/Data/Geometry/VxEdgeData.h"
+#include "geometry/Data/Geometry/VxFaceSetData.h"
+#include "geometry/Data/Geometry/VxFaceSetTopologyCacheData.h"
+#include "geometry/Operation/MeshEdit/VxTessSurfAlgoDetail.h"
+
+namespace {
+
+// Below this norm of a cross product a corner is degenerate, or a vertex continues a straight run.
+constexpr float c_quadStraight = 0.00001f;
+// Per-coordinate tolerance of a vertex lying at a midpoint.
+constexpr float c_quadAtMidpoint = 0.0001f;
+
+// Vector3f's difference, sum halved and norm with the same arithmetic, inline: they run a few
+// times per corner. Cross products stay with Vector3f, which takes them from the current
+// math-function set.
+Vector3f quadSub(const Vector3f& a, const Vector3f& b) { return Vector3f(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
+
+Vector3f quadMiddle(const Vector3f& a, const Vector3f& b) {
+  return Vector3f((a[0] + b[0]) * 0.5f, (a[1] + b[1]) * 0.5f, (a[2] + b[2]) * 0.5f);
+}
+
+float quadNorm(const Vector3f& v) {
+  return std::sqrt(static_cast<float>(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]));
+}
+
+bool quadWithin(const Vector3f& d, float tol) {
+  return std::fabs(d[0]) <= tol && std::fabs(d[1]) <= tol && std::fabs(d[2]) <= tol;
+}
+
+// An undirected edge (smaller point first) and the faces using it, one entry per slot: a face
+// running along it twice is listed twice, as in the edge-to-faces cache. Up to two uses are
+// held here; beyond, use[0] is their list's index in QuadMesh::m_moreUses. While the face being
+// rebuilt splits the edge (whose uses are then over), count is -2 - its entry in
+// QuadMesh::m_split. Kept small: there are about ten edges per face.
+struct QuadEdge {
+  int lo = 0;
+  int hi = 0;
+  int count = 0;
+  int use[2] = {-1, -1};
+
+  int split() const { return count <= -2 ? -2 - count : -1; }
+};
+
+// An edge the face being rebuilt splits: its midpoint and its halves (lo, mid) and (mid, hi).
+struct QuadSplit {
+  int edge;
+  int mid;
+  int halfLo;
+  int halfHi;
+};
+
+// Outcome of one face.
+enum class QuadOutcome { e_left, e_rebuilt, e_failed };
+
+// The mesh while its faces are retessellated. A face is a handle into m_at, its record in
+// m_store as the loop count, then per loop the slot count and each slot as (point, edge of the
+// slot to the next). The entry before a record is its room: an input face has room for a
+// midpoint on each of its edges, so that patching it usually rewrites it in place; a record
+// outgrowing its room moves to the end. Quads get new handles.
+class QuadMesh {
+public:
+  // extraPoints: at most as many points as the faces to rebuild will add.
+  QuadMesh(const VxFaceSetData& fs, int extraPoints);
+
+  QuadOutcome tessellate(int face);
+  // Faces in the input's order, each replaced by its quads; the points with the new ones.
+  void writeTo(VxFaceSetData& fs);
+  bool changed() const { return m_numRebuilt > 0; }
+
+private:
+  // Appends the values to the store (a range insert of a few values costs more than the values).
+  template <class... Values>
+  void store(Values... values) {
+    const size_t at = m_store.size();
+    m_store.resize(at + sizeof...(values));
+    int* out = m_store.data() + at;
+    ((*out++ = values), ...);
+  }
+  int newEdge(int a, int b);
+  int findOrAddEdge(int a, int b);
+  void addUse(int e, int face);
+  void removeUse(int e, int face);
+  template <class Visit>
+  void forEachUse(int e, Visit visit) const;
+  // The half of split edge e (its entry in m_split) that ends at point.
+  int halfAt(int e, int point) const {
+    const QuadSplit& s = m_split[m_edges[e].split()];
+    return m_edges[e].lo == point ? s.halfLo : s.halfHi;
+  }
+  void markAround(int s, int midPoint);
+  QuadOutcome analyse();
+  void rebuild(int face);
+  void patch(int face);
+
+  const int m_numInputFaces;
+  QsArray<Vector3f> m_points;
+  std::vector<int> m_store;
+  std::vector<int> m_at;
+  std::vector<QuadEdge> m_edges;
+  std::vector<std::vector<int>> m_moreUses;
+  // The one edge standing for every edge from a new centre to a midpoint: such an edge lies
+  // between two quads of one face, which nothing rebuilds and no other face shares, so its uses
+  // are never asked for.
+  int m_innerEdge = -1;
+  // Edges by (lo, hi), built on the first look-up by points, then kept with every new edge.
+  std::unordered_map<uint64_t, int> m_byPoints;
+  bool m_keyed = false;
+  // Per input face: its first quad and quad count once rebuilt.
+  std::vector<int> m_firstQuad;
+  std::vector<int> m_numQuads;
+  int m_numRebuilt = 0;
+
+  // The face being rebuilt: its loop, its slots' edges, per slot whether the edge has a
+  // midpoint vertex already and which.
+  std::vector<int> m_v;
+  std::vector<int> m_fe;
+  std::vector<char> m_hasMid;
+  std::vector<int> m_mid;
+  std::vector<int> m_order;
+  std::vector<uint64_t> m_keys;
+  // Per point: slots of the current face at it, and whether it is a midpoint rather than a corner.
+  std::vector<int> m_occurrences;
+  std::vector<char> m_notCorner;
+  std::vector<int> m_flagged;
+  std::vector<QuadSplit> m_split;
+  std::vector<int> m_neighbours;
+  std::vector<int> m_patched;
+};
+
+QuadMesh::QuadMesh(const VxFaceSetData& fs, int extraPoints) : m_numInputFaces(fs.getNumFaces()) {
+  m_points.reserve(fs.m_points.size() + extraPoints);
+  m_points.insert(m_points.end(), fs.m_points.begin(), fs.m_points.end());
+  VxFaceSetTopologyCacheData topo;
+  topo.buildCache(1 | 2 | 16, fs);
+  const QsArray<VxEdgeData>& edges = topo.m_edges.m_edges;
+  const QsArray<int>& offsets = topo.m_edge2Faces.m_offsets;
+  const QsArray<DirIndex>& edgeFaces = topo.m_edge2Faces.m_faces;
+  const QsArray<DirIndex>& slotEdges = topo.m_faceAsEdges.m_entries;
+  // Each new point makes at most two edges.
+  m_edges.reserve(edges.size() + 2 * extraPoints + 1);
+  for (int e = 0; e < edges.size(); ++e) {
+    QuadEdge& d = m_edges.emplace_back();
+    d.lo = edges[e].getFirst();
+    d.hi = edges[e].getSecond();
+    for (int i = offsets[e]; i < offsets[e + 1]; ++i) addUse(e, edgeFaces[i].getIndex());
+  }
+  m_innerEdge = newEdge(-1, -1);
+  // The faces with their room, then a quad (11 entries) per new point.
+  m_store.reserve(2 * m_numInputFaces + fs.getNumLoops() + 4 * fs.getNumVertices() + 11 * extraPoints);
+  m_at.reserve(m_numInputFaces + extraPoints);
+  for (int f = 0; f < m_numInputFaces; ++f) {
+    const int roomAt = static_cast<int>(m_store.size());
+    m_store.push_back(0);
+    m_at.push_back(static_cast<int>(m_store.size()));
+    int slots = 0;
+    if (fs.m_allQuads) {
+      store(1, 4);
+      for (int s = 4 * f; s < 4 * f + 4; ++s) store(fs.m_vertices[s], slotEdges[s].getIndex());
+      slots = 4;
+    } else {
+      m_store.push_back(fs.m_faces[f + 1] - fs.m_faces[f]);
+      for (int l = fs.m_faces[f]; l < fs.m_faces[f + 1]; ++l) {
+        m_store.push_back(fs.m_loops[l + 1] - fs.m_loops[l]);
+        for (int s = fs.m_loops[l]; s < fs.m_loops[l + 1]; ++s)
+          store(fs.m_vertices[s], slotEdges[s].getIndex());
+      }
+      slots = fs.m_loops[fs.m_faces[f + 1]] - fs.m_loops[fs.m_faces[f]];
+    }
+    m_store.resize(m_store.size() + 2 * slots);
+    m_store[roomAt] = static_cast<int>(m_store.size()) - roomAt - 1;
+  }
+  m_firstQuad.assign(m_numInputFaces, -1);
+  m_numQuads.assign(m_numInputFaces, 0);
+}
+
+int QuadMesh::newEdge(int a, int b) {
+  QuadEdge& d = m_edges.emplace_back();
+  d.lo = std::min(a, b);
+  d.hi = std::max(a, b);
+  const int e = static_cast<int>(m_edges.size()) - 1;
+  if (m_keyed) m_byPoints.emplace(uint64_t(uint32_t(d.lo)) << 32 | uint32_t(d.hi), e);
+  return e;
+}
+
+int QuadMesh::findOrAddEdge(int a, int b) {
+  if (!m_keyed) {
+    m_byPoints.reserve(2 * m_edges.size());
+    for (int e = 0; e < static_cast<int>(m_edges.size()); ++e)
+      m_byPoints.emplace(uint64_t(uint32_t(m_edges[e].lo)) << 32 | uint32_t(m_edges[e].hi), e);
+    m_keyed = true;
+  }
+  const auto found = m_byPoints.find(uint64_t(uint32_t(std::min(a, b))) << 32 | uint32_t(std::max(a, b)));
+  return found != m_byPoints.end() ? found->second : newEdge(a, b);
+}
+
+void QuadMesh::addUse(int e, int face) {
+  QuadEdge& d = m_edges[e];
+  ++d.count;
+  if (d.count <= 2) {
+    d.use[d.count - 1] = face;
+  } else if (d.count == 3) {
+    m_moreUses.push_back({d.use[0], d.use[1], face});
+    d.use[0] = static_cast<int>(m_moreUses.size()) - 1;
+  } else {
+    m_moreUses[d.use[0]].push_back(face);
+  }
+}
+
+void QuadMesh::removeUse(int e, int face) {
+  QuadEdge& d = m_edges[e];
+  if (d.count > 2) {
+    std::vector<int>& uses = m_moreUses[d.use[0]];
+    const auto it = std::find(uses.begin(), uses.end(), face);
+    if (it == uses.end()) return;
+    uses.erase(it);
+    if (--d.count == 2) {
+      d.use[0] = uses[0];
+      d.use[1] = uses[1];
+    }
+  } else if (d.count > 0 && d.use[0] == face) {
+    d.use[0] = d.use[1];
+    --d.count;
+  } else if (d.count > 1 && d.use[1] == face) {
+    --d.count;
+  }
+}
+
+template <class Visit>
+void QuadMesh::forEachUse(int e, Visit visit) const {
+  const QuadEdge& d = m_edges[e];
+  if (d.count > 2) {
+    for (int face : m_moreUses[d.use[0]]) visit(face);
+  } else {
+    for (int i = 0; i < d.count; ++i) visit(d.use[i]);
+  }
+}
+
+// Every edge of the current face at the point of slot s now has midPoint as its midpoint vertex.
+void QuadMesh::markAround(int s, int midPoint) {
+  const int m = static_cast<int>(m_v.size());
+  const int p = m_v[s];
+  auto mark = [&](int j) {
+    m_hasMid[j] = 1;
+    m_mid[j] = midPoint;
+  };
+  if (m_occurrences[p] == 1) {
+    mark((s + m - 1) % m);
+    mark(s);
+    return;
+  }
+  for (int j = 0; j < m; ++j)
+    if (m_v[j] == p || m_v[(j + 1) % m] == p) mark(j);
+}
+
+// Finds the current face's corners and the midpoint vertices already in its loop: straight runs
+// from corner to corner, a vertex at the middle of its run (or of its two neighbours) being an
+// earlier split's midpoint, reused rather than split again.
+QuadOutcome QuadMesh::analyse() {
+  const int m = static_cast<int>(m_v.size());
+  const std::vector<int>& v = m_v;
+  // Slot positions here stay within [-m, 2m).
+  auto slot = [m](int k) { return k >= m ? k - m : (k < 0 ? k + m : k); };
+  auto pos = [&](int k) -> const Vector3f& { return m_points[v[slot(k)]]; };
+  auto flag = [&](int point) {
+    if (!m_notCorner[point]) m_flagged.push_back(point);
+    m_notCorner[point] = 1;
+  };
+
+  int start = -1;
+  for (int k = 0; k < m && start < 0; ++k)
+    if (quadNorm(quadSub(pos(k + 1), pos(k)) ^ quadSub(pos(k - 1), pos(k))) >= c_quadStraight) start = k;
+  if (start < 0) return QuadOutcome::e_left;
+
+  int a = start;
+  for (int runs = 0; runs < m; ++runs) {
+    int z = slot(a + 1);
+    int absorbed = 0;
+    const Vector3f ab = quadSub(pos(z), pos(a));
+    while (absorbed < m - 1 && z != start && quadNorm(quadSub(pos(z + 1), pos(a)) ^ ab) < c_quadStraight) {
+      z = slot(z + 1);
+      ++absorbed;
+    }
+    if (absorbed > 0) {
+      const Vector3f middle = quadMiddle(pos(a), pos(z));
+      for (int i = 1; i <= absorbed; ++i) {
+        const int s = a + i;
+        if (quadWithin(quadSub(middle, pos(s)), c_quadAtMidpoint)) {
+          for (int j = 1; j <= absorbed; ++j) {
+            flag(v[slot(a + j)]);
+            markAround(slot(a + j), v[slot(s)]);
+          }
+          break;
+        }
+        if (quadWithin(quadSub(quadMiddle(pos(s - 1), pos(s + 1)), pos(s)), c_quadAtMidpoint)) {
+          flag(v[slot(s)]);
+          markAround(slot(s), v[slot(s)]);
+        }
+      }
+    }
+    a = z;
+    if (a == start) break;
+  }
+  if (a != start) return QuadOutcome::e_left;
+
+  // The edges of the face, each once, by (smaller point, larger point): the ones without a
+  // midpoint vertex get a new point, which an edge of three or more faces cannot have.
+  // By insertion: faces have few edges.
+  m_order.resize(m);
+  m_keys.resize(m);
+  for (int k = 0; k < m; ++k) {
+    const QuadEdge& d = m_edges[m_fe[k]];
+    const uint64_t key = uint64_t(uint32_t(d.lo)) << 32 | uint32_t(d.hi);
+    int at = k;
+    for (; at > 0 && m_keys[at - 1] > key; --at) {
+      m_keys[at] = m_keys[at - 1];
+      m_order[at] = m_order[at - 1];
+    }
+    m_keys[at] = key;
+    m_order[at] = k;
+  }
+  m_order.erase(std::unique(m_order.begin(), m_order.end(), [&](int x, int y) { return m_fe[x] == m_fe[y]; }),
+                m_order.end());
+  for (int k : m_order)
+    if (!m_hasMid[k] && m_edges[m_fe[k]].count > 2) return QuadOutcome::e_left;
+  for (int k = 0; k < m; ++k)
+    if (!m_notCorner[v[k]]) return QuadOutcome::e_rebuilt;
+  return QuadOutcome::e_failed;
+}
+
+void QuadMesh::rebuild(int face) {
+  const int m = static_cast<int>(m_v.size());
+  const std::vector<int>& v = m_v;
+  const int numPoints = m_points.size();
+  float centre[3] = {0, 0, 0};
+  int corners = 0;
+  for (int k = 0; k < m; ++k)
+    if (!m_notCorner[v[k]]) {
+      for (int c = 0; c < 3; ++c) centre[c] += m_points[v[k]][c];
+      ++corners;
+    }
+  const float scale = 1.0f / float(corners);
+  m_points.push_back(Vector3f(centre[0] * scale, centre[1] * scale, centre[2] * scale));
+
+  m_neighbours.clear();
+  for (int k : m_order) {
+    if (m_hasMid[k]) continue;
+    const int e = m_fe[k];
+    forEachUse(e, [&](int other) {
+      if (other != face) m_neighbours.push_back(other);
+    });
+    const int mid = m_points.size();
+    const Vector3f middle = quadMiddle(m_points[m_edges[e].lo], m_points[m_edges[e].hi]);
+    m_points.push_back(middle);
+    const int lo = m_edges[e].lo, hi = m_edges[e].hi;
+    const int halfLo = newEdge(lo, mid);
+    const int halfHi = lo == hi ? halfLo : newEdge(mid, hi);
+    // Every face along the edge is rebuilt or patched: none uses it afterwards.
+    m_edges[e].count = -2 - static_cast<int>(m_split.size());
+    m_split.push_back({e, mid, halfLo, halfHi});
+  }
+  for (int k = 0; k < m; ++k)
+    if (m_edges[m_fe[k]].split() < 0) removeUse(m_fe[k], face);
+
+  auto midOf = [&](int k) { return m_hasMid[k] ? m_mid[k] : m_split[m_edges[m_fe[k]].split()].mid; };
+  const int centreIndex = numPoints;
+  m_firstQuad[face] = static_cast<int>(m_at.size());
+  for (int k = 0; k < m; ++k) {
+    if (m_notCorner[v[k]]) continue;
+    const int back = (k + m - 1) % m;
+    const int next = midOf(k);
+    const int prev = midOf(back);
+    const int toNext = next >= numPoints ? halfAt(m_fe[k], v[k])
+                       : next == v[(k + 1) % m] ? m_fe[k]
+                                                : findOrAddEdge(v[k], next);
+    const int fromPrev = prev >= numPoints ? halfAt(m_fe[back], v[k])
+                         : prev == v[back]  ? m_fe[back]
+                                            : findOrAddEdge(prev, v[k]);
+    const int quad = static_cast<int>(m_at.size());
+    store(10);
+    m_at.push_back(static_cast<int>(m_store.size()));
+    store(1, 4, v[k], toNext, next, m_innerEdge, centreIndex, m_innerEdge, prev, fromPrev);
+    addUse(toNext, quad);
+    addUse(fromPrev, quad);
+  }
+  m_numQuads[face] = static_cast<int>(m_at.size()) - m_firstQuad[face];
+  ++m_numRebuilt;
+
+  std::sort(m_neighbours.begin(), m_neighbours.end());
+  m_neighbours.erase(std::unique(m_neighbours.begin(), m_neighbours.end()), m_neighbours.end());
+  for (int n : m_neighbours) patch(n);
+}
+
+// The face's record with the midpoint of every split edge put after each slot running along it:
+// holes included, so a split edge on a hole leaves no crack. Written over the old record when
+// its room allows, else anew at the store's end.
+void QuadMesh::patch(int face) {
+  const int at = m_at[face];
+  int read = at;
+  m_patched.clear();
+  const int numLoops = m_store[read++];
+  m_patched.push_back(numLoops);
+  for (int l = 0; l < numLoops; ++l) {
+    const int n = m_store[read++];
+    const int countAt = static_cast<int>(m_patched.size());
+    m_patched.push_back(n);
+    int added = 0;
+    for (int k = 0; k < n; ++k, read += 2) {
+      const int p = m_store[read], e = m_store[read + 1];
+      if (m_edges[e].split() < 0) {
+        m_patched.insert(m_patched.end(), {p, e});
+        continue;
+      }
+      const QuadSplit& split = m_split[m_edges[e].split()];
+      const int first = halfAt(e, p);
+      const int second = first == split.halfLo ? split.halfHi : split.halfLo;
+      m_patched.insert(m_patched.end(), {p, first, split.mid, second});
+      addUse(first, face);
+      addUse(second, face);
+      ++added;
+    }
+    m_patched[countAt] = n + added;
+  }
+  const int size = static_cast<int>(m_patched.size());
+  if (size <= m_store[at - 1]) {
+    std::copy(m_patched.begin(), m_patched.end(), m_store.begin() + at);
+    return;
+  }
+  store(size);
+  m_at[face] = static_cast<int>(m_store.size());
+  m_store.insert(m_store.end(), m_patched.begin(), m_patched.end());
+}
+
+QuadOutcome QuadMesh::tessellate(int face) {
+  const int at = m_at[face];
+  if (m_store[at] != 1) return QuadOutcome::e_left;
+  const int m = m_store[at + 1];
+  m_v.resize(m);
+  m_fe.resize(m);
+  for (int k = 0; k < m; ++k) {
+    m_v[k] = m_store[at + 2 + 2 * k];
+    m_fe[k] = m_store[at + 3 + 2 * k];
+  }
+  m_hasMid.assign(m, 0);
+  m_mid.assign(m, -1);
+  if (static_cast<int>(m_occurrences.size()) < m_points.size()) {
+    m_occurrences.resize(2 * m_points.size(), 0);
+    m_notCorner.resize(2 * m_points.size(), 0);
+  }
+  for (int p : m_v) ++m_occurrences[p];
+  const QuadOutcome outcome = analyse();
+  if (outcome == QuadOutcome::e_rebuilt) rebuild(face);
+  for (int p : m_v) m_occurrences[p] = 0;
+  for (int p : m_flagged) m_notCorner[p] = 0;
+  m_flagged.clear();
+  for (const QuadSplit& split : m_split) m_edges[split.edge].count = 0;
+  m_split.clear();
+  return outcome;
+}
+
+void QuadMesh::writeTo(VxFaceSetData& fs) {
+  int numFaces = 0, numLoops = 0, numSlots = 0;
+  auto countFace = [&](int handle) {
+    int read = m_at[handle];
+    const int n = m_store[read++];
+    for (int l = 0; l < n; ++l) {
+      numSlots += m_store[read];
+      read += 1 + 2 * m_store[read];
+    }
+    numLoops += n;
+    ++numFaces;
+  };
+  auto forEachFace = [&](auto visit) {
+    for (int f = 0; f < m_numInputFaces; ++f) {
+      if (m_numQuads[f] == 0)
+        visit(f);
+      else
+        for (int q = m_firstQuad[f]; q < m_firstQuad[f] + m_numQuads[f]; ++q) visit(q);
+    }
+  };
+  forEachFace(countFace);
+  QsArray<int> faces{0}, loops{0}, slots;
+  faces.reserve(numFaces + 1);
+  loops.reserve(numLoops + 1);
+  slots.reserve(numSlots);
+  auto copyFace = [&](int handle) {
+    int read = m_at[handle];
+    const int numLoops = m_store[read++];
+    for (int l = 0; l < numLoops; ++l) {
+      const int n = m_store[read++];
+      for (int k = 0; k < n; ++k, read += 2) slots.push_back(m_store[read]);
+      loops.push_back(slots.size());
+    }
+    faces.push_back(loops.size() - 1);
+  };
+  forEachFace(copyFace);
+  fs.generateFacesLoopsForQuadSet();
+  fs.clearNormals();
+  fs.clearUVs();
+  fs.m_numAddedPoints += m_points.size() - fs.m_points.size();
+  fs.m_points.swap(m_points);
+  fs.m_faces.swap(faces);
+  fs.m_loops.swap(loops);
+  fs.m_vertices.swap(slots);
+}
+
+}  // namespace
+
+bool VxTessSurfAlgo::quadTesselate(VxFaceSetData& faceSet, const QsBoolArray* selection) {
+  if (!selection) return true;
+  if (!VxTessSurfDetail::selectionSound(faceSet, *selection)) return false;
+  QsArray<int> todo;
+  if (!selection->getIndexesSet(todo)) return true;
+  // A face of n corners adds its centre and at most n midpoints.
+  int extraPoints = 0;
+  for (int f : todo) extraPoints += 1 + faceSet.getNumVertices(f, 0);
+  QuadMesh mesh(faceSet, extraPoints);
+  for (int f : todo)
+    if (mesh.tessellate(f) == QuadOutcome::e_failed) return false;
+  if (mesh.changed())
+    mesh.writeTo(faceSet);
+  else
+    faceSet.generateFacesLoopsForQuadSet();
+  return true;
+}
