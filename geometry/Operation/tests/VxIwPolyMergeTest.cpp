@@ -70,6 +70,28 @@ TEST(VxIwPolyMergeTest, OverlappingBoxesClassifyAsTheOperationSays) {
   }
 }
 
+TEST(VxIwPolyMergeTest, CoincidentFacesKeepOneOfEachPair) {
+  // [0, 2]^3 and [1, 3] x [0, 2] x [0, 2] lie on each other over four faces (same direction)
+  // and A's face x = 2 runs through B, B's x = 1 through A.
+  struct Case {
+    int32_t type;
+    double volume;
+  };
+  const Case cases[] = {{0, 12.0}, {1, 4.0}, {2, 4.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    VxIwPolyMerge merge(VxSolidaneGlobals::getIwContext(), polyBoxOf(Vector3f(0, 0, 0), Vector3f(2, 2, 2)),
+                        polyBoxOf(Vector3f(1, 0, 0), Vector3f(3, 2, 2)), 1e-7, 0.3490658503988659);
+    IwPolyBrep* result = nullptr;
+    ASSERT_EQ(merge.ManifoldBoolean(c.type, result), IW_SUCCESS);
+    std::unique_ptr<IwPolyBrep> owner(result);
+    EXPECT_TRUE(closedShell(*result));
+    EXPECT_NEAR(result->GetEnclosedVolume(), c.volume, 1e-9);
+    // Every coincident pair drops the other's face.
+    EXPECT_GE(merge.getDroppedOtherFaces().getNumFaces(), 4);
+  }
+}
+
 TEST(VxIwPolyMergeTest, DisjointBoxesAreClassifiedWhole) {
   struct Case {
     int32_t type;
