@@ -228,6 +228,12 @@ public:
   // Every sewn edge in turn, until no two coplanar neighbours are left; merged counts the
   // merges.
   IwStatus CleanupCoPlanarFaces(int32_t& merged);
+  // A caller offering many edges to RemoveEdgeBetweenCoplanarFaces in a row may hold the
+  // erasing (our addition to the kit): the half-edges and faces merged away stay in the lists,
+  // unreachable from the live ones, until ReleaseErasing erases them all at once (each erase
+  // walks the whole lists). While held, nothing else may run on the b-rep.
+  void HoldErasing() { m_holdErasing = true; }
+  void ReleaseErasing();
   // Dissolves the vertices that only join two collinear half-edges of a loop (and, on a sewn
   // edge, the matching two of the neighbour): within tolerance of the line through their
   // neighbours, used by no other half-edge. 1000.
@@ -280,7 +286,17 @@ private:
   // Takes the half-edges off their loops' lists (the loops renumbered), then deletes them and
   // the faces given, and drops the vertices no half-edge starts at any more.
   void eraseEdgesAndFaces(const std::vector<IwPolyEdge*>& edges, const std::vector<IwPolyFace*>& faces);
-  bool coplanar(IwPolyFace& a, IwPolyFace& b);
+  // Coplanar as RemoveEdgeBetweenCoplanarFaces defines it. A non-zero pass lets a face whose
+  // scratch mark carries it use its stored normal (current since the mark was set).
+  bool coplanar(IwPolyFace& a, IwPolyFace& b, uint32_t pass);
+  // The face's outer-loop normal, stored; with a non-zero pass computed only when the face's
+  // scratch mark does not carry it yet, then marked.
+  IwVector3d currentNormal(IwPolyFace& face, uint32_t pass);
+  // RemoveEdgeBetweenCoplanarFaces on an edge of this b-rep, without erasing: the half-edges
+  // and the face that go are appended to dead and deadFaces (no live half-edge reaches them
+  // any more). pass as for coplanar; the merged face is marked with it.
+  bool mergeAcrossEdge(IwPolyEdge* edge, uint32_t pass, std::vector<IwPolyEdge*>& dead,
+                       std::vector<IwPolyFace*>& deadFaces);
   // A new number for the scratch marks of the vertices, half-edges and faces: a kit-internal
   // pass marks what it visits with it, leaving the user's marks alone.
   uint32_t newPass() { return ++m_pass; }
@@ -304,4 +320,8 @@ private:
   IwTA<IwPolyEdge*> m_edges;
   IwTA<IwPolyVertex*> m_vertices;
   IwTA<IwCPolyFace*> m_cfaces;
+  // What RemoveEdgeBetweenCoplanarFaces merged away while erasing was held.
+  bool m_holdErasing = false;
+  std::vector<IwPolyEdge*> m_heldEdges;
+  std::vector<IwPolyFace*> m_heldFaces;
 };

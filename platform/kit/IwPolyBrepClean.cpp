@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <queue>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -26,9 +29,16 @@ void IwPolyBrep::renumber(IwTA<IwPolyEdge*>& edges) {
   for (uint32_t i = 0; i < edges.GetSize(); ++i) edges[i]->m_index = i;
 }
 
-bool IwPolyBrep::coplanar(IwPolyFace& a, IwPolyFace& b) {
-  const IwVector3d na = a.GetNormal(1, 1, nullptr);
-  const IwVector3d nb = b.GetNormal(1, 1, nullptr);
+IwVector3d IwPolyBrep::currentNormal(IwPolyFace& face, uint32_t pass) {
+  if (pass != 0 && face.m_pass == pass) return face.m_normal;
+  face.GetNormal(1, 1, nullptr);
+  if (pass != 0) face.m_pass = pass;
+  return face.m_normal;
+}
+
+bool IwPolyBrep::coplanar(IwPolyFace& a, IwPolyFace& b, uint32_t pass) {
+  const IwVector3d na = currentNormal(a, pass);
+  const IwVector3d nb = currentNormal(b, pass);
   if (na.Length() < 0.5 || nb.Length() < 0.5 || (na - nb).Length() >= 1e-6) return false;
   const IwPoint3d origin = a.m_loops[0]->m_edges[0]->GetStartPoint();
   for (const IwPolyLoop* loop : b.m_loops)
@@ -64,10 +74,33 @@ IwStatus IwPolyBrep::RemoveEdgeBetweenCoplanarFaces(IwPolyEdge* edge, bool& remo
   if (!edge) return IW_FAILURE;
   IwPolyFace* f = edge->GetPolyFace();
   if (&f->GetPolyBrep() != this) return IW_FAILURE;
+  std::vector<IwPolyEdge*> dead;
+  std::vector<IwPolyFace*> deadFaces;
+  if (m_holdErasing) {
+    removed = mergeAcrossEdge(edge, 0, m_heldEdges, m_heldFaces);
+    return IW_SUCCESS;
+  }
+  removed = mergeAcrossEdge(edge, 0, dead, deadFaces);
+  if (removed) eraseEdgesAndFaces(dead, deadFaces);
+  return IW_SUCCESS;
+}
+
+void IwPolyBrep::ReleaseErasing() {
+  m_holdErasing = false;
+  std::vector<IwPolyEdge*> edges;
+  std::vector<IwPolyFace*> faces;
+  edges.swap(m_heldEdges);
+  faces.swap(m_heldFaces);
+  if (!edges.empty() || !faces.empty()) eraseEdgesAndFaces(edges, faces);
+}
+
+bool IwPolyBrep::mergeAcrossEdge(IwPolyEdge* edge, uint32_t pass, std::vector<IwPolyEdge*>& dead,
+                                 std::vector<IwPolyFace*>& deadFaces) {
+  IwPolyFace* f = edge->GetPolyFace();
   IwPolyEdge* r = edge->m_radial;
-  if (r == edge || r->m_radial != edge) return IW_SUCCESS;  // free or non-manifold
+  if (r == edge || r->m_radial != edge) return false;  // free or non-manifold
   IwPolyFace* g = r->GetPolyFace();
-  if (g == f || edge->m_loop != f->m_loops[0] || r->m_loop != g->m_loops[0] || !coplanar(*f, *g)) return IW_SUCCESS;
+  if (g == f || edge->m_loop != f->m_loops[0] || r->m_loop != g->m_loops[0] || !coplanar(*f, *g, pass)) return false;
 
   // edge runs a -> b in f's outer loop, r runs b -> a in g's: f's edges after edge come back to
   // a, g's after r go on to b, and together they close.
@@ -75,9 +108,11 @@ IwStatus IwPolyBrep::RemoveEdgeBetweenCoplanarFaces(IwPolyEdge* edge, bool& remo
   const IwTA<IwPolyEdge*> mine = loop->m_edges;
   const IwTA<IwPolyEdge*> theirs = r->m_loop->m_edges;
   IwTA<IwPolyEdge*> spliced;
+  spliced.ReSize(mine.GetSize() + theirs.GetSize());
   for (uint32_t k = 1; k < mine.GetSize(); ++k) spliced.Add(mine[(edge->m_index + k) % mine.GetSize()]);
   for (uint32_t k = 1; k < theirs.GetSize(); ++k) spliced.Add(theirs[(r->m_index + k) % theirs.GetSize()]);
-  std::vector<IwPolyEdge*> dead = {edge, r};
+  dead.push_back(edge);
+  dead.push_back(r);
   // Spikes: two neighbours of the spliced loop that are each other's radials (the faces shared
   // more than one edge in a row) go too, until none is left.
   for (bool again = true; again && spliced.GetSize() > 2;) {
@@ -106,26 +141,57 @@ IwStatus IwPolyBrep::RemoveEdgeBetweenCoplanarFaces(IwPolyEdge* edge, bool& remo
   }
   g->m_loops.SetSize(1);
   g->m_loops[0]->m_edges.RemoveAll();
-  eraseEdgesAndFaces(dead, {g});
-  f->GetNormal(1, 1, nullptr);
-  removed = true;
-  return IW_SUCCESS;
+  deadFaces.push_back(g);
+  if (pass != 0) f->m_pass = 0;
+  currentNormal(*f, pass);
+  return true;
 }
 
 IwStatus IwPolyBrep::CleanupCoPlanarFaces(int32_t& merged) {
   merged = 0;
-  for (bool again = true; again;) {
-    again = false;
-    for (uint32_t k = 0; k < m_edges.GetSize(); ++k) {
-      bool removed = false;
-      RemoveEdgeBetweenCoplanarFaces(m_edges[k], removed);
-      if (removed) {
-        ++merged;
-        again = true;
-        break;  // the edge list changed
+  // The same merges, in the same order, as offering the edges in list order and starting over
+  // from the first after every merge: the first edge in list order that can go is merged next.
+  // A merge changes only the merged face (its loops, its normal, its points), so an edge found
+  // unable to go stays so unless it or its radial lies on that face; only those are offered
+  // again. The lists keep their order when pruned, so an edge's place in the list at the start
+  // orders it throughout. The dead half-edges and faces are erased once, at the end; until
+  // then no live half-edge reaches them. Face normals, computed once per state of a face, carry
+  // the pass number while they are current.
+  const uint32_t pass = newPass();
+  const IwTA<IwPolyEdge*> order = m_edges;
+  const uint32_t count = order.GetSize();
+  std::unordered_map<const IwPolyEdge*, uint32_t> place;
+  place.reserve(count);
+  for (uint32_t k = 0; k < count; ++k) place.emplace(order[k], k);
+  std::vector<char> queued(count, 1), gone(count, 0);
+  std::priority_queue<uint32_t, std::vector<uint32_t>, std::greater<uint32_t>> pending;
+  for (uint32_t k = 0; k < count; ++k) pending.push(k);
+  const auto offer = [&](const IwPolyEdge* e) {
+    const auto it = place.find(e);
+    if (it == place.end() || queued[it->second] || gone[it->second]) return;
+    queued[it->second] = 1;
+    pending.push(it->second);
+  };
+  std::vector<IwPolyEdge*> dead;
+  std::vector<IwPolyFace*> deadFaces;
+  while (!pending.empty()) {
+    const uint32_t k = pending.top();
+    pending.pop();
+    queued[k] = 0;
+    if (gone[k]) continue;
+    IwPolyEdge* edge = order[k];
+    IwPolyFace* f = edge->GetPolyFace();
+    const size_t before = dead.size();
+    if (!mergeAcrossEdge(edge, pass, dead, deadFaces)) continue;
+    ++merged;
+    for (size_t d = before; d < dead.size(); ++d) gone[place.at(dead[d])] = 1;
+    for (const IwPolyLoop* l : f->m_loops)
+      for (IwPolyEdge* e : l->m_edges) {
+        offer(e);
+        for (const IwPolyEdge* x = e->m_radial; x != e; x = x->m_radial) offer(x);
       }
-    }
   }
+  if (!dead.empty()) eraseEdgesAndFaces(dead, deadFaces);
   return IW_SUCCESS;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "core/BoundingBox.h"
 #include "core/QsArray.h"
 #include "core/Vector3f.h"
@@ -184,6 +186,11 @@ protected:
   bool computeBasicPartsFSPLS(BooleanOpType) { return true; }
   bool computeResultFSFS(VxAlgoResult& result, BooleanOpType op) { return computeResultFSFSNoBasicParts(result, op); }
   bool computeResultFSFSNoBasicParts(VxAlgoResult& result, BooleanOpType op);
+  // Fresh copies of the two b-reps at the larger tolerance (on a tie the second's); false when
+  // a copy fails.
+  bool mergeCopies(std::unique_ptr<IwPolyBrep>& copyA, std::unique_ptr<IwPolyBrep>& copyB, double& tolerance) const;
+  // Code 8: the intersection edges of copies of the two b-reps, chained into polylines.
+  bool intersectionCurves(VxAlgoResult& result);
   bool computeResultFSPLS(VxAlgoResult& result, BooleanOpType op);
   // NURBS b-reps and curves make nothing: false for b-rep pairs, true for two curves.
   bool computeResultBrepBrep(VxAlgoResult&, BooleanOpType) { return false; }

@@ -5,9 +5,11 @@
 #include <memory>
 
 #include "geometry/Data/Geometry/VxFaceSetData.h"
+#include "geometry/Data/Geometry/VxPolylineSetData.h"
 #include "geometry/Data/Geometry/VxSMLibDataConvertor.h"
 #include "geometry/Data/Geometry/VxSolidaneGlobals.h"
 #include "geometry/Operation/Boolean/VxAlgoResult.h"
+#include "geometry/Operation/Boolean/IwPolyMerge2.h"
 #include "geometry/Operation/Boolean/VxBooleanOpsAlgo.h"
 #include "platform/kit/IwOs.h"
 #include "platform/kit/IwPolyBrep.h"
@@ -87,6 +89,53 @@ void VxBooleanOpsAlgo::cleanCoPlanarEdgesAndFaces(IwPolyMerge& merge) const {
   if (m_cleanInputCoplanarFaces) merge.CleanupCoPlanarFaces();
 }
 
+bool VxBooleanOpsAlgo::mergeCopies(std::unique_ptr<IwPolyBrep>& copyA, std::unique_ptr<IwPolyBrep>& copyB,
+                                   double& tolerance) const {
+  // The larger tolerance; on a tie the second's.
+  const double tolA = m_polyBreps[0]->GetTolerance();
+  const double tolB = m_polyBreps[1]->GetTolerance();
+  tolerance = tolA > tolB ? tolA : tolB;
+  IwContext& context = VxSolidaneGlobals::getIwContext();
+  // The merge consumes its operands: it gets copies, so the operands serve the next run too.
+  copyA.reset(new (context) IwPolyBrep(tolerance, 50, 50, 30, 20, 30, 10, 10));
+  copyB.reset(new (context) IwPolyBrep(tolerance, 50, 50, 30, 20, 30, 10, 10));
+  return polyBrepCopy(copyA.get(), m_polyBreps[0]) == 1000 && polyBrepCopy(copyB.get(), m_polyBreps[1]) == 1000;
+}
+
+bool VxBooleanOpsAlgo::intersectionCurves(VxAlgoResult& result) {
+  double tolerance = 0.0;
+  std::unique_ptr<IwPolyBrep> copyA, copyB;
+  if (!mergeCopies(copyA, copyB, tolerance)) return false;
+  result.m_firstFlag = false;
+  result.m_secondFlag = true;
+  // Imprinting: the merge stops once the intersection edges are in both copies and hands back
+  // the first; its intersector still lists them. No coplanar clean-up runs here.
+  IwPolyMerge2 merge(VxSolidaneGlobals::getIwContext(), copyA.release(), copyB.release(), tolerance, kMergeAngle);
+  merge.SetImprinting(1);
+  IwPolyBrep* out = nullptr;
+  if (merge.ManifoldBoolean(1, out) != 1000) {
+    delete out;
+    return false;
+  }
+  std::unique_ptr<IwPolyBrep> outOwner(out);
+  IwTA<IwPolyEdge*> first(64), second(64);
+  merge.getvPI().GetCommonEdges(first, second);
+  // Edges the intersector lost on the first operand are left out.
+  QsArray<Vector3f> segments;
+  for (uint32_t k = 0; k < first.GetSize(); ++k) {
+    const IwPolyEdge* edge = first[k];
+    if (!edge) continue;
+    const IwPoint3d& a = edge->GetStartPoint();
+    const IwPoint3d& b = edge->GetEndPoint();
+    segments.push_back(Vector3f(static_cast<float>(a.x()), static_cast<float>(a.y()), static_cast<float>(a.z())));
+    segments.push_back(Vector3f(static_cast<float>(b.x()), static_cast<float>(b.y()), static_cast<float>(b.z())));
+  }
+  auto curves = std::make_unique<VxPolylineSetData>();
+  curves->concatSegments(segments);
+  result.setResult(VxTypedDataPtr(curves.release()));
+  return true;
+}
+
 bool VxBooleanOpsAlgo::computeResultFSFSNoBasicParts(VxAlgoResult& result, BooleanOpType op) {
   if (op == NO_OP) {
     deliverEmptyMesh(result);
@@ -94,24 +143,16 @@ bool VxBooleanOpsAlgo::computeResultFSFSNoBasicParts(VxAlgoResult& result, Boole
   }
   if (!m_polyBreps[0] || !m_polyBreps[1]) return false;
   MergePlan plan{};
+  if (op == S1_AND_S2) return intersectionCurves(result);
   if (!planFor(op, plan)) {
-    // The intersection curves need the intersection edges the merge found, which the kit's
-    // merge does not hand out: no result rather than a wrong one.
-    if (op == S1_AND_S2) return false;
     deliverEmptyMesh(result);  // a code that names no operation
     return true;
   }
 
-  // The larger tolerance; on a tie the second's.
-  const double tolA = m_polyBreps[0]->GetTolerance();
-  const double tolB = m_polyBreps[1]->GetTolerance();
-  const double tolerance = tolA > tolB ? tolA : tolB;
+  double tolerance = 0.0;
+  std::unique_ptr<IwPolyBrep> copyA, copyB;
+  if (!mergeCopies(copyA, copyB, tolerance)) return false;
   IwContext& context = VxSolidaneGlobals::getIwContext();
-  // The merge consumes its operands: it gets copies, so the operands serve the next run too.
-  std::unique_ptr<IwPolyBrep> copyA(new (context) IwPolyBrep(tolerance, 50, 50, 30, 20, 30, 10, 10));
-  std::unique_ptr<IwPolyBrep> copyB(new (context) IwPolyBrep(tolerance, 50, 50, 30, 20, 30, 10, 10));
-  if (polyBrepCopy(copyA.get(), m_polyBreps[0]) != 1000 || polyBrepCopy(copyB.get(), m_polyBreps[1]) != 1000)
-    return false;
 
   result.m_firstFlag = false;
   result.m_secondFlag = true;

@@ -35,8 +35,11 @@ int VxCleanAlgo::cleanUpCoplanarFaces(VxFaceSetDesc mesh, VxFaceSetData& out) {
   // before the kit is asked. A merge also deletes the half-edges of the two outer loops that
   // ran along each other (the shared edge and spikes); their entries are cleared too, found as
   // the half-edges of the two loops that are missing from the merged loop.
+  // The merged-away half-edges and faces are erased once, after the loop, which reads no list
+  // of the b-rep.
   IwTA<int32_t> before(64), after(64);
   std::vector<char> inMergedLoop(edges.GetSize(), 0);
+  brep->HoldErasing();
   for (uint32_t k = 0; k < edges.GetSize(); ++k) {
     IwPolyEdge* edge = edges[k];
     if (!edge) continue;
@@ -57,6 +60,7 @@ int VxCleanAlgo::cleanUpCoplanarFaces(VxFaceSetDesc mesh, VxFaceSetData& out) {
       if (!inMergedLoop[static_cast<size_t>(before[b])]) edges[static_cast<uint32_t>(before[b])] = nullptr;
     for (uint32_t a = 0; a < after.GetSize(); ++a) inMergedLoop[static_cast<size_t>(after[a])] = 0;
   }
+  brep->ReleaseErasing();
   brep->RemoveVerticesBetweenColinearEdges();
 
   VxFaceSetData cleaned;

@@ -9,6 +9,7 @@
 #include "geometry/Data/Geometry/VxIwBrepData.h"
 #include "geometry/Data/Geometry/VxIwPolyBrepData.h"
 #include "geometry/Data/Geometry/VxNurbsCurveData.h"
+#include "geometry/Data/Geometry/VxPolylineSetData.h"
 #include "geometry/Data/Geometry/VxSMLibDataConvertor.h"
 #include "geometry/Data/Geometry/VxSolidaneGlobals.h"
 #include "geometry/Data/Geometry/VxTrianglesData.h"
@@ -419,4 +420,46 @@ TEST(VxBooleanOpsAlgoTest, ClosedOperandsGiveClosedResultsWhoseVolumesAddUp) {
     EXPECT_NEAR(volume[3], a - volume[2], 1e-4) << c.name;  // A minus B
     EXPECT_NEAR(volume[0], b - volume[2], 1e-4) << c.name;  // B minus A
   }
+}
+
+TEST(VxBooleanOpsAlgoTest, IntersectionCurvesOfTwoBoxes) {
+  // The boxes' surfaces meet along one closed hexagonal path of six unit segments; code 8
+  // chains them, and the union on the same operands afterwards is unaffected.
+  VxFaceSetData meshA = boxMesh(Vector3f(0, 0, 0), Vector3f(2, 2, 2));
+  VxFaceSetData meshB = boxMesh(Vector3f(1, 1, 1), Vector3f(3, 3, 3));
+  VxFaceSetDesc descA(meshA), descB(meshB);
+  VxBooleanOpsAlgo algo;
+  ASSERT_TRUE(algo.setObject(VxTypedDataPtr(&descA), nullptr, nullptr, 0));
+  ASSERT_TRUE(algo.setObject(VxTypedDataPtr(&descB), nullptr, nullptr, 1));
+  for (int run = 0; run < 2; ++run) {
+    RecordingResult result;
+    ASSERT_TRUE(algo.computeResult(result, Op::S1_AND_S2)) << run;
+    ASSERT_EQ(result.size(), 1) << run;
+    const VxPolylineSetData* curves = result.as<VxPolylineSetData>(0);
+    ASSERT_NE(curves, nullptr);
+    double length = 0.0;
+    for (int i = 0; i < curves->getNumPolylines(); ++i) {
+      const Vector3f* p = curves->getPoints(i);
+      const int n = curves->getNumPoints(i);
+      for (int k = 0; k < curves->getNumEdges(i); ++k) length += (p[(k + 1) % n] - p[k]).normD();
+      for (int k = 0; k < n; ++k) {
+        // On both surfaces: every coordinate between 1 and 2, one of them 2 and one 1.
+        bool onA = false, onB = false;
+        for (int c = 0; c < 3; ++c) {
+          EXPECT_GE(p[k][c], 1.0f);
+          EXPECT_LE(p[k][c], 2.0f);
+          onA = onA || p[k][c] == 2.0f;
+          onB = onB || p[k][c] == 1.0f;
+        }
+        EXPECT_TRUE(onA && onB);
+      }
+    }
+    EXPECT_NEAR(length, 6.0, 1e-5) << run;
+  }
+  RecordingResult union_;
+  ASSERT_TRUE(algo.computeResult(union_, Op::V1_OR_V2));
+  const VxFaceSetData* mesh = onlyMesh(union_);
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_TRUE(closedAndOriented(*mesh));
+  EXPECT_NEAR(volume6(*mesh), 6.0 * 15.0, 1e-3);
 }

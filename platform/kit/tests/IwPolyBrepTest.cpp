@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -621,6 +622,124 @@ TEST_F(IwPolyBrepTest, PiecesOfTwoBoxesCutByEachOther) {
     IwTA<IwPolyBrep*> again;
     merge.GetExtractedBrepFaces(again);
     EXPECT_EQ(again.GetSize(), 0u);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Grid points (i, j) of an n × m lattice through corner(i, j), each quad split into two
+// triangles along alternating diagonals (the two halves of a quad are coplanar when the quad
+// is planar); long values number the faces in creation order.
+template <class Corner>
+void splitQuadGrid(IwPolyBrep& brep, int n, int m, const Corner& corner) {
+  std::vector<IwPolyVertex*> v;
+  for (int j = 0; j <= m; ++j)
+    for (int i = 0; i <= n; ++i) v.push_back(brep.AddVertex(corner(i, j), 0.0));
+  const auto at = [&](int i, int j) { return v[static_cast<size_t>(j * (n + 1) + i)]; };
+  for (int j = 0; j < m; ++j)
+    for (int i = 0; i < n; ++i) {
+      if ((i + j) % 2 == 0) {
+        polyFaceOf(brep, {at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+        polyFaceOf(brep, {at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+      } else {
+        polyFaceOf(brep, {at(i, j), at(i + 1, j), at(i, j + 1)});
+        polyFaceOf(brep, {at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
+      }
+    }
+}
+
+// A latitude-longitude sphere: every band quad (a planar trapezoid) as two triangles, the
+// caps as fans of triangles; outward, sewn.
+void splitQuadSphere(IwPolyBrep& brep, int slices, int stacks) {
+  const double pi = 3.14159265358979323846;
+  std::vector<IwPolyVertex*> v;
+  IwPolyVertex* south = brep.AddVertex(IwPoint3d(0, 0, -1), 0.0);
+  IwPolyVertex* north = brep.AddVertex(IwPoint3d(0, 0, 1), 0.0);
+  for (int j = 1; j < stacks; ++j)
+    for (int i = 0; i < slices; ++i) {
+      const double phi = -pi / 2 + pi * j / stacks, theta = 2 * pi * i / slices;
+      v.push_back(brep.AddVertex(IwPoint3d(std::cos(phi) * std::cos(theta), std::cos(phi) * std::sin(theta), std::sin(phi)), 0.0));
+    }
+  const auto at = [&](int i, int j) { return v[static_cast<size_t>((j - 1) * slices + (i % slices))]; };
+  for (int i = 0; i < slices; ++i) polyFaceOf(brep, {south, at(i + 1, 1), at(i, 1)});
+  for (int j = 1; j + 1 < stacks; ++j)
+    for (int i = 0; i < slices; ++i) {
+      polyFaceOf(brep, {at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+      polyFaceOf(brep, {at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+    }
+  for (int i = 0; i < slices; ++i) polyFaceOf(brep, {north, at(i, stacks - 1), at(i + 1, stacks - 1)});
+}
+
+// The clean-up as a plain scan: the sewn edges offered in list order, starting over from the
+// first after every merge.
+int32_t cleanByRestartingScan(IwPolyBrep& brep) {
+  int32_t merged = 0;
+  for (bool again = true; again;) {
+    again = false;
+    for (uint32_t k = 0; k < brep.PolyEdges().GetSize(); ++k) {
+      bool removed = false;
+      EXPECT_EQ(brep.RemoveEdgeBetweenCoplanarFaces(brep.PolyEdges()[k], removed), IW_SUCCESS);
+      if (removed) {
+        ++merged;
+        again = true;
+        break;
+      }
+    }
+  }
+  return merged;
+}
+
+struct CoplanarMesh {
+  const char* name;
+  std::function<void(IwPolyBrep&)> build;
+  int32_t merges;
+  uint32_t faces;
+};
+
+TEST_F(IwPolyBrepTest, CoplanarCleanupMergesAsTheRestartingScanDoes) {
+  const std::vector<CoplanarMesh> meshes = {
+      {"sphere of split quads", [](IwPolyBrep& b) { splitQuadSphere(b, 24, 12); }, 240, 288},
+      {"flat grid", [](IwPolyBrep& b) { splitQuadGrid(b, 7, 5, [](int i, int j) { return IwPoint3d(i, j, 0); }); },
+       69, 1},
+      {"folded grid",
+       [](IwPolyBrep& b) {
+         splitQuadGrid(b, 6, 4, [](int i, int j) { return IwPoint3d(i < 3 ? i : 3, j, i < 3 ? 0 : i - 3); });
+       },
+       46, 2},
+  };
+  for (const CoplanarMesh& mesh : meshes) {
+    SCOPED_TRACE(mesh.name);
+    IwPolyBrep brep(1e-7);
+    mesh.build(brep);
+    for (uint32_t k = 0; k < brep.PolyFaces().GetSize(); ++k) brep.PolyFaces()[k]->SetLongValue(static_cast<int32_t>(k));
+    sewPoly(brep);
+    IwPolyBrep reference(brep);
+
+    int32_t merged = 0;
+    ASSERT_EQ(brep.CleanupCoPlanarFaces(merged), IW_SUCCESS);
+    EXPECT_EQ(merged, mesh.merges);
+    EXPECT_EQ(brep.PolyFaces().GetSize(), mesh.faces);
+    expectSoundRings(brep);
+
+    EXPECT_EQ(cleanByRestartingScan(reference), merged);
+    ASSERT_EQ(reference.PolyFaces().GetSize(), brep.PolyFaces().GetSize());
+    EXPECT_EQ(reference.PolyEdges().GetSize(), brep.PolyEdges().GetSize());
+    EXPECT_EQ(reference.PolyVertices().GetSize(), brep.PolyVertices().GetSize());
+    for (uint32_t f = 0; f < brep.PolyFaces().GetSize(); ++f) {
+      IwPolyFace* ours = brep.PolyFaces()[f];
+      IwPolyFace* theirs = reference.PolyFaces()[f];
+      EXPECT_EQ(ours->GetLongValue(), theirs->GetLongValue());
+      EXPECT_EQ(ours->GetStoredNormal(), theirs->GetStoredNormal());
+      ASSERT_EQ(ours->PolyLoops().GetSize(), theirs->PolyLoops().GetSize());
+      for (uint32_t l = 0; l < ours->PolyLoops().GetSize(); ++l) {
+        const IwTA<IwPolyEdge*>& a = ours->PolyLoops()[l]->PolyEdges();
+        const IwTA<IwPolyEdge*>& b = theirs->PolyLoops()[l]->PolyEdges();
+        ASSERT_EQ(a.GetSize(), b.GetSize());
+        for (uint32_t e = 0; e < a.GetSize(); ++e) EXPECT_EQ(a[e]->GetStartPoint(), b[e]->GetStartPoint());
+      }
+    }
   }
 }
 
