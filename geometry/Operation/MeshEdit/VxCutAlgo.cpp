@@ -78,33 +78,53 @@ bool strokePlane(Plane& plane, const Vector3f& start, const Vector3f& end, const
   return true;
 }
 
-// The square of the plane that covers the box (enlarged twice by a tenth of its diagonal plus
-// 0.1) as a one-face kit b-rep.
-IwPolyBrep* makeSheet(IwContext& context, const Plane& plane, const BoundingBox& box) {
+IwPoint3d widen(const Vector3f& p) { return IwPoint3d(p.x(), p.y(), p.z()); }
+
+// The square of the stroke's plane that covers the box (enlarged twice by a tenth of its
+// diagonal plus 0.1) as a one-face kit b-rep. The corners are placed in double precision: the
+// kit welds the sheet's own crossings with the mesh's edges within its tolerance, and corners
+// rounded to single precision would pull such welded points off the mesh's edges by a few
+// units in the last place of the mesh's coordinates.
+IwPolyBrep* makeSheet(IwContext& context, const Plane& plane, const BoundingBox& box, const Vector3f& start,
+                      const Vector3f& end, const Vector3f& eye) {
   Vector3f low = box.getMin();
   Vector3f high = box.getMax();
   float grow = (high - low).norm() * 0.1f + 0.1f;
   high += Vector3f(grow, grow, grow);
   grow = (high - low).norm() * 0.1f + 0.1f;
   low -= Vector3f(grow, grow, grow);
-  const float size = (high - low).norm();
-  const Vector3f centre = (low + high) * 0.5f;
-  const Vector3f origin = centre - plane.normal * (plane.normal.dot(centre) + plane.distance);
+  const double size = (high - low).norm();
+  const IwPoint3d s = widen(start);
+  IwVector3d normal = (widen(end) - s).Cross(widen(eye) - s);
+  normal.Unitize();
   QsLine u, v;
   plane.findUVAxis(u, v);
-  const Vector3f du = u.direction * size;
-  const Vector3f dv = v.direction * size;
-  VxFaceSetData sheet;
-  sheet.m_points = {origin - du - dv, origin - du + dv, origin + du + dv, origin + du - dv};
-  sheet.m_faces = {0, 1};
-  sheet.m_loops = {0, 4};
-  sheet.m_vertices = {0, 1, 2, 3};
+  IwVector3d du = widen(u.direction);
+  du = du - normal * du.Dot(normal);
+  du.Unitize();
+  IwVector3d dv = normal.Cross(du);
+  du = du * size;
+  dv = dv * size;
+  const IwPoint3d centre = widen((low + high) * 0.5f);
+  const IwPoint3d origin = centre - normal * normal.Dot(centre - s);
   std::unique_ptr<IwPolyBrep> brep(new (context) IwPolyBrep(cutTolerance));
-  if (VxSMLibDataConvertor::VxToIw(*brep, sheet, nullptr, cutTolerance, 0.0) != 1000) return nullptr;
+  IwPolyVertex* corners[4] = {brep->AddVertex(origin - du - dv, cutTolerance),
+                              brep->AddVertex(origin - du + dv, cutTolerance),
+                              brep->AddVertex(origin + du + dv, cutTolerance),
+                              brep->AddVertex(origin + du - dv, cutTolerance)};
+  IwPolyFace* face = new (context) IwPolyFace(cutTolerance, *brep);
+  if (face->StartEdgeLoop() != IW_SUCCESS) return nullptr;
+  for (int k = 0; k < 4; ++k) {
+    IwPolyVertex* a = corners[k];
+    IwPolyVertex* b = corners[(k + 1) % 4];
+    IwPolyEdge* edge = nullptr;
+    if (face->AddEdge(cutTolerance, a->GetPoint(), b->GetPoint(), a, b, *brep, edge) != IW_SUCCESS) return nullptr;
+  }
+  if (face->FinishEdgeLoop(*brep) != IW_SUCCESS) return nullptr;
+  face->GetNormal(1, 1, nullptr);
   return brep.release();
 }
 
-IwPoint3d widen(const Vector3f& p) { return IwPoint3d(p.x(), p.y(), p.z()); }
 
 // The last vertex (in the kit's order) within its own tolerance of p.
 IwPolyVertex* vertexAt(const IwPolyBrep& brep, const Vector3f& p) {
@@ -253,7 +273,7 @@ bool cutOnce(QsArray<VxFaceSetData>& pieces, QsArray<int>& replacedFaces, const 
   if (VxSMLibDataConvertor::VxToIw(*body, triangles.mesh, nullptr, 0.0, 0.00001) != 1000) return false;
   int32_t sewn = 0, free = 0;
   body->Sew(cutTolerance, 0, 0, 0, sewn, free, 1);
-  std::unique_ptr<IwPolyBrep> sheet(makeSheet(context, plane, box));
+  std::unique_ptr<IwPolyBrep> sheet(makeSheet(context, plane, box, start, end, eye));
   if (!sheet) return false;
   for (IwPolyEdge* edge : body->PolyEdges()) edge->SetUserIndex1(meshEdgeMark);
 

@@ -194,3 +194,17 @@ TEST(VxCutAlgoTest, BadStrokesAndMeshesAreRefusedLeavingTheMeshUnchanged) {
   EXPECT_TRUE(cutInPlace(mesh, nullptr, {}));
   EXPECT_TRUE(cutSameFaceSet(mesh, grid->fs));
 }
+
+TEST(VxCutAlgoTest, StrokeFromBorderToBorderSplitsTheWholeColumn) {
+  auto grid = SM::grid(3, 3);
+  VxFaceSetData mesh = grid->fs;
+  ASSERT_TRUE(cutInPlace(mesh, nullptr, {{{1.5f, 0, 0}, {1.5f, 3, 0}, {1.5f, 1.5f, 10}}}));
+  EXPECT_EQ(mesh.getNumFaces(), 12);
+  EXPECT_NEAR(cutTotalArea(mesh), 9.0f, 1e-5f);
+  for (int y = 0; y <= 3; ++y) EXPECT_EQ(cutCountPointsAt(mesh, {1.5f, float(y), 0}), 1) << y;
+  for (int r = 0; r < 3; ++r) {
+    const float y0 = float(r), y1 = float(r + 1);
+    EXPECT_EQ(cutCountFacesLike(mesh, {{1, y0, 0}, {1, y1, 0}, {1.5f, y0, 0}, {1.5f, y1, 0}}), 1) << r;
+    EXPECT_EQ(cutCountFacesLike(mesh, {{1.5f, y0, 0}, {1.5f, y1, 0}, {2, y0, 0}, {2, y1, 0}}), 1) << r;
+  }
+}
