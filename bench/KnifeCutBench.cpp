@@ -1,9 +1,10 @@
 // The knife across a 500 x 500 quad grid: a stroke from the bottom border to the top border at
 // x = 250.5, seen from above, so that the cutting plane crosses every row. Our VxCutAlgo::cut
 // (in place) against CGAL's Polygon_mesh_processing::split(mesh, plane) on the grid's triangles,
-// one run each, reported as a ratio of times. Ours triangulates, converts and regroups the whole
-// mesh; CGAL cuts a triangle mesh as it is. Before timing, both must put the cut's points at
-// the same heights on the grid lines and leave the same area on each side of the plane.
+// one run each, reported as a ratio of times. Ours triangulates the whole mesh, imprints the
+// faces that reach the plane through the kit and merges the triangles back into polygons; CGAL
+// cuts a triangle mesh as it is. Before timing, both must put the cut's points at the same
+// heights on the grid lines and leave the same area on each side of the plane.
 #include "bench/RatioReporter.h"
 #include "bench/SameResults.h"
 
@@ -170,7 +171,7 @@ BENCHMARK(BM_CGAL)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv) {
   RatioReporter reporter;
   if (!runBenchmarks(argc, argv, reporter)) return 1;
-  const double ratio = reporter.ratio("BM_Solidane", "BM_CGAL");
+  const double ratio = reporter.ratio("BM_Solidane/iterations:1", "BM_CGAL/iterations:1");
   if (ratio > 0)
     std::printf("Knife cut across a %dx%d quad grid, Solidane / CGAL time: %.2f\n", k_gridSize, k_gridSize, ratio);
   return 0;

@@ -19,6 +19,7 @@
 #include "geometry/Data/Geometry/VxTrianglesData.h"
 #include "geometry/Operation/MeshEdit/VxDeleteAlgo.h"
 #include "geometry/Operation/Triangulation/VxGLTrianguler.h"
+#include "platform/kit/IwExtent.h"
 #include "platform/kit/IwPolyBrep.h"
 #include "platform/kit/IwPolyMerge.h"
 
@@ -41,7 +42,11 @@ constexpr float outlineDistance2 = 1e-7f;
 struct CutTriangles {
   VxFaceSetData mesh;
   QsArray<int> sourceFace;
+  // The kit's tolerance for the whole mesh: 0.00001 of its points' box diagonal.
+  double tolerance = 0.0;
 };
+
+IwPoint3d cutPoint(const Vector3f& p) { return IwPoint3d(p.x(), p.y(), p.z()); }
 
 bool triangulateForCut(CutTriangles& out, const VxFaceSetData& mesh) {
   if (mesh.getNumFaces() <= 0 || !mesh.isValid()) return false;
@@ -55,10 +60,15 @@ bool triangulateForCut(CutTriangles& out, const VxFaceSetData& mesh) {
   out.mesh.replaceByTriangles(&triangles.m_triangles, trianguler.getNumTrianglePoints(),
                               trianguler.getTrianglePoints(), trianguler.getTriangleVertices(), nullptr, nullptr);
   out.mesh.cleanPoints(nullptr, nullptr);
+  IwExtent3d extent;
+  for (const Vector3f& p : out.mesh.m_points) extent.AddPoint(cutPoint(p));
+  out.tolerance = 0.00001 * extent.GetSize().Length();
+  if (!(out.tolerance > 0.0)) return false;
   out.sourceFace.assign(triangles.m_triangles.size(), -1);
   for (int f = 0; f < copy.getNumFaces(); ++f)
     for (int t = triangles.m_faceOffsets[f]; t < triangles.m_faceOffsets[f + 1]; ++t) out.sourceFace[t] = f;
-  return out.mesh.getNumFaces() == out.sourceFace.size();
+  return out.mesh.getNumFaces() == out.sourceFace.size() &&
+         std::find(out.sourceFace.begin(), out.sourceFace.end(), -1) == out.sourceFace.end();
 }
 
 bool isFinite(const Vector3f& p) { return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z()); }
@@ -78,7 +88,6 @@ bool strokePlane(Plane& plane, const Vector3f& start, const Vector3f& end, const
   return true;
 }
 
-IwPoint3d widen(const Vector3f& p) { return IwPoint3d(p.x(), p.y(), p.z()); }
 
 // The square of the stroke's plane that covers the box (enlarged twice by a tenth of its
 // diagonal plus 0.1) as a one-face kit b-rep. The corners are placed in double precision: the
@@ -94,18 +103,18 @@ IwPolyBrep* makeSheet(IwContext& context, const Plane& plane, const BoundingBox&
   grow = (high - low).norm() * 0.1f + 0.1f;
   low -= Vector3f(grow, grow, grow);
   const double size = (high - low).norm();
-  const IwPoint3d s = widen(start);
-  IwVector3d normal = (widen(end) - s).Cross(widen(eye) - s);
+  const IwPoint3d s = cutPoint(start);
+  IwVector3d normal = (cutPoint(end) - s).Cross(cutPoint(eye) - s);
   normal.Unitize();
   QsLine u, v;
   plane.findUVAxis(u, v);
-  IwVector3d du = widen(u.direction);
+  IwVector3d du = cutPoint(u.direction);
   du = du - normal * du.Dot(normal);
   du.Unitize();
   IwVector3d dv = normal.Cross(du);
   du = du * size;
   dv = dv * size;
-  const IwPoint3d centre = widen((low + high) * 0.5f);
+  const IwPoint3d centre = cutPoint((low + high) * 0.5f);
   const IwPoint3d origin = centre - normal * normal.Dot(centre - s);
   std::unique_ptr<IwPolyBrep> brep(new (context) IwPolyBrep(cutTolerance));
   IwPolyVertex* corners[4] = {brep->AddVertex(origin - du - dv, cutTolerance),
@@ -130,7 +139,7 @@ IwPolyBrep* makeSheet(IwContext& context, const Plane& plane, const BoundingBox&
 IwPolyVertex* vertexAt(const IwPolyBrep& brep, const Vector3f& p) {
   IwTA<IwPolyVertex*> vertices;
   brep.GetAll(vertices);
-  const IwPoint3d target = widen(p);
+  const IwPoint3d target = cutPoint(p);
   IwPolyVertex* found = nullptr;
   for (IwPolyVertex* vertex : vertices)
     if ((vertex->GetPoint() - target).Length() < vertex->GetTolerance()) found = vertex;
@@ -262,6 +271,48 @@ void undoCutPoints(VxFaceSetData& piece, const VxFaceSetData& mesh, int face, co
   piece.cleanFaceSetTopo(nullptr);
 }
 
+// The triangles of the source faces that reach the plane (within a margin well beyond every
+// tolerance of the merge) as a kit b-rep, each face holding its triangle's index as user index
+// 1. The plane imprints nothing on the other faces, and the cut never reads them: leaving them
+// out gives the same pieces without converting and sewing the whole mesh. The tolerance is the
+// whole mesh's, as if every triangle had been converted.
+bool bodyNearPlane(IwPolyBrep& body, const CutTriangles& triangles, const Vector3f& start,
+                   const Vector3f& end, const Vector3f& eye) {
+  const IwPoint3d s = cutPoint(start);
+  IwVector3d normal = (cutPoint(end) - s).Cross(cutPoint(eye) - s);
+  if (normal.Unitize() != IW_SUCCESS) return false;
+  const double margin = 10.0 * std::max(triangles.tolerance, cutTolerance);
+  const VxFaceSetData& mesh = triangles.mesh;
+  const int numTriangles = mesh.getNumFaces();
+  // Per source face: the lowest and highest signed distance of its triangles' corners.
+  const int numSources = *std::max_element(triangles.sourceFace.begin(), triangles.sourceFace.end()) + 1;
+  std::vector<std::pair<double, double>> range(static_cast<size_t>(numSources), {1e300, -1e300});
+  for (int t = 0; t < numTriangles; ++t) {
+    const int* slots = mesh.getPtrVertices(t, 0);
+    auto& r = range[static_cast<size_t>(triangles.sourceFace[t])];
+    for (int k = 0; k < mesh.getNumVertices(t, 0); ++k) {
+      const double d = normal.Dot(cutPoint(mesh.m_points[slots[k]]) - s);
+      r.first = std::min(r.first, d);
+      r.second = std::max(r.second, d);
+    }
+  }
+  QsArray<int> near;
+  for (int t = 0; t < numTriangles; ++t) {
+    const auto& r = range[static_cast<size_t>(triangles.sourceFace[t])];
+    if (r.first <= margin && r.second >= -margin) near.push_back(t);
+  }
+  if (near.empty()) return false;
+  VxFaceSetData part;
+  part.replaceBySelectedFaces(mesh, near, false);
+  if (VxSMLibDataConvertor::VxToIw(body, part, nullptr, triangles.tolerance, 0.0) != 1000) return false;
+  for (IwPolyFace* face : body.PolyFaces()) {
+    const uint32_t k = face->GetUserIndex1();
+    if (k >= static_cast<uint32_t>(near.size())) return false;
+    face->SetUserIndex1(static_cast<uint32_t>(near[static_cast<int>(k)]));
+  }
+  return true;
+}
+
 // One stroke across the triangles: the pieces of the faces it splits, appended in face order.
 bool cutOnce(QsArray<VxFaceSetData>& pieces, QsArray<int>& replacedFaces, const VxFaceSetData& mesh,
              const CutTriangles& triangles, const BoundingBox& box, const Vector3f& start, const Vector3f& end,
@@ -270,7 +321,7 @@ bool cutOnce(QsArray<VxFaceSetData>& pieces, QsArray<int>& replacedFaces, const 
   if (!strokePlane(plane, start, end, eye)) return false;
   IwContext& context = VxSolidaneGlobals::getIwContext();
   std::unique_ptr<IwPolyBrep> body(new (context) IwPolyBrep(cutTolerance, 50, 50, 30, 20, 30, 10, 10));
-  if (VxSMLibDataConvertor::VxToIw(*body, triangles.mesh, nullptr, 0.0, 0.00001) != 1000) return false;
+  if (!bodyNearPlane(*body, triangles, start, end, eye)) return false;
   int32_t sewn = 0, free = 0;
   body->Sew(cutTolerance, 0, 0, 0, sewn, free, 1);
   std::unique_ptr<IwPolyBrep> sheet(makeSheet(context, plane, box, start, end, eye));
@@ -287,9 +338,25 @@ bool cutOnce(QsArray<VxFaceSetData>& pieces, QsArray<int>& replacedFaces, const 
   std::unique_ptr<IwPolyBrep> out(merged);
   if (!markStroke(*out, start, end)) return false;
 
+  // Only the faces made from the source faces next to the stroke come back: the regrouping
+  // merges faces of one source face (or faces past the stroke's ends, which are such faces
+  // too), so the rest of the imprinted mesh cannot change a piece, and converting it would
+  // cost as much as the whole cut.
+  std::vector<bool> touched(static_cast<size_t>(mesh.getNumFaces()), false);
+  const int numTriangles = triangles.sourceFace.size();
+  const auto sourceOf = [&](const IwPolyFace* face) {
+    const int t = static_cast<int>(face->GetUserIndex1());
+    return t >= 0 && t < numTriangles ? triangles.sourceFace[t] : -1;
+  };
+  for (const IwPolyFace* face : out->PolyFaces())
+    if (isMarked(static_cast<int>(face->GetUserIndex2())) && sourceOf(face) >= 0)
+      touched[static_cast<size_t>(sourceOf(face))] = true;
+  IwTA<IwPolyFace*> near;
+  for (IwPolyFace* face : out->PolyFaces())
+    if (sourceOf(face) >= 0 && touched[static_cast<size_t>(sourceOf(face))]) near.Add(face);
   VxFaceSetData cutMesh;
   QsArray<int> triangle, mark;
-  VxSMLibDataConvertor::IwToVx(cutMesh, *out, &triangle, &mark, nullptr, nullptr);
+  VxSMLibDataConvertor::IwToVx(cutMesh, near, &triangle, &mark, nullptr, nullptr);
   out.reset();
   cutMesh.cleanPoints(nullptr, nullptr);
   QsArray<int> toNew;
