@@ -208,3 +208,20 @@ TEST(VxCutAlgoTest, StrokeFromBorderToBorderSplitsTheWholeColumn) {
     EXPECT_EQ(cutCountFacesLike(mesh, {{1.5f, y0, 0}, {1.5f, y1, 0}, {2, y0, 0}, {2, y1, 0}}), 1) << r;
   }
 }
+
+TEST(VxCutAlgoTest, StrokeAcrossTheTopOfACubeKeepsItClosed) {
+  // The plane x = 0.5 goes round the cube; only the top, which the stroke crosses, is split.
+  // The side faces past the stroke's ends take its end points into their outlines, the bottom
+  // stays as it was.
+  auto cube = SM::unitCube();
+  VxFaceSetData mesh = cube->fs;
+  ASSERT_TRUE(cutInPlace(mesh, nullptr, {{{0.5f, 0, 1}, {0.5f, 1, 1}, {0.5f, 0.5f, 5}}}));
+  EXPECT_EQ(mesh.getNumFaces(), 7);
+  EXPECT_EQ(mesh.m_points.size(), 10);
+  EXPECT_EQ(cutCountFacesLike(mesh, {{0, 0, 1}, {0, 1, 1}, {0.5f, 0, 1}, {0.5f, 1, 1}}), 1);
+  EXPECT_EQ(cutCountFacesLike(mesh, {{0.5f, 0, 1}, {0.5f, 1, 1}, {1, 0, 1}, {1, 1, 1}}), 1);
+  EXPECT_EQ(cutCountFacesLike(mesh, {{0, 0, 0}, {0, 0, 1}, {0.5f, 0, 1}, {1, 0, 0}, {1, 0, 1}}), 1);
+  EXPECT_EQ(cutCountFacesLike(mesh, {{0, 1, 0}, {0, 1, 1}, {0.5f, 1, 1}, {1, 1, 0}, {1, 1, 1}}), 1);
+  for (int f : {0, 4, 5}) EXPECT_EQ(cutCountFacesLike(mesh, cutOutline(cube->fs, f)), 1) << f;
+  EXPECT_TRUE(mesh.isSolid());
+}
