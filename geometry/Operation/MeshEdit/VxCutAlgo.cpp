@@ -409,6 +409,11 @@ bool VxCutAlgo::cut(VxFaceSetData& mesh, VxGeomModifData* changes, const Boundin
   QsArray<VxFaceSetData> pieces;
   QsArray<int> replacedFaces;
   if (!cut(pieces, replacedFaces, mesh, box, faces, starts, ends, eyes) || pieces.empty()) return false;
+  // Every cut was made on the mesh as it was: two cuts replacing one face would both put their
+  // pieces in its place, one over the other.
+  std::vector<int> sorted(replacedFaces.begin(), replacedFaces.end());
+  std::sort(sorted.begin(), sorted.end());
+  if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return false;
   // The edit runs on a copy so that a refusal leaves the mesh and the record as they were.
   VxFaceSetData result(mesh);
   VxGeomModifData record;

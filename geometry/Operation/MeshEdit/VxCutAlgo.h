@@ -34,8 +34,9 @@ public:
            const QsArray<Vector3f>& ends, const QsArray<Vector3f>& eyes) const;
   // The same in place: the split faces are replaced by their pieces (texture coordinates
   // interpolated, the renumbering recorded in changes when given) and coincident points merged.
-  // False, mesh and record unchanged, when the cut fails or splits nothing; an empty faces list
-  // is true with the mesh unchanged.
+  // False, mesh and record unchanged, when the cut fails or splits nothing, or when two cuts
+  // split one face (each was computed on the mesh as it was); an empty faces list is true with
+  // the mesh unchanged.
   bool cut(VxFaceSetData& mesh, VxGeomModifData* changes, const BoundingBox& box, const QsArray<int>& faces,
            const QsArray<Vector3f>& starts, const QsArray<Vector3f>& ends, const QsArray<Vector3f>& eyes) const;
 };

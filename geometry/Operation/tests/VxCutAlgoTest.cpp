@@ -184,6 +184,15 @@ TEST(VxCutAlgoTest, BadStrokesAndMeshesAreRefusedLeavingTheMeshUnchanged) {
     EXPECT_TRUE(cutSameFaceSet(mesh, before)) << c.what;
     EXPECT_EQ(changes.m_facesModifType, e_topoModifNone) << c.what;
   }
+  // Two strokes splitting one face: each was cut on the unchanged mesh, so their pieces cannot
+  // both replace it.
+  {
+    VxFaceSetData mesh = grid->fs;
+    const CutStroke upwards = {{1.5f, 1, 0}, {1.5f, 2, 0}, {1.5f, 1.5f, 10}};
+    const CutStroke across = {{1, 1.5f, 0}, {2, 1.5f, 0}, {1.5f, 1.5f, 10}};
+    EXPECT_FALSE(cutInPlace(mesh, nullptr, {upwards, across}));
+    EXPECT_TRUE(cutSameFaceSet(mesh, grid->fs));
+  }
   // Point lists shorter than the face list.
   QsArray<VxFaceSetData> pieces;
   QsArray<int> replaced;
