@@ -192,6 +192,13 @@ TEST(VxCutAlgoTest, BadStrokesAndMeshesAreRefusedLeavingTheMeshUnchanged) {
     const CutStroke across = {{1, 1.5f, 0}, {2, 1.5f, 0}, {1.5f, 1.5f, 10}};
     EXPECT_FALSE(cutInPlace(mesh, nullptr, {upwards, across}));
     EXPECT_TRUE(cutSameFaceSet(mesh, grid->fs));
+    // Each cut alone succeeds: the pieces form lists the centre quad for both.
+    QsArray<VxFaceSetData> pieces;
+    QsArray<int> replaced;
+    ASSERT_TRUE(VxCutAlgo().cut(pieces, replaced, grid->fs, cutBoxOf(grid->fs), {0, 0},
+                                {upwards.start, across.start}, {upwards.end, across.end},
+                                {upwards.eye, across.eye}));
+    EXPECT_EQ(std::count(replaced.begin(), replaced.end(), 4), 2);
   }
   // Point lists shorter than the face list.
   QsArray<VxFaceSetData> pieces;
