@@ -32,15 +32,18 @@ BoundingBox boolBox(const VxFaceSetData& mesh) {
   return box;
 }
 
+// Planar faces: the outer loop's area less its holes' (coplanar clean-up may leave a face with
+// a hole where a boolean cut one out of a flat region).
 double boolArea(const VxFaceSetData& mesh) {
   double area = 0.0;
-  for (int f = 0; f < mesh.getNumFaces(); ++f) {
-    const int* v = mesh.getPtrVertices(f, 0);
-    Vector3f sum;
-    for (int k = 1; k + 1 < mesh.getNumVertices(f, 0); ++k)
-      sum += (mesh.m_points[v[k]] - mesh.m_points[v[0]]).cross(mesh.m_points[v[k + 1]] - mesh.m_points[v[0]]);
-    area += 0.5 * sum.normD();
-  }
+  for (int f = 0; f < mesh.getNumFaces(); ++f)
+    for (int l = 0; l < mesh.getNumLoops(f); ++l) {
+      const int* v = mesh.getPtrVertices(f, l);
+      Vector3f sum;
+      for (int k = 1; k + 1 < mesh.getNumVertices(f, l); ++k)
+        sum += (mesh.m_points[v[k]] - mesh.m_points[v[0]]).cross(mesh.m_points[v[k + 1]] - mesh.m_points[v[0]]);
+      area += (l == 0 ? 0.5 : -0.5) * sum.normD();
+    }
   return area;
 }
 

@@ -18,7 +18,7 @@ namespace {
 using OperationTests::list;
 
 // A unit cube of six quads, outward.
-VxFaceSetData unitCube() {
+VxFaceSetData sixQuadCube() {
   VxFaceSetData m;
   for (int k = 0; k < 8; ++k) m.m_points.push_back(Vector3f(float(k & 1), float((k >> 1) & 1), float((k >> 2) & 1)));
   spmesh::addFace(m, {0, 2, 3, 1});
@@ -70,14 +70,14 @@ protected:
 };
 
 TEST_F(LscmTest, AClosedMeshWithoutSeamsIsOneChart) {
-  bind(unitCube());
+  bind(sixQuadCube());
   algo.setInitProjAxis(Vector3f(1, 1, 0));  // no coordinate axis: the solve fails, the charts stand
   algo.unwrap(false);
   EXPECT_EQ(algo.getNumCharts(), 1);
 }
 
 TEST_F(LscmTest, SeamsEverywhereGiveOneChartPerFace) {
-  bind(unitCube());
+  bind(sixQuadCube());
   QsBoolArray all(topo.m_edges.getEdges().size(), true);
   algo.setSeams(&all);
   algo.setInitProjAxis(Vector3f(0, 1, 0));
