@@ -7,6 +7,7 @@
 #include <memory>
 
 class BoundingBox;
+class CameraView;
 class FGFont;
 class FView;
 class KString;
@@ -194,6 +195,10 @@ private:
   // Two-sided display: back faces shown, or the scene's render mode 1 or 3.
   bool isTwoSidedDisplay();
   void setSceneLighting(bool twoSided);
+  // The viewing of a frame: with a scene, the near and far planes fitted to the near/far box and
+  // fog the fog box (both without the floor when it is detached); then the camera's matrices and
+  // the global lights.
+  void setUpViewing(GraphicDriver* driver, CameraView* camera, bool withScene, BoundingBox& fog);
 
   VxRenderObjectCreatorImpl m_renderObjectCreator;
   int m_aoLatitudeSteps = 8;

@@ -64,16 +64,8 @@ bool VxRenderOGL15::drawToImageFile(KString& fileName) {
                  background.getColor3f().z(), 0.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    // As in the frame, the planes are fitted to the scene before the projection is loaded.
-    BoundingBox nearFar, fog;
-    if (graph) {
-      computeNearFarBoxes(nearFar, fog);
-      if (camera) camera->setNearFarPlanesFrom(nearFar);
-    }
-    driver->setTransformMode(TRANSFORM_MODELVIEW);
-    driver->setIdentity();
-    updateViewingSystem();
-    updateGlobalLight();
+    BoundingBox fog;
+    setUpViewing(driver, camera, graph != nullptr, fog);
     if (graph) {
       VxRenderObjectManager& manager = *graph->getRenderer();
       updateFog(fog);

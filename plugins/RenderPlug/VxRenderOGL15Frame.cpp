@@ -71,6 +71,21 @@ KRect2D VxRenderOGL15::grownWithin(const KRect2D& r, int n, int bx, int by, int 
   return out;
 }
 
+void VxRenderOGL15::setUpViewing(GraphicDriver* driver, CameraView* camera, bool withScene,
+                                 BoundingBox& fog) {
+  // The planes are fitted to this frame's scene before its projection is loaded: fitted after,
+  // a frame would show a changed scene through the last frame's planes.
+  BoundingBox nearFar;
+  if (withScene) {
+    computeNearFarBoxes(nearFar, fog);
+    if (camera) camera->setNearFarPlanesFrom(nearFar);
+  }
+  driver->setTransformMode(TRANSFORM_MODELVIEW);
+  driver->setIdentity();
+  updateViewingSystem();
+  updateGlobalLight();
+}
+
 void VxRenderOGL15::drawFeedback(FView* view) {
   if (!view) return;
   if (view == FWorkspaceServer::getCurrentView())
@@ -148,17 +163,8 @@ bool VxRenderOGL15::drawInteractive() {
       driver->clear(kClearAll);
     }
 
-    // The planes are fitted to this frame's scene before its projection is loaded: fitted
-    // after, a frame would show a changed scene through the last frame's planes.
-    BoundingBox nearFar, fog;
-    if (graph) {
-      computeNearFarBoxes(nearFar, fog);
-      if (camera) camera->setNearFarPlanesFrom(nearFar);
-    }
-    driver->setTransformMode(TRANSFORM_MODELVIEW);
-    driver->setIdentity();
-    updateViewingSystem();
-    updateGlobalLight();
+    BoundingBox fog;
+    setUpViewing(driver, camera, graph != nullptr, fog);
 
     if (graph) {
       VxRenderObjectManager& manager = *graph->getRenderer();
