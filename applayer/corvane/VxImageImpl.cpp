@@ -2,11 +2,15 @@
 
 #include <sys/stat.h>
 
+#include "framework/services/DiskServer.h"
+
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
 #include <cstring>
+#include <vector>
 
 void VxImageImpl::setBitmap(const uint8_t* data, int width, int height, int bottomUp) {
   m_data = data;
@@ -21,8 +25,11 @@ bool VxImageImpl::save(const std::string& fileName, int, int) {
   // The program installs the writers at start-up; a test or tool without it installs them here.
   if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
   const wxString name = wxString::FromUTF8(fileName);
-  const wxString extension = wxFileName(name).GetExt().Lower();
-  if (extension.empty() || !wxImage::FindHandler(extension, wxBITMAP_TYPE_ANY)) return false;
+  const wxFileName target(name);
+  const wxString extension = target.GetExt().Lower();
+  wxImageHandler* handler =
+      extension.empty() ? nullptr : wxImage::FindHandler(extension, wxBITMAP_TYPE_ANY);
+  if (!handler) return false;
 
   wxImage image(m_width, m_height, false);
   if (depth == 4) image.InitAlpha();
@@ -37,9 +44,16 @@ bool VxImageImpl::save(const std::string& fileName, int, int) {
       if (alpha) alpha[at] = src[size_t(x) * size_t(depth) + 3];
     }
   }
-  // The writers report failures through the toolkit's log; the answer says it here.
+  // The writers report failures through the toolkit's log; the answer says it here. The picture
+  // is encoded in memory and written in one step, so that a failed write leaves no half-written
+  // file and an older picture under that name stays whole.
   wxLogNull quiet;
-  return image.SaveFile(name);
+  wxMemoryOutputStream encoded;
+  if (!image.SaveFile(encoded, handler->GetType())) return false;
+  std::vector<uint8_t> bytes(encoded.GetSize());
+  if (!bytes.empty()) encoded.CopyTo(bytes.data(), bytes.size());
+  std::string error;
+  return DiskServer::writeFileAtomically(fileName, bytes.data(), bytes.size(), error);
 }
 
 uint32_t VxImageImpl::getFileTime(const std::string& fileName) const {

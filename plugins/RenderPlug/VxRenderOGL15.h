@@ -7,7 +7,10 @@
 #include <memory>
 
 class BoundingBox;
+class CameraView;
 class FGFont;
+class FView;
+class KString;
 class KRect2D;
 class VxRenderObject;
 class VxRenderObjectManager;
@@ -84,16 +87,77 @@ public:
   virtual void drawControlSegmentObjects(VxRenderObjectManager& manager);
   virtual void drawHighlightedObjects(VxRenderObjectManager& manager);
   virtual void drawStippledObjects(VxRenderObjectManager& manager, QsArray<VxRenderObject*>& objects);
-  // The running tools' feedback (in the current view) and the 2-D overlays; the corner texts
-  // are not shown yet.
+  // The running tools' feedback (in the current view), the 2-D overlays, then the document's
+  // name and the frame rate in the corner (placeCornerText).
   virtual void drawViewInfoText();
-  // The name of the object under the cursor and the tool's parameters at the cursor: not shown
-  // yet.
+  // The name of the object under the cursor: not shown yet (the scene graph has no pick mode).
   virtual void drawHighlightName() {}
-  virtual void drawToolParamsAtCursor() {}
+  // The running tool's parameters of its current step beside the cursor, in the current view.
+  virtual void drawToolParamsAtCursor();
+
+  // The running tools' feedback (in the current view only), then the 2-D overlays; nothing
+  // without a view.
+  static void drawFeedback(FView* view);
 
   // The reduced object sequence of the shadow and occlusion passes.
   void drawGeometryPass(bool depthOnly, VxRenderObjectManager& manager);
+
+  // The saved picture of the view (the base's export): drawn like a frame but without the floor,
+  // the border, overlays and swap, on the background colour with alpha 0, read back from the
+  // back buffer as RGBA and handed to the tool SDK's image writer. False when drawing is not
+  // allowed now (rendering locked or a 3-D drawing open); true otherwise, also without a writer
+  // (nothing is written). The floor is attached again whatever happens.
+  bool drawToImageFile(KString& fileName) override;
+
+  // -- Accumulation passes. --
+  // The projection stack loaded with the frustum moved by (pixdx, pixdy) pixels of the current
+  // viewport; the model-view matrix is not touched.
+  static void accFrustum(double left, double right, double bottom, double top, double near,
+                         double far, double pixdx, double pixdy);
+  // The same with a symmetric frustum of fovy degrees and the aspect width / height.
+  static void accPerspective(double fovy, double aspect, double near, double far, double pixdx,
+                             double pixdy);
+
+  // The random numbers of one occlusion computation: 0 to kMax, the same sequence on every
+  // platform for a seed, and no other user draws from it.
+  class AoRandom {
+  public:
+    static constexpr int kMax = 32767;
+    void seed(uint32_t value);
+    int next();
+
+  private:
+    uint32_t m_state = 1;
+  };
+  // The generator of the occlusion pass (seeded at the start of each computation).
+  AoRandom& getAoRandom() { return m_aoRandom; }
+  // A light direction (degrees) of latitude step i and longitude step j, moved at random by up to
+  // 180 / N1 degrees in latitude and 720 / N2 in longitude (two values of the pass's generator).
+  void jitterAoDirection(int i, int j, float& latitude, float& longitude);
+
+  // Where the corner texts go (window pixels, as print takes them).
+  struct CornerTextInput {
+    int viewWidth = 0, viewHeight = 0;
+    int nameLength = 0;
+    // The frame-rate line's length (0: none) and the rate it shows.
+    int fpsLength = 0;
+    int fps = 0;
+    bool trihedralShown = false;
+    bool besideTrihedral = false;
+    // The trihedral's corner position (negative: from the opposite side) and pixel size.
+    int trihedralX = 0, trihedralY = 0;
+    float trihedralPixelSize = 0.0f;
+  };
+  struct CornerTextPlace {
+    int x = 0;
+    // The name line's y; the frame-rate line goes 15 pixels lower.
+    int y = 0;
+    int widthInCharacters = 0;
+  };
+  static CornerTextPlace placeCornerText(const CornerTextInput& in);
+  // The y of a tool's parameter line index under the mouse's y (hidden lines count too), before
+  // the 32-pixel offset of the text from the cursor.
+  static int toolParamLineY(int mouseY, int index) { return mouseY - 20 + 12 * (index + 1); }
 
   // The fields of the shadow and occlusion passes.
   int getAOLatitudeSteps() const { return m_aoLatitudeSteps; }
@@ -131,6 +195,10 @@ private:
   // Two-sided display: back faces shown, or the scene's render mode 1 or 3.
   bool isTwoSidedDisplay();
   void setSceneLighting(bool twoSided);
+  // The viewing of a frame: with a scene, the near and far planes fitted to the near/far box and
+  // fog the fog box (both without the floor when it is detached); then the camera's matrices and
+  // the global lights.
+  void setUpViewing(GraphicDriver* driver, CameraView* camera, bool withScene, BoundingBox& fog);
 
   VxRenderObjectCreatorImpl m_renderObjectCreator;
   int m_aoLatitudeSteps = 8;
@@ -141,6 +209,7 @@ private:
   float m_lightNear = 0.0f;
   float m_lightFar = 0.0f;
   float m_lightFov = 0.0f;
+  AoRandom m_aoRandom;
   bool m_firstBindingPending = true;
   // The font handed to the driver at the latest binding.
   std::unique_ptr<FGFont> m_font;

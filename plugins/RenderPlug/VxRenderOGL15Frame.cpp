@@ -39,14 +39,6 @@ struct Area {
   int bx = 0, by = 0, w = 0, h = 0, fullH = 0;
 };
 
-// The running tools' feedback in the current view, then the 2-D overlays.
-void drawFeedback(FView* view) {
-  if (!view) return;
-  if (view == FWorkspaceServer::getCurrentView())
-    if (FToolManager* tools = FWorkspaceServer::getCurrentToolManager()) tools->draw(view);
-  DrawFeed2D::draw(view);
-}
-
 // The rectangle that changed in this frame and the two before it; false when it is not known
 // well enough for a part redraw. The picture of the frame before is not read back from the front
 // buffer (after a swap GLX leaves it undefined, black on Mesa): without the last frame's
@@ -79,7 +71,27 @@ KRect2D VxRenderOGL15::grownWithin(const KRect2D& r, int n, int bx, int by, int 
   return out;
 }
 
-void VxRenderOGL15::drawViewInfoText() { drawFeedback(getView()); }
+void VxRenderOGL15::setUpViewing(GraphicDriver* driver, CameraView* camera, bool withScene,
+                                 BoundingBox& fog) {
+  // The planes are fitted to this frame's scene before its projection is loaded: fitted after,
+  // a frame would show a changed scene through the last frame's planes.
+  BoundingBox nearFar;
+  if (withScene) {
+    computeNearFarBoxes(nearFar, fog);
+    if (camera) camera->setNearFarPlanesFrom(nearFar);
+  }
+  driver->setTransformMode(TRANSFORM_MODELVIEW);
+  driver->setIdentity();
+  updateViewingSystem();
+  updateGlobalLight();
+}
+
+void VxRenderOGL15::drawFeedback(FView* view) {
+  if (!view) return;
+  if (view == FWorkspaceServer::getCurrentView())
+    if (FToolManager* tools = FWorkspaceServer::getCurrentToolManager()) tools->draw(view);
+  DrawFeed2D::draw(view);
+}
 
 bool VxRenderOGL15::drawInteractive() {
   VxSceneGraph* graph = getSceneGraph();
@@ -151,17 +163,8 @@ bool VxRenderOGL15::drawInteractive() {
       driver->clear(kClearAll);
     }
 
-    // The planes are fitted to this frame's scene before its projection is loaded: fitted
-    // after, a frame would show a changed scene through the last frame's planes.
-    BoundingBox nearFar, fog;
-    if (graph) {
-      computeNearFarBoxes(nearFar, fog);
-      if (camera) camera->setNearFarPlanesFrom(nearFar);
-    }
-    driver->setTransformMode(TRANSFORM_MODELVIEW);
-    driver->setIdentity();
-    updateViewingSystem();
-    updateGlobalLight();
+    BoundingBox fog;
+    setUpViewing(driver, camera, graph != nullptr, fog);
 
     if (graph) {
       VxRenderObjectManager& manager = *graph->getRenderer();

@@ -35,6 +35,7 @@
 
 #include <wx/image.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -551,6 +552,19 @@ TEST_F(DocumentFileTest, ImageWriterSavesByExtension) {
   }
   EXPECT_FALSE(writer.save((folder / "picture.xyz").string(), 1, 0));
   EXPECT_FALSE(fs::exists(folder / "picture.xyz"));
+  // A folder that does not exist: refused, and nothing is left beside the name either.
+  EXPECT_FALSE(writer.save((folder / "missing" / "picture.png").string(), 1, 0));
+  EXPECT_FALSE(fs::exists(folder / "missing"));
+  // Written again over an existing picture: the new picture, and no other file in the folder.
+  const fs::path again = folder / "picture0.png";
+  writer.setBitmap(&pixels[0][0][0], 3, 1, 0);
+  ASSERT_TRUE(writer.save(again.string(), 1, 0));
+  wxImage one;
+  ASSERT_TRUE(one.LoadFile(again.string(), wxBITMAP_TYPE_PNG));
+  EXPECT_EQ(one.GetHeight(), 1);
+  std::vector<std::string> names = folderNames();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"picture0.png", "picture1.png"}));
   EXPECT_EQ(writer.getFileTime((folder / "none.png").string()), 0u);
 }
 

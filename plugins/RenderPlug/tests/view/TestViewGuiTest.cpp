@@ -1,18 +1,25 @@
 // A view of the workspace as the application makes it, drawn by the viewport renderer: a
-// face-set sphere standing on the floor, one frame read back with glReadPixels and saved as PNG.
+// face-set sphere standing on the floor, one frame read back with glReadPixels and saved as PNG;
+// the view saved as a picture by the renderer; the corner texts of a frame.
 #include "framework/services/FViewServer.h"
+#include "framework/services/FWorkspaceServer.h"
 #include "framework/testing/TestPreferences.h"
 #include "framework/testing/PixelReadBack.h"
 #include "framework/views/CameraView.h"
+#include "framework/views/Floor.h"
 #include "framework/views/FView.h"
+#include "framework/views/FWorkspaceView.h"
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "applayer/corvane/VfWorkspaceDocument.h"
 #include "applayer/corvane/VfWorkspaceManager.h"
+#include "applayer/corvane/VxImageImpl.h"
 #include "applayer/corvane/VxNodeBuilder.h"
 #include "applayer/corvane/VxPath.h"
 #include "applayer/corvane/VxSceneGraph.h"
 #include "applayer/corvane/VxShape.h"
 #include "applayer/corvane/testing/TestWorkspaceWindow.h"
+#include "applayer/plugrite/VxSdkGlobals.h"
+#include "kernel/KString.h"
 #include "plugins/RenderPlug/VxRenderOGL15.h"
 #include "plugins/RenderPlug/tests/TestSphere.h"
 
@@ -21,12 +28,32 @@
 #include <wx/image.h>
 
 #include <array>
+#include <cstdio>
+#include <string>
 #include <new>
 #include <vector>
 
 namespace {
 
-Renderer* createViewportRenderer(bool uv) { return uv ? nullptr : new (std::nothrow) VxRenderOGL15; }
+// The viewport renderer, keeping what it prints.
+class PrintRecordingRenderer : public VxRenderOGL15 {
+public:
+  struct Printed {
+    float x, y, scale;
+    Color colour;
+    std::string text;
+  };
+  void print(float x, float y, float rotation, float scale, Color& colour,
+             const KString& text) override {
+    printed.push_back({x, y, scale, colour, text.toUtf8()});
+    VxRenderOGL15::print(x, y, rotation, scale, colour, text);
+  }
+  std::vector<Printed> printed;
+};
+
+Renderer* createViewportRenderer(bool uv) {
+  return uv ? nullptr : new (std::nothrow) PrintRecordingRenderer;
+}
 
 const Vector3f kGrid(0.0f, 0.8f, 0.2f);
 const Vector3f kBackground(0.1f, 0.1f, 0.3f);
@@ -47,10 +74,42 @@ protected:
   }
   void TearDown() override { workspace.close(); }
 
+  PrintRecordingRenderer* renderer() {
+    return FViewServer::getNumberOfViews() == 1
+               ? dynamic_cast<PrintRecordingRenderer*>(FViewServer::getView(0)->getRenderer())
+               : nullptr;
+  }
+  // A face-set sphere of radius 3 standing on the floor at the origin.
+  void addSphere() {
+    VfWorkspaceDocument* document = documents->getCurrentDocument();
+    VxFaceSetData ball = testSphere(3.0f, Vector3f(0, 3, 0));
+    VxPath path;
+    ASSERT_TRUE(document->getSceneGraph()->addObject(VxNodeBuilder::createFaceSet(ball, true),
+                                                      MatAff4f::identity(), &path, true));
+  }
+
   TestPreferences preferences;
   TestWorkspaceWindow workspace;
   VfWorkspaceManager* documents = nullptr;
 };
+
+// The image writer of the tool SDK for the life of the object.
+struct InstalledImageWriter {
+  InstalledImageWriter() { VxSdkGlobals::initObjects(new VxImageImpl, nullptr, nullptr); }
+  ~InstalledImageWriter() { VxSdkGlobals::destroyObjects(); }
+  InstalledImageWriter(const InstalledImageWriter&) = delete;
+  InstalledImageWriter& operator=(const InstalledImageWriter&) = delete;
+};
+
+int countColour(const std::vector<uint8_t>& rgb, const std::array<int, 3>& colour) {
+  int n = 0;
+  for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+    n += rgb[i] == colour[0] && rgb[i + 1] == colour[1] && rgb[i + 2] == colour[2] ? 1 : 0;
+  return n;
+}
+
+const std::array<int, 3> kGridBytes{0, 204, 51};
+const std::array<int, 3> kSkyBytes{26, 26, 77};
 
 }  // namespace
 
@@ -95,9 +154,125 @@ TEST_F(TestViewGuiTest, ASphereOnTheFloorIsLitAndTheGridKeepsItsColour) {
   ASSERT_GT(rim, w / 2 + 20);
   EXPECT_LT(brightness(at(rim, h / 2)) + 30, brightness(centre));
   // Grid pixels of exactly the grid colour, below the horizon.
-  const std::array<int, 3> grid{0, 204, 51};
-  int gridPixels = 0;
+  EXPECT_GT(countColour(rgb, kGridBytes), 100);
+}
+
+// The saved picture: the view's full size, upright, the sphere opaque, the background
+// transparent and no floor; the frame after it shows the floor again.
+TEST_F(TestViewGuiTest, TheSavedPictureIsUprightWithoutTheFloorOnATransparentBackground) {
+  PrintRecordingRenderer* r = renderer();
+  ASSERT_NE(r, nullptr);
+  FView* view = FViewServer::getView(0);
+  addSphere();
+  // Looking at the floor's centre from above the sphere: the sphere fills the upper half.
+  view->getCameraView()->setTargetAndPosition(Vector3f(0, 0, 0), Vector3f(0, 8, 30));
+  view->paintImmediately();
+  ASSERT_TRUE(view->isGraphicDriverEnabled());
+  Floor* floor = r->getFloor();
+  ASSERT_NE(floor, nullptr);
+  const int w = view->getWidth(), h = view->getHeight();
+  const std::vector<uint8_t> frame = readViewRows(view);
+  ASSERT_GT(countColour(frame, kGridBytes), 100);
+
+  InstalledImageWriter writer;
+  const wxString file = wxFileName::GetTempDir() + "/viewport-export.png";
+  std::remove(file.utf8_str());
+  KString name(file.wc_str());
+  ASSERT_TRUE(r->drawToImageFile(name));
+  EXPECT_EQ(r->getFloor(), floor);
+  wxImage picture;
+  ASSERT_TRUE(picture.LoadFile(file, wxBITMAP_TYPE_PNG));
+  ASSERT_EQ(picture.GetWidth(), w);
+  ASSERT_EQ(picture.GetHeight(), h);
+  ASSERT_TRUE(picture.HasAlpha());
+  int opaque = 0, opaqueAbove = 0, transparent = 0, grid = 0, elsewhere = 0;
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) gridPixels += at(x, y) == grid ? 1 : 0;
-  EXPECT_GT(gridPixels, 100);
+    for (int x = 0; x < w; ++x) {
+      const int a = picture.GetAlpha(x, y);
+      const std::array<int, 3> c{picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y)};
+      grid += c == kGridBytes ? 1 : 0;
+      if (a == 0) {
+        ++transparent;
+        continue;
+      }
+      ASSERT_EQ(a, 255) << x << "," << y;
+      ++opaque;
+      opaqueAbove += y < h / 2 ? 1 : 0;
+      // Where the picture is opaque the frame shows the sphere, not the sky or the grid (rows
+      // from the top in both).
+      const size_t i = (size_t(y) * w + x) * 3;
+      const std::array<int, 3> shown{frame[i], frame[i + 1], frame[i + 2]};
+      elsewhere += shown == kGridBytes || shown == kSkyBytes ? 1 : 0;
+    }
+  EXPECT_EQ(grid, 0);
+  EXPECT_GT(opaque, 2000);
+  EXPECT_GT(opaqueAbove, opaque * 9 / 10);
+  EXPECT_LT(elsewhere, opaque / 100);
+  EXPECT_GT(transparent, w * h / 2);
+  EXPECT_EQ(picture.GetAlpha(2, 2), 0);
+  EXPECT_EQ(picture.GetAlpha(w - 3, h - 3), 0);
+  std::remove(file.utf8_str());
+
+  // With rendering locked nothing is drawn or written, and the floor stays for the next frame.
+  FWorkspaceView::lockRealtimeRendering(false);
+  const bool saved = r->drawToImageFile(name);
+  FWorkspaceView::unlockRealtimeRendering();
+  EXPECT_FALSE(saved);
+  EXPECT_FALSE(wxFileExists(file));
+  EXPECT_EQ(r->getFloor(), floor);
+  view->paintImmediately();
+  EXPECT_GT(countColour(readViewRows(view), kGridBytes), 100);
+}
+
+// Without an image writer the picture is drawn but nothing is written; a folder that does not
+// exist gets no file either.
+TEST_F(TestViewGuiTest, NoWriterOrNoFolderWritesNothing) {
+  PrintRecordingRenderer* r = renderer();
+  ASSERT_NE(r, nullptr);
+  addSphere();
+  FViewServer::getView(0)->paintImmediately();
+  const wxString file = wxFileName::GetTempDir() + "/viewport-export-none.png";
+  std::remove(file.utf8_str());
+  KString name(file.wc_str());
+  EXPECT_TRUE(r->drawToImageFile(name));
+  EXPECT_FALSE(wxFileExists(file));
+  InstalledImageWriter writer;
+  const wxString missing = wxFileName::GetTempDir() + "/viewport-export-no-folder/a.png";
+  KString missingName(missing.wc_str());
+  EXPECT_TRUE(r->drawToImageFile(missingName));
+  EXPECT_FALSE(wxFileExists(missing));
+}
+
+// The frame rate in the corner of the current view: "fps N", white, scale 1, right-aligned 5
+// pixels from the edge (the rate taken as three digits) and 5 pixels above the bottom.
+TEST_F(TestViewGuiTest, TheFrameRateIsPrintedInTheCorner) {
+  workspace.close();
+  preferences.addBool("renderer-frame-rate", true);
+  preferences.addBool("renderer-document-name", false);
+  preferences.addBool("renderer-trihedral-shown", false);
+  preferences.addBool("renderer-text-beside-trihedral", false);
+  workspace.open(createViewportRenderer);
+  documents = workspace.documents();
+  PrintRecordingRenderer* r = renderer();
+  ASSERT_NE(r, nullptr);
+  FView* view = FViewServer::getView(0);
+  ASSERT_EQ(view, FWorkspaceServer::getCurrentView());
+  r->printed.clear();
+  view->paintImmediately();
+  ASSERT_EQ(r->printed.size(), 1u);
+  const PrintRecordingRenderer::Printed& p = r->printed[0];
+  ASSERT_EQ(p.text.rfind("fps ", 0), 0u) << p.text;
+  const int fps = std::stoi(p.text.substr(4));
+  const int width = int(p.text.size()) + (fps < 10 ? 2 : fps < 100 ? 1 : 0);
+  EXPECT_EQ(p.x, float(view->getWidth() - 6 * width - 5));
+  EXPECT_EQ(p.y, float(view->getHeight() - 20 + 15));
+  EXPECT_EQ(p.scale, 1.0f);
+  EXPECT_EQ(p.colour.getColor3f(), Vector3f(1, 1, 1));
+  EXPECT_EQ(p.colour.getAlpha(), 1.0f);
+
+  // Rotation locked: no rate.
+  view->getCameraView()->lockRotate(true);
+  r->printed.clear();
+  view->paintImmediately();
+  EXPECT_TRUE(r->printed.empty());
 }
