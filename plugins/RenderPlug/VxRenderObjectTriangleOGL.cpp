@@ -246,7 +246,14 @@ void VxRenderObjectTriangleOGL::draw(GraphicDriver*, VxRenderObjectManager*) {
   float colour[4] = {diffuse.color.x(), diffuse.color.y(), diffuse.color.z(), diffuse.alpha};
   const float coefficient = getTransparencyCoef();
   if (coefficient != 1.0f) colour[3] = coefficient;
+  // The renderer's set-up leaves colour material on for the drawers that colour lit geometry
+  // with glColor. It would make the ambient and diffuse set here track the current colour,
+  // whatever the geometry drawn before left, so it is off while the mesh draws and on again
+  // after.
+  bool colourMaterial = false;
   if (glIsEnabled(GL_LIGHTING)) {
+    colourMaterial = glIsEnabled(GL_COLOR_MATERIAL);
+    if (colourMaterial) glDisable(GL_COLOR_MATERIAL);
     const Color& ambient = material->getAmbientColor();
     const float ambientColour[4] = {ambient.color.x(), ambient.color.y(), ambient.color.z(),
                                     ambient.alpha};
@@ -412,4 +419,5 @@ void VxRenderObjectTriangleOGL::draw(GraphicDriver*, VxRenderObjectManager*) {
   if (reversed && !VxRenderSettings::getShowBackfaces()) glCullFace(GL_BACK);
   if (client) glClientActiveTexture(GL_TEXTURE0);
   unbindArrays();
+  if (colourMaterial) glEnable(GL_COLOR_MATERIAL);
 }

@@ -95,6 +95,40 @@ TEST_F(TextureTest, TransparencyCoefficientReplacesAlphaUnlessOpaque) {
   }
 }
 
+// The renderer's set-up leaves colour material on, and the geometry drawn before leaves some
+// colour current: a lit mesh still takes the colours of its material, and colour material is
+// as it was after the draw.
+TEST_F(TextureTest, LitMeshTakesItsMaterialsColourWhateverColourIsCurrent) {
+  TexturedSquare square(false);
+  square.material.setAmbientColor(Color(0, 0, 0, 1));
+  square.material.setDiffuseColor(Color(0, 1, 0, 1));
+  // One white light along the square's normal; no highlight, no glow.
+  const float white[4] = {1, 1, 1, 1};
+  const float black[4] = {0, 0, 0, 1};
+  const float alongZ[4] = {0, 0, 1, 0};
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+  glLightfv(GL_LIGHT0, GL_SPECULAR, black);
+  glLightfv(GL_LIGHT0, GL_POSITION, alongZ);
+  glEnable(GL_LIGHT0);
+  for (const bool colourMaterial : {true, false})
+    for (const Rgb before : {Rgb{255, 0, 0}, Rgb{0, 0, 255}, Rgb{255, 255, 255}}) {
+      SCOPED_TRACE(::testing::Message() << colourMaterial << " " << int(before[0]) << ","
+                                        << int(before[2]));
+      clearView();
+      glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, black);
+      glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, black);
+      if (colourMaterial) glEnable(GL_COLOR_MATERIAL);
+      glColor3ub(before[0], before[1], before[2]);
+      glEnable(GL_LIGHTING);
+      square.drawOnce();
+      glDisable(GL_LIGHTING);
+      EXPECT_EQ(glIsEnabled(GL_COLOR_MATERIAL) == GL_TRUE, colourMaterial);
+      glDisable(GL_COLOR_MATERIAL);
+      EXPECT_EQ(rgb(readView(), 32, 32), (Rgb{0, 255, 0}));
+    }
+  glDisable(GL_LIGHT0);
+}
+
 TEST_F(TextureTest, DiffuseTextureColoursTheSquareAndIsUndone) {
   TexturedSquare square(false);
   VxTexture* texture = makeTexture(2, 2, VxSdkImage::RGB, {0, 0, 255});

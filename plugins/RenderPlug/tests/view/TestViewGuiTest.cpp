@@ -1,6 +1,8 @@
 // A view of the workspace as the application makes it, drawn by the viewport renderer: a
 // face-set sphere standing on the floor, one frame read back with glReadPixels and saved as PNG;
-// the view saved as a picture by the renderer; the corner texts of a frame.
+// the view saved as a picture by the renderer; the corner texts of a frame; a sphere of a
+// material of its own in both.
+#include "framework/foundation/Preferences.h"
 #include "framework/services/FViewServer.h"
 #include "framework/services/FWorkspaceServer.h"
 #include "framework/testing/TestPreferences.h"
@@ -18,6 +20,8 @@
 #include "applayer/corvane/VxSceneGraph.h"
 #include "applayer/corvane/VxShape.h"
 #include "applayer/corvane/testing/TestWorkspaceWindow.h"
+#include "applayer/plugrite/VxFaceDomainManager.h"
+#include "applayer/plugrite/VxMaterial.h"
 #include "applayer/plugrite/VxSdkGlobals.h"
 #include "kernel/KString.h"
 #include "plugins/RenderPlug/VxRenderOGL15.h"
@@ -79,16 +83,20 @@ protected:
                ? dynamic_cast<PrintRecordingRenderer*>(FViewServer::getView(0)->getRenderer())
                : nullptr;
   }
-  // A face-set sphere of radius 3 standing on the floor at the origin.
-  void addSphere() {
+  // A face-set sphere of radius 3 standing on the floor at the origin, of the material given
+  // (borrowed; null: the default surface material).
+  void addSphere(VxMaterial* material = nullptr) {
     VfWorkspaceDocument* document = documents->getCurrentDocument();
     VxFaceSetData ball = testSphere(3.0f, Vector3f(0, 3, 0));
+    VxShape* shape = VxNodeBuilder::createFaceSet(ball, true);
+    if (material) shape->getFaceDomainManager()->addDomain(material);
     VxPath path;
-    ASSERT_TRUE(document->getSceneGraph()->addObject(VxNodeBuilder::createFaceSet(ball, true),
-                                                      MatAff4f::identity(), &path, true));
+    ASSERT_TRUE(document->getSceneGraph()->addObject(shape, MatAff4f::identity(), &path, true));
   }
 
   TestPreferences preferences;
+  // Materials the scene borrows: they outlive the workspace.
+  VxMaterial green;
   TestWorkspaceWindow workspace;
   VfWorkspaceManager* documents = nullptr;
 };
@@ -222,6 +230,66 @@ TEST_F(TestViewGuiTest, TheSavedPictureIsUprightWithoutTheFloorOnATransparentBac
   EXPECT_EQ(r->getFloor(), floor);
   view->paintImmediately();
   EXPECT_GT(countColour(readViewRows(view), kGridBytes), 100);
+}
+
+// A lit mesh takes the colours of its material, not the colour the geometry drawn before it left
+// current: the floor's axes, in red or in blue, before the sphere in a frame, and whatever comes
+// before it in the saved picture. A pure green material gives pixels without red or blue under
+// any light.
+TEST_F(TestViewGuiTest, TheSphereTakesItsMaterialsColourWhateverWasDrawnBefore) {
+  green.setAmbientColor(Color(0.0f, 0.3f, 0.0f, 1.0f));
+  green.setDiffuseColor(Color(0.0f, 0.8f, 0.0f, 1.0f));
+  green.setSpecularColor(Color(0.0f, 0.0f, 0.0f, 1.0f));
+  InstalledImageWriter writer;
+  const wxString file = wxFileName::GetTempDir() + "/viewport-export-green.png";
+  KString name(file.wc_str());
+  std::array<int, 3> firstCentre{};
+  for (const Vector3f axis : {Vector3f(0.8f, 0.1f, 0.1f), Vector3f(0.1f, 0.1f, 0.8f)}) {
+    SCOPED_TRACE(axis.z());
+    workspace.close();
+    Param* axisColour = Preferences::find("floor-axis-color");
+    ASSERT_NE(axisColour, nullptr);
+    axisColour->setV3fValue(axis, nullptr);
+    workspace.open(createViewportRenderer);
+    documents = workspace.documents();
+    PrintRecordingRenderer* r = renderer();
+    ASSERT_NE(r, nullptr);
+    FView* view = FViewServer::getView(0);
+    addSphere(&green);
+    view->getCameraView()->setTargetAndPosition(Vector3f(0, 3, 0), Vector3f(0, 12, 30));
+    view->paintImmediately();
+    ASSERT_TRUE(view->isGraphicDriverEnabled());
+    const int w = view->getWidth(), h = view->getHeight();
+    const std::vector<uint8_t> frame = readViewRows(view);
+    const size_t c = (size_t(h / 2) * w + w / 2) * 3;
+    const std::array<int, 3> centre{frame[c], frame[c + 1], frame[c + 2]};
+    EXPECT_EQ(centre[0], 0);
+    EXPECT_GT(centre[1], 100);
+    EXPECT_EQ(centre[2], 0);
+    if (firstCentre[1] == 0)
+      firstCentre = centre;
+    else
+      EXPECT_EQ(centre, firstCentre);
+
+    std::remove(file.utf8_str());
+    ASSERT_TRUE(r->drawToImageFile(name));
+    wxImage picture;
+    ASSERT_TRUE(picture.LoadFile(file, wxBITMAP_TYPE_PNG));
+    std::remove(file.utf8_str());
+    ASSERT_TRUE(picture.HasAlpha());
+    int opaque = 0, pure = 0;
+    for (int y = 0; y < picture.GetHeight(); ++y)
+      for (int x = 0; x < picture.GetWidth(); ++x) {
+        if (picture.GetAlpha(x, y) == 0) continue;
+        ++opaque;
+        pure += picture.GetRed(x, y) == 0 && picture.GetBlue(x, y) == 0 &&
+                         picture.GetGreen(x, y) > 0
+                     ? 1
+                     : 0;
+      }
+    EXPECT_GT(opaque, 2000);
+    EXPECT_EQ(pure, opaque);
+  }
 }
 
 // Without an image writer the picture is drawn but nothing is written; a folder that does not
