@@ -212,16 +212,45 @@ QsArray<Vector3f> capRows(const Vector3f* endRow, int columns, int degree, bool 
   return rows;
 }
 
+// How many entries at one end of the v knots (the back for the down end) hold the end knot's
+// value, and their multiplicities added up. The kit conversions write every knot value once per
+// unit of multiplicity, so a clamped end may be spread over several entries; knots and
+// multiplicities of different lengths are taken entry by entry (one entry, its own multiplicity).
+struct EndRun {
+  int entries;
+  int multiplicity;
+};
+
+EndRun vEndRun(const QsArray<float>& knots, const QsArray<int>& mults, bool back) {
+  const int size = mults.size();
+  const int first = back ? size - 1 : 0, step = back ? -1 : 1;
+  EndRun run{1, mults[first]};
+  if (knots.size() != size) return run;
+  const float value = knots[first];
+  for (int i = first + step; i >= 0 && i < size && knots[i] == value; i += step) {
+    ++run.entries;
+    run.multiplicity += mults[i];
+  }
+  return run;
+}
+
 }  // namespace
 
 void VxNurbsSurfaceData::addDownClosure() {
   const int d = m_vDegree, rows = m_CVs.m_nbRows, columns = m_CVs.m_nbColumns;
   if (m_vKnots.size() == 0 || m_vKnotsMult.size() == 0) return;
   if (rows < 1 || columns < 1 || m_CVs.m_points.size() != rows * columns || d < 1) return;
-  const int last = m_vKnotsMult.size() - 1, m = m_vKnotsMult[last];
+  const EndRun run = vEndRun(m_vKnots, m_vKnotsMult, true);
+  const int m = run.multiplicity;
   if (d >= 2 && m < d + 1) return;
   const int count = d == 1 ? 1 : d;
   const QsArray<Vector3f> cap = capRows(m_CVs.m_points.begin() + (rows - 1) * columns, columns, d, false);
+  // The end knot becomes one entry carrying the whole end multiplicity.
+  if (run.entries > 1) {
+    m_vKnots.erase(m_vKnots.end() - run.entries, m_vKnots.end() - 1);
+    m_vKnotsMult.erase(m_vKnotsMult.end() - run.entries, m_vKnotsMult.end() - 1);
+  }
+  const int last = m_vKnotsMult.size() - 1;
   m_vKnots.push_back(m_vKnots[m_vKnots.size() - 1] + 1.0f);
   m_vEnd = m_vKnots[m_vKnots.size() - 1];
   m_vKnotsMult[last] = m - 1;
@@ -234,10 +263,15 @@ void VxNurbsSurfaceData::addUpClosure() {
   const int d = m_vDegree, rows = m_CVs.m_nbRows, columns = m_CVs.m_nbColumns;
   if (m_vKnots.size() == 0 || m_vKnotsMult.size() == 0) return;
   if (rows < 1 || columns < 1 || m_CVs.m_points.size() != rows * columns || d < 1) return;
-  const int m = m_vKnotsMult[0];
+  const EndRun run = vEndRun(m_vKnots, m_vKnotsMult, false);
+  const int m = run.multiplicity;
   if (d >= 2 && m < d + 1) return;
   const int count = d == 1 ? 1 : d;
   const QsArray<Vector3f> cap = capRows(m_CVs.m_points.begin(), columns, d, true);
+  if (run.entries > 1) {
+    m_vKnots.erase(m_vKnots.begin() + 1, m_vKnots.begin() + run.entries);
+    m_vKnotsMult.erase(m_vKnotsMult.begin() + 1, m_vKnotsMult.begin() + run.entries);
+  }
   m_vKnots.insert(0, m_vKnots[0] - 1.0f);
   m_vStart = m_vKnots[0];
   m_vKnotsMult[0] = m - 1;

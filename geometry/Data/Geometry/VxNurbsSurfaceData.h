@@ -93,6 +93,8 @@ public:
   // scaled (d - t - 1) / d, t = 0 ... d - 1, outwards (new multiplicity the old one). Weights
   // present gain 1 per new point. Empty v knots, a grid that disagrees with its counts, or an
   // end multiplicity below d + 1 (d >= 2) change nothing. The grid drops its texture coordinates.
+  // An end value written once per unit of multiplicity (as the kit conversions write knots) counts
+  // with all its entries, which the closure merges into one.
   void addDownClosure();
   void addUpClosure();
 

@@ -93,3 +93,27 @@ TEST(VxPrimitiveBuilderKitTest, BrepSolidsRefuseBadSizesAndKeepTheRecord) {
   EXPECT_FALSE(VxPrimitiveBuilder::makeNurbsConeCylinder(brep, 1, 1, std::nanf(""), false, false));
   EXPECT_EQ(brep.getNumFaces(), 6);
 }
+
+// The kit writes every knot value once per unit of multiplicity; capping both ends must still give
+// a surface the kit takes, closed onto the centres of the end circles.
+TEST(VxPrimitiveBuilderKitTest, CylinderSideCappedAtBothEndsIsTakenByTheKit) {
+  VxNurbsSurfaceData s;
+  ASSERT_TRUE(VxPrimitiveBuilder::makeNurbsConeCylinder(s, 1, 1, 2, false, false));
+  const int rows = s.getCVs()->m_nbRows;
+  s.addUpClosure();
+  s.addDownClosure();
+  ASSERT_EQ(s.getCVs()->m_nbRows, rows + 2 * (s.getVDegree() == 1 ? 1 : s.getVDegree()));
+  for (int m : *s.getVKnotsMult()) EXPECT_GE(m, 1);
+  VxIwBrepData brep;
+  EXPECT_EQ(brep.fillWithOneNURBS(s, false, false, nullptr), 1000);
+  // The first and last rows collapse onto the axis, at the two ends of the side.
+  const VxQuadMeshData& g = *s.getCVs();
+  const int columns = g.m_nbColumns, last = g.m_nbRows - 1;
+  for (int i = 0; i < columns; ++i) {
+    const Vector3f& up = g.m_points[i];
+    const Vector3f& down = g.m_points[last * columns + i];
+    EXPECT_NEAR(std::hypot(up.x(), up.y()), 0, 1e-4f);
+    EXPECT_NEAR(std::hypot(down.x(), down.y()), 0, 1e-4f);
+    EXPECT_NEAR(std::fabs(up.z() - down.z()), 2, 1e-4f);
+  }
+}

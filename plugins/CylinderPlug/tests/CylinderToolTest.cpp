@@ -4,6 +4,8 @@
 #include "applayer/corvane/VxBrepShape.h"
 #include "applayer/corvane/VxClosureTools.h"
 #include "applayer/corvane/VxNurbsExt.h"
+#include "geometry/Data/Geometry/VxIwBrepData.h"
+#include "geometry/Data/Geometry/VxNurbsSurfaceData.h"
 #include "plugins/common/testing/PrimitiveToolTest.h"
 
 #include <cmath>
@@ -177,12 +179,20 @@ TEST_F(CylinderToolTest, NurbsModeInStepThreeMakesABrepCylinderWithTheDriversCou
   param("height")->setFloatValue(-2, nullptr);
   EXPECT_NEAR(worldBox(kept).getMin().y(), -2.0f, 0.01f);
   EXPECT_NEAR(worldBox(kept).getMax().y(), 0.0f, 0.01f);
-  // The kit refuses the surface with its end closures: the last b-rep stays, whole.
+  // Close-all caps both ends in the one face: its surface gains a collapsed circle at each end.
+  VxNurbsSurfaceData open;
+  ASSERT_TRUE(brep->getBrepData().getSurface(0, open));
   EXPECT_TRUE(key(tool, 'A'));
   EXPECT_TRUE(tool->getClosureState().isUpFilled());
+  EXPECT_TRUE(tool->getClosureState().isDownFilled());
   EXPECT_EQ(VxBrepShape::cast(VxSDK::getNode(kept)), brep);
   EXPECT_EQ(brep->getBrepData().getNumFaces(), 1);
+  VxNurbsSurfaceData capped;
+  ASSERT_TRUE(brep->getBrepData().getSurface(0, capped));
+  // The side's two circles of control points gain a collapsed circle each.
+  EXPECT_EQ(capped.getCVs()->m_points.size(), 2 * open.getCVs()->m_points.size());
   EXPECT_NEAR(worldBox(kept).getMin().y(), -2.0f, 0.01f);
+  EXPECT_NEAR(worldBox(kept).getMax().y(), 0.0f, 0.01f);
   option("nurbs-mode")->setBoolValue(false, nullptr);
   EXPECT_EQ(VxBrepShape::cast(VxSDK::getNode(kept)), nullptr);
   ASSERT_TRUE(manager.validateTool(""));

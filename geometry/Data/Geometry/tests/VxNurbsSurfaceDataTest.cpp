@@ -437,6 +437,50 @@ TEST(VxNurbsSurfaceDataTest, LinearClosuresAddOneCollapsedRow) {
   EXPECT_EQ((*s.getWeights())[19], 1.0f);
 }
 
+// Knots written once per unit of multiplicity (as the kit conversions write them): the closure
+// counts the whole end, merges it into one entry and leaves multiplicities that add up to the
+// control points + degree + 1, none of them zero.
+TEST(VxNurbsSurfaceDataTest, ClosuresCountAnEndSpreadOverEntries) {
+  struct Case {
+    int degree;
+    bool down;
+    std::vector<float> knots, expectedKnots;
+    std::vector<int> expectedMults;
+    int addedRows;
+  };
+  const Case cases[] = {
+      {1, false, {0, 0, 0.5f, 1, 1}, {-1, 0, 0.5f, 1, 1}, {2, 1, 1, 1, 1}, 1},
+      {1, true, {0, 0, 0.5f, 1, 1}, {0, 0, 0.5f, 1, 2}, {1, 1, 1, 1, 2}, 1},
+      {3, false, {0, 0, 0, 0, 0.5f, 1, 1, 1, 1}, {-1, 0, 0.5f, 1, 1, 1, 1}, {4, 3, 1, 1, 1, 1, 1}, 3},
+      {3, true, {0, 0, 0, 0, 0.5f, 1, 1, 1, 1}, {0, 0, 0, 0, 0.5f, 1, 2}, {1, 1, 1, 1, 1, 3, 4}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "degree " << c.degree << (c.down ? " down" : " up"));
+    VxNurbsSurfaceData s;
+    const int rows = static_cast<int>(c.knots.size()) - c.degree - 1;
+    ASSERT_TRUE(s.setCanonical(bumpyGrid(rows, 4), 1, c.degree, false));
+    QsArray<float> knots;
+    for (float k : c.knots) knots.push_back(k);
+    s.setVKnots(knots, QsArray<int>(knots.size(), 1));
+    if (c.down)
+      s.addDownClosure();
+    else
+      s.addUpClosure();
+    EXPECT_EQ(values(*s.getVKnots()), c.expectedKnots);
+    EXPECT_EQ(values(*s.getVKnotsMult()), c.expectedMults);
+    EXPECT_EQ(s.getCVs()->m_nbRows, rows + c.addedRows);
+  }
+  // A spread end of degree 3 with only three entries is left alone.
+  VxNurbsSurfaceData s;
+  ASSERT_TRUE(s.setCanonical(bumpyGrid(5, 4), 1, 3, false));
+  QsArray<float> knots;
+  for (float k : {0.0f, 0.0f, 0.0f, 0.25f, 0.5f, 1.0f, 1.0f, 1.0f, 1.0f}) knots.push_back(k);
+  s.setVKnots(knots, QsArray<int>(knots.size(), 1));
+  s.addUpClosure();
+  EXPECT_EQ(s.getCVs()->m_nbRows, 5);
+  EXPECT_EQ(values(*s.getVKnots()), values(knots));
+}
+
 TEST(VxNurbsSurfaceDataTest, ClosuresLeaveRecordsTheyCannotCap) {
   VxNurbsSurfaceData empty;
   empty.addDownClosure();
@@ -519,6 +563,25 @@ Basis surfaceBasisAt(const VxNurbsSurfaceData& s, float u, float v) {
 
 bool sameParameter(float a, float b) { return VClosureState::bitsOf(a) == VClosureState::bitsOf(b); }
 
+// The entries holding the end knot's value at one end of the v knots and their multiplicities
+// added up; entry by entry when knots and multiplicities differ in length.
+struct VEndRun {
+  size_t entries;
+  int multiplicity;
+};
+
+VEndRun endRunOf(const VxNurbsSurfaceData& s, bool down) {
+  const std::vector<float> knots = values(*s.getVKnots());
+  const std::vector<int> mults = values(*s.getVKnotsMult());
+  std::vector<float> k(knots.rbegin(), knots.rend());
+  std::vector<int> m(mults.rbegin(), mults.rend());
+  if (!down) k = knots, m = mults;
+  VEndRun run{1, m[0]};
+  if (k.size() != m.size()) return run;
+  while (run.entries < k.size() && k[run.entries] == k[0]) run.multiplicity += m[run.entries++];
+  return run;
+}
+
 // A closure the record's preconditions allow: knots and multiplicities present, the end
 // multiplicity at least degree + 1 above degree 1, and a grid whose counts agree.
 bool closureAllowed(const VxNurbsSurfaceData& s, bool down) {
@@ -529,23 +592,23 @@ bool closureAllowed(const VxNurbsSurfaceData& s, bool down) {
   if (grid.m_nbRows < 1 || grid.m_nbColumns < 1 ||
       grid.m_points.size() != grid.m_nbRows * grid.m_nbColumns)
     return false;
-  const int m = down ? mults[mults.size() - 1] : mults[0];
-  return d == 1 || m >= d + 1;
+  return d == 1 || endRunOf(s, down).multiplicity >= d + 1;
 }
 
 // A closure left nothing changed where its preconditions fail, and otherwise added one knot one
 // unit beyond the end (the new interval end), the end multiplicity split and d rows (one for
 // degree 1) with a weight 1 for each of their points.
-void expectClosure(const VClosureState& before, const VxNurbsSurfaceData& after, bool allowed,
-                   bool down) {
+void expectClosure(const VClosureState& before, const VEndRun& run, const VxNurbsSurfaceData& after,
+                   bool allowed, bool down) {
   const VClosureState now(after);
   if (!allowed) {
     EXPECT_TRUE(now == before);
     return;
   }
   const int d = after.getVDegree(), count = d == 1 ? 1 : d;
-  ASSERT_EQ(now.knots.size(), before.knots.size() + 1);
-  ASSERT_EQ(now.mults.size(), before.mults.size() + 1);
+  // The end's entries merge into one, then the new end knot is added.
+  ASSERT_EQ(now.knots.size(), before.knots.size() + 2 - run.entries);
+  ASSERT_EQ(now.mults.size(), before.mults.size() + 2 - run.entries);
   EXPECT_EQ(now.rows, before.rows + count);
   EXPECT_EQ(now.points.size(), before.points.size() + size_t(3 * count * before.columns));
   EXPECT_EQ(now.weights, before.weights == 0 ? 0 : before.weights + size_t(count * before.columns));
@@ -553,7 +616,7 @@ void expectClosure(const VClosureState& before, const VxNurbsSurfaceData& after,
   const QsArray<int>& mults = *after.getVKnotsMult();
   float oldEnd, newEnd;
   std::memcpy(&oldEnd, down ? &before.knots.back() : &before.knots.front(), sizeof oldEnd);
-  const int oldEndMult = down ? before.mults.back() : before.mults.front();
+  const int oldEndMult = run.multiplicity;
   newEnd = down ? knots[knots.size() - 1] : knots[0];
   EXPECT_TRUE(sameParameter(newEnd, down ? oldEnd + 1.0f : oldEnd - 1.0f));
   EXPECT_TRUE(sameParameter(down ? now.end : now.start, newEnd));
@@ -669,11 +732,12 @@ TEST(VxNurbsSurfaceDataTest, RandomHostileRecordsNeverReadOutOfRange) {
     for (bool down : {true, false}) {
       const VClosureState before(s);
       const bool allowed = closureAllowed(s, down);
+      const VEndRun run = allowed ? endRunOf(s, down) : VEndRun{1, 0};
       if (down)
         s.addDownClosure();
       else
         s.addUpClosure();
-      expectClosure(before, s, allowed, down);
+      expectClosure(before, run, s, allowed, down);
       closed += allowed ? 1 : 0;
     }
   }
