@@ -253,8 +253,10 @@ private:
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     ::send(c, m_records.data(), m_records.size() * sizeof(int32_t), MSG_NOSIGNAL);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ::close(c);
+    // Told before the close: the client sees the end of the connection as soon as it happens
+    // and may look at the flag before this thread runs again.
     closed = true;
+    ::close(c);
   }
 
   std::vector<int32_t> m_records;
