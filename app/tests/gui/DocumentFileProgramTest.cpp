@@ -14,20 +14,7 @@ using namespace ProgramHarness;
 
 namespace {
 
-class DocumentFileProgramTest : public ProgramTest {
-protected:
-  void SetUp() override {
-    ProgramTest::SetUp();
-    writeUserPreferences(std::string("(quote (split-mode \"split-one\"))\n") + kPlainFloorPreferences);
-  }
-
-  wxImage screen() {
-    wxImage image;
-    EXPECT_TRUE(handled()) << m_stderr;
-    EXPECT_TRUE(readViewZero(image));
-    return image;
-  }
-};
+class DocumentFileProgramTest : public SingleViewProgramTest {};
 
 }  // namespace
 

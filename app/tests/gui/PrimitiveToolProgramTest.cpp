@@ -43,18 +43,8 @@ int lastObjectCount(const std::string& text) {
   return start == std::string::npos ? -1 : std::atoi(text.c_str() + start + 14);
 }
 
-class PrimitiveToolProgramTest : public ProgramTest {
+class PrimitiveToolProgramTest : public SingleViewProgramTest {
 protected:
-  void SetUp() override {
-    ProgramTest::SetUp();
-    writeUserPreferences(std::string("(quote (split-mode \"split-one\"))\n") + kPlainFloorPreferences);
-  }
-  wxImage screen() {
-    wxImage image;
-    EXPECT_TRUE(handled()) << m_stderr;
-    EXPECT_TRUE(readViewZero(image));
-    return image;
-  }
   void click(int x, int y) {
     pointTo(x, y);
     display().button(1, true);

@@ -236,6 +236,18 @@ void ProgramTest::wheel(int notches) {
 
 bool ProgramTest::readViewZero(wxImage& image) { return m_display.read(viewZero(), image); }
 
+void SingleViewProgramTest::SetUp() {
+  ProgramTest::SetUp();
+  writeUserPreferences(std::string("(quote (split-mode \"split-one\"))\n") + kPlainFloorPreferences);
+}
+
+wxImage SingleViewProgramTest::screen() {
+  wxImage image;
+  EXPECT_TRUE(handled()) << m_stderr;
+  EXPECT_TRUE(readViewZero(image));
+  return image;
+}
+
 ScreenRect ProgramTest::viewPlace(int index) const {
   ScreenRect r;
   const std::string report = "Quadrel test: view " + std::to_string(index) + " lies at ";

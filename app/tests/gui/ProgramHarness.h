@@ -136,4 +136,13 @@ private:
   XDisplay m_display;
 };
 
+// The program with one view filling its window over the plain floor: the set-up of the tests
+// that drive view 0 with real input and read it back.
+class SingleViewProgramTest : public ProgramTest {
+protected:
+  void SetUp() override;
+  // View 0 as the screen shows it once the program has handled the input sent so far.
+  wxImage screen();
+};
+
 }  // namespace ProgramHarness

@@ -39,22 +39,7 @@ double gridSpacing(const wxImage& image) {
   return gaps[gaps.size() / 2];
 }
 
-class ViewNavigationTest : public ProgramTest {
-protected:
-  void SetUp() override {
-    ProgramTest::SetUp();
-    writeUserPreferences(std::string("(quote (split-mode \"split-one\"))\n") +
-                         kPlainFloorPreferences);
-  }
-
-  // View 0 as the screen shows it once the program has handled the input sent so far.
-  wxImage screen() {
-    wxImage image;
-    EXPECT_TRUE(handled()) << m_stderr;
-    EXPECT_TRUE(readViewZero(image));
-    return image;
-  }
-};
+class ViewNavigationTest : public SingleViewProgramTest {};
 
 // One gesture of the camera: the mouse button dragged with the modifier held, or wheel notches.
 struct Gesture {
