@@ -1,0 +1,154 @@
+// One frame of the UV view and the layout saved as a square picture.
+
+#include "plugins/RenderPlug/VxUVRenderOGL.h"
+
+#include <GL/glew.h>
+
+#include "core/BoundingBox.h"
+#include "core/Color.h"
+#include "framework/foundation/SignalManager.h"
+#include "framework/views/CameraView.h"
+#include "framework/views/FView.h"
+#include "framework/views/FWorkspaceView.h"
+#include "gldriver/GraphicDriver.h"
+#include "kernel/KRenderServer.h"
+#include "kernel/KString.h"
+#include "applayer/corvane/VxImageImpl.h"
+#include "applayer/plugrite/VxRenderSettings.h"
+#include "applayer/plugrite/VxSdkGlobals.h"
+#include "plugins/RenderPlug/VxRenderOGL15.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// Colour, depth and stencil.
+constexpr int32_t kUVClearAll = 0x204;
+
+// The UV plane seen straight on: nothing in front or behind the unit square's plane.
+void fitNearFarToUVPlane(CameraView* camera) {
+  if (camera) camera->setNearFarPlanesFrom(BoundingBox(Vector3f(0, 0, 0), Vector3f(1, 1, 0)));
+}
+
+// State a 3-D frame drawn earlier in the same context may have left, which the flat UV drawing
+// must not inherit: depth, lighting, culling (faces wound either way in texture space), fog.
+void flatUVState() {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_FOG);
+}
+
+}  // namespace
+
+bool VxUVRenderOGL::drawInteractive() {
+  if (FWorkspaceView::isRealtimeRenderingLocked() || SignalManager::isInDraw3D()) return false;
+  GraphicDriver* driver = getGraphicDriver();
+  // Without a driver there is nothing to draw into.
+  if (!driver) return false;
+
+  drawFrameBracketed(driver, [&](CameraView* camera) {
+    driver->begin3D();
+    fitNearFarToUVPlane(camera);
+    FView* view = getView();
+    int w = 0, h = 0;
+    if (view) view->getSize(w, h);
+    const bool border = view && isBorderPainted();
+    if (border) {
+      // A white frame one pixel wide, then the drawing area alone for the rest of the frame.
+      w -= 2;
+      h -= 2;
+      glEnable(GL_SCISSOR_TEST);
+      glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+      const int strips[4][4] = {{0, 0, 1, h + 2}, {0, 0, w + 2, 1}, {w + 1, 0, 1, h + 2}, {0, h + 1, w + 2, 1}};
+      for (const auto& s : strips) {
+        glScissor(s[0], s[1], s[2], s[3]);
+        driver->clear(kUVClearAll);
+      }
+      glScissor(1, 1, std::max(w, 0), std::max(h, 0));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    const Color background = VxRenderSettings::get3DViewBackgroundColor();
+    glClearColor(background.getColor3f().x(), background.getColor3f().y(), background.getColor3f().z(),
+                 background.getAlpha());
+    glClear(GL_COLOR_BUFFER_BIT);
+    flatUVState();
+
+    updateViewingSystem();
+    drawUVTexture();
+    drawUVGrid();
+    drawUVLayouts(true);
+    VxRenderOGL15::drawFeedback(view);
+    displayViewInfo();
+
+    driver->end3D();
+    driver->display(true);
+    driver->flushDatas();
+    KRenderServer::onSwapBuffers();
+  });
+  return true;
+}
+
+bool VxUVRenderOGL::drawToImageFile(KString& fileName) {
+  if (FWorkspaceView::isRealtimeRenderingLocked() || SignalManager::isInDraw3D()) return false;
+  GraphicDriver* driver = getGraphicDriver();
+  // Without a driver there is no context to draw into or read from.
+  if (!driver) return false;
+
+  drawFrameBracketed(driver, [&](CameraView* camera) {
+    driver->begin3D();
+    fitNearFarToUVPlane(camera);
+    int w = 0, h = 0;
+    if (FView* view = getView()) view->getSize(w, h);
+    const int s = std::max(std::min(w, h), 0);
+    glViewport(0, 0, s, s);
+    // The whole square is the picture: a painted border's scissor box of the last frame would
+    // keep its white frame in it.
+    glDisable(GL_SCISSOR_TEST);
+    // Alpha 0 where nothing is drawn: the layout comes out on a transparent background.
+    const Color background = VxRenderSettings::get3DViewBackgroundColor();
+    glClearColor(background.getColor3f().x(), background.getColor3f().y(), background.getColor3f().z(), 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    flatUVState();
+
+    // The unit square fills the viewport.
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslatef(-1.0f, -1.0f, 0.0f);
+    glScalef(2.0f, 2.0f, 0.0f);
+    drawUVLayouts(false);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    driver->end3D();
+
+    // A view of no size has no picture: nothing is read and no file is written.
+    if (s == 0) return;
+    std::vector<uint8_t> pixels(size_t(s) * size_t(s) * 4u);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, s, s, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glPopClientAttrib();
+    if (VxImageImpl* image = VxSdkGlobals::getImageObj()) {
+      // Rows come bottom first, as OpenGL reads them.
+      image->setBitmap(pixels.data(), s, s, 1);
+      image->setPacking(0);
+      image->save(fileName.toUtf8(), 1, 0);
+      // The bitmap is borrowed: the writer must not keep the buffer freed below.
+      image->setBitmap(nullptr, 0, 0, 0);
+    }
+  });
+  return true;
+}
