@@ -204,7 +204,7 @@ bool VxUVRenderOGL::drawUVLayouts(bool withPoints) {
       if (withPoints) {
         glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
         glPointSize(VxRenderSettings::getDotSize());
-        const Vector3f& point = VxRenderSettings::getPointColor().getColor3f();
+        const Vector3f point = VxRenderSettings::getPointColor().getColor3f();
         glColor3f(point.x(), point.y(), point.z());
         for (int f = 0; f < numFaces; ++f)
           if (visible[f] != -1 && mesh.getFace(f, indices, count))
