@@ -4,25 +4,11 @@
 #include "plugins/RenderPlug/VxUVRenderOGL.h"
 
 #include "fonts/FGFont.h"
-#include "framework/foundation/FFont.h"
 #include "framework/foundation/Param.h"
 #include "framework/foundation/Preferences.h"
-#include "geometry/Data/Geometry/VxSolidaneGlobals.h"
-#include "geometry/Operation/Text/VxFontManager.h"
-#include "gldriver/GraphicDriver.h"
-#include "kernel/KString.h"
-#include "applayer/corvane/VpLookAndFeelServer.h"
-#include "applayer/corvane/VxSceneGraph.h"
-#include "applayer/plugrite/VxRenderObjectManager.h"
+#include "plugins/RenderPlug/VxRendererCommonOGL.h"
 
 #include <cmath>
-#include <new>
-
-namespace {
-
-constexpr int kUVDriverFontSize = 12;
-
-}  // namespace
 
 Param* VxUVRenderOGL::preference(const char* key, int type) {
   Param* p = Preferences::find(wxString::FromAscii(key));
@@ -45,39 +31,20 @@ VxUVRenderOGL::VxUVRenderOGL()
 }
 
 VxUVRenderOGL::~VxUVRenderOGL() {
-  if (VxSceneGraph* graph = getSceneGraph()) {
-    VxRenderObjectManager* manager = graph->getRenderer();
-    // Another view's renderer may have installed itself in the manager since: only what is this
-    // renderer's own is taken out.
-    if (manager->getRenderer() == this) {
-      if (manager->getRenderObjectCreator() == &m_renderObjectCreator)
-        manager->setRenderObjectCreator(nullptr);
-      manager->setRenderer(nullptr);
-    }
-  }
+  leaveRenderObjectManager(getSceneGraph(), this, &m_renderObjectCreator);
   // The driver keeps the font of the latest binding: it must not keep one that is gone.
-  if (m_font && getGraphicDriver()) getGraphicDriver()->setFontManager(nullptr, nullptr, kUVDriverFontSize);
+  if (m_font) unbindInterfaceFont(getGraphicDriver());
 }
 
 void VxUVRenderOGL::setSceneGraph(VxSceneGraph* graph) {
   VxRealtimeRenderer::setSceneGraph(graph);
-  VxSceneGraph* current = getSceneGraph();
-  if (!current) return;
-  VxRenderObjectManager* manager = current->getRenderer();
-  manager->setRenderObjectCreator(&m_renderObjectCreator);
-  manager->setRenderer(this);
+  installInRenderObjectManager(getSceneGraph(), this, &m_renderObjectCreator);
 }
 
 void VxUVRenderOGL::setGraphicDriver(GraphicDriver* driver) {
   VxRealtimeRenderer::setGraphicDriver(driver);
-  if (!driver) return;
-  VxFontManager* fonts = VxSolidaneGlobals::getFontManager();
-  if (!fonts) return;
-  const FFont& ui = VpLookAndFeelServer::getFont(0);
-  std::unique_ptr<FGFont> font(new (std::nothrow) FGFont(
-      KString::fromUtf8(ui.getFamily().utf8_str()), ui.isBold(), ui.isItalic(), false, false));
-  driver->setFontManager(fonts->getFGFontManager(), font.get(), kUVDriverFontSize);
-  m_font = std::move(font);
+  // The font of the binding before goes once the driver has the new one.
+  if (std::unique_ptr<FGFont> font = bindInterfaceFont(driver)) m_font = std::move(font);
 }
 
 QsArray<float> VxUVRenderOGL::gridLines(float lo, float hi, int n) {

@@ -13,19 +13,13 @@
 #include "gldriver/GraphicDriver.h"
 #include "kernel/KRenderServer.h"
 #include "kernel/KString.h"
-#include "applayer/corvane/VxImageImpl.h"
 #include "applayer/plugrite/VxRenderSettings.h"
-#include "applayer/plugrite/VxSdkGlobals.h"
 #include "plugins/RenderPlug/VxRenderOGL15.h"
+#include "plugins/RenderPlug/VxRendererCommonOGL.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <vector>
 
 namespace {
-
-// Colour, depth and stencil.
-constexpr int32_t kUVClearAll = 0x204;
 
 // The UV plane seen straight on: nothing in front or behind the unit square's plane.
 void fitNearFarToUVPlane(CameraView* camera) {
@@ -58,16 +52,7 @@ bool VxUVRenderOGL::drawInteractive() {
     const bool border = view && isBorderPainted();
     if (border) {
       // A white frame one pixel wide, then the drawing area alone for the rest of the frame.
-      w -= 2;
-      h -= 2;
-      glEnable(GL_SCISSOR_TEST);
-      glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-      const int strips[4][4] = {{0, 0, 1, h + 2}, {0, 0, w + 2, 1}, {w + 1, 0, 1, h + 2}, {0, h + 1, w + 2, 1}};
-      for (const auto& s : strips) {
-        glScissor(s[0], s[1], s[2], s[3]);
-        driver->clear(kUVClearAll);
-      }
-      glScissor(1, 1, std::max(w, 0), std::max(h, 0));
+      clearWhiteBorder(driver, w - 2, h - 2);
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
@@ -131,24 +116,7 @@ bool VxUVRenderOGL::drawToImageFile(KString& fileName) {
     driver->end3D();
 
     // A view of no size has no picture: nothing is read and no file is written.
-    if (s == 0) return;
-    std::vector<uint8_t> pixels(size_t(s) * size_t(s) * 4u);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, s, s, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glPopClientAttrib();
-    if (VxImageImpl* image = VxSdkGlobals::getImageObj()) {
-      // Rows come bottom first, as OpenGL reads them.
-      image->setBitmap(pixels.data(), s, s, 1);
-      image->setPacking(0);
-      image->save(fileName.toUtf8(), 1, 0);
-      // The bitmap is borrowed: the writer must not keep the buffer freed below.
-      image->setBitmap(nullptr, 0, 0, 0);
-    }
+    saveBackBufferPicture(s, s, fileName);
   });
   return true;
 }

@@ -16,6 +16,7 @@
 #include "applayer/plugrite/VxMaterial.h"
 #include "applayer/plugrite/VxRenderSettings.h"
 #include "applayer/plugrite/VxTexture.h"
+#include "plugins/RenderPlug/VxRendererCommonOGL.h"
 #include "plugins/RenderPlug/VxTextureServicesOGL.h"
 #include "plugins/RenderPlug/VxUVRenderOGLMesh.h"
 
@@ -157,16 +158,7 @@ bool VxUVRenderOGL::drawUVLayouts(bool withPoints) {
   if (m_meshColorParam) layout = m_meshColorParam->getV3fValue();
   const Vector3f grey(0.5f, 0.5f, 0.5f);
   glLineWidth(1.0f);
-  const bool smooth = VxRenderSettings::getAntiAlias();
-  if (smooth) {
-    glEnable(GL_LINE_SMOOTH);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
-  } else {
-    glDisable(GL_LINE_SMOOTH);
-    glDisable(GL_BLEND);
-  }
+  const bool smooth = setUpLineSmoothing();
 
   QsArray<VxNodePath*> paths;
   VxSDK::getSelectedObjects(paths, VxSDK::kAllObjects);
