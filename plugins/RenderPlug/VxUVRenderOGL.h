@@ -6,6 +6,7 @@
 #include "applayer/corvane/VxRealtimeRenderer.h"
 #include "plugins/RenderPlug/VxRenderObjectCreatorImpl.h"
 
+#include <functional>
 #include <memory>
 
 class FGFont;
@@ -84,6 +85,10 @@ public:
   static TextureQuad textureQuad(int nu, int nv);
 
 private:
+  // The frame brackets of a UV drawing round body, with the near and far planes fitted to the UV
+  // plane and the driver's 3-D bracket open: false, nothing done, when real-time rendering is
+  // locked, a 3-D drawing is open or there is no driver.
+  bool drawUVBracketed(const std::function<void(GraphicDriver&)>& body);
   // The preference of that key when it exists with that type, else null.
   static Param* preference(const char* key, int type);
 

@@ -37,22 +37,28 @@ void flatUVState() {
 
 }  // namespace
 
-bool VxUVRenderOGL::drawInteractive() {
+bool VxUVRenderOGL::drawUVBracketed(const std::function<void(GraphicDriver&)>& body) {
   if (FWorkspaceView::isRealtimeRenderingLocked() || SignalManager::isInDraw3D()) return false;
   GraphicDriver* driver = getGraphicDriver();
-  // Without a driver there is nothing to draw into.
+  // Without a driver there is nothing to draw into or read from.
   if (!driver) return false;
-
   drawFrameBracketed(driver, [&](CameraView* camera) {
     driver->begin3D();
     fitNearFarToUVPlane(camera);
+    body(*driver);
+  });
+  return true;
+}
+
+bool VxUVRenderOGL::drawInteractive() {
+  return drawUVBracketed([this](GraphicDriver& driver) {
     FView* view = getView();
     int w = 0, h = 0;
     if (view) view->getSize(w, h);
     const bool border = view && isBorderPainted();
     if (border) {
       // A white frame one pixel wide, then the drawing area alone for the rest of the frame.
-      clearWhiteBorder(driver, w - 2, h - 2);
+      clearWhiteBorder(&driver, w - 2, h - 2);
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
@@ -69,23 +75,15 @@ bool VxUVRenderOGL::drawInteractive() {
     VxRenderOGL15::drawFeedback(view);
     displayViewInfo();
 
-    driver->end3D();
-    driver->display(true);
-    driver->flushDatas();
+    driver.end3D();
+    driver.display(true);
+    driver.flushDatas();
     KRenderServer::onSwapBuffers();
   });
-  return true;
 }
 
 bool VxUVRenderOGL::drawToImageFile(KString& fileName) {
-  if (FWorkspaceView::isRealtimeRenderingLocked() || SignalManager::isInDraw3D()) return false;
-  GraphicDriver* driver = getGraphicDriver();
-  // Without a driver there is no context to draw into or read from.
-  if (!driver) return false;
-
-  drawFrameBracketed(driver, [&](CameraView* camera) {
-    driver->begin3D();
-    fitNearFarToUVPlane(camera);
+  return drawUVBracketed([this, &fileName](GraphicDriver& driver) {
     int w = 0, h = 0;
     if (FView* view = getView()) view->getSize(w, h);
     const int s = std::max(std::min(w, h), 0);
@@ -113,10 +111,9 @@ bool VxUVRenderOGL::drawToImageFile(KString& fileName) {
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
-    driver->end3D();
+    driver.end3D();
 
     // A view of no size has no picture: nothing is read and no file is written.
     saveBackBufferPicture(s, s, fileName);
   });
-  return true;
 }

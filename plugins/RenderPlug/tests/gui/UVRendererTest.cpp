@@ -53,6 +53,7 @@ protected:
   void TearDown() override {
     if (renderer) renderer->unref();
     renderer = nullptr;
+    material.setTexture(0, nullptr);
     if (view) view->unref();
     KScene::setCurrentScene(nullptr);
     if (graph) graph->unref();
@@ -95,6 +96,13 @@ protected:
     EXPECT_TRUE(sel->addObject(path, points, edges, faces));
     graph->setLastHilight(sel);
   }
+  // The seam mesh, of a material of that texture, selected as a whole.
+  void selectMeshOf(VxTexture* texture) {
+    material.setTexture(0, texture);
+    VxPath path;
+    addMesh(seamMesh(), path)->getFaceDomainManager()->addDomain(&material);
+    select(path, nullptr, nullptr, nullptr);
+  }
   VxNodePath* selectedObject() { return graph->getVxSelection()->getSelectionItem(0)->getObject(); }
   // The mesh edge between points a and b.
   static int meshEdge(const VxShape* shape, int a, int b) {
@@ -115,6 +123,8 @@ protected:
   }
 
   TestPreferences preferences;
+  // The scene borrows it; its texture goes before the server is emptied.
+  VxMaterial material;
   VxSceneGraph* graph = nullptr;
   FView* view = nullptr;
   CameraView camera;
@@ -150,12 +160,7 @@ TEST_F(UVRendererTest, RepeatingTexturesShowThreeTilesAndTheEvenPreferenceBecome
   preferences.addBool("uv-display-texture", true);
   Param* repeat = preferences.addInt("uv-repeat-space", 4);
   // Left texel red, right texel green.
-  VxTexture* texture = makeTexture(2, 1, 0, {255, 0, 0, 255, 0, 255, 0, 255});
-  VxMaterial material;
-  material.setTexture(0, texture);
-  VxPath path;
-  addMesh(seamMesh(), path)->getFaceDomainManager()->addDomain(&material);
-  select(path, nullptr, nullptr, nullptr);
+  selectMeshOf(makeTexture(2, 1, 0, {255, 0, 0, 255, 0, 255, 0, 255}));
   makeRenderer().drawUVTexture();
   EXPECT_EQ(repeat->getIntValue(), 3);
   const auto v = readView();
@@ -167,7 +172,6 @@ TEST_F(UVRendererTest, RepeatingTexturesShowThreeTilesAndTheEvenPreferenceBecome
   expectNear(pixel(v, uvPixel(1.25f), uvPixel(0.5f)), 255, 0, 0, "tile after, left half");
   expectNear(pixel(v, uvPixel(0.25f), uvPixel(-0.25f)), 255, 0, 0, "tile below");
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
-  material.setTexture(0, nullptr);
 }
 
 TEST_F(UVRendererTest, ClampedTexturesShowOneDimmedTileAndLeaveThePreference) {
@@ -177,17 +181,12 @@ TEST_F(UVRendererTest, ClampedTexturesShowOneDimmedTileAndLeaveThePreference) {
   attenuation->setFloatValue(0.5f, nullptr);
   VxTexture* texture = makeTexture(1, 1, 0, {200, 100, 50, 255});
   texture->setWrapModes(VxTexture::WRAP_CLAMP, VxTexture::WRAP_CLAMP);
-  VxMaterial material;
-  material.setTexture(0, texture);
-  VxPath path;
-  addMesh(seamMesh(), path)->getFaceDomainManager()->addDomain(&material);
-  select(path, nullptr, nullptr, nullptr);
+  selectMeshOf(texture);
   makeRenderer().drawUVTexture();
   EXPECT_EQ(repeat->getIntValue(), 4);
   const auto v = readView();
   expectNear(pixel(v, uvPixel(0.5f), uvPixel(0.5f)), 100, 50, 25, "the tile at half brightness");
   expectNear(pixel(v, uvPixel(-0.25f), uvPixel(0.5f)), 0, 0, 0, "no tile beside");
-  material.setTexture(0, nullptr);
 }
 
 TEST_F(UVRendererTest, ASelectedDomainWithAMaterialIsShownAndTheOtherDomainsFacesAreGrey) {
