@@ -167,9 +167,11 @@ bool VxUVRenderOGL::drawUVLayouts(bool withPoints) {
     VxNodePath* path = shown.get();
     VxUVRenderOGLMesh mesh;
     if (!mesh.set(path) || !VxSDK::getFaceSetData(path->getPath())) continue;
-    // Mapping types 0 and 1 have no layout of their own to show.
+    // Mapping types 0 and 1 have no layout of their own to show, and a type past the known ones
+    // is not trusted to have one.
     const int mapping = mesh.getMappingType();
-    if (mapping == 0 || mapping == 1 || mesh.getNumUVs() == 0) continue;
+    if (mapping != VxCoordsUVWData::EXPLICIT_MAPPING && mapping != VxCoordsUVWData::PROJECTED_MAPPING) continue;
+    if (mesh.getNumUVs() == 0) continue;
 
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);

@@ -31,7 +31,7 @@ void subSelectionColour(const Color& c) {
   glColor3f(c.getColor3f().x(), c.getColor3f().y(), c.getColor3f().z());
 }
 
-bool anySet(const QsBoolArray* bits) { return bits && bits->findFirst(true) >= 0; }
+bool hasUVMarks(const QsBoolArray* bits) { return bits && bits->findFirst(true) >= 0; }
 
 // Whether the marks of path's scene-graph selection are UV elements already.
 bool selectionIsUV(const VxNodePath& path) {
@@ -55,13 +55,13 @@ const QsBoolArray* selectedUVs(const VxNodePath& path, QsBoolArray* marks, QsBoo
   return &storage;
 }
 
-void drawFace(const VxUVRenderOGLMesh& mesh, int f) {
+void drawUVFace(const VxUVRenderOGLMesh& mesh, int f) {
   const int* indices = nullptr;
   int count = 0;
   if (mesh.getFace(f, indices, count)) glDrawElements(GL_POLYGON, count, GL_UNSIGNED_INT, indices);
 }
 
-void drawEdge(const QsArray<VxEdgeData>& edges, int e) {
+void drawUVEdge(const QsArray<VxEdgeData>& edges, int e) {
   const GLuint ends[2] = {GLuint(edges[e].getFirst()), GLuint(edges[e].getSecond())};
   glDrawElements(GL_LINES, 2, GL_UNSIGNED_INT, ends);
 }
@@ -108,7 +108,7 @@ bool VxUVRenderOGL::drawUVSelectedFaces(VxNodePath* path) {
   VxNodePath* highlighted = nullptr;
   int hi = VxSelServer::getHighlightedFace(highlighted);
   if (!highlighted || highlighted->getPath() != path->getPath()) hi = -1;
-  if (!anySet(faces) && hi == -1) return false;
+  if (!hasUVMarks(faces) && hi == -1) return false;
   VxUVRenderOGLMesh mesh;
   if (!mesh.set(path)) return false;
 
@@ -127,12 +127,12 @@ bool VxUVRenderOGL::drawUVSelectedFaces(VxNodePath* path) {
       highlightedIsSelected = true;
       continue;
     }
-    drawFace(mesh, f);
+    drawUVFace(mesh, f);
   }
   if (hi != -1) {
     faceColour(highlightedIsSelected ? VxRenderSettings::getSelectedHighlightedEntityColor()
                                      : VxRenderSettings::getHighlightedColor());
-    drawFace(mesh, hi);
+    drawUVFace(mesh, hi);
   }
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisable(GL_BLEND);
@@ -162,7 +162,7 @@ bool VxUVRenderOGL::drawUVSelectedEdges(VxNodePath* path) {
       hi = hiEdges.findFirst(true);
     }
   }
-  if (!anySet(edges) && hi == -1) return false;
+  if (!hasUVMarks(edges) && hi == -1) return false;
   VxUVRenderOGLMesh mesh;
   if (!mesh.set(path)) return false;
 
@@ -179,12 +179,12 @@ bool VxUVRenderOGL::drawUVSelectedEdges(VxNodePath* path) {
   // past the list name no edge.
   const QsArray<VxEdgeData>& uvEdges = mesh.getGeom()->getEdges(1);
   for (int e = edges ? edges->findFirst(true) : -1; e >= 0 && e < uvEdges.size(); e = edges->findFirst(true, e + 1))
-    if (!hiEdges.get(e)) drawEdge(uvEdges, e);
+    if (!hiEdges.get(e)) drawUVEdge(uvEdges, e);
   if (hi != -1)
     for (int e = hiEdges.findFirst(true); e >= 0 && e < uvEdges.size(); e = hiEdges.findFirst(true, e + 1)) {
       subSelectionColour(edges && edges->get(e) ? VxRenderSettings::getSelectedHighlightedEntityColor()
                                                 : VxRenderSettings::getHighlightedColor());
-      drawEdge(uvEdges, e);
+      drawUVEdge(uvEdges, e);
     }
   glDisableClientState(GL_VERTEX_ARRAY);
   glLineWidth(1.0f);
@@ -230,7 +230,7 @@ bool VxUVRenderOGL::drawUVSelectedPoints(VxNodePath* path) {
       shift = camera->getWorldLengthFromPixelAtPoint(15.0f, Vector3f(0.0f, 0.0f, 0.0f));
   }
 
-  if (!anySet(points) && hiFirst == -1) return false;
+  if (!hasUVMarks(points) && hiFirst == -1) return false;
   VxUVRenderOGLMesh mesh;
   if (!mesh.set(path)) return false;
   const int numUVs = mesh.getNumUVs();
@@ -239,7 +239,7 @@ bool VxUVRenderOGL::drawUVSelectedPoints(VxNodePath* path) {
 
   glPointSize(VxRenderSettings::getSelectionDotSize());
   bool sharedMet = false;
-  if (anySet(points)) {
+  if (hasUVMarks(points)) {
     subSelectionColour(VxRenderSettings::getSelectedEntityColor());
     glBegin(GL_POINTS);
     // Marks past the UV points name no point.

@@ -156,6 +156,22 @@ TEST_F(UVRendererTest, WithoutTheGridPreferenceNothingIsDrawn) {
   EXPECT_EQ(countLit(readView()), 0);
 }
 
+TEST_F(UVRendererTest, AGridSwitchOfAnotherTypeIsTakenAsMissing) {
+  preferences.addInt("uv-display-grid", 1);
+  preferences.addInt("uv-grid-num-step", 4);
+  makeRenderer().drawUVGrid();
+  EXPECT_EQ(countLit(readView()), 0);
+}
+
+TEST_F(UVRendererTest, AStepCountOfAnotherTypeLeavesTheDefaultStep) {
+  preferences.addBool("uv-display-grid", true);
+  preferences.addBool("uv-grid-num-step", true);
+  makeRenderer().drawUVGrid();
+  const auto v = readView();
+  expectNear(pixel(v, uvPixel(0.1f), uvPixel(0.55f)), 77, 77, 77, "line at 0.1");
+  expectNear(pixel(v, uvPixel(0.25f), uvPixel(0.55f)), 0, 0, 0, "no line at 0.25");
+}
+
 TEST_F(UVRendererTest, RepeatingTexturesShowThreeTilesAndTheEvenPreferenceBecomesOdd) {
   preferences.addBool("uv-display-texture", true);
   Param* repeat = preferences.addInt("uv-repeat-space", 4);
@@ -187,6 +203,14 @@ TEST_F(UVRendererTest, ClampedTexturesShowOneDimmedTileAndLeaveThePreference) {
   const auto v = readView();
   expectNear(pixel(v, uvPixel(0.5f), uvPixel(0.5f)), 100, 50, 25, "the tile at half brightness");
   expectNear(pixel(v, uvPixel(-0.25f), uvPixel(0.5f)), 0, 0, 0, "no tile beside");
+}
+
+TEST_F(UVRendererTest, AMaterialWithoutTextureDrawsNothing) {
+  preferences.addBool("uv-display-texture", true);
+  selectMeshOf(nullptr);
+  makeRenderer().drawUVTexture();
+  EXPECT_EQ(countLit(readView()), 0);
+  EXPECT_EQ(renderer->getCurrentDomain(), nullptr);
 }
 
 TEST_F(UVRendererTest, ASelectedDomainWithAMaterialIsShownAndTheOtherDomainsFacesAreGrey) {
@@ -239,12 +263,12 @@ TEST_F(UVRendererTest, LayoutsOutlineEachFaceWithItsPointsAndLeaveTheInsideEmpty
   EXPECT_TRUE(noClientArrayEnabled());
 }
 
-TEST_F(UVRendererTest, MappingTypesZeroAndOneAreNotDrawn) {
+TEST_F(UVRendererTest, OnlyExplicitAndProjectedMappingsAreDrawn) {
   struct Case {
     int mapping;
     bool drawn;
   };
-  for (const Case& c : {Case{0, false}, Case{1, false}, Case{2, true}, Case{3, true}}) {
+  for (const Case& c : {Case{0, false}, Case{1, false}, Case{2, true}, Case{3, true}, Case{4, false}, Case{-1, false}}) {
     SCOPED_TRACE(c.mapping);
     VxPath path;
     addMesh(seamMesh(c.mapping), path);
