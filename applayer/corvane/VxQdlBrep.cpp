@@ -21,6 +21,8 @@ constexpr size_t kCurveMinBytes = 4 + 4 * 8 + 2 * 8;
 constexpr size_t kSurfaceMinBytes = 2 * 4 + 6 * 8;
 constexpr size_t kFaceMinBytes = kSurfaceMinBytes + 5 * 8 + 1 + 2 * 4 + 4;
 constexpr size_t kLoopMinBytes = 4;
+// A use is small in the file and in the records (its trimming curves are kept apart, each
+// allocated only once read), so a count of uses cannot claim much memory.
 constexpr size_t kUseMinBytes = 4 + 1 + 1 + 1;
 
 void writeSlots(VxQdlOut& out, const VxIwBrepRecords::Slots& slots) {
@@ -91,6 +93,22 @@ bool readOptionalCurve(VxQdlIn& in, bool& has, VxKitCurveRecord& c) {
   return !has || (in.remaining() >= kCurveMinBytes ? readCurve(in, c) : in.fail());
 }
 
+// A use's trimming curve: in the file in place, in the records in their list of trimming curves.
+void writeTrimCurve(VxQdlOut& out, const VxIwBrepRecords& r, int32_t index) {
+  const bool has = index >= 0;
+  out.flag(has);
+  if (has) writeCurve(out, r.trimCurves[size_t(index)]);
+}
+
+bool readTrimCurve(VxQdlIn& in, VxIwBrepRecords& r, int32_t& index) {
+  bool has = false;
+  VxKitCurveRecord curve;
+  if (!readOptionalCurve(in, has, curve)) return false;
+  index = has ? int32_t(r.trimCurves.size()) : -1;
+  if (has) r.trimCurves.push_back(std::move(curve));
+  return true;
+}
+
 bool nonNegative(double tolerance) { return tolerance >= 0.0; }
 
 }  // namespace
@@ -130,8 +148,8 @@ void vxWriteQdlBrep(VxQdlOut& out, const VxBrepShape& shape, const VxIwBrepRecor
       for (const VxIwBrepRecords::Use& u : l.uses) {
         out.u32(u.edge);
         out.u8(uint8_t(u.orientation));
-        writeOptionalCurve(out, u.hasUV, u.uv);
-        writeOptionalCurve(out, u.mateHasUV, u.mateUV);
+        writeTrimCurve(out, r, u.uv);
+        writeTrimCurve(out, r, u.mateUV);
       }
     }
   }
@@ -177,8 +195,7 @@ bool vxReadQdlBrep(VxQdlIn& in, VxBrepShape& shape) {
       l.uses.resize(uses);
       for (VxIwBrepRecords::Use& u : l.uses) {
         uint8_t orientation = 0;
-        if (!in.u32(u.edge) || !in.u8(orientation) || !readOptionalCurve(in, u.hasUV, u.uv) ||
-            !readOptionalCurve(in, u.mateHasUV, u.mateUV))
+        if (!in.u32(u.edge) || !in.u8(orientation) || !readTrimCurve(in, r, u.uv) || !readTrimCurve(in, r, u.mateUV))
           return in.fail();
         if (u.edge >= r.edges.size() || (orientation != 1 && orientation != 2)) return in.fail();
         u.orientation = orientation;

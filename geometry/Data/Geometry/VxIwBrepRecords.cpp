@@ -48,10 +48,16 @@ const IwBSplineCurve* bsplineOf(const IwCurve* curve) {
   return curve && curve->IsKindOf(IW_KIND_BSPLINE_CURVE) ? static_cast<const IwBSplineCurve*>(curve) : nullptr;
 }
 
-// A UV curve of a use into its record; false for a curve the record cannot hold.
-bool readUV(const IwBSplineCurve* curve, bool& has, VxKitCurveRecord& record) {
-  has = curve != nullptr;
-  return !curve || record.read(*curve);
+// A UV curve of a use appended to curves, index its position (-1 for none); false for a curve
+// the record cannot hold.
+bool readUV(const IwBSplineCurve* curve, std::vector<VxKitCurveRecord>& curves, int32_t& index) {
+  index = -1;
+  if (!curve) return true;
+  VxKitCurveRecord record;
+  if (!record.read(*curve)) return false;
+  index = int32_t(curves.size());
+  curves.push_back(std::move(record));
+  return true;
 }
 
 }  // namespace
@@ -180,8 +186,8 @@ bool VxIwBrepRecords::read(const IwBrep& brep, std::string& why) {
         Use use;
         use.edge = edge->second;
         use.orientation = u->GetOrientation();
-        if (!readUV(u->GetOwnUVTrimCurve(), use.hasUV, use.uv) ||
-            !readUV(u->GetMate() ? u->GetMate()->GetOwnUVTrimCurve() : nullptr, use.mateHasUV, use.mateUV))
+        if (!readUV(u->GetOwnUVTrimCurve(), trimCurves, use.uv) ||
+            !readUV(u->GetMate() ? u->GetMate()->GetOwnUVTrimCurve() : nullptr, trimCurves, use.mateUV))
           return why = "a trimming curve has no valid record", false;
         loop.uses.push_back(std::move(use));
       }
@@ -228,11 +234,18 @@ bool VxIwBrepRecords::build(VxIwBrepData& out) const {
       // Curves made so far are freed with this guard when the loop cannot be built.
       std::vector<std::unique_ptr<IwBSplineCurve>> made;
       std::vector<std::unique_ptr<IwBSplineCurve>> mates;
+      const auto trim = [&](int32_t index, std::vector<std::unique_ptr<IwBSplineCurve>>& into) {
+        if (index < 0) {
+          into.emplace_back(nullptr);
+          return index == -1;
+        }
+        if (size_t(index) >= trimCurves.size()) return false;
+        into.emplace_back(trimCurves[size_t(index)].make(context));
+        return into.back() != nullptr;
+      };
       for (const Use& u : l.uses) {
         if (u.edge >= edgeList.size() || (u.orientation != 1 && u.orientation != 2)) return false;
-        made.emplace_back(u.hasUV ? u.uv.make(context) : nullptr);
-        mates.emplace_back(u.mateHasUV ? u.mateUV.make(context) : nullptr);
-        if ((u.hasUV && !made.back()) || (u.mateHasUV && !mates.back())) return false;
+        if (!trim(u.uv, made) || !trim(u.mateUV, mates)) return false;
         loopEdges.Add(edgeList[u.edge]);
         orientations.Add(u.orientation);
       }

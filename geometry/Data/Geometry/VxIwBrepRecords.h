@@ -49,7 +49,8 @@ struct VxKitSurfaceRecord {
 // A kit b-rep as plain records, the form a file keeps it in: vertices, edges and faces in the
 // b-rep's list order (indices are positions in those lists), each face with its surface, domain,
 // tolerance, orientation and loops; each loop the edge uses of face use 0 in traversal order,
-// with the UV trimming curve each holds and the one its mate holds of its own. The user slots 1
+// with the UV trimming curve each holds and the one its mate holds of its own (positions in the
+// list of trimming curves, where they stand in the order the uses name them). The user slots 1
 // and 2 of vertices, edges and faces are kept; marks (passing state of a marking run), radials
 // (rebuilt from the topology) and the slots of uses and loops are not.
 struct VxIwBrepRecords {
@@ -80,10 +81,9 @@ struct VxIwBrepRecords {
     uint32_t edge = 0;
     // 1 along the edge, 2 against it.
     int32_t orientation = 1;
-    bool hasUV = false;
-    VxKitCurveRecord uv;
-    bool mateHasUV = false;
-    VxKitCurveRecord mateUV;
+    // The use's own UV curve and its mate's in trimCurves; -1 for none.
+    int32_t uv = -1;
+    int32_t mateUV = -1;
     bool operator==(const Use&) const = default;
   };
   struct Loop {
@@ -106,6 +106,7 @@ struct VxIwBrepRecords {
   std::vector<Vertex> vertices;
   std::vector<Edge> edges;
   std::vector<Face> faces;
+  std::vector<VxKitCurveRecord> trimCurves;
 
   bool operator==(const VxIwBrepRecords&) const = default;
 
@@ -114,7 +115,8 @@ struct VxIwBrepRecords {
   // undetermined orientation, an edge or vertex that is not in the b-rep's lists.
   bool read(const IwBrep& brep, std::string& why);
   // A new b-rep of the records' tolerance, built through the kit's assembly calls, replaces the
-  // one out holds. False, out untouched, for an index outside its list, an orientation other
+  // one out holds. False, out untouched, for an index outside its list (a trimming curve's
+  // included), an orientation other
   // than 1 or 2, an empty loop or a curve or surface the kit refuses.
   bool build(VxIwBrepData& out) const;
 };

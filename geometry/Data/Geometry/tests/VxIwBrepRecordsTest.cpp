@@ -153,11 +153,9 @@ TEST(VxIwBrepRecordsTest, RefusedRecordsLeaveTheTargetAlone) {
          s.weights[0] = 0.0;
        }},
       {"points short of the knots", [](VxIwBrepRecords& r) { r.faces[1].surface.points.resize(3); }},
-      {"trimming curve of no degree", [](VxIwBrepRecords& r) {
-         auto& use = r.faces[0].loops[0].uses[0];
-         use.hasUV = true;
-         use.uv.degree = 0;
-       }},
+      {"trimming curve of no degree", [](VxIwBrepRecords& r) { r.trimCurves[size_t(r.faces[0].loops[0].uses[0].uv)].degree = 0; }},
+      {"trimming curve past the list", [](VxIwBrepRecords& r) { r.faces[1].loops[0].uses[2].mateUV = int32_t(r.trimCurves.size()); }},
+      {"trimming curve index below -1", [](VxIwBrepRecords& r) { r.faces[1].loops[0].uses[2].uv = -2; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
