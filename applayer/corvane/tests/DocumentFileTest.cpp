@@ -603,6 +603,66 @@ TEST_F(DocumentFileTest, HostileBrepChunksAreRefused) {
   }
 }
 
+// A b-rep shape as the tools make it (a NURBS cone side: a rational surface closed on itself
+// along a seam edge, fixed tessellation counts) comes back equal, and saved again gives the same
+// bytes. A reader that does not know the b-rep chunk (here: the chunk's tag changed to another
+// lower-case one) passes over it and shows the shape as the face set it was drawn with.
+TEST_F(DocumentFileTest, ToolBrepShapesRoundTripAndOlderReadersSeeTheirFaceSet) {
+  VfWorkspaceDocument document;
+  VxBrepShape* cone = VxNodeBuilder::createNurbsConeCylinder(1.0f, 0.5f, 2.0f, 12, 4, false, false);
+  ASSERT_NE(cone, nullptr);
+  ASSERT_TRUE(document.getSceneGraph()->addObject(cone, MatAff4f::identity(), nullptr, true));
+  const fs::path first = folder / "cone.qdl";
+  ASSERT_TRUE(document.save(first.string(), true));
+  VfWorkspaceDocument reopened;
+  ASSERT_TRUE(reopened.load(first.string()));
+  const fs::path second = folder / "cone-again.qdl";
+  ASSERT_TRUE(reopened.save(second.string(), true));
+  const std::vector<uint8_t> bytes = fileBytes(first);
+  EXPECT_EQ(bytes, fileBytes(second));
+  auto* read = VxBrepShape::cast(reopened.getSceneGraph()->getRoot()->getChild(0));
+  ASSERT_NE(read, nullptr);
+  const VxIwBrepRecords records = recordsOf(*read);
+  EXPECT_TRUE(records == recordsOf(*cone));
+  EXPECT_TRUE(std::any_of(records.faces[0].loops[0].uses.begin(), records.faces[0].loops[0].uses.end(),
+                          [&](const VxIwBrepRecords::Use& u) {
+                            return std::count_if(records.faces[0].loops[0].uses.begin(),
+                                                 records.faces[0].loops[0].uses.end(),
+                                                 [&](const VxIwBrepRecords::Use& o) { return o.edge == u.edge; }) == 2;
+                          }))
+      << "no seam edge";
+  EXPECT_EQ(read->getNurbsExt()->getTessDriver().m_fixedCountU, 12);
+  EXPECT_EQ(read->getNurbsExt()->getTessDriver().m_fixedCountV, 4);
+
+  // The b-rep chunk renamed (and framed anew): skipped, the node is the face set it was drawn with.
+  std::vector<uint8_t> renamed = bytes;
+  size_t at = 16;
+  bool found = false;
+  while (at + 20 <= renamed.size()) {
+    uint64_t length = 0;
+    std::memcpy(&length, renamed.data() + at + 4, 8);
+    if (std::memcmp(renamed.data() + at, "brep", 4) == 0) {
+      std::memcpy(renamed.data() + at, "bxxx", 4);
+      const uint64_t sum = vxQdlChecksum(renamed.data() + at, size_t(12 + length));
+      std::memcpy(renamed.data() + at + 12 + length, &sum, 8);
+      found = true;
+    }
+    at += 20 + size_t(length);
+  }
+  ASSERT_TRUE(found);
+  VxQdlContents contents;
+  VxQdlReadError error;
+  ASSERT_TRUE(vxReadQdl(renamed.data(), renamed.size(), contents, error));
+  VxNode* plain = contents.getScene()->getRoot()->getChild(0);
+  EXPECT_EQ(VxBrepShape::cast(plain), nullptr);
+  auto* shown = VxShape::cast(plain);
+  ASSERT_NE(shown, nullptr);
+  const VxFaceSetData& mesh = VxFaceSetGeom::cast(shown->getGeometry())->getFaceSetData();
+  const VxFaceSetData& drawn = VxFaceSetGeom::cast(cone->getGeometry())->getFaceSetData();
+  EXPECT_EQ(mesh.getNumFaces(), drawn.getNumFaces());
+  EXPECT_EQ(mesh.m_points.size(), drawn.m_points.size());
+}
+
 // A tool listening to a document's scene while another scene is loaded into the document: it
 // moves with the document to the loaded scene and hears of the change once; the scene it left
 // (still alive here) no longer calls it. A load that fails moves and tells nothing.
