@@ -8,7 +8,7 @@
 #include "geometry/Data/Geometry/VxIwBrepRecords.h"
 #include "geometry/Data/Geometry/VxNurbsCurveData.h"
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
-#include "geometry/Data/Geometry/VxTrimmedSurfaceData.h"
+#include "geometry/Data/Geometry/tests/TrimmedPairBrep.h"
 #include "geometry/Operation/Tessellation/VxTessDriver.h"
 #include "kernel/KMessageServer.h"
 #include "kernel/KScene.h"
@@ -205,14 +205,7 @@ protected:
 // A surface with an outer loop and a hole beside an untrimmed one, as one b-rep, with user slots
 // set on a vertex, an edge and a face.
 VxIwBrepData trimmedPair() {
-  QsArray<VxTrimmedSurfaceData> surfaces;
-  for (int example : {4, 2}) {
-    VxTrimmedSurfaceData data;
-    data.setAsExample(example);
-    surfaces.push_back(data);
-  }
-  VxIwBrepData brep(0.001);
-  EXPECT_EQ(brep.fillWithSeveralNURBS(surfaces, false, true, nullptr), 1000);
+  VxIwBrepData brep = trimmedPairBrep();
   QsArray<IwVertex*> vertices;
   brep.getVerticesWithMark1(vertices, 0);
   VxIwBrepData::markVertices1(vertices[1], 1, 11);

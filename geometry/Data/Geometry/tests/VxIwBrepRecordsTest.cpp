@@ -4,7 +4,7 @@
 
 #include "geometry/Data/Geometry/VxIwBrepData.h"
 #include "geometry/Data/Geometry/VxSolidaneGlobals.h"
-#include "geometry/Data/Geometry/VxTrimmedSurfaceData.h"
+#include "geometry/Data/Geometry/tests/TrimmedPairBrep.h"
 #include "platform/kit/IwBrep.h"
 #include "platform/kit/tests/KitTestShapes.h"
 
@@ -67,18 +67,7 @@ VxIwBrepData recordsSphere() {
   return record;
 }
 
-// A surface with a hole, and beside it an untrimmed one, as two faces.
-VxIwBrepData recordsTrimmedPair() {
-  QsArray<VxTrimmedSurfaceData> surfaces;
-  for (int example : {4, 2}) {
-    VxTrimmedSurfaceData data;
-    data.setAsExample(example);
-    surfaces.push_back(data);
-  }
-  VxIwBrepData record(0.001);
-  EXPECT_EQ(record.fillWithSeveralNURBS(surfaces, false, true, nullptr), 1000);
-  return record;
-}
+VxIwBrepData recordsTrimmedPair() { return trimmedPairBrep(); }
 
 }  // namespace
 
