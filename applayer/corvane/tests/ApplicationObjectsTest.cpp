@@ -283,3 +283,15 @@ TEST(VxGlueManagerTest, UndoAndRedoAreScriptFunctions) {
   CommandManager::eval("redo");
   if (!started) CommandManager::destroy();
 }
+
+// A glue build after the command language was destroyed (a second start-up in one process)
+// finds the built-in functions again beside its own.
+TEST(VxGlueManagerTest, GlueBuiltAfterDestroyRestoresTheBuiltIns) {
+  VxGlueManager::buildGlueForVellor();
+  CommandManager::destroy();
+  VxGlueManager::buildGlueForVellor();
+  EXPECT_TRUE(CommandManager::isInitialized());
+  EXPECT_NE(CommandManager::findFunction("framework"), nullptr);
+  EXPECT_NE(CommandManager::findFunction("workspace-manager"), nullptr);
+  CommandManager::destroy();
+}
