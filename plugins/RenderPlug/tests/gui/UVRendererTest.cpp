@@ -23,6 +23,7 @@
 #include "applayer/corvane/VxShape.h"
 #include "applayer/corvane/testing/SeamMesh.h"
 #include "applayer/plugrite/VxFaceDomainManager.h"
+#include "applayer/plugrite/VxRenderObjectManager.h"
 #include "applayer/plugrite/VxRenderSettings.h"
 #include "applayer/plugrite/VxSdkGlobals.h"
 #include "plugins/RenderPlug/VxUVRenderOGL.h"
@@ -485,4 +486,22 @@ TEST_F(UVRendererTest, TheSavedLayoutIsASquareOfTheSmallerSideWithoutPointsOnATr
   EXPECT_TRUE(r.drawToImageFile(name));
   EXPECT_FALSE(wxFileName::FileExists(file));
   VxSdkGlobals::destroyObjects();
+}
+
+TEST_F(UVRendererTest, ARendererLeavesTheManagerOnlyWhileItIsTheManagersOwn) {
+  VxUVRenderOGL& first = makeRenderer();
+  VxRenderObjectManager* manager = graph->getRenderer();
+  EXPECT_EQ(manager->getRenderer(), &first);
+  EXPECT_EQ(manager->getRenderObjectCreator(), first.getRenderObjectCreator());
+  // Another view's renderer installs itself since: the first one's going leaves it there.
+  auto* second = new VxUVRenderOGL;
+  second->ref();
+  second->setSceneGraph(graph);
+  renderer->unref();
+  renderer = nullptr;
+  EXPECT_EQ(manager->getRenderer(), second);
+  EXPECT_EQ(manager->getRenderObjectCreator(), second->getRenderObjectCreator());
+  second->unref();
+  EXPECT_EQ(manager->getRenderer(), nullptr);
+  EXPECT_EQ(manager->getRenderObjectCreator(), nullptr);
 }
