@@ -624,7 +624,18 @@ POLYAREA* BOOLEEN_2D::TYPE_2_POLYAREA(void* object, void* (*first)(void*),
 }
 
 POLYAREA* BOOLEEN_2D::VxPolylineData_2_POLYAREA(const VxPolylineData& polyline) {
-  PolylinePoints points{polyline.getPoints(), polyline.getPoints() + polyline.getNumPoints()};
+  return pointsToArea(polyline.getPoints(), polyline.getPoints() + polyline.getNumPoints());
+}
+
+bool BOOLEEN_2D::enclosesArea(const Vector3f* begin, const Vector3f* end) {
+  POLYAREA* area = pointsToArea(begin, end);
+  const bool encloses = area != nullptr;
+  POLYAREA::poly_Free(&area);
+  return encloses;
+}
+
+POLYAREA* BOOLEEN_2D::pointsToArea(const Vector3f* begin, const Vector3f* end) {
+  PolylinePoints points{begin, end};
   return TYPE_2_POLYAREA(
       &points, [](void* o) -> void* { return const_cast<Vector3f*>(static_cast<PolylinePoints*>(o)->begin); },
       [](void* p) -> void* { return static_cast<Vector3f*>(p) + 1; },

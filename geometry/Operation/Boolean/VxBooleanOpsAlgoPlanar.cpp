@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "core/MatAff4f.h"
 #include "core/PlanarGeometry.h"
@@ -14,6 +15,7 @@
 #include "geometry/Data/Geometry/VxPolylineDataPtr.h"
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
 #include "geometry/Data/Geometry/VxSMLibDataConvertor.h"
+#include "geometry/Operation/Boolean/BOOLEEN_2D.h"
 #include "geometry/Operation/Boolean/VxAlgoResult.h"
 #include "geometry/Operation/Boolean/VxBooleanOpsAlgo.h"
 #include "platform/kit/IwPolyBrep.h"
@@ -28,6 +30,86 @@ bool allPointsFinite(const VxPolylineSetData& set) {
     if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(p.z())) return false;
   return true;
 }
+
+// Loop a run backwards is loop b, as cycles of point indices.
+bool reversedCycle(const int* a, int na, const int* b, int nb) {
+  if (na != nb || na == 0) return false;
+  for (int s = 0; s < nb; ++s) {
+    if (b[s] != a[0]) continue;
+    bool same = true;
+    for (int k = 1; k < na && same; ++k) same = a[k] == b[(s - k + nb) % nb];
+    if (same) return true;
+  }
+  return false;
+}
+
+// Where a face's hole is exactly the outer loop of another face run backwards (the polygon
+// merge leaves a region it united into a hole of the surrounding face as a face of its own),
+// the hole takes that face's holes and the face goes: the outlines then bound the region
+// once. Repeated while a pass fills something, for rings inside rings.
+void fillHolesWithFaces(VxFaceSetData& mesh) {
+  for (bool filled = true; filled;) {
+    filled = false;
+    const int numFaces = mesh.getNumFaces();
+    std::vector<int> filler(static_cast<size_t>(mesh.getNumLoops()), -1);
+    std::vector<bool> absorbed(static_cast<size_t>(numFaces), false);
+    for (int f = 0; f < numFaces; ++f)
+      for (int l = 1; l < mesh.getNumLoops(f); ++l)
+        for (int g = 0; g < numFaces; ++g) {
+          if (g == f || absorbed[size_t(g)] || absorbed[size_t(f)]) continue;
+          if (!reversedCycle(mesh.getPtrVertices(f, l), mesh.getNumVertices(f, l), mesh.getPtrVertices(g, 0),
+                             mesh.getNumVertices(g, 0)))
+            continue;
+          filler[size_t(mesh.m_faces[f] + l)] = g;
+          absorbed[size_t(g)] = true;
+          filled = true;
+          break;
+        }
+    if (!filled) return;
+    VxFaceSetData merged;
+    merged.m_points = mesh.m_points;
+    merged.m_faces.clear();
+    merged.m_loops.clear();
+    merged.m_faces.push_back(0);
+    merged.m_loops.push_back(0);
+    auto addLoop = [&](int f, int l) {
+      const int* v = mesh.getPtrVertices(f, l);
+      for (int k = 0; k < mesh.getNumVertices(f, l); ++k) merged.m_vertices.push_back(v[k]);
+      merged.m_loops.push_back(merged.m_vertices.size());
+    };
+    for (int f = 0; f < numFaces; ++f) {
+      if (absorbed[size_t(f)]) continue;
+      addLoop(f, 0);
+      for (int l = 1; l < mesh.getNumLoops(f); ++l) {
+        const int g = filler[size_t(mesh.m_faces[f] + l)];
+        if (g < 0) {
+          addLoop(f, l);
+          continue;
+        }
+        for (int h = 1; h < mesh.getNumLoops(g); ++h) addLoop(g, h);
+      }
+      merged.m_faces.push_back(merged.m_loops.size() - 1);
+    }
+    mesh.swapData(merged);
+  }
+}
+
+// In front of the surface-to-curve holder: result meshes have the holes that other faces fill
+// closed before they become outlines.
+class UnitedOutlines : public VxAlgoResult {
+public:
+  explicit UnitedOutlines(VxAlgoResult& target) : m_target(target) {}
+  void setResult(VxTypedDataPtr data) override {
+    if (data.getType() == VxFaceSetData::getDataClassType() && data.getPtr())
+      fillHolesWithFaces(*static_cast<VxFaceSetData*>(data.getPtr()));
+    m_target.m_firstFlag = m_firstFlag;
+    m_target.m_secondFlag = m_secondFlag;
+    m_target.setResult(data);
+  }
+
+private:
+  VxAlgoResult& m_target;
+};
 
 // The face-set code a planar code runs on closed outlines: 20 the union, 21 the intersection
 // (the names of the two codes are the other way round), 22 A minus B, 23 B minus A, 24 every
@@ -115,7 +197,9 @@ bool VxBooleanOpsAlgo::computeBasicPartsPLSPLS(BooleanOpType) {
     else
       set.clearData();
     // Every outline of both sets is made to turn the way the first usable one turns, so that
-    // they all face the same side once in the plane.
+    // they all face the same side once in the plane. An open curve bounds no face: its normal
+    // counts the other way round, its points keep their order (the pieces cut from it run the way
+    // it was drawn).
     Vector3f sum(0, 0, 0);
     for (int i = 0; i < set.getNumPolylines(); ++i) {
       Vector3f* begin = set.m_points.begin() + set.m_starts[i];
@@ -129,7 +213,7 @@ bool VxBooleanOpsAlgo::computeBasicPartsPLSPLS(BooleanOpType) {
         }
       } else if (n * reference < 0.0f) {
         n = -n;
-        std::reverse(begin, end);
+        if (set.getClosure(i)) std::reverse(begin, end);
       }
       sum += n;
     }
@@ -171,8 +255,14 @@ bool VxBooleanOpsAlgo::computeResultPLSPLS(VxAlgoResult& result, BooleanOpType o
       const VxPolylineSetData& set = m_projected[k];
       for (int i = 0; i < set.getNumPolylines(); ++i) {
         const Vector3f* first = set.m_points.begin() + set.m_starts[i];
-        addFace(mesh, first, first + set.getNumPoints(i), false);
+        // An outline that crosses itself or encloses nothing bounds no region: it would refuse
+        // the whole boolean, or come back as a loop of no area.
+        if (BOOLEEN_2D::enclosesArea(first, first + set.getNumPoints(i)))
+          addFace(mesh, first, first + set.getNumPoints(i), false);
       }
+      // The regions are combined in the plane itself: what the turn left of A's unevenness and
+      // of rounding (a half turn leaves 1e-7 per unit) would tilt the faces against each other.
+      for (Vector3f& p : mesh.m_points) p.z() = 0.0f;
       mesh.cleanFaceSet(true, nullptr, nullptr);
       allocateIwPolyBrep(k, nullptr);
       if (VxSMLibDataConvertor::VxToIw(*m_polyBreps[k], mesh, nullptr, 0.0, 0.00001) != 1000) converted = false;
@@ -180,7 +270,8 @@ bool VxBooleanOpsAlgo::computeResultPLSPLS(VxAlgoResult& result, BooleanOpType o
     bool answer = false;
     if (converted) {
       VxAlgoResultSurfaceToCurve outlines(&result, &m_backRotation);
-      answer = computeResultFSFSNoBasicParts(outlines, regionCode(op));
+      UnitedOutlines united(outlines);
+      answer = computeResultFSFSNoBasicParts(united, regionCode(op));
     }
     deleteIwPolyBrep(0);
     deleteIwPolyBrep(1);
