@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "geometry/Data/Geometry/VxPolylineData.h"
@@ -67,28 +66,44 @@ std::vector<VNODE*> verticesOf(PLINE* c) {
 }
 
 // The vertices of one contour by position, so that a crossing finds a vertex already at its
-// place (within the tolerance in x and y) without walking the whole ring.
+// place (within the tolerance in x and y) without walking the whole ring. An open-addressing
+// table of the vertices in the order they were added: a cell's vertices are met in that order.
 class VertexIndex {
 public:
   explicit VertexIndex(PLINE* c) {
+    size_t count = 0;
+    forEachVertex(c, [&](VNODE*) { ++count; });
+    // Room for the crossings too before the table grows.
+    m_entries.reserve(3 * count);
+    rebuild(4 * count);
     forEachVertex(c, [this](VNODE* v) { add(v); });
   }
 
-  void add(VNODE* v) { m_cells[key(cell(v->m_point[0]), cell(v->m_point[1]))].push_back(v); }
+  void add(VNODE* v) {
+    if (2 * (m_entries.size() + 1) > m_slots.size()) rebuild(2 * m_slots.size());
+    m_entries.push_back({key(cell(v->m_point[0]), cell(v->m_point[1])), v});
+    place(int32_t(m_entries.size() - 1));
+  }
 
   VNODE* find(const float* P) const {
     const int64_t cx = cell(P[0]), cy = cell(P[1]);
     for (int64_t dx = -1; dx <= 1; ++dx)
       for (int64_t dy = -1; dy <= 1; ++dy) {
-        const auto found = m_cells.find(key(cx + dx, cy + dy));
-        if (found == m_cells.end()) continue;
-        for (VNODE* v : found->second)
-          if (nearPosition(v->m_point, P)) return v;
+        const uint64_t k = key(cx + dx, cy + dy);
+        for (size_t slot = home(k); m_slots[slot] >= 0; slot = (slot + 1) & m_mask) {
+          const Entry& e = m_entries[size_t(m_slots[slot])];
+          if (e.key == k && nearPosition(e.vertex->m_point, P)) return e.vertex;
+        }
       }
     return nullptr;
   }
 
 private:
+  struct Entry {
+    uint64_t key;
+    VNODE* vertex;
+  };
+
   static int64_t cell(float value) {
     const double c = std::floor(double(value) / kTolerance);
     // Positions that are not numbers or far out share the outermost cells.
@@ -99,8 +114,26 @@ private:
   static uint64_t key(int64_t x, int64_t y) {
     return uint64_t(x) * 0x9E3779B97F4A7C15ull ^ uint64_t(y);
   }
+  size_t home(uint64_t k) const { return size_t((k ^ (k >> 31)) * 0xBF58476D1CE4E5B9ull >> 20) & m_mask; }
 
-  std::unordered_map<uint64_t, std::vector<VNODE*>> m_cells;
+  // Linear probing: an entry goes to the first free slot from its home, after every earlier
+  // entry of its key.
+  void place(int32_t i) {
+    size_t slot = home(m_entries[size_t(i)].key);
+    while (m_slots[slot] >= 0) slot = (slot + 1) & m_mask;
+    m_slots[slot] = i;
+  }
+  void rebuild(size_t wanted) {
+    size_t size = 16;
+    while (size < wanted) size *= 2;
+    m_slots.assign(size, -1);
+    m_mask = size - 1;
+    for (size_t i = 0; i < m_entries.size(); ++i) place(int32_t(i));
+  }
+
+  std::vector<Entry> m_entries;
+  std::vector<int32_t> m_slots;
+  size_t m_mask = 0;
 };
 
 // The vertex at P on the edge from v of a contour: one already there, else a new one inserted
@@ -536,11 +569,14 @@ int BOOLEEN_2D::poly_Boolean(const POLYAREA* a, const POLYAREA* b, POLYAREA** re
   *result = nullptr;
   POLYAREA* A = nullptr;
   POLYAREA* B = nullptr;
-  if (!POLYAREA::poly_M_Copy0(&A, a) || !POLYAREA::poly_M_Copy0(&B, b)) {
-    POLYAREA::poly_Free(&A);
-    POLYAREA::poly_Free(&B);
-    return 0;
-  }
+  if (POLYAREA::poly_M_Copy0(&A, a) && POLYAREA::poly_M_Copy0(&B, b)) booleanInPlace(A, B, result, op);
+  POLYAREA::poly_Free(&A);
+  POLYAREA::poly_Free(&B);
+  return 0;
+}
+
+void BOOLEEN_2D::booleanInPlace(POLYAREA* A, POLYAREA* B, POLYAREA** result, int op) {
+  *result = nullptr;
   prepare(A);
   prepare(B);
   // Crossings that cannot be resolved (a vertex linked to two others, a scan that does not
@@ -563,9 +599,6 @@ int BOOLEEN_2D::poly_Boolean(const POLYAREA* a, const POLYAREA* b, POLYAREA** re
     else
       *result = out.areas;
   }
-  POLYAREA::poly_Free(&A);
-  POLYAREA::poly_Free(&B);
-  return 0;
 }
 
 POLYAREA* BOOLEEN_2D::SchutteClipPoly(POLYAREA* a, POLYAREA* b, int op) {
@@ -689,7 +722,10 @@ void BOOLEEN_2D::booleanCurves(VxPolylineSetData& result, const VxPolylineSetDat
                                const VxPolylineSetData& b, int op) {
   POLYAREA* A = VxPolylineSetData_2_POLYAREA(a);
   POLYAREA* B = VxPolylineSetData_2_POLYAREA(b);
-  POLYAREA* R = SchutteClipPoly(A, B, op);
+  // The conversion keeps only valid areas (what SchutteClipPoly would check again), and the
+  // areas are this call's own: the boolean runs on them without copies.
+  POLYAREA* R = nullptr;
+  if (unsigned(op) <= 4u && A && B) booleanInPlace(A, B, &R, op);
   if (R) POLYAREA_2_VxPolylineSetData(R, result);
   POLYAREA::poly_Free(&R);
   POLYAREA::poly_Free(&A);

@@ -30,6 +30,8 @@ public:
 private:
   // Always 0; *result is null when nothing results or the crossings could not be resolved.
   static int poly_Boolean(const POLYAREA* a, const POLYAREA* b, POLYAREA** result, int op);
+  // poly_Boolean on rings of valid areas that the call may cut and label in place.
+  static void booleanInPlace(POLYAREA* a, POLYAREA* b, POLYAREA** result, int op);
   // Null for a code outside 0-4 or when the first area of a or b is not valid.
   static POLYAREA* SchutteClipPoly(POLYAREA* a, POLYAREA* b, int op);
 
