@@ -65,11 +65,13 @@ public:
     const bool sloped = std::fabs(dx) > 1e-12 && c0 != c1;
     const double slope = sloped ? (y1 - y0) / dx : 0.0;
     for (int32_t c = c0; c <= c1; ++c) {
-      // The part of the segment over this column, widened by the tolerance.
+      // The part of the segment within the tolerance of this column, widened by the tolerance:
+      // a point within the tolerance of the segment lies in a cell it is entered in, also where
+      // the nearest point of a steep segment lies in the next column.
       double ylo = std::min(y0, y1), yhi = std::max(y0, y1);
       if (sloped) {
-        const double xa = std::clamp(std::max(lx, m_box.xmin + c * m_cellWidth), xlo, xhi);
-        const double xb = std::clamp(std::min(hx, m_box.xmin + (c + 1) * m_cellWidth), xlo, xhi);
+        const double xa = std::clamp(m_box.xmin + c * m_cellWidth - tolerance, xlo, xhi);
+        const double xb = std::clamp(m_box.xmin + (c + 1) * m_cellWidth + tolerance, xlo, xhi);
         const double ya = y0 + (xa - x0) * slope, yb = y0 + (xb - x0) * slope;
         ylo = std::min(ya, yb), yhi = std::max(ya, yb);
       }

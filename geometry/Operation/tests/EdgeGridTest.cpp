@@ -88,3 +88,30 @@ TEST(EdgeGridTest, CandidatesHoldEveryPairWithinTheTolerance) {
     }
   }
 }
+
+// Steep segments side by side, closer than the tolerance, with a column boundary of the grid
+// between them somewhere: the part of each segment that the tolerance carries into the next
+// column is its whole length there, not only its end.
+TEST(EdgeGridTest, SteepNeighboursAcrossAColumnBoundary) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  const float tolerance = 0.0001f;
+  std::vector<Segment> left, right;
+  for (int k = 0; k < 6000; ++k) {
+    const float x = unit(rng) * 2, y = unit(rng) * 2;
+    // Nearly upright, leaning either way; the neighbour 0.00008 to its right, moved up along it.
+    // The lean stays below the gap, so that a column boundary can pass between the two.
+    const float lean = (unit(rng) < 0.5f ? -1.0f : 1.0f) * (0.00001f + unit(rng) * 0.00002f);
+    const float along = 0.4f * lean + 0.00008f;
+    left.push_back({x, y, x + lean, y + 0.5f});
+    right.push_back({x + along, y + 0.2f, x + along + lean, y + 0.7f});
+  }
+  const std::vector<std::pair<int32_t, int32_t>> pairs = EdgeGrid::candidatePairs(left, &right, tolerance);
+  const std::set<std::pair<int32_t, int32_t>> found(pairs.begin(), pairs.end());
+  int missed = 0;
+  for (int32_t k = 0; k < int32_t(left.size()); ++k) {
+    ASSERT_LE(segmentDistance(left[size_t(k)], right[size_t(k)]), tolerance);
+    if (!found.count({k, k})) ++missed;
+  }
+  EXPECT_EQ(missed, 0);
+}
