@@ -1,5 +1,6 @@
 #include "geometry/Operation/Boolean/BOOLEEN_2D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -181,13 +182,33 @@ std::vector<EdgeGrid::Segment> segmentsOf(const std::vector<VNODE*>& vertices) {
   return segments;
 }
 
+// Where the edges of a pass start in the next pass's list: the edge from before[i] became the
+// edges first[i] ... first[i + 1] - 1 of after (the pieces the crossings cut it into). False
+// when after does not hold before's vertices in order.
+bool piecesOf(const std::vector<VNODE*>& before, const std::vector<VNODE*>& after, std::vector<int32_t>& first) {
+  first.assign(before.size() + 1, int32_t(after.size()));
+  size_t i = 0;
+  for (size_t k = 0; k < after.size() && i < before.size(); ++k)
+    if (after[k] == before[i]) first[i++] = int32_t(k);
+  return i == before.size() && !before.empty() && first[0] == 0;
+}
+
 // Cuts two contours at their crossings: the number of crossing points found, or -1 / -2.
+//
+// The scan repeats until a pass inserts nothing. When every crossing of the first pass made
+// new vertices on both contours (none fell on a vertex already there), each edge of the second
+// pass is a piece of a first-pass edge, lying on it, and two pieces can touch only where their
+// edges came within the tolerance of each other: the second pass looks at the pieces of the
+// pairs the first pass looked at, in the same order as a scan of the grid would take them.
 int intersectContours(PLINE* pa, PLINE* pb) {
   if (pa->xmin - pb->xmax > kTolerance || pb->xmin - pa->xmax > kTolerance ||
       pa->ymin - pb->ymax > kTolerance || pb->ymin - pa->ymax > kTolerance)
     return 0;
   VertexIndex indexA(pa), indexB(pb);
   int count = 0;
+  std::vector<VNODE*> previousA, previousB;
+  std::vector<std::pair<int32_t, int32_t>> nearPairs;
+  bool onNewVerticesOnly = true;
   for (int pass = 0;; ++pass) {
     if (pass == kMaxCrossingPasses) return -1;
     // The edges as the pass starts: a crossing on an edge cut earlier in the pass is placed on
@@ -195,11 +216,24 @@ int intersectContours(PLINE* pa, PLINE* pb) {
     const std::vector<VNODE*> edgesA = verticesOf(pa), edgesB = verticesOf(pb);
     const std::vector<EdgeGrid::Segment> segmentsA = segmentsOf(edgesA);
     const std::vector<EdgeGrid::Segment> segmentsB = segmentsOf(edgesB);
+    std::vector<std::pair<int32_t, int32_t>> candidates;
+    std::vector<int32_t> firstA, firstB;
+    if (pass == 1 && onNewVerticesOnly && piecesOf(previousA, edgesA, firstA) &&
+        piecesOf(previousB, edgesB, firstB)) {
+      for (const auto& [i, j] : nearPairs)
+        for (int32_t a = firstA[size_t(i)]; a < firstA[size_t(i) + 1]; ++a)
+          for (int32_t b = firstB[size_t(j)]; b < firstB[size_t(j) + 1]; ++b) candidates.emplace_back(a, b);
+      std::sort(candidates.begin(), candidates.end());
+    } else {
+      candidates = EdgeGrid::candidatePairs(segmentsA, &segmentsB, kTolerance);
+    }
+    nearPairs.clear();
     int inserted = 0;
-    for (const auto& [i, j] : EdgeGrid::candidatePairs(segmentsA, &segmentsB, kTolerance)) {
+    for (const auto& [i, j] : candidates) {
       const EdgeGrid::Segment& r = segmentsA[size_t(i)];
       const EdgeGrid::Segment& s = segmentsB[size_t(j)];
       if (!EdgeGrid::mayTouch(r, s, kTolerance)) continue;
+      if (pass == 0) nearPairs.emplace_back(i, j);
       const float R1[3] = {r.x0, r.y0, 0.0f}, R2[3] = {r.x1, r.y1, 0.0f};
       const float S1[3] = {s.x0, s.y0, 0.0f}, S2[3] = {s.x1, s.y1, 0.0f};
       float points[2][3];
@@ -209,10 +243,13 @@ int intersectContours(PLINE* pa, PLINE* pb) {
         const int added = crossLink(edgesA[size_t(i)], edgesB[size_t(j)], points[k], indexA,
                                     indexB);
         if (added < 0) return added;
+        if (added < 2) onNewVerticesOnly = false;
         inserted += added;
       }
     }
     if (inserted == 0) break;
+    previousA = edgesA;
+    previousB = edgesB;
   }
   if (count > 0) {
     setContourLabel(pa, kLabelShared);
