@@ -17,26 +17,26 @@ using Op = VxBooleanOpsAlgo::BooleanOpType;
 
 namespace {
 
-using Points = std::vector<Vector3f>;
+using Outline = std::vector<Vector3f>;
 
-VxPolylineSetData curvesOf(std::initializer_list<std::pair<Points, bool>> polylines) {
+VxPolylineSetData curvesOf(std::initializer_list<std::pair<Outline, bool>> polylines) {
   VxPolylineSetData set;
   for (const auto& [points, closed] : polylines) set.addPolyline(points.data(), int(points.size()), closed);
   return set;
 }
 
 // The square [x, x + size] x [y, y + size] in z = 0, counter-clockwise seen from +z.
-Points squareAt(float x, float y, float size) {
+Outline squareAt(float x, float y, float size) {
   return {{x, y, 0}, {x + size, y, 0}, {x + size, y + size, 0}, {x, y + size, 0}};
 }
 
-Points reversed(Points p) {
+Outline reversed(Outline p) {
   std::reverse(p.begin(), p.end());
   return p;
 }
 
 // The signed area of a closed polyline in x and y (positive counter-clockwise).
-double signedArea(const VxPolylineSetData& set, int i) {
+double outlineArea(const VxPolylineSetData& set, int i) {
   const Vector3f* p = set.getPoints(i);
   const int n = set.getNumPoints(i);
   double twice = 0.0;
@@ -44,9 +44,9 @@ double signedArea(const VxPolylineSetData& set, int i) {
   return twice / 2.0;
 }
 
-double signedArea(const VxPolylineSetData& set) {
+double outlineArea(const VxPolylineSetData& set) {
   double area = 0.0;
-  for (int i = 0; i < set.getNumPolylines(); ++i) area += signedArea(set, i);
+  for (int i = 0; i < set.getNumPolylines(); ++i) area += outlineArea(set, i);
   return area;
 }
 
@@ -77,7 +77,7 @@ std::vector<const VxPolylineSetData*> curveSets(const RecordingResult& result) {
 
 std::vector<double> areasOf(const RecordingResult& result) {
   std::vector<double> areas;
-  for (const VxPolylineSetData* set : curveSets(result)) areas.push_back(signedArea(*set));
+  for (const VxPolylineSetData* set : curveSets(result)) areas.push_back(outlineArea(*set));
   return areas;
 }
 
@@ -87,8 +87,8 @@ void expectAreas(const std::vector<double>& got, const std::vector<double>& expe
 }
 
 // Every delivery is a set of one open polyline; their points in order.
-std::vector<Points> openPieces(const RecordingResult& result) {
-  std::vector<Points> pieces;
+std::vector<Outline> openPieces(const RecordingResult& result) {
+  std::vector<Outline> pieces;
   for (const VxPolylineSetData* set : curveSets(result)) {
     EXPECT_EQ(set->getNumPolylines(), 1);
     if (set->getNumPolylines() != 1) continue;
@@ -98,7 +98,7 @@ std::vector<Points> openPieces(const RecordingResult& result) {
   return pieces;
 }
 
-void expectPieces(const std::vector<Points>& got, const std::vector<Points>& expected, const char* what) {
+void expectPieces(const std::vector<Outline>& got, const std::vector<Outline>& expected, const char* what) {
   ASSERT_EQ(got.size(), expected.size()) << what;
   for (size_t k = 0; k < got.size(); ++k) {
     ASSERT_EQ(got[k].size(), expected[k].size()) << what << ", piece " << k;
@@ -109,8 +109,8 @@ void expectPieces(const std::vector<Points>& got, const std::vector<Points>& exp
   }
 }
 
-std::vector<Points> piecesOf(const VxPolylineSetData& set) {
-  std::vector<Points> pieces;
+std::vector<Outline> piecesOf(const VxPolylineSetData& set) {
+  std::vector<Outline> pieces;
   for (int i = 0; i < set.getNumPolylines(); ++i) {
     EXPECT_FALSE(set.getClosure(i));
     pieces.emplace_back(set.getPoints(i), set.getPoints(i) + set.getNumPoints(i));
@@ -159,8 +159,8 @@ TEST(VxBooleanOpsAlgoPlanarTest, WindingOfTheOutlines) {
     double sign;
   };
   for (const Case& c : {Case{false, true, 1.0}, Case{true, true, -1.0}, Case{true, false, -1.0}}) {
-    const Points a = c.clockwiseA ? reversed(squareAt(0, 0, 2)) : squareAt(0, 0, 2);
-    const Points b = c.clockwiseB ? reversed(squareAt(1, 1, 2)) : squareAt(1, 1, 2);
+    const Outline a = c.clockwiseA ? reversed(squareAt(0, 0, 2)) : squareAt(0, 0, 2);
+    const Outline b = c.clockwiseB ? reversed(squareAt(1, 1, 2)) : squareAt(1, 1, 2);
     Planar run(curvesOf({{a, true}}), curvesOf({{b, true}}));
     RecordingResult united, common, difference;
     ASSERT_TRUE(run.algo.computeResult(united, Op::PLANAR_AND));
@@ -182,7 +182,7 @@ TEST(VxBooleanOpsAlgoPlanarTest, WindingOfTheOutlines) {
 TEST(VxBooleanOpsAlgoPlanarTest, SquaresApartTheSameAndInside) {
   struct Case {
     const char* what;
-    Points b;
+    Outline b;
     Op op;
     std::vector<double> areas;
     std::vector<int> loops;
@@ -220,8 +220,8 @@ TEST(VxBooleanOpsAlgoPlanarTest, SquaresApartTheSameAndInside) {
   ASSERT_EQ(curveSets(difference).size(), 1u);
   const VxPolylineSetData& holed = *curveSets(difference)[0];
   ASSERT_EQ(holed.getNumPolylines(), 2);
-  EXPECT_NEAR(signedArea(holed, 0), 4.0, 1e-5);
-  EXPECT_NEAR(signedArea(holed, 1), -1.0, 1e-5);
+  EXPECT_NEAR(outlineArea(holed, 0), 4.0, 1e-5);
+  EXPECT_NEAR(outlineArea(holed, 1), -1.0, 1e-5);
 }
 
 // B drawn in a tilted plane is projected onto A's plane along B's own normal; A and B drawn in an
@@ -229,7 +229,7 @@ TEST(VxBooleanOpsAlgoPlanarTest, SquaresApartTheSameAndInside) {
 TEST(VxBooleanOpsAlgoPlanarTest, PlanesOfTheOperands) {
   // B: the square [1, 3]^2 lifted to z = 0.5 x + 1; along its normal (-0.5, 0, 1) it lands on
   // z = 0 as [1.75, 4.25] x [1, 3].
-  Points tilted = squareAt(1, 1, 2);
+  Outline tilted = squareAt(1, 1, 2);
   for (Vector3f& p : tilted) p.z() = 0.5f * p.x() + 1.0f;
   Planar lifted(curvesOf({{squareAt(0, 0, 2), true}}), curvesOf({{tilted, true}}));
   RecordingResult common;
@@ -246,7 +246,7 @@ TEST(VxBooleanOpsAlgoPlanarTest, PlanesOfTheOperands) {
   place.setValue(Vector3f(1, 2, 0.5f), 0.7f, Vector3f(3, -2, 5));
   MatRot4f back = place;
   back.inverse();
-  auto placed = [&](Points p) {
+  auto placed = [&](Outline p) {
     for (Vector3f& q : p) q = place * q;
     return p;
   };
@@ -258,7 +258,7 @@ TEST(VxBooleanOpsAlgoPlanarTest, PlanesOfTheOperands) {
     VxPolylineSetData inPlane = *curveSets(result)[0];
     inPlane.transformPoints(back, -1);
     for (const Vector3f& p : inPlane.m_points) EXPECT_NEAR(p.z(), 0.0f, 1e-5f);
-    EXPECT_NEAR(signedArea(inPlane), area, 1e-4) << op;
+    EXPECT_NEAR(outlineArea(inPlane), area, 1e-4) << op;
   }
 }
 
@@ -266,11 +266,11 @@ TEST(VxBooleanOpsAlgoPlanarTest, PlanesOfTheOperands) {
 // where the lines were drawn (here in z = 5).
 TEST(VxBooleanOpsAlgoPlanarTest, CrossingOpenLines) {
   Planar run(curvesOf({{{{0, 0, 5}, {2, 2, 5}}, false}}), curvesOf({{{{0, 2, 5}, {2, 0, 5}}, false}}));
-  const Points a0 = {{0, 0, 5}, {1, 1, 5}}, a1 = {{1, 1, 5}, {2, 2, 5}};
-  const Points b0 = {{0, 2, 5}, {1, 1, 5}}, b1 = {{1, 1, 5}, {2, 0, 5}};
+  const Outline a0 = {{0, 0, 5}, {1, 1, 5}}, a1 = {{1, 1, 5}, {2, 2, 5}};
+  const Outline b0 = {{0, 2, 5}, {1, 1, 5}}, b1 = {{1, 1, 5}, {2, 0, 5}};
   struct Case {
     Op op;
-    std::vector<Points> pieces;
+    std::vector<Outline> pieces;
   };
   const Case cases[] = {{Op::PLANAR_AND, {a0, a1}},
                         {Op::PLANAR_OR, {b0, b1}},
@@ -288,12 +288,12 @@ TEST(VxBooleanOpsAlgoPlanarTest, CrossingOpenLines) {
 // Curves that do not cross: code 20 gives A unchanged, 21 B unchanged, 24 both. They bend opposite
 // ways (A's normal is -z, B's +z), and still run the way they were drawn.
 TEST(VxBooleanOpsAlgoPlanarTest, OpenCurvesThatDoNotCross) {
-  const Points a = {{0, 0, 0}, {1, 0.5f, 0}, {2, 0, 0}};
-  const Points b = {{0, 2, 0}, {1, 1.5f, 0}, {2, 2, 0}};
+  const Outline a = {{0, 0, 0}, {1, 0.5f, 0}, {2, 0, 0}};
+  const Outline b = {{0, 2, 0}, {1, 1.5f, 0}, {2, 2, 0}};
   Planar run(curvesOf({{a, false}}), curvesOf({{b, false}}));
-  for (const auto& [op, pieces] : {std::pair{Op::PLANAR_AND, std::vector<Points>{a}},
-                                   std::pair{Op::PLANAR_OR, std::vector<Points>{b}},
-                                   std::pair{Op::PLANAR_ALL, std::vector<Points>{a, b}}}) {
+  for (const auto& [op, pieces] : {std::pair{Op::PLANAR_AND, std::vector<Outline>{a}},
+                                   std::pair{Op::PLANAR_OR, std::vector<Outline>{b}},
+                                   std::pair{Op::PLANAR_ALL, std::vector<Outline>{a, b}}}) {
     RecordingResult result;
     ASSERT_TRUE(run.algo.computeResult(result, op));
     expectPieces(openPieces(result), pieces, "apart");
@@ -315,8 +315,8 @@ TEST(VxBooleanOpsAlgoPlanarTest, ClosedOutlineCutByAnOpenLine) {
 // The cut on its own: a zigzag crossing a line three times, and crossings that lie behind the
 // last one along the second curve (two segments back and more), which are passed over.
 TEST(VxBooleanOpsAlgoPlanarTest, CutPolylines) {
-  const Points zigzag = {{0, 0, 0}, {1, 2, 0}, {2, 0, 0}, {3, 2, 0}};
-  const Points line = {{-1, 1, 0}, {4, 1, 0}};
+  const Outline zigzag = {{0, 0, 0}, {1, 2, 0}, {2, 0, 0}, {3, 2, 0}};
+  const Outline line = {{-1, 1, 0}, {4, 1, 0}};
   VxPolylineSetData first, second;
   ASSERT_TRUE(VxBooleanOpsAlgo::cutPolylines(first, second, VxPolylineDataPtr(zigzag.data(), zigzag.data() + 4, false),
                                              VxPolylineDataPtr(line.data(), line.data() + 2, false)));
@@ -331,8 +331,8 @@ TEST(VxBooleanOpsAlgoPlanarTest, CutPolylines) {
                "line");
 
   // The crossing's height is the mean of both curves' heights there.
-  const Points low = {{0, 0, 0}, {2, 0, 2}};
-  const Points high = {{1, -1, 4}, {1, 1, 4}};
+  const Outline low = {{0, 0, 0}, {2, 0, 2}};
+  const Outline high = {{1, -1, 4}, {1, 1, 4}};
   ASSERT_TRUE(VxBooleanOpsAlgo::cutPolylines(first, second, VxPolylineDataPtr(low.data(), low.data() + 2, false),
                                              VxPolylineDataPtr(high.data(), high.data() + 2, false)));
   expectPieces(piecesOf(first), {{{0, 0, 0}, {1, 0, 2.5f}}, {{1, 0, 2.5f}, {2, 0, 2}}}, "heights");
@@ -340,8 +340,8 @@ TEST(VxBooleanOpsAlgoPlanarTest, CutPolylines) {
   // B: a step path whose last segment A crosses first (at (5, 0)); A then crosses B's first
   // segment (four segments back) and its middle one (one back, so its piece would be empty):
   // both are passed over.
-  const Points steps = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {4, 2, 0}, {4, 0, 0}, {6, 0, 0}};
-  const Points path = {{5, -1, 0}, {5, 3, 0}, {1, 3, 0}, {1, -1, 0}, {3, -1, 0}, {3, 3, 0}};
+  const Outline steps = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {4, 2, 0}, {4, 0, 0}, {6, 0, 0}};
+  const Outline path = {{5, -1, 0}, {5, 3, 0}, {1, 3, 0}, {1, -1, 0}, {3, -1, 0}, {3, 3, 0}};
   ASSERT_TRUE(VxBooleanOpsAlgo::cutPolylines(first, second, VxPolylineDataPtr(path.data(), path.data() + 6, false),
                                              VxPolylineDataPtr(steps.data(), steps.data() + 6, false)));
   expectPieces(piecesOf(first),
@@ -351,8 +351,8 @@ TEST(VxBooleanOpsAlgoPlanarTest, CutPolylines) {
                {{{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {4, 2, 0}, {4, 0, 0}, {5, 0, 0}}, {{5, 0, 0}, {6, 0, 0}}}, "steps");
 
   // A closed curve that nothing crosses: one piece with its first point again at the end.
-  const Points square = squareAt(0, 0, 1);
-  const Points far = {{5, 5, 0}, {6, 6, 0}};
+  const Outline square = squareAt(0, 0, 1);
+  const Outline far = {{5, 5, 0}, {6, 6, 0}};
   ASSERT_TRUE(VxBooleanOpsAlgo::cutPolylines(first, second, VxPolylineDataPtr(square.data(), square.data() + 4, true),
                                              VxPolylineDataPtr(far.data(), far.data() + 2, false)));
   expectPieces(piecesOf(first), {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}}, "closed, not crossed");
@@ -371,8 +371,8 @@ TEST(VxBooleanOpsAlgoPlanarTest, BadInput) {
   const VxPolylineSetData square = curvesOf({{squareAt(0, 0, 2), true}});
   // Outlines that bound no region (collinear corners, one point thrice, two points, a figure-eight)
   // take no part; the other outlines of their set still do.
-  for (const Points& bad : {Points{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, Points{{1, 1, 0}, {1, 1, 0}, {1, 1, 0}},
-                            Points{{1, 1, 0}, {3, 1, 0}}, Points{{0, 0, 0}, {3, 3, 0}, {3, 0, 0}, {0, 3, 0}}}) {
+  for (const Outline& bad : {Outline{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, Outline{{1, 1, 0}, {1, 1, 0}, {1, 1, 0}},
+                            Outline{{1, 1, 0}, {3, 1, 0}}, Outline{{0, 0, 0}, {3, 3, 0}, {3, 0, 0}, {0, 3, 0}}}) {
     Planar alone(square, curvesOf({{bad, true}}));
     RecordingResult united, all;
     ASSERT_TRUE(alone.algo.computeResult(united, Op::PLANAR_AND));
