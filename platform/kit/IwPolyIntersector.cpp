@@ -181,6 +181,18 @@ public:
     return nullptr;
   }
 
+  // Every ring (its representative) that p lies on strictly inside, with p's parameter on it.
+  void edgesThrough(const IwPoint3d& p, std::vector<std::pair<IwPolyEdge*, double>>& through) {
+    through.clear();
+    m_found.RemoveAll();
+    m_edges.GetObjectsInBox(iwBoxAround(p, m_tolerance), m_found);
+    for (IwObject* o : m_found) {
+      IwPolyEdge* e = static_cast<IwPolyEdge*>(o);
+      double t = 0;
+      if (onSegmentInside(e->GetStartPoint(), e->GetEndPoint(), p, m_tolerance, t)) through.emplace_back(e, t);
+    }
+  }
+
 private:
   double m_tolerance;
   IwTree m_vertices;
@@ -354,17 +366,32 @@ public:
   std::vector<IwPolyEdge*> inserted[2];
 
   // Splits every ring of side s at the points on it that side has no vertex for yet.
+  //
+  // A point within the tolerance of two edges that meet at a vertex (the sides of a face
+  // narrower than the tolerance there, such as a sliver next to a pole) splits both: split
+  // only one, the faces along the other would not have the point on their sides and the curve
+  // would end loose in them. The narrow tip between the point and the vertex then closes: its
+  // two half-edges leave the face, and the faces beyond them become neighbours.
   void splitEdges(int s, BrepLookup& lookup) {
     std::vector<IwPolyEdge*> order;
     std::unordered_map<IwPolyEdge*, std::vector<std::pair<double, uint32_t>>> cuts;
+    std::vector<std::pair<IwPolyEdge*, double>> through;
+    std::vector<IwPolyEdge*> narrow;
+    const auto shareAnEnd = [](const IwPolyEdge* a, const IwPolyEdge* b) {
+      return a->GetStartVertex() == b->GetStartVertex() || a->GetStartVertex() == b->GetEndVertex() ||
+             a->GetEndVertex() == b->GetStartVertex() || a->GetEndVertex() == b->GetEndVertex();
+    };
     for (uint32_t k = 0; k < m_points.size(); ++k) {
       if (m_points[k].v[s] || m_points[k].gone) continue;
-      double t = 0;
-      IwPolyEdge* e = lookup.edgeThrough(m_points[k].p, t);
-      if (!e) continue;
-      auto& list = cuts[e];
-      if (list.empty()) order.push_back(e);
-      list.emplace_back(t, k);
+      lookup.edgesThrough(m_points[k].p, through);
+      for (size_t m = 0; m < through.size(); ++m) {
+        IwPolyEdge* e = through[m].first;
+        if (m > 0 && !shareAnEnd(e, through[0].first)) continue;
+        if (m > 0) narrow.push_back(e);
+        auto& list = cuts[e];
+        if (list.empty()) order.push_back(e);
+        list.emplace_back(through[m].second, k);
+      }
     }
     IwPolyBrep& brep = *m_breps[s];
     for (IwPolyEdge* e : order) {
@@ -378,6 +405,7 @@ public:
       }
       splitRing(brep, e, at);
     }
+    if (!narrow.empty()) closeNarrowTips(brep, narrow);
   }
 
   // Cuts face f of side s along its segments; false, the face left whole, when its loops and
@@ -386,6 +414,44 @@ public:
   bool cutFace(int s, IwPolyFace* f, const std::vector<uint32_t>& segmentIndices);
 
 private:
+  // In the faces of the rings given (each split at a point it shares with a neighbouring ring),
+  // two half-edges in a row that run there and back between the same two vertices (the closed
+  // tip of a narrow corner) leave their loop, and their radial partners become each other's.
+  static void closeNarrowTips(IwPolyBrep& brep, const std::vector<IwPolyEdge*>& rings) {
+    std::vector<IwPolyFace*> faces;
+    for (const IwPolyEdge* e : rings) {
+      faces.push_back(e->GetPolyFace());
+      if (e->m_radial != e) faces.push_back(e->m_radial->GetPolyFace());
+    }
+    std::sort(faces.begin(), faces.end());
+    faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
+    std::vector<IwPolyEdge*> dead;
+    for (IwPolyFace* f : faces)
+      for (IwPolyLoop* loop : f->m_loops)
+        for (bool again = true; again && loop->m_edges.GetSize() > 3;) {
+          again = false;
+          const uint32_t n = loop->m_edges.GetSize();
+          for (uint32_t k = 0; k < n; ++k) {
+            IwPolyEdge* p = loop->m_edges[k];
+            IwPolyEdge* q = loop->m_edges[(k + 1) % n];
+            if (p->GetStartVertex() != q->GetEndVertex() || p->GetEndVertex() != q->GetStartVertex()) continue;
+            IwPolyEdge* x = p->m_radial;
+            IwPolyEdge* y = q->m_radial;
+            if (x == p || y == q || x == q || x->m_radial != p || y->m_radial != q) continue;
+            x->m_radial = y;
+            y->m_radial = x;
+            loop->m_edges.RemoveAt(std::max(k, (k + 1) % n));
+            loop->m_edges.RemoveAt(std::min(k, (k + 1) % n));
+            IwPolyBrep::renumber(loop->m_edges);
+            dead.push_back(p);
+            dead.push_back(q);
+            again = true;
+            break;
+          }
+        }
+    if (!dead.empty()) brep.eraseEdgesAndFaces(dead, {});
+  }
+
   // Splits e (and its partner) at the vertices, given in order along e.
   static void splitRing(IwPolyBrep& brep, IwPolyEdge* e, const std::vector<IwPolyVertex*>& at) {
     IwPolyEdge* partner = e->m_radial == e ? nullptr : e->m_radial;
