@@ -24,8 +24,7 @@ bool VxBaseTool::motionCB(wxMouseEvent& event) {
   VxGlobals::setLastMotion(pixelOf(event));
   VxSceneGraph* graph = VxGlobals::getCurrentSceneGraph();
   if (!graph) return false;
-  int kind = VxSelectionServer::getSelectionMode();
-  VxSelection* hilight = VxGlobals::pickAt(nullptr, VxGlobals::getLastMotion(), kind ? kind : 8);
+  VxSelection* hilight = VxGlobals::pickAt(nullptr, VxGlobals::getLastMotion(), graph->getPickMode().getPrimitive());
   graph->setLastHilight(hilight);
   return false;
 }
@@ -42,4 +41,8 @@ bool VxBaseTool::buttonCB(wxMouseEvent& event) {
 
 void VxBaseTool::startMasterTool(Tool* tool) { VxUndoManager::masterToolStarted(tool); }
 
-void VxBaseTool::endMasterTool(Tool* tool) { VxUndoManager::masterToolEnded(tool); }
+void VxBaseTool::endMasterTool(Tool* tool) {
+  VxUndoManager::masterToolEnded(tool);
+  // Tools set the pick mode they need and leave it: the next one starts from the default.
+  if (VxSceneGraph* graph = VxGlobals::getCurrentSceneGraph()) graph->restoreDefaultPickMode();
+}

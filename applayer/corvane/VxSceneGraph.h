@@ -4,6 +4,7 @@
 #include "core/MatAff4f.h"
 #include "kernel/KScene.h"
 #include "applayer/corvane/VxBaseClass.h"
+#include "applayer/corvane/VxPickMode.h"
 
 #include <cstdint>
 #include <memory>
@@ -85,6 +86,13 @@ class VxSceneGraph : public KScene, public VxBaseClass {
   // The render objects of this scene (made on first use).
   VxRenderObjectManager* getRenderer();
 
+  // How the pick under the cursor works (VxGlobals::pick, the base tool's hover). Tools change
+  // it while they run; the default (follow the selection mode) comes back when a master tool
+  // ends.
+  const VxPickMode& getPickMode() const { return m_pickMode; }
+  void setPickMode(const VxPickMode& mode) { m_pickMode = mode; }
+  void restoreDefaultPickMode() { m_pickMode = VxPickMode(); }
+
   void startDrag() { ++m_dragLevel; }
   void endDrag() {
     if (m_dragLevel > 0) --m_dragLevel;
@@ -117,6 +125,7 @@ private:
   IDGenerator m_ids;
   int32_t m_renderMode = 0;
   int32_t m_dragLevel = 0;
+  VxPickMode m_pickMode;
   bool m_cachesDirty = true;
   bool m_objectsDirty = true;
   uint32_t m_objectSettingsGeneration = 0;

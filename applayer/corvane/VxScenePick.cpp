@@ -24,11 +24,13 @@ struct Candidate {
   float depth = std::numeric_limits<float>::infinity();
   int index = -1;
   VxPath path;
+  Vector3f point;
 };
 
 class Picker {
 public:
-  Picker(const KCamera& camera, const Vector2s& pixel, int kind) : m_camera(camera), m_pixel(pixel), m_kind(kind) {
+  Picker(const KCamera& camera, const Vector2s& pixel, int kind, const std::vector<VxPath>* only)
+      : m_camera(camera), m_pixel(pixel), m_kind(kind), m_only(only) {
     m_camera.getLine3D(m_ray, pixel);
   }
 
@@ -39,7 +41,8 @@ public:
       MatAff4f childWorld = world;
       childWorld.multRightBy(link->getTransform());
       path.pushLink(link);
-      visit(link->getChild(), path, childWorld);
+      if (!m_only || std::find(m_only->begin(), m_only->end(), path) != m_only->end())
+        visit(link->getChild(), path, childWorld);
       walk(link->getChild(), path, childWorld);
       path.pop();
     }
@@ -72,9 +75,10 @@ private:
     }
   }
 
-  void offer(const VxPath& path, float pixels, float depth, int index) {
+  void offer(const VxPath& path, float pixels, float depth, int index, const Vector3f& point) {
     if (pixels > m_best.pixels || (pixels == m_best.pixels && depth >= m_best.depth)) return;
     m_best.found = true;
+    m_best.point = point;
     m_best.pixels = pixels;
     m_best.depth = depth;
     m_best.index = index;
@@ -95,7 +99,7 @@ private:
     if (face < 0) return;
     Vector3f hit;
     world.multRightVec3f(hit, origin + direction * t);
-    offer(path, 0.0f, (hit - m_ray.origin).dot(m_ray.direction), face);
+    offer(path, 0.0f, (hit - m_ray.origin).dot(m_ray.direction), face, hit);
   }
 
   // Window position of p, false behind the eye or beyond the far plane.
@@ -115,7 +119,7 @@ private:
       float x, y, depth;
       if (!project(p, x, y, depth)) continue;
       const float d = std::hypot(x - m_pixel.x(), y - m_pixel.y());
-      if (d <= VxScenePick::kPixelRadius) offer(path, d, depth, i);
+      if (d <= VxScenePick::kPixelRadius) offer(path, d, depth, i, p);
     }
   }
 
@@ -131,7 +135,7 @@ private:
     float s = 0.0f;
     if (length2 > 0.0f) s = std::clamp(((m_pixel.x() - ax) * dx + (m_pixel.y() - ay) * dy) / length2, 0.0f, 1.0f);
     const float d = std::hypot(ax + s * dx - m_pixel.x(), ay + s * dy - m_pixel.y());
-    if (d <= VxScenePick::kPixelRadius) offer(path, d, az + s * (bz - az), index);
+    if (d <= VxScenePick::kPixelRadius) offer(path, d, az + s * (bz - az), index, pa + (pb - pa) * s);
   }
 
   void pickFaceSetEdge(const VxFaceSetGeom& geom, const VxPath& path, const MatAff4f& world) {
@@ -161,14 +165,163 @@ private:
   const KCamera& m_camera;
   Vector2s m_pixel;
   int m_kind;
+  const std::vector<VxPath>* m_only;
   QsLine m_ray;
 };
+
+// Window position of a world point; false behind the eye or beyond the far plane.
+bool projectToWindow(const KCamera& camera, const Vector3f& p, float& x, float& y) {
+  float depth = 0.0f;
+  const Vector2s w = camera.world2window(p, depth);
+  if (!(depth >= -1.0f && depth <= 1.0f)) return false;
+  x = w.x();
+  y = w.y();
+  return true;
+}
+
+// The tail geometry of a path and its world transform; null without one.
+const VxGeom* tailGeometry(const VxPath& path, MatAff4f& world) {
+  const VxShape* shape = VxShape::cast(path.getTailNode());
+  if (!shape) return nullptr;
+  path.getTransform(world);
+  return shape->getGeometry();
+}
+
+// The vertex of the path's geometry nearest the pixel in the window, -1 without one in front of
+// the eye.
+int nearestVertex(const KCamera& camera, const VxPath& path, const Vector2s& pixel) {
+  MatAff4f world;
+  const auto* points = VxGeomWithPoints::cast(tailGeometry(path, world));
+  if (!points) return -1;
+  const Vector3f* p = points->getPointsPtr();
+  int best = -1;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (int i = 0; i < points->getNumPoints(); ++i) {
+    Vector3f q;
+    world.multRightVec3f(q, p[i]);
+    float x, y;
+    if (!projectToWindow(camera, q, x, y)) continue;
+    const float d = std::hypot(x - pixel.x(), y - pixel.y());
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
+// Marks the elements of one geometry inside a screen polygon.
+class PolygonMarker {
+public:
+  PolygonMarker(const KCamera& camera, const QsArray<Vector2s>& polygon, bool entirely)
+      : m_camera(camera), m_polygon(polygon), m_entirely(entirely) {}
+
+  // Window positions of the geometry's points and whether each is inside.
+  void project(const Vector3f* points, int n, const MatAff4f& world) {
+    m_inside.assign(n, 0);
+    m_visible.assign(n, 0);
+    for (int i = 0; i < n; ++i) {
+      Vector3f q;
+      world.multRightVec3f(q, points[i]);
+      float x, y;
+      if (!projectToWindow(m_camera, q, x, y)) continue;
+      m_visible[i] = 1;
+      m_inside[i] = VxScenePick::insidePolygon(m_polygon, x, y) ? 1 : 0;
+    }
+  }
+
+  // Whether an element of these point indices is taken.
+  bool takes(const int* indices, int n) const {
+    if (n <= 0) return false;
+    bool any = false;
+    bool all = true;
+    for (int k = 0; k < n; ++k) {
+      const int i = indices[k];
+      if (i < 0 || i >= static_cast<int>(m_inside.size()) || !m_visible[i]) return false;
+      any = any || m_inside[i];
+      all = all && m_inside[i];
+    }
+    return m_entirely ? all : any;
+  }
+
+private:
+  const KCamera& m_camera;
+  const QsArray<Vector2s>& m_polygon;
+  bool m_entirely;
+  std::vector<char> m_inside;
+  std::vector<char> m_visible;
+};
+
+void markInPolygon(PolygonMarker& marker, const VxGeom& geom, const MatAff4f& world, int kind,
+                   QsBoolArray& marks) {
+  const auto* withPoints = VxGeomWithPoints::cast(&geom);
+  if (!withPoints) return;
+  marker.project(withPoints->getPointsPtr(), withPoints->getNumPoints(), world);
+  const auto* faces = VxFaceSetGeom::cast(&geom);
+  const auto* curves = VxPolylineSetGeom::cast(&geom);
+  if (kind == KSelectionModeServer::e_points) {
+    for (int i = 0; i < withPoints->getNumPoints(); ++i)
+      if (marker.takes(&i, 1)) marks.setAutoResize(i);
+  } else if (kind == KSelectionModeServer::e_edges && faces) {
+    const QsArray<VxEdgeData>& edges = faces->getEdges();
+    for (int e = 0; e < edges.size(); ++e) {
+      const int ends[2] = {edges[e].getFirst(), edges[e].getSecond()};
+      if (marker.takes(ends, 2)) marks.setAutoResize(e);
+    }
+  } else if (kind == KSelectionModeServer::e_edges && curves) {
+    // Curve edges are numbered as the pick numbers them: the segments of each polyline in turn.
+    const VxPolylineSetData& set = curves->getPolylineSetData();
+    int edge = 0;
+    int first = 0;
+    for (int i = 0; i < set.getNumPolylines(); ++i) {
+      const int n = set.getNumPoints(i);
+      if (n >= 2) {
+        const int segments = set.getClosure(i) ? n : n - 1;
+        for (int k = 0; k < segments; ++k, ++edge) {
+          const int ends[2] = {first + k, first + (k + 1) % n};
+          if (marker.takes(ends, 2)) marks.setAutoResize(edge);
+        }
+      }
+      first += n;
+    }
+  } else if (kind == KSelectionModeServer::e_faces && faces) {
+    const VxFaceSetData& data = faces->getFaceSetData();
+    for (int f = 0; f < data.getNumFaces(); ++f) {
+      const int* begin = data.getPtrVertices(f, 0);
+      const int* end = data.getPtrVertices(f + 1, 0);
+      if (marker.takes(begin, static_cast<int>(end - begin))) marks.setAutoResize(f);
+    }
+  }
+}
+
+void walkForPolygon(const VxNode* node, VxPath& path, const MatAff4f& world, PolygonMarker& marker,
+                    int kind, const std::vector<VxPath>* only, std::vector<VxPolygonPickItem>& out) {
+  for (int i = 0; i < node->getNumChildren(); ++i) {
+    VxNodeLink* link = node->getChildLink(i);
+    if (!link->isVisible() || !link->getChild()) continue;
+    MatAff4f childWorld = world;
+    childWorld.multRightBy(link->getTransform());
+    path.pushLink(link);
+    const VxShape* shape = VxShape::cast(link->getChild());
+    const VxGeom* geom = shape ? shape->getGeometry() : nullptr;
+    if (geom && (!only || std::find(only->begin(), only->end(), path) != only->end())) {
+      VxPolygonPickItem item;
+      markInPolygon(marker, *geom, childWorld, kind, item.marks);
+      if (item.marks.size() > 0) {
+        item.path = path;
+        out.push_back(std::move(item));
+      }
+    }
+    walkForPolygon(link->getChild(), path, childWorld, marker, kind, only, out);
+    path.pop();
+  }
+}
 
 }  // namespace
 
 bool VxScenePick::pick(VxSceneGraph& graph, const KCamera& camera, const Vector2s& pixel, int kind,
-                       VxPickResult& out) {
-  Picker picker(camera, pixel, kind);
+                       VxPickResult& out, const std::vector<VxPath>* only, bool nearestPoint) {
+  Picker picker(camera, pixel, kind, only);
   VxPath path;
   picker.walk(graph.getRoot(), path, MatAff4f::identity());
   if (!picker.m_best.found) return false;
@@ -179,5 +332,35 @@ bool VxScenePick::pick(VxSceneGraph& graph, const KCamera& camera, const Vector2
                  : static_cast<int>(KSelectionModeServer::e_objects);
   out.index = out.kind == KSelectionModeServer::e_objects ? -1 : picker.m_best.index;
   out.depth = picker.m_best.depth;
+  out.point = picker.m_best.point;
+  out.nearestPoint = -1;
+  if (nearestPoint)
+    out.nearestPoint = out.kind == KSelectionModeServer::e_points ? out.index
+                                                                   : nearestVertex(camera, out.path, pixel);
   return true;
+}
+
+int VxScenePick::pickInPolygon(VxSceneGraph& graph, const KCamera& camera,
+                               const QsArray<Vector2s>& polygon, int kind, bool entirely,
+                               std::vector<VxPolygonPickItem>& out, const std::vector<VxPath>* only) {
+  out.clear();
+  if (polygon.size() < 3) return 0;
+  if (kind != KSelectionModeServer::e_points && kind != KSelectionModeServer::e_edges &&
+      kind != KSelectionModeServer::e_faces)
+    return 0;
+  PolygonMarker marker(camera, polygon, entirely);
+  VxPath path;
+  walkForPolygon(graph.getRoot(), path, MatAff4f::identity(), marker, kind, only, out);
+  return static_cast<int>(out.size());
+}
+
+bool VxScenePick::insidePolygon(const QsArray<Vector2s>& polygon, float x, float y) {
+  bool inside = false;
+  const int n = polygon.size();
+  for (int i = 0, j = n - 1; i < n; j = i++) {
+    const float xi = polygon[i].x(), yi = polygon[i].y();
+    const float xj = polygon[j].x(), yj = polygon[j].y();
+    if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) inside = !inside;
+  }
+  return inside;
 }

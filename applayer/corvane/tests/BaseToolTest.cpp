@@ -159,3 +159,22 @@ TEST_F(BaseToolTest, AStepFromBeforeTheToolIsNotRevertedByTheUsersUndoWhileItRun
   EXPECT_TRUE(VxGlobals::undo());
   EXPECT_EQ(objects(), 1);
 }
+
+// A tool that leaves its pick mode behind does not leave it to the next one: the mode follows
+// the selection mode again once the tool has ended, and the hover pick uses the mode meanwhile.
+TEST_F(BaseToolTest, APickModeSetByAToolEndsWithTheTool) {
+  startTool();
+  VxGlobals::setCurrentPickMode(VxPickMode(18));
+  EXPECT_EQ(graph->getPickMode().getPrimitive(), KSelectionModeServer::e_edges);
+  // Mode 18 picks among the selected objects only: nothing is selected, nothing is highlighted.
+  auto* base = static_cast<VxBaseTool*>(manager.getBaseTool());
+  wxMouseEvent move = mouse(wxEVT_MOTION, pixelOf(Vector3f(0.5f, 0, 0)));
+  base->motionCB(move);
+  ASSERT_NE(graph->getLastHilight(), nullptr);
+  EXPECT_EQ(graph->getLastHilight()->getNumItems(), 0);
+  ASSERT_TRUE(manager.popTool(true));
+  EXPECT_EQ(graph->getPickMode(), VxPickMode());
+  EXPECT_EQ(graph->getPickMode().getPrimitive(), KSelectionModeServer::e_objects);
+  base->motionCB(move);
+  EXPECT_EQ(graph->getLastHilight()->getNumItems(), 1);
+}
