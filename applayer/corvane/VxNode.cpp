@@ -185,6 +185,11 @@ void VxNode::onEditionEnd() { notifyChanged(); }
 void VxNode::notifyChanged() {
   m_dirty = true;
   if (VxSceneGraph* graph = getSceneGraph()) graph->nodeChanged(this);
+  // A copy: a parent's answer may change the links.
+  std::vector<VxNode*> parents;
+  for (VxNodeLink* link : m_parentLinks)
+    if (link->getParent()) parents.push_back(link->getParent());
+  for (VxNode* parent : parents) parent->childChanged(this);
 }
 
 // ---- VxNodeLink ----

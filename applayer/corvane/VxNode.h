@@ -73,8 +73,10 @@ class VxNode : public VxBaseClass {
 protected:
   ~VxNode() override;
   void onEditionEnd() override;
-  // Geometry changed below: the node is dirty and its scene graph is told.
+  // Geometry changed below: the node is dirty, its scene graph is told, then its parents.
   void notifyChanged();
+  // A child told of a change; dynamic shapes compute again.
+  virtual void childChanged(VxNode*) {}
 
 private:
   friend class VxNodeLink;

@@ -9,7 +9,10 @@
 #include "applayer/corvane/VxNode.h"
 #include "applayer/corvane/VxNodeLink.h"
 #include "applayer/corvane/VxPolylineSetGeom.h"
+#include "applayer/corvane/VxSDK.h"
 #include "applayer/corvane/VxSceneGraph.h"
+#include "applayer/corvane/VxSelection.h"
+#include "applayer/corvane/VxSelectionServer.h"
 #include "applayer/corvane/VxShape.h"
 
 #include <algorithm>
@@ -17,6 +20,62 @@
 #include <limits>
 
 namespace {
+
+// The walk of the pickable objects at the current dynamic level: a dynamic shape d levels deep
+// is an object while the level is at most d, else its inputs are walked instead (their links
+// are hidden: the result shows them). The level applies to every object with the scene scope,
+// else only under the selected objects' top links.
+class LevelWalk {
+public:
+  static LevelWalk current() {
+    LevelWalk walk;
+    walk.m_level = VxSelectionServer::getDynamicLevel();
+    if (walk.m_level > 0 && !VxSelectionServer::isDynamicLevelScopeScene()) {
+      walk.m_scoped = true;
+      if (VxSceneGraph* graph = VxSceneGraph::getCurrentSceneGraph()) {
+        const VxSelection* sel = graph->getVxSelection();
+        for (int i = 0; i < sel->getNumItems(); ++i)
+          if (VxNodeLink* top = sel->getSelectionItem(i)->getPath().getLink(0)) walk.m_tops.push_back(top);
+      }
+    }
+    return walk;
+  }
+
+  // Calls f(object, path, world) for every pickable object under node (path is node's).
+  template <class F>
+  void forEachChild(const VxNode* node, VxPath& path, const MatAff4f& world, F&& f) const {
+    walkLevel(node, path, world, 0, m_level, f);
+  }
+
+private:
+  template <class F>
+  void walkLevel(const VxNode* node, VxPath& path, const MatAff4f& world, int depth, int level, F& f) const {
+    const bool inputs = VxSDK::isDynamic(node);
+    for (int i = 0; i < node->getNumChildren(); ++i) {
+      VxNodeLink* link = node->getChildLink(i);
+      if (!link->getChild() || (!link->isVisible() && !inputs)) continue;
+      MatAff4f childWorld = world;
+      childWorld.multRightBy(link->getTransform());
+      path.pushLink(link);
+      const int childLevel = path.getLength() == 1 && m_scoped && std::find(m_tops.begin(), m_tops.end(), link) == m_tops.end() ? 0 : level;
+      const VxNode* child = link->getChild();
+      if (VxSDK::isDynamic(child)) {
+        if (childLevel > depth)
+          walkLevel(child, path, childWorld, depth + 1, childLevel, f);
+        else
+          f(child, path, childWorld);
+      } else {
+        f(child, path, childWorld);
+        walkLevel(child, path, childWorld, depth, childLevel, f);
+      }
+      path.pop();
+    }
+  }
+
+  int m_level = 0;
+  bool m_scoped = false;
+  std::vector<VxNodeLink*> m_tops;
+};
 
 struct Candidate {
   bool found = false;
@@ -30,22 +89,14 @@ struct Candidate {
 class Picker {
 public:
   Picker(const KCamera& camera, const Vector2s& pixel, int kind, const std::vector<VxPath>* only)
-      : m_camera(camera), m_pixel(pixel), m_kind(kind), m_only(only) {
+      : m_camera(camera), m_pixel(pixel), m_kind(kind), m_only(only), m_levels(LevelWalk::current()) {
     m_camera.getLine3D(m_ray, pixel);
   }
 
   void walk(const VxNode* node, VxPath& path, const MatAff4f& world) {
-    for (int i = 0; i < node->getNumChildren(); ++i) {
-      VxNodeLink* link = node->getChildLink(i);
-      if (!link->isVisible() || !link->getChild()) continue;
-      MatAff4f childWorld = world;
-      childWorld.multRightBy(link->getTransform());
-      path.pushLink(link);
-      if (!m_only || std::find(m_only->begin(), m_only->end(), path) != m_only->end())
-        visit(link->getChild(), path, childWorld);
-      walk(link->getChild(), path, childWorld);
-      path.pop();
-    }
+    m_levels.forEachChild(node, path, world, [this](const VxNode* child, const VxPath& at, const MatAff4f& w) {
+      if (!m_only || std::find(m_only->begin(), m_only->end(), at) != m_only->end()) visit(child, at, w);
+    });
   }
 
   Candidate m_best;
@@ -166,6 +217,7 @@ private:
   Vector2s m_pixel;
   int m_kind;
   const std::vector<VxPath>* m_only;
+  LevelWalk m_levels;
   QsLine m_ray;
 };
 
@@ -294,27 +346,21 @@ void markInPolygon(PolygonMarker& marker, const VxGeom& geom, const MatAff4f& wo
   }
 }
 
-void walkForPolygon(const VxNode* node, VxPath& path, const MatAff4f& world, PolygonMarker& marker,
-                    int kind, const std::vector<VxPath>* only, std::vector<VxPolygonPickItem>& out) {
-  for (int i = 0; i < node->getNumChildren(); ++i) {
-    VxNodeLink* link = node->getChildLink(i);
-    if (!link->isVisible() || !link->getChild()) continue;
-    MatAff4f childWorld = world;
-    childWorld.multRightBy(link->getTransform());
-    path.pushLink(link);
-    const VxShape* shape = VxShape::cast(link->getChild());
+void walkForPolygon(const VxNode* root, PolygonMarker& marker, int kind, const std::vector<VxPath>* only,
+                    std::vector<VxPolygonPickItem>& out) {
+  VxPath path;
+  LevelWalk::current().forEachChild(root, path, MatAff4f::identity(),
+                                    [&](const VxNode* node, const VxPath& at, const MatAff4f& world) {
+    const VxShape* shape = VxShape::cast(node);
     const VxGeom* geom = shape ? shape->getGeometry() : nullptr;
-    if (geom && (!only || std::find(only->begin(), only->end(), path) != only->end())) {
-      VxPolygonPickItem item;
-      markInPolygon(marker, *geom, childWorld, kind, item.marks);
-      if (item.marks.size() > 0) {
-        item.path = path;
-        out.push_back(std::move(item));
-      }
+    if (!geom || (only && std::find(only->begin(), only->end(), at) == only->end())) return;
+    VxPolygonPickItem item;
+    markInPolygon(marker, *geom, world, kind, item.marks);
+    if (item.marks.size() > 0) {
+      item.path = at;
+      out.push_back(std::move(item));
     }
-    walkForPolygon(link->getChild(), path, childWorld, marker, kind, only, out);
-    path.pop();
-  }
+  });
 }
 
 }  // namespace
@@ -349,8 +395,7 @@ int VxScenePick::pickInPolygon(VxSceneGraph& graph, const KCamera& camera,
       kind != KSelectionModeServer::e_faces)
     return 0;
   PolygonMarker marker(camera, polygon, entirely);
-  VxPath path;
-  walkForPolygon(graph.getRoot(), path, MatAff4f::identity(), marker, kind, only, out);
+  walkForPolygon(graph.getRoot(), marker, kind, only, out);
   return static_cast<int>(out.size());
 }
 
