@@ -1,5 +1,6 @@
 #include "applayer/corvane/VxBaseTool.h"
 
+#include "applayer/corvane/VpCommandServer.h"
 #include "applayer/corvane/VxGlobals.h"
 #include "applayer/corvane/VxSceneGraph.h"
 #include "applayer/corvane/VxSelection.h"
@@ -45,4 +46,5 @@ void VxBaseTool::endMasterTool(Tool* tool) {
   VxUndoManager::masterToolEnded(tool);
   // Tools set the pick mode they need and leave it: the next one starts from the default.
   if (VxSceneGraph* graph = VxGlobals::getCurrentSceneGraph()) graph->restoreDefaultPickMode();
+  VpCommandServer::setAutorizedScope(-1);
 }
