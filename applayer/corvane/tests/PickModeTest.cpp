@@ -9,6 +9,7 @@
 #include "applayer/corvane/VxSDK.h"
 #include "applayer/corvane/VxScenePick.h"
 #include "applayer/corvane/VxSelection.h"
+#include "applayer/corvane/VxSnapContext.h"
 #include "applayer/corvane/VxSelectionServer.h"
 #include "applayer/corvane/tests/CorvaneTestSupport.h"
 
@@ -220,4 +221,31 @@ TEST_F(PickModeTest, PolygonPicksTakeWholeOrPartlyInsideElements) {
     EXPECT_EQ(empty->getNumItems(), 0);
     empty->unref();
   }
+}
+
+// Snapping on object points works only inside a snapping context, lands on the vertex within
+// reach and names the object; a node that switched point snapping off is left alone.
+TEST_F(PickModeTest, SnappingOnPointsNamesTheObject) {
+  upper.getTailLink()->setVisible(false);
+  const Vector2s nearCentre = pixelOf(Vector3f(1.01f, 0.99f, 0));
+  Vector3f point(-1, -1, -1);
+  EXPECT_FALSE(VxSnapContext::snapOnPoints(camera, nearCentre, point));
+  VxSnapContext::startSnap();
+  VxSnapContext::startSnap();
+  ASSERT_TRUE(VxSnapContext::snapOnPoints(camera, nearCentre, point));
+  EXPECT_EQ(point, Vector3f(1, 1, 0));
+  ASSERT_EQ(VxSnapContext::getLastSnapObjects().size(), 1u);
+  EXPECT_EQ(VxSnapContext::getLastSnapObjects()[0], lower);
+  EXPECT_FALSE(VxSnapContext::snapOnPoints(camera, pixelOf(Vector3f(0.5f, 0.5f, 0)), point));
+  EXPECT_TRUE(VxSnapContext::getLastSnapObjects().empty());
+  lower.getTailNode()->enableSnap(false, true);
+  EXPECT_FALSE(VxSnapContext::snapOnPoints(camera, nearCentre, point));
+  lower.getTailNode()->enableSnap(true, true);
+  ASSERT_TRUE(VxSnapContext::snapOnPoints(camera, nearCentre, point));
+  VxSnapContext::endSnap();
+  EXPECT_TRUE(VxSnapContext::isSnapping());
+  VxSnapContext::endSnap();
+  VxSnapContext::endSnap();
+  EXPECT_FALSE(VxSnapContext::isSnapping());
+  EXPECT_TRUE(VxSnapContext::getLastSnapObjects().empty());
 }
