@@ -11,6 +11,7 @@
 #include "applayer/corvane/VxNurbsCurveShape.h"
 #include "applayer/corvane/VxNurbsExt.h"
 #include "applayer/corvane/VxObject.h"
+#include "applayer/corvane/VxObjectToReplace.h"
 #include "applayer/corvane/VxPath.h"
 #include "applayer/corvane/VxPolylineSetGeom.h"
 #include "applayer/corvane/VxSceneListeners.h"
@@ -284,4 +285,34 @@ TEST(NodeTypedDataTest, RecordsByKindAndIndex) {
   // Records added again are deleted with the node (the leak checker sees them otherwise).
   node->addTypedData(9, VxTypedDataPtr(new VxEdgeIndicesData, VxEdgeIndicesData::getDataClassType()));
   node->unref();
+}
+
+// The object keeps its path across the replacement of its node and is read back with the new
+// node; the old node lives until the replacement is over.
+TEST_F(SceneTest, AnObjectToReplaceReadsTheNewNodeThroughItsPath) {
+  VxPath path;
+  ASSERT_TRUE(graph->addObject(VxNodeBuilder::createEmptyFaceSet(), MatAff4f::identity(), &path, true));
+  VxNode* old = path.getTailNode();
+  VxNode* other = VxNodeBuilder::createEmptyFaceSet();
+  other->ref();
+  VxObjectToReplace object;
+  EXPECT_FALSE(object.init(VxPath()));
+  ASSERT_TRUE(object.init(path));
+  EXPECT_FALSE(object.beforeReplaceNode(other));  // not the path's tail
+  ASSERT_TRUE(object.beforeReplaceNode(old));
+  VxNode* fresh = VxNodeBuilder::createEmptyFaceSet();
+  ASSERT_TRUE(graph->replaceNode(old, fresh));
+  EXPECT_FALSE(old->getSceneGraph());  // held, not deleted
+  EXPECT_TRUE(object.afterReplaceNode());
+  VxNodePath* read = object.getObject();
+  ASSERT_NE(read, nullptr);
+  read->ref();
+  EXPECT_EQ(read->getNode(), fresh);
+  read->unref();
+  // Nothing replaced: false.
+  ASSERT_TRUE(object.init(path));
+  ASSERT_TRUE(object.beforeReplaceNode(fresh));
+  EXPECT_FALSE(object.afterReplaceNode());
+  EXPECT_FALSE(object.afterReplaceNode());
+  other->unref();
 }
