@@ -5,8 +5,28 @@
 #include "geometry/Operation/Curves/VxNurbsSurfaceAlgo.h"
 #include "applayer/corvane/VxFaceSetGeom.h"
 #include "applayer/corvane/VxNurbsExt.h"
+#include "applayer/corvane/VxUndoManager.h"
+
+#include <memory>
 
 K_DEFINE_CLASS(VxBrepShape, "VxBrepShape", VxShape)
+
+namespace {
+
+// The b-rep as it was before the step's first exchange. The face set it was shown with has its
+// own record (the tessellation's exchange), so a restore only exchanges the b-rep back.
+class BrepRecord : public VxUndoRecord {
+public:
+  BrepRecord(VxBrepShape* shape, const VxIwBrepData& brep) : m_shape(shape), m_brep(brep) { m_shape->ref(); }
+  ~BrepRecord() override { m_shape->unref(); }
+  void restore() override { m_shape->restoreBrep(m_brep); }
+
+private:
+  VxBrepShape* m_shape;
+  VxIwBrepData m_brep;
+};
+
+}  // namespace
 
 VxBrepShape::VxBrepShape() : m_ext(new VxNurbsExt) {
   m_ext->ref();
@@ -16,8 +36,15 @@ VxBrepShape::VxBrepShape() : m_ext(new VxNurbsExt) {
 VxBrepShape::~VxBrepShape() { m_ext->unref(); }
 
 void VxBrepShape::swapBrep(VxIwBrepData& brep) {
+  if (VxUndoManager::wantsRecord(this, VxUndoManager::e_shapeData))
+    VxUndoManager::addRecord(std::make_unique<BrepRecord>(this, m_brep));
   m_brep.swapData(brep);
   updateGeometry();
+}
+
+void VxBrepShape::restoreBrep(VxIwBrepData& brep) {
+  m_brep.swapData(brep);
+  notifyChanged();
 }
 
 void VxBrepShape::setTessDriver(const VxTessDriver& driver) {

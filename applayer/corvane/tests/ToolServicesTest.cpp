@@ -1,5 +1,6 @@
 // The services the creation tools call: the point-entry sub-tool and its ruler, the closure
 // sub-tool, the cursor stack, the component manager and the primitive node builders.
+#include "framework/foundation/Framework.h"
 #include "framework/foundation/Param.h"
 #include "framework/views/Scheduler.h"
 #include "framework/views/tests/ToolTestSupport.h"
