@@ -15,16 +15,7 @@ namespace {
 
 // The b-rep as it was before the step's first exchange. The face set it was shown with has its
 // own record (the tessellation's exchange), so a restore only exchanges the b-rep back.
-class BrepRecord : public VxUndoRecord {
-public:
-  BrepRecord(VxBrepShape* shape, const VxIwBrepData& brep) : m_shape(shape), m_brep(brep) { m_shape->ref(); }
-  ~BrepRecord() override { m_shape->unref(); }
-  void restore() override { m_shape->restoreBrep(m_brep); }
-
-private:
-  VxBrepShape* m_shape;
-  VxIwBrepData m_brep;
-};
+using BrepRecord = VxDataRecord<VxBrepShape, VxIwBrepData, &VxBrepShape::restoreBrep>;
 
 }  // namespace
 
