@@ -3,7 +3,14 @@
 #include "framework/views/Scheduler.h"
 #include "kernel/KCamera.h"
 #include "kernel/KCameraServer.h"
+#include "core/QsBoolArray.h"
+#include "geometry/Data/Geometry/KTGroup.h"
+#include "geometry/Operation/Selection/VxGroupConnectedAlgo.h"
+#include "applayer/corvane/VxFaceSetGeom.h"
 #include "applayer/corvane/VxGlobals.h"
+#include "applayer/corvane/VxSDK.h"
+#include "applayer/corvane/VxSelection.h"
+#include "applayer/corvane/VxShape.h"
 #include "applayer/corvane/VxScenePick.h"
 
 #include <wx/event.h>
@@ -91,9 +98,40 @@ VxClosureData* VxClosureBaseTool::getClosure(int index) {
   return index >= 0 && index < m_closures.size() ? &m_closures[index] : nullptr;
 }
 
-int VxClosureBaseTool::refillFromSelection(const VxSelection*) {
+int VxClosureBaseTool::refillFromSelection(const VxSelection* selection) {
   m_closures.clear();
-  return 0;
+  const VxSelection* sel = selection ? selection : VxGlobals::getCurrentSelection();
+  if (!sel) return 0;
+  for (int i = 0; i < sel->getNumItems(); ++i) {
+    const VxPath& path = sel->getSelectionItem(i)->getPath();
+    VxShape* shape = nullptr;
+    VxFaceSetGeom* geom = nullptr;
+    MatAff4f world;
+    if (!path.isValid() || !VxSDK::getTailAsFaces(path, shape, geom, world) || !geom) continue;
+    const VxFaceSetData& data = geom->getFaceSetData();
+    QsBoolArray all;
+    all.resize(data.getNumFaces(), true);
+    KTGroup<int> loops;
+    if (!VxGroupConnectedAlgo::buildPolylinesByBoundary(loops, all, &geom->getEdges(), &geom->getEdge2Faces(),
+                                                        data.getNumPoints()))
+      continue;
+    for (int g = 0; g < loops.getNumGroups(); ++g) {
+      const int n = loops.getGroupSize(g);
+      if (n < 3) continue;
+      VxQuadMeshData band;
+      band.m_nbRows = 2;
+      band.m_nbColumns = n;
+      band.m_points.resize(2 * n);
+      const int* loop = loops.getGroupStart(g);
+      for (int k = 0; k < n; ++k) band.m_points[k] = band.m_points[n + k] = data.getPoint(loop[k]);
+      band.m_closure.closeRows();
+      band.m_closure.setDownIsAPole();
+      VxClosureData closure(band, world);
+      closure.getClosure() = band.m_closure;
+      m_closures.push_back(closure);
+    }
+  }
+  return m_closures.size();
 }
 
 void VxClosureBaseTool::tellMaster(const wxString& message) {

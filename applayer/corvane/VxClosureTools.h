@@ -54,8 +54,11 @@ public:
   int getNumClosures() const { return m_closures.size(); }
   // Null out of range.
   VxClosureData* getClosure(int index);
-  // The closures of the selected objects' quad meshes, in place of the present ones. Shapes of
-  // this library hold no quad mesh, so the list is emptied; the answer is the count kept.
+  // The closures of the selected objects (the current selection when null), in place of the
+  // present ones: one per open boundary loop of each selected face set (its faces' boundary,
+  // as the faces run it), placed at the object's world transform. Each offers its loop as the
+  // up end of a band of two equal rows whose down end is a pole (not offered). Returns the
+  // count.
   virtual int refillFromSelection(const VxSelection* selection);
   // The closure whose end lies under the last click (VxGlobals::getLastClick), through the
   // kernel's current camera, or -1; pickClosureEnd also gives the end (0 up, the first row; 1
