@@ -1,6 +1,7 @@
 #include "framework/foundation/Param.h"
 #include "framework/testing/TestPreferences.h"
 #include "framework/views/CameraView.h"
+#include "framework/views/tests/TopViewCamera.h"
 #include "kernel/KCameraServer.h"
 #include "applayer/corvane/VxNodeBuilder.h"
 #include "applayer/corvane/VxPath.h"
@@ -19,11 +20,7 @@ protected:
   void SetUp() override {
     SceneTest::SetUp();
     RulerFeed::resetGlobalFrame(nullptr);
-    camera.setViewportSize(Vector2s(200, 200));
-    camera.adjustViewRatio(Vector2s(200, 200));
-    camera.setViewMode(KCamera::e_orthographic);
-    camera.setViewing(Vector3f(0, 0, 50), Vector3f(0, 0, -1), Vector3f(0, 1, 0));
-    camera.setOrthoViewSize(10.0f);
+    setTopViewCamera(camera);
     KCameraServer::setCurrentCamera(&camera);
     VxFaceSetData data = gridFaceSet(1);
     for (Vector3f& p : data.m_points) p += Vector3f(1.37f, 0.73f, 0);
