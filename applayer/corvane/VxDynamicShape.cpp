@@ -1,6 +1,7 @@
 #include "applayer/corvane/VxDynamicShape.h"
 
 #include "applayer/corvane/VxNodeLink.h"
+#include "applayer/corvane/VxUndoManager.h"
 
 #include <algorithm>
 
@@ -13,6 +14,11 @@ VxNodeLink* VxDynamicShape::addInput(VxNode* input, const MatAff4f& transform) {
   VxNodeLink* link = addChild(input, transform);
   if (link) link->setVisible(false);
   return link;
+}
+
+void VxDynamicShape::parametersChanging() {
+  if (!VxUndoManager::wantsRecord(this, VxUndoManager::e_shapeData)) return;
+  if (std::unique_ptr<VxUndoRecord> record = createParameterRecord()) VxUndoManager::addRecord(std::move(record));
 }
 
 bool VxDynamicShape::update() {

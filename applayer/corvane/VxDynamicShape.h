@@ -4,8 +4,10 @@
 #include "applayer/corvane/VxShape.h"
 
 #include <cstdint>
+#include <memory>
 
 class VxNodeLink;
+class VxUndoRecord;
 
 // A shape whose geometry is computed from its inputs and its parameters. The inputs are its
 // children, each under a link that is hidden (the result shows them: the views and the picks
@@ -39,6 +41,12 @@ class VxDynamicShape : public VxShape {
 
 protected:
   ~VxDynamicShape() override = default;
+  // Called by a subclass before it changes its parameters: the first change of an undo step
+  // keeps a snapshot (createParameterRecord), whose restore gives the parameters back and
+  // computes again (restoreParameters).
+  void parametersChanging();
+  // A record of the present parameters; null when the subclass keeps none.
+  virtual std::unique_ptr<VxUndoRecord> createParameterRecord() { return nullptr; }
   // Builds the geometry from the inputs and the parameters (setGeometry, or an exchange of the
   // geometry's record); false keeps the last geometry.
   virtual bool compute() = 0;

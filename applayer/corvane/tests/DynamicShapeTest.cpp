@@ -11,9 +11,12 @@
 #include "applayer/corvane/VxScenePick.h"
 #include "applayer/corvane/VxSelection.h"
 #include "applayer/corvane/VxSelectionServer.h"
+#include "applayer/corvane/VxUndoManager.h"
 #include "applayer/corvane/tests/CorvaneTestSupport.h"
 
 #include <cmath>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -25,11 +28,22 @@ class RaisedShape : public VxDynamicShape {
 public:
   void setOffset(float offset) {
     startEdition();
+    parametersChanging();
     m_offset = offset;
     endEdition(true);
   }
+  // Undo's exchange of the offset; the result follows.
+  void restoreOffset(float& offset) {
+    std::swap(m_offset, offset);
+    update();
+  }
+  float getOffset() const { return m_offset; }
 
 protected:
+  std::unique_ptr<VxUndoRecord> createParameterRecord() override {
+    return std::make_unique<VxDataRecord<RaisedShape, float, &RaisedShape::restoreOffset>>(this, m_offset);
+  }
+
   bool compute() override {
     const VxShape* input = VxShape::cast(getInput(0));
     const auto* faces = VxFaceSetGeom::cast(input ? input->getGeometry() : nullptr);
@@ -125,6 +139,22 @@ TEST_F(DynamicShapeTest, AResultComputesOnceAtTheOutermostCloseAndFollowsItsInpu
   EXPECT_EQ(firstZ(outer), 7.0f);
   // A failing compute keeps the last result.
   outer->setOffset(NAN);
+  EXPECT_EQ(firstZ(outer), 7.0f);
+}
+
+// The parameters as they were at a step's first change come back with the undo, and the result
+// with them; the redo gives the last ones back.
+TEST_F(DynamicShapeTest, UndoBringsTheParametersBack) {
+  VxUndoManager::nextUndo();
+  outer->setOffset(5.0f);
+  outer->setOffset(6.0f);
+  EXPECT_EQ(firstZ(outer), 7.0f);
+  VxUndoManager::closeUndoStep();
+  ASSERT_TRUE(VxGlobals::undo());
+  EXPECT_EQ(outer->getOffset(), 2.0f);
+  EXPECT_EQ(firstZ(outer), 3.0f);
+  ASSERT_TRUE(VxUndoManager::redo());
+  EXPECT_EQ(outer->getOffset(), 6.0f);
   EXPECT_EQ(firstZ(outer), 7.0f);
 }
 
