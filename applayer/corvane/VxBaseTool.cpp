@@ -1,12 +1,13 @@
 #include "applayer/corvane/VxBaseTool.h"
 
-#include "framework/foundation/Param.h"
-
+#include "applayer/corvane/VpCommandServer.h"
 #include "applayer/corvane/VxGlobals.h"
 #include "applayer/corvane/VxSceneGraph.h"
 #include "applayer/corvane/VxSelection.h"
 #include "applayer/corvane/VxSelectionServer.h"
 #include "applayer/corvane/VxUndoManager.h"
+
+#include "framework/foundation/Param.h"
 
 #include <wx/event.h>
 
@@ -27,8 +28,7 @@ bool VxBaseTool::motionCB(wxMouseEvent& event) {
   VxGlobals::setLastMotion(pixelOf(event));
   VxSceneGraph* graph = VxGlobals::getCurrentSceneGraph();
   if (!graph) return false;
-  int kind = VxSelectionServer::getSelectionMode();
-  VxSelection* hilight = VxGlobals::pickAt(nullptr, VxGlobals::getLastMotion(), kind ? kind : 8);
+  VxSelection* hilight = VxGlobals::pickAt(nullptr, VxGlobals::getLastMotion(), graph->getPickMode().getPrimitive());
   graph->setLastHilight(hilight);
   return false;
 }
@@ -45,7 +45,12 @@ bool VxBaseTool::buttonCB(wxMouseEvent& event) {
 
 void VxBaseTool::startMasterTool(Tool* tool) { VxUndoManager::masterToolStarted(tool); }
 
-void VxBaseTool::endMasterTool(Tool* tool) { VxUndoManager::masterToolEnded(tool); }
+void VxBaseTool::endMasterTool(Tool* tool) {
+  VxUndoManager::masterToolEnded(tool);
+  // Tools set the pick mode they need and leave it: the next one starts from the default.
+  if (VxSceneGraph* graph = VxGlobals::getCurrentSceneGraph()) graph->restoreDefaultPickMode();
+  VpCommandServer::setAutorizedScope(-1);
+}
 
 QsArray<VxTransfoToolObjectData*>& VxBaseTool::getTTODs() {
   static QsArray<VxTransfoToolObjectData*> records;

@@ -12,18 +12,7 @@ K_DEFINE_CLASS(VxFaceSetGeom, "VxFaceSetGeom", VxGeomWithFaces)
 namespace {
 
 // The face set as it was before the first change of a step.
-class FaceSetRecord : public VxUndoRecord {
-public:
-  FaceSetRecord(VxFaceSetGeom* geom, const VxFaceSetData& data) : m_geom(geom), m_data(data) {
-    m_geom->ref();
-  }
-  ~FaceSetRecord() override { m_geom->unref(); }
-  void restore() override { m_geom->restoreData(m_data); }
-
-private:
-  VxFaceSetGeom* m_geom;
-  VxFaceSetData m_data;
-};
+using FaceSetRecord = VxDataRecord<VxFaceSetGeom, VxFaceSetData, &VxFaceSetGeom::restoreData>;
 
 }  // namespace
 
