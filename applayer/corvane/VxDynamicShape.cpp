@@ -69,3 +69,5 @@ void VxDynamicShape::childChanged(VxNode*) {
   }
   update();
 }
+
+std::unique_ptr<VxUndoRecord> VxDynamicShape::createParameterRecord() { return nullptr; }

@@ -46,7 +46,7 @@ protected:
   // computes again (restoreParameters).
   void parametersChanging();
   // A record of the present parameters; null when the subclass keeps none.
-  virtual std::unique_ptr<VxUndoRecord> createParameterRecord() { return nullptr; }
+  virtual std::unique_ptr<VxUndoRecord> createParameterRecord();
   // Builds the geometry from the inputs and the parameters (setGeometry, or an exchange of the
   // geometry's record); false keeps the last geometry.
   virtual bool compute() = 0;
