@@ -282,6 +282,8 @@ uint32_t getBlackTexture() {
 
 void setShadowMapping(bool enable, int size, bool soft) {
   if (enable) {
+    // A name made in a group of contexts that has gone since names no texture here.
+    if (s_shadowMap != kNone && !glIsTexture(s_shadowMap)) s_shadowMap = kNone;
     if (s_shadowMap == kNone) {
       s_shadowMap = newTexture(GL_TEXTURE_2D);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, size, size, 0, GL_DEPTH_COMPONENT,

@@ -615,3 +615,22 @@ TEST_F(TestViewGuiTest, AmbientOcclusionWithoutAccumulationBitsIsRefused) {
   EXPECT_EQ(messages->calls.size(), 2u);
   KMessageServer::setMessageManager(nullptr);
 }
+
+// Light 0 within a quarter unit of the camera target (the orbit radius is that small): the light
+// projection would have no depth range, so mode 1 draws no shadowed geometry and leaves the
+// plain picture as it was, without an OpenGL error.
+TEST_F(TestViewGuiTest, ShadowsFromALightOnTheTargetLeaveThePlainPicture) {
+  PrintRecordingRenderer* r = renderer();
+  ASSERT_NE(r, nullptr);
+  FView* view = FViewServer::getView(0);
+  addSphere();
+  view->getCameraView()->setTargetAndPosition(Vector3f(0, 3, 2.9f), Vector3f(0, 3, 3.1f));
+  view->paintImmediately();
+  ASSERT_TRUE(view->isGraphicDriverEnabled());
+  const std::vector<uint8_t> plain = readViewRows(view);
+  r->setRenderMode(RenderMode(1));
+  view->paintImmediately();
+  EXPECT_LE(r->getLightFar(), r->getLightNear());
+  EXPECT_EQ(readViewRows(view), plain);
+  EXPECT_EQ(viewError(view), GLenum(GL_NO_ERROR));
+}
