@@ -232,6 +232,8 @@ private:
     KCamera::ViewPoint viewpoint = KCamera::ViewPoint(0);
     float orthoViewSize = 0.0f;
     BoundingBox lastBox;
+    // The planes and the frustum window.
+    float near = 0.0f, far = 0.0f, left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
   };
   static CameraPose rememberPose(const CameraView& camera);
   static void restorePose(CameraView& camera, const CameraPose& pose);

@@ -95,6 +95,9 @@ bool VxRenderOGL15::drawAmbientOcclusion(VxRenderObjectManager& manager) {
   glClear(GL_ACCUM_BUFFER_BIT);
   const float weight = 1.0f / static_cast<float>(samples);
   camera->startEdition();
+  // Each sample refits the planes twice, and every refit scales the frustum window: the camera
+  // is put back exactly afterwards, so that the next frame looks through the same window.
+  const CameraPose before = rememberPose(*camera);
   bool stopped = false;
   for (int row = 0; row < m_aoLatitudeSteps && !stopped; ++row)
     for (int column = 0; column < m_aoLongitudeSteps && !stopped; ++column) {
@@ -109,6 +112,7 @@ bool VxRenderOGL15::drawAmbientOcclusion(VxRenderObjectManager& manager) {
   glAccum(GL_RETURN, 1.0f);
 
   // The samples fitted the planes to the scene box: the frame's come back.
+  restorePose(*camera, before);
   BoundingBox nearFar, fog;
   computeNearFarBoxes(nearFar, fog);
   camera->setNearFarPlanesFrom(nearFar);

@@ -40,6 +40,12 @@ VxRenderOGL15::CameraPose VxRenderOGL15::rememberPose(const CameraView& camera) 
   pose.viewpoint = camera.getViewpoint();
   pose.orthoViewSize = camera.getOrthoViewSize();
   pose.lastBox = camera.getLastBoundingBox();
+  pose.near = camera.getNear();
+  pose.far = camera.getFar();
+  pose.left = camera.getLeft();
+  pose.right = camera.getRight();
+  pose.bottom = camera.getBottom();
+  pose.top = camera.getTop();
   return pose;
 }
 
@@ -51,6 +57,15 @@ void VxRenderOGL15::restorePose(CameraView& camera, const CameraPose& pose) {
   camera.setStoredViewpoint(pose.viewpoint);
   camera.setOrthoViewSize(pose.orthoViewSize);
   camera.setLastBoundingBox(pose.lastBox);
+  // Refitting the planes scales the frustum window with the near distance: after many refits
+  // rounding would move the field of view and the ratio, so planes and window come back as
+  // they were.
+  camera.setNear(pose.near);
+  camera.setFar(pose.far);
+  camera.setLeft(pose.left);
+  camera.setRight(pose.right);
+  camera.setBottom(pose.bottom);
+  camera.setTop(pose.top);
 }
 
 bool VxRenderOGL15::setUpLightProjection(CameraView& camera, VxSceneGraph& graph) {

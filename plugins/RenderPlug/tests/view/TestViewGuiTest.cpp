@@ -542,6 +542,7 @@ TEST_F(TestViewGuiTest, AmbientOcclusionAveragesTheSamplesAndStopsOnEscape) {
   ASSERT_GE(accumulationRedBits(view), 8);
   const int w = view->getWidth(), h = view->getHeight();
   const Vector3f position = camera->getPosition();
+  const float fov = camera->getCameraFov(), ratio = camera->getRatio();
 
   r->setRenderMode(RenderMode(2));
   std::vector<uint8_t> first;
@@ -550,14 +551,13 @@ TEST_F(TestViewGuiTest, AmbientOcclusionAveragesTheSamplesAndStopsOnEscape) {
     view->paintImmediately();
     EXPECT_EQ(s_escapeChecks, 256);
     first = readViewRows(view);
+    // The samples refit the planes hundreds of times: the field of view and the ratio stay.
+    EXPECT_EQ(camera->getCameraFov(), fov);
+    EXPECT_EQ(camera->getRatio(), ratio);
     view->paintImmediately();
-    const std::vector<uint8_t> second = readViewRows(view);
+    EXPECT_EQ(readViewRows(view), first);
     view->paintImmediately();
-    EXPECT_EQ(readViewRows(view), second);
-    // The first occlusion frame after plain ones may differ by a rounding step here and there.
-    int apart = 0;
-    for (size_t i = 0; i < first.size(); ++i) apart = std::max(apart, std::abs(first[i] - second[i]));
-    EXPECT_LE(apart, 1);
+    EXPECT_EQ(readViewRows(view), first);
   }
   EXPECT_EQ(viewError(view), GLenum(GL_NO_ERROR));
   EXPECT_LT((camera->getPosition() - position).norm(), 1e-4f);
