@@ -147,6 +147,15 @@ public:
   using EscapeTest = bool (*)();
   static void setEscapeTest(EscapeTest test);
 
+  // -- Image files. --
+  // Asks once (the removable question "reload-image") when image files of the textures are newer
+  // than their images, then reads them again on yes (answer 4) or keeps their new times; a
+  // missing file records the time reported for it. A call made while one runs returns at once.
+  static void checkModifiedImages();
+  // The check when the main frame asks for one (it was activated again), which it then no
+  // longer does until its next activation.
+  static void checkImagesIfNeeded();
+
   // -- Accumulation passes. --
   // The projection stack loaded with the frustum moved by (pixdx, pixdy) pixels of the current
   // viewport; the model-view matrix is not touched.

@@ -46,6 +46,7 @@ bool VxRenderOGL15::drawToImageFile(KString& fileName) {
   // Neither the floor nor its box takes part in the picture.
   FloorDetached detached(*this);
   if (FWorkspaceView::isRealtimeRenderingLocked() || SignalManager::isInDraw3D()) return false;
+  checkImagesIfNeeded();
   GraphicDriver* driver = getGraphicDriver();
   // Without a driver there is no context to draw into or read from.
   if (!driver) return false;

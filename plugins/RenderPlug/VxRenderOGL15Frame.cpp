@@ -97,6 +97,7 @@ bool VxRenderOGL15::drawInteractive() {
   VxSceneGraph* graph = getSceneGraph();
   if (graph) graph->invalidRenderCaches();
   if (FWorkspaceView::isRealtimeRenderingLocked() || SignalManager::isInDraw3D()) return false;
+  checkImagesIfNeeded();
   GraphicDriver* driver = getGraphicDriver();
   // Without a driver there is nothing to draw into.
   if (!driver) return false;
