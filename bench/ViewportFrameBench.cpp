@@ -15,6 +15,7 @@
 #include <GL/glew.h>
 
 #include <benchmark/benchmark.h>
+#include <wx/init.h>
 
 #include <cstdio>
 
@@ -28,8 +29,10 @@
 #include "applayer/corvane/VxPath.h"
 #include "applayer/corvane/VxSceneGraph.h"
 #include "applayer/corvane/VxShape.h"
+#include "applayer/plugrite/VxMaterial.h"
 #include "applayer/plugrite/VxRenderObject.h"
 #include "applayer/plugrite/VxRenderObjectManager.h"
+#include "applayer/plugrite/VxRenderSettings.h"
 #include "plugins/RenderPlug/VxRenderOGL15.h"
 #include "plugins/RenderPlug/VxRenderObjectUtilsOGL.h"
 #include "plugins/RenderPlug/testing/OffscreenContext.h"
@@ -130,8 +133,35 @@ void bareFrame(Scene& scene, int passes = 1) {
   glMatrixMode(GL_MODELVIEW);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
+  // The cubes' one material, as the mesh drawer gives a lit mesh its colours (colour material
+  // off), once for all.
+  const QsArray<VxRenderObject*>& cubes = scene.graph->getRenderer()->getTriangleObjects();
+  const VxMaterial* material =
+      cubes.empty() ? nullptr : static_cast<VxRenderObjectTriangle*>(cubes[0])->getMaterial();
+  const GLboolean colourMaterial = glIsEnabled(GL_COLOR_MATERIAL);
+  if (material) {
+    glDisable(GL_COLOR_MATERIAL);
+    const Color& a = material->getAmbientColor();
+    const Color& d = material->getDiffuseColor();
+    const Color& sp = material->getSpecularColor();
+    const float ambient[4] = {a.color.x(), a.color.y(), a.color.z(), a.alpha};
+    const float diffuse[4] = {d.color.x(), d.color.y(), d.color.z(), d.alpha};
+    const float specular[4] = {sp.color.x(), sp.color.y(), sp.color.z(), sp.alpha};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+    if (!VxRenderSettings::getGlobalSpecular()) {
+      glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
+      glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, material->getShininess());
+    } else {
+      // One highlight for every material, as the scene pass sets it.
+      const Vector4f g = VxRenderSettings::getGlobalSpecularColor().getColor4f();
+      const float global[4] = {g[0], g[1], g[2], g[3]};
+      glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, global);
+      glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, VxRenderSettings::getGlobalSpecularStrength());
+    }
+  }
   for (int pass = 0; pass < passes; ++pass) {
-    for (VxRenderObject* object : scene.graph->getRenderer()->getTriangleObjects()) {
+    for (VxRenderObject* object : cubes) {
       auto* triangle = static_cast<VxRenderObjectTriangle*>(object);
       const VxDisplayPrimitive* p = triangle->getPrimitive();
       glPushMatrix();
@@ -150,6 +180,7 @@ void bareFrame(Scene& scene, int passes = 1) {
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
+  if (colourMaterial) glEnable(GL_COLOR_MATERIAL);
   glDisable(GL_LIGHTING);
   scene.driver.display(true);
 }
@@ -203,9 +234,12 @@ void BM_ViewportFrame_AmbientOcclusion(benchmark::State& state) {
     state.SkipWithError("no accumulation buffer");
     return;
   }
+  // Nobody presses Escape here.
+  VxRenderOGL15::setEscapeTest([] { return false; });
   scene.renderer->setRenderMode(RenderMode(2));
   for (auto _ : state) s_occlusionMs = timeFrame(0, [&] { scene.renderer->drawInteractive(); });
   scene.renderer->setRenderMode(RenderMode(0));
+  VxRenderOGL15::setEscapeTest(nullptr);
   state.counters["occlusion_ms"] = s_occlusionMs;
 }
 
@@ -215,6 +249,8 @@ BENCHMARK(BM_ViewportFrame_AmbientOcclusion)->Unit(benchmark::kMillisecond)->Ite
 
 int main(int argc, char** argv) {
   useOneSoftwareRasteriserThread();
+  // The occlusion frame shows the busy cursor: the toolkit must be up.
+  wxInitializer toolkit;
   RatioReporter reporter;
   if (!runBenchmarks(argc, argv, reporter)) return 1;
   if (s_rendererMedian > 0.0 && s_bareMedian > 0.0)
