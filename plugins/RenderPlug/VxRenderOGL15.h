@@ -252,6 +252,12 @@ private:
   // The shadow texture matrix of lightView built on the texture stack, read back into matrix and
   // handed to the texture services (which borrow it); the texture stack is left current.
   void loadShadowTextureMatrix(const MatAff4f& lightView, MatAff4f& matrix) const;
+  // Shadow mapping on (soft or hard comparison) with the lighting and culling of the scene pass.
+  void beginShadowMapping(bool soft);
+  // What the shadow and occlusion passes draw over their picture: floor, sub-selection,
+  // highlighted objects, centres (through everything), with or without the parameter objects,
+  // then the lights of the frame again.
+  void drawOverShadowedPicture(VxRenderObjectManager& manager, bool withParams);
   // Binds the renderer's depth-image framebuffer with the shadow-map texture as its depth; false
   // (nothing bound) without framebuffer objects or when the target is incomplete.
   bool bindDepthImageTarget();

@@ -70,15 +70,7 @@ bool VxRenderOGL15::drawAmbientOcclusion(VxRenderObjectManager& manager) {
   const bool antiAlias = VxRenderSettings::getAntiAlias();
   VxRenderSettings::setAntiAlias(false);
   // Hard comparison: a fragment in the shadow turns black.
-  setShadowMapping(true, m_depthMapSize, false);
-  updateLightMapTexture();
-  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, VxRenderSettings::getTwoSidedLighting() ? 1 : 0);
-  if (isTwoSidedDisplay()) {
-    glDisable(GL_CULL_FACE);
-  } else {
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-  }
+  beginShadowMapping(false);
   GLint lights = 0;
   glGetIntegerv(GL_MAX_LIGHTS, &lights);
   for (GLint k = 0; k < lights; ++k) glDisable(GLenum(GL_LIGHT0 + k));
@@ -120,16 +112,8 @@ bool VxRenderOGL15::drawAmbientOcclusion(VxRenderObjectManager& manager) {
   updateViewingSystem();
   setShadowMapping(false, m_depthMapSize, false);
 
-  updateFloorRendering(0);
-  drawSubSelectionObjects(manager);
-  drawHighlightedObjects(manager);
-  glDepthFunc(GL_ALWAYS);
-  displayRenderObjectList(manager.getCenterObjects(), &manager);
-  glDepthFunc(GL_LESS);
-  updateFloorRendering(1);
-  updateFloorRendering(-1);
-  // Light 1 on again and both lights coloured; lights 2 and up stay off.
-  updateGlobalLight();
+  // No parameter objects in this mode. Light 1 comes on again; lights 2 and up stay off.
+  drawOverShadowedPicture(manager, false);
   VxRenderSettings::setAntiAlias(antiAlias);
   CursorServer::endBusyCursor();
   return true;

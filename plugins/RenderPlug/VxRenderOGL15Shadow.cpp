@@ -89,15 +89,7 @@ bool VxRenderOGL15::drawShadowPass(VxRenderObjectManager& manager) {
 
   const bool antiAlias = VxRenderSettings::getAntiAlias();
   VxRenderSettings::setAntiAlias(false);
-  setShadowMapping(true, m_depthMapSize, true);
-  updateLightMapTexture();
-  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, VxRenderSettings::getTwoSidedLighting() ? 1 : 0);
-  if (isTwoSidedDisplay()) {
-    glDisable(GL_CULL_FACE);
-  } else {
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-  }
+  beginShadowMapping(true);
   glEnable(GL_LIGHTING);
   glEnable(GL_LIGHT0);
   glEnable(GL_DEPTH_TEST);
@@ -111,19 +103,36 @@ bool VxRenderOGL15::drawShadowPass(VxRenderObjectManager& manager) {
   drawShadowedGeometry(manager);
   setShadowMapping(false, m_depthMapSize, true);
 
+  drawOverShadowedPicture(manager, true);
+  VxRenderSettings::setAntiAlias(antiAlias);
+  return true;
+}
+
+void VxRenderOGL15::beginShadowMapping(bool soft) {
+  setShadowMapping(true, m_depthMapSize, soft);
+  updateLightMapTexture();
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, VxRenderSettings::getTwoSidedLighting() ? 1 : 0);
+  if (isTwoSidedDisplay()) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+  }
+}
+
+void VxRenderOGL15::drawOverShadowedPicture(VxRenderObjectManager& manager, bool withParams) {
   updateFloorRendering(0);
   drawSubSelectionObjects(manager);
   drawHighlightedObjects(manager);
+  // Centres stay visible behind geometry.
   glDepthFunc(GL_ALWAYS);
   displayRenderObjectList(manager.getCenterObjects(), &manager);
   glDepthFunc(GL_LESS);
-  displayRenderObjectList(manager.getParamObjects(), &manager);
+  if (withParams) displayRenderObjectList(manager.getParamObjects(), &manager);
   updateFloorRendering(1);
   updateFloorRendering(-1);
   // Light 1 and the colours of both lights, which the shadowed geometry changed.
   updateGlobalLight();
-  VxRenderSettings::setAntiAlias(antiAlias);
-  return true;
 }
 
 void VxRenderOGL15::loadShadowTextureMatrix(const MatAff4f& lightView, MatAff4f& matrix) const {
