@@ -344,6 +344,11 @@ bool bindShadowMap(GLenum unit) {
     glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_RGB, GL_CONSTANT);
     glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_SRC_ALPHA);
   }
+  // The comparison darkens the colour only: the alpha so far passes unchanged (a depth texture
+  // read as intensity would otherwise make shadowed fragments transparent in a saved picture).
+  glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_PREVIOUS);
+  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
   if (s_shadow.matrix) {
     glMatrixMode(GL_TEXTURE);
     glLoadMatrixf(s_shadow.matrix->getValue());

@@ -483,6 +483,23 @@ TEST_F(TestViewGuiTest, ShadowsDarkenThePlaneUnderTheSphereByATenth) {
     ASSERT_LT(out[k], 250) << "saturated";
     EXPECT_NEAR(out[k] - in[k], 25.5, 2.5) << k;
   }
+
+  // The saved picture draws the shadows first and the scene pass over them: the same step at the
+  // same place (the picture is upright, rows from the top).
+  InstalledImageWriter writer;
+  const wxString file = wxFileName::GetTempDir() + "/viewport-export-shadow.png";
+  std::remove(file.utf8_str());
+  KString name(file.wc_str());
+  ASSERT_TRUE(r->drawToImageFile(name));
+  wxImage picture;
+  ASSERT_TRUE(picture.LoadFile(file, wxBITMAP_TYPE_PNG));
+  std::remove(file.utf8_str());
+  // Opaque where the shadow falls (a writer may leave out an alpha channel that is opaque
+  // everywhere).
+  EXPECT_TRUE(!picture.HasAlpha() || picture.GetAlpha(x, edge - 2) == 255);
+  EXPECT_NEAR(picture.GetGreen(x, edge + 4) - picture.GetGreen(x, edge - 2), 25.5, 2.5);
+  EXPECT_NEAR(picture.GetGreen(x, edge - 2), in[1], 2);
+  EXPECT_LT((camera->getPosition() - eye).norm(), 1e-4f);
 }
 
 namespace {
