@@ -630,6 +630,22 @@ TEST_F(TestViewGuiTest, AmbientOcclusionWithoutAccumulationBitsIsRefused) {
   EXPECT_FALSE(r->drawAmbientOcclusion(*r->getSceneGraph()->getRenderer()));
   view->getGraphicDriver()->end3D();
   EXPECT_EQ(messages->calls.size(), 2u);
+
+  // The saved picture: the message again, and the cleared background alone, transparent.
+  InstalledImageWriter writer;
+  const wxString file = wxFileName::GetTempDir() + "/viewport-export-no-accumulation.png";
+  std::remove(file.utf8_str());
+  KString name(file.wc_str());
+  EXPECT_TRUE(r->drawToImageFile(name));
+  EXPECT_EQ(messages->calls.size(), 3u);
+  wxImage picture;
+  ASSERT_TRUE(picture.LoadFile(file, wxBITMAP_TYPE_PNG));
+  std::remove(file.utf8_str());
+  ASSERT_TRUE(picture.HasAlpha());
+  int transparent = 0;
+  for (int y = 0; y < picture.GetHeight(); ++y)
+    for (int x = 0; x < picture.GetWidth(); ++x) transparent += picture.GetAlpha(x, y) == 0 ? 1 : 0;
+  EXPECT_EQ(transparent, picture.GetWidth() * picture.GetHeight());
   KMessageServer::setMessageManager(nullptr);
 }
 
