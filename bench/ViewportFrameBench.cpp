@@ -2,7 +2,10 @@
 // material, buffer objects (cache mode 1), no floor: drawn by the viewport renderer's
 // drawInteractive (rebuild check, clear, lights, the scene pass, swap) against a bare loop that
 // clears, and per cube pushes its matrix, binds its buffers and draws, then swaps. The two sides
-// alternate frame by frame; the medians of their frame times are compared (target 1.5). Runs in
+// alternate frame by frame; the medians of their frame times are compared (target 1.5). With
+// shadows (render mode 1) the frame draws the cubes three times (scene, depth image from the
+// light, shadowed geometry) and is compared with the bare loop run three times (target 1.5). The
+// time of one ambient-occlusion frame (render mode 2, 256 samples) is reported alone. Runs in
 // an off-screen context with Mesa's software rasteriser (one thread) unless the environment says
 // otherwise; it needs an X display (tools/bench.sh starts Xvfb when there is none).
 
@@ -12,6 +15,7 @@
 #include <GL/glew.h>
 
 #include <benchmark/benchmark.h>
+#include <wx/init.h>
 
 #include <cstdio>
 
@@ -25,8 +29,10 @@
 #include "applayer/corvane/VxPath.h"
 #include "applayer/corvane/VxSceneGraph.h"
 #include "applayer/corvane/VxShape.h"
+#include "applayer/plugrite/VxMaterial.h"
 #include "applayer/plugrite/VxRenderObject.h"
 #include "applayer/plugrite/VxRenderObjectManager.h"
+#include "applayer/plugrite/VxRenderSettings.h"
 #include "plugins/RenderPlug/VxRenderOGL15.h"
 #include "plugins/RenderPlug/VxRenderObjectUtilsOGL.h"
 #include "plugins/RenderPlug/testing/OffscreenContext.h"
@@ -55,7 +61,8 @@ VxFaceSetData cube() {
 }
 
 struct Scene {
-  OffscreenContext gl{kSize};
+  // With an accumulation buffer for the ambient-occlusion frame.
+  OffscreenContext gl{kSize, 16};
   DriverOpenGL driver{nullptr, false};
   CameraView camera;
   VxSceneGraph* graph = nullptr;
@@ -98,49 +105,93 @@ struct Scene {
   }
 };
 
+Scene& theScene() {
+  static Scene scene;
+  return scene;
+}
+
+// Why the scene cannot be measured, or null.
+const char* sceneProblem(Scene& scene) {
+  if (!scene.gl.ready()) return "no OpenGL context (is an X display set?)";
+  if (scene.graph->getRenderer()->getTriangleObjects().size() != kSide * kSide)
+    return "the scene did not give one triangle object per cube";
+  return nullptr;
+}
+
 double s_rendererMedian = 0.0;
 double s_bareMedian = 0.0;
+double s_shadowMedian = 0.0;
+double s_bareThriceMedian = 0.0;
+double s_occlusionMs = 0.0;
 
-// What the renderer's frame does at the least: per cube its matrix, its buffers, its draw.
-void bareFrame(Scene& scene) {
+// What the renderer's frame does at the least: per cube its matrix, its buffers, its draw; passes
+// times over.
+void bareFrame(Scene& scene, int passes = 1) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_LIGHTING);
   glMatrixMode(GL_MODELVIEW);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
-  for (VxRenderObject* object : scene.graph->getRenderer()->getTriangleObjects()) {
-    auto* triangle = static_cast<VxRenderObjectTriangle*>(object);
-    const VxDisplayPrimitive* p = triangle->getPrimitive();
-    glPushMatrix();
-    glMultMatrixf(triangle->getTransform().getValue());
-    glBindBuffer(GL_ARRAY_BUFFER, GLuint(p->getVBO(VBO_NORMALS)));
-    glNormalPointer(GL_FLOAT, 0, nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, GLuint(p->getVBO(VBO_POINTS)));
-    glVertexPointer(3, GL_FLOAT, 0, nullptr);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(p->getVBO(VBO_INDICES)));
-    glDrawElements(GL_TRIANGLES, triangle->getEndIndex() - triangle->getFirstIndex(), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(uintptr_t(triangle->getFirstIndex()) * 4));
-    glPopMatrix();
+  // The cubes' one material, as the mesh drawer gives a lit mesh its colours (colour material
+  // off), once for all.
+  const QsArray<VxRenderObject*>& cubes = scene.graph->getRenderer()->getTriangleObjects();
+  const VxMaterial* material =
+      cubes.empty() ? nullptr : static_cast<VxRenderObjectTriangle*>(cubes[0])->getMaterial();
+  const GLboolean colourMaterial = glIsEnabled(GL_COLOR_MATERIAL);
+  if (material) {
+    glDisable(GL_COLOR_MATERIAL);
+    const Color& a = material->getAmbientColor();
+    const Color& d = material->getDiffuseColor();
+    const Color& sp = material->getSpecularColor();
+    const float ambient[4] = {a.color.x(), a.color.y(), a.color.z(), a.alpha};
+    const float diffuse[4] = {d.color.x(), d.color.y(), d.color.z(), d.alpha};
+    const float specular[4] = {sp.color.x(), sp.color.y(), sp.color.z(), sp.alpha};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+    if (!VxRenderSettings::getGlobalSpecular()) {
+      glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
+      glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, material->getShininess());
+    } else {
+      // One highlight for every material, as the scene pass sets it.
+      const Vector4f g = VxRenderSettings::getGlobalSpecularColor().getColor4f();
+      const float global[4] = {g[0], g[1], g[2], g[3]};
+      glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, global);
+      glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, VxRenderSettings::getGlobalSpecularStrength());
+    }
+  }
+  for (int pass = 0; pass < passes; ++pass) {
+    for (VxRenderObject* object : cubes) {
+      auto* triangle = static_cast<VxRenderObjectTriangle*>(object);
+      const VxDisplayPrimitive* p = triangle->getPrimitive();
+      glPushMatrix();
+      glMultMatrixf(triangle->getTransform().getValue());
+      glBindBuffer(GL_ARRAY_BUFFER, GLuint(p->getVBO(VBO_NORMALS)));
+      glNormalPointer(GL_FLOAT, 0, nullptr);
+      glBindBuffer(GL_ARRAY_BUFFER, GLuint(p->getVBO(VBO_POINTS)));
+      glVertexPointer(3, GL_FLOAT, 0, nullptr);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(p->getVBO(VBO_INDICES)));
+      glDrawElements(GL_TRIANGLES, triangle->getEndIndex() - triangle->getFirstIndex(), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(uintptr_t(triangle->getFirstIndex()) * 4));
+      glPopMatrix();
+    }
   }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
+  if (colourMaterial) glEnable(GL_COLOR_MATERIAL);
   glDisable(GL_LIGHTING);
   scene.driver.display(true);
 }
 
 void BM_ViewportFrame_RendererVsBare(benchmark::State& state) {
-  static Scene scene;
-  if (!scene.gl.ready()) {
-    state.SkipWithError("no OpenGL context (is an X display set?)");
+  Scene& scene = theScene();
+  if (const char* problem = sceneProblem(scene)) {
+    state.SkipWithError(problem);
     return;
   }
-  if (scene.graph->getRenderer()->getTriangleObjects().size() != kSide * kSide) {
-    state.SkipWithError("the scene did not give one triangle object per cube");
-    return;
-  }
+  scene.renderer->setRenderMode(RenderMode(0));
   // Each side clears for itself (the renderer's frame includes its clear).
   const auto renderer = [&] { scene.renderer->drawInteractive(); };
   const auto bare = [&] { bareFrame(scene); };
@@ -152,15 +203,63 @@ void BM_ViewportFrame_RendererVsBare(benchmark::State& state) {
 
 BENCHMARK(BM_ViewportFrame_RendererVsBare)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 
+// Shadows: the pictures differ by the shadows, so only the times are compared.
+void BM_ViewportFrame_ShadowsVsBareThrice(benchmark::State& state) {
+  Scene& scene = theScene();
+  if (const char* problem = sceneProblem(scene)) {
+    state.SkipWithError(problem);
+    return;
+  }
+  scene.renderer->setRenderMode(RenderMode(1));
+  const auto renderer = [&] { scene.renderer->drawInteractive(); };
+  const auto bare = [&] { bareFrame(scene, 3); };
+  interleaveFrames(state, 0, renderer, bare, s_shadowMedian, s_bareThriceMedian);
+  scene.renderer->setRenderMode(RenderMode(0));
+  state.counters["shadow_ms"] = s_shadowMedian;
+  state.counters["bare3_ms"] = s_bareThriceMedian;
+}
+
+BENCHMARK(BM_ViewportFrame_ShadowsVsBareThrice)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
+
+// One ambient-occlusion frame: 256 depth images and shadowed renderings of the cubes.
+void BM_ViewportFrame_AmbientOcclusion(benchmark::State& state) {
+  Scene& scene = theScene();
+  if (const char* problem = sceneProblem(scene)) {
+    state.SkipWithError(problem);
+    return;
+  }
+  GLint bits = 0;
+  glGetIntegerv(GL_ACCUM_RED_BITS, &bits);
+  if (bits < 8) {
+    state.SkipWithError("no accumulation buffer");
+    return;
+  }
+  // Nobody presses Escape here.
+  VxRenderOGL15::setEscapeTest([] { return false; });
+  scene.renderer->setRenderMode(RenderMode(2));
+  for (auto _ : state) s_occlusionMs = timeFrame(0, [&] { scene.renderer->drawInteractive(); });
+  scene.renderer->setRenderMode(RenderMode(0));
+  VxRenderOGL15::setEscapeTest(nullptr);
+  state.counters["occlusion_ms"] = s_occlusionMs;
+}
+
+BENCHMARK(BM_ViewportFrame_AmbientOcclusion)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   useOneSoftwareRasteriserThread();
+  // The occlusion frame shows the busy cursor: the toolkit must be up.
+  wxInitializer toolkit;
   RatioReporter reporter;
   if (!runBenchmarks(argc, argv, reporter)) return 1;
   if (s_rendererMedian > 0.0 && s_bareMedian > 0.0)
     std::printf("\nViewport frame of %d cubes / bare loop, medians of %d interleaved frames "
                 "(target 1.5): %.3f\n",
                 kSide * kSide, kFrames, s_rendererMedian / s_bareMedian);
+  if (s_shadowMedian > 0.0 && s_bareThriceMedian > 0.0)
+    std::printf("Viewport frame with shadows / bare loop three times (target 1.5): %.3f\n",
+                s_shadowMedian / s_bareThriceMedian);
+  if (s_occlusionMs > 0.0) std::printf("Ambient-occlusion frame: %.0f ms\n", s_occlusionMs);
   return 0;
 }

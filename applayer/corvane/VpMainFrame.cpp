@@ -32,6 +32,10 @@ void VpMainFrame::build() {
       onIdle();
       event.Skip();
     });
+    peer->Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+      onActivated(event.GetActive());
+      event.Skip();
+    });
   }
 }
 
@@ -41,5 +45,10 @@ void VpMainFrame::processWindowEvent(FWindowEvent& e) {
 }
 
 Param* VpMainFrame::getFullScreenPreference() const { return PreferencesCache::getFullScreen(); }
+
+void VpMainFrame::onActivated(bool active) {
+  // Files may change only while another program has the input.
+  if (active) m_imageCheckNeeded = true;
+}
 
 void VpMainFrame::onIdle() { VxUndoManager::closeUndoStep(); }

@@ -26,8 +26,12 @@ public:
 
   // The preference "fullscreen", or null.
   Param* getFullScreenPreference() const;
-  // Whether the renderer must check the frame's images; no image needs it.
-  bool needsImageCheck() const { return false; }
+  // Whether the renderers must check the image files (changed by other programs meanwhile): true
+  // from the frame's activation after the program was left, until a frame made the check.
+  bool needsImageCheck() const { return m_imageCheckNeeded; }
+  void setImageCheckNeeded(bool needed) { m_imageCheckNeeded = needed; }
+  // The frame was activated (true) or left (false).
+  void onActivated(bool active);
 
   // What the frame does when the program is idle: the open undo step is closed.
   static void onIdle();
@@ -36,6 +40,8 @@ protected:
   ~VpMainFrame() override;
 
 private:
+  bool m_imageCheckNeeded = false;
+
   static wxApp* s_app;
   static VpMainFrame* s_mainFrame;
 };

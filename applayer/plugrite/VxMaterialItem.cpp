@@ -1,5 +1,9 @@
 #include "applayer/plugrite/VxMaterialItem.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
+
 K_DEFINE_CLASS(VxMaterialItem, "VxMaterialItem", VxBaseClass)
 
 namespace {
@@ -7,7 +11,19 @@ uint32_t s_lastId = 0;
 uint32_t s_clock = 0;
 }  // namespace
 
-uint32_t VxMaterialItem::nextTime() { return ++s_clock; }
+uint32_t VxMaterialItem::nextTime() {
+  // At least the present in seconds, so that the times compare with the times of files; one
+  // more than the last value given when several changes fall within one second.
+  const std::time_t now = std::time(nullptr);
+  const uint32_t seconds = now <= 0 ? 0u : now >= std::time_t(UINT32_MAX) ? UINT32_MAX : uint32_t(now);
+  s_clock = std::max(s_clock + 1, seconds);
+  return s_clock;
+}
+
+void VxMaterialItem::setModificationTime(uint32_t time) {
+  m_modificationTime = time;
+  if (time > s_clock) s_clock = time;
+}
 
 VxMaterialItem::VxMaterialItem() : m_id(++s_lastId), m_modificationTime(nextTime()) {}
 

@@ -6,8 +6,10 @@
 
 // An item of the material servers: an image or a texture. Its server numbers its items densely
 // (getIndexInManager, renumbered when an item leaves) and the renderer keeps its mirrors in a
-// table by those numbers. The modification time is a process-wide counter value, not a clock:
-// touch() gives the item the next value, so a later change always compares greater (unsigned).
+// table by those numbers. The modification time is a process-wide clock in seconds that never
+// goes back: touch() gives the item at least the present, and more than any time given or
+// recorded before, so a later change always compares greater (unsigned) and compares with the
+// times of files.
 class VxMaterialItem : public virtual VxBaseClass {
   K_DECLARE_CLASS(VxMaterialItem)
 
@@ -24,7 +26,9 @@ class VxMaterialItem : public virtual VxBaseClass {
   bool isUsed() const { return getRefCount() > 0; }
 
   uint32_t getModificationTime() const { return m_modificationTime; }
-  void setModificationTime(uint32_t time) { m_modificationTime = time; }
+  // A recorded time (a file's, in seconds) moves the counter on to it, so that a change after it
+  // still compares greater.
+  void setModificationTime(uint32_t time);
   // Marks the item changed now.
   void touch() { m_modificationTime = nextTime(); }
   static uint32_t nextTime();

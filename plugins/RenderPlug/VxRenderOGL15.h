@@ -1,12 +1,14 @@
 #pragma once
 
+#include "core/BoundingBox.h"
 #include "core/QsArray.h"
+#include "core/Vector3f.h"
+#include "kernel/KCamera.h"
 #include "applayer/corvane/VxRealtimeRenderer.h"
 #include "plugins/RenderPlug/VxRenderObjectCreatorImpl.h"
 
 #include <memory>
 
-class BoundingBox;
 class CameraView;
 class FGFont;
 class FView;
@@ -109,6 +111,51 @@ public:
   // (nothing is written). The floor is attached again whatever happens.
   bool drawToImageFile(KString& fileName) override;
 
+  // -- Shadows from light 0. --
+  // Render mode 1, drawn over the scene pass: the triangle objects' depth seen from light 0, then
+  // the geometry again with soft shadows (a shadowed fragment keeps 90 % of its colour), then
+  // the groups drawn over the scene. Always true; nothing is drawn without triangle objects, a
+  // camera, a scene box, or with a light closer to the camera target than a quarter unit (no
+  // depth range to project with). The camera is put back where it was.
+  bool drawShadowPass(VxRenderObjectManager& manager);
+  // The depth image from light 0, then the shadow-receiving geometry from the eye.
+  void drawShadowedGeometry(VxRenderObjectManager& manager);
+  // The depth of the triangle objects seen through lightView into the shadow-map texture (a
+  // depthMapSize square of a framebuffer of the renderer's own; the view's lower-left square
+  // where framebuffer objects are missing). The view's framebuffer, viewport and scissor come
+  // back afterwards.
+  void renderLightDepthMap(VxRenderObjectManager& manager, const MatAff4f& lightView,
+                           const Vector3f& lightPosition);
+  // The centre of the scene box at the latest shadow or occlusion pass of any renderer.
+  static const Vector3f& getShadowTarget();
+  float getLightNear() const { return m_lightNear; }
+  float getLightFar() const { return m_lightFar; }
+  float getLightFov() const { return m_lightFov; }
+
+  // -- Ambient occlusion. --
+  // Render mode 2, in place of the scene pass: 256 pictures, each lit by one directional light
+  // from a jittered direction over the upper sphere with hard shadows and shifted by a random
+  // sub-pixel amount, averaged in the accumulation buffer. False, nothing drawn, with fewer than
+  // 8 accumulation bits per colour (the removable message "not-enough-accum-bits"); true
+  // otherwise, also without triangle objects and when Escape stops it early (the partial sum
+  // then stays, darker). Progress goes to the main frame's status bar.
+  bool drawAmbientOcclusion(VxRenderObjectManager& manager);
+  // One sample's picture (latitude step row, longitude step column) into the colour buffer.
+  void drawOcclusionSample(int row, int column, VxRenderObjectManager& manager);
+  // Whether the user asked to stop: looks at pending input without taking or dispatching any.
+  // The default looks whether Escape is down; tests install their own (null: the default).
+  using EscapeTest = bool (*)();
+  static void setEscapeTest(EscapeTest test);
+
+  // -- Image files. --
+  // Asks once (the removable question "reload-image") when image files of the textures are newer
+  // than their images, then reads them again on yes (answer 4) or keeps their new times; a
+  // missing file records the time reported for it. A call made while one runs returns at once.
+  static void checkModifiedImages();
+  // The check when the main frame asks for one (it was activated again), which it then no
+  // longer does until its next activation.
+  static void checkImagesIfNeeded();
+
   // -- Accumulation passes. --
   // The projection stack loaded with the frustum moved by (pixdx, pixdy) pixels of the current
   // viewport; the model-view matrix is not touched.
@@ -187,6 +234,34 @@ public:
   static KRect2D grownWithin(const KRect2D& r, int n, int bx, int by, int w, int h);
 
 private:
+  // Where a camera stands, all that the shadow and occlusion passes change of it.
+  struct CameraPose {
+    float latitude = 0.0f, longitude = 0.0f;
+    Vector3f target, position;
+    KCamera::ViewPoint viewpoint = KCamera::ViewPoint(0);
+    float orthoViewSize = 0.0f;
+    BoundingBox lastBox;
+    // The planes and the frustum window.
+    float near = 0.0f, far = 0.0f, left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
+  };
+  static CameraPose rememberPose(const CameraView& camera);
+  static void restorePose(CameraView& camera, const CameraPose& pose);
+  // The shadow target, the light's field of view, near and far; false when the scene box is
+  // empty or the far distance is not beyond the near one.
+  bool setUpLightProjection(CameraView& camera, VxSceneGraph& graph);
+  // The shadow texture matrix of lightView built on the texture stack, read back into matrix and
+  // handed to the texture services (which borrow it); the texture stack is left current.
+  void loadShadowTextureMatrix(const MatAff4f& lightView, MatAff4f& matrix) const;
+  // Shadow mapping on (soft or hard comparison) with the lighting and culling of the scene pass.
+  void beginShadowMapping(bool soft);
+  // What the shadow and occlusion passes draw over their picture: floor, sub-selection,
+  // highlighted objects, centres (through everything), with or without the parameter objects,
+  // then the lights of the frame again.
+  void drawOverShadowedPicture(VxRenderObjectManager& manager, bool withParams);
+  // Binds the renderer's depth-image framebuffer with the shadow-map texture as its depth; false
+  // (nothing bound) without framebuffer objects or when the target is incomplete.
+  bool bindDepthImageTarget();
+
   // A list that stays empty: the blended pass of no list, and where the deferred objects go when
   // no list is given (emptied at every use).
   static QsArray<VxRenderObject*>& emptyRenderObjectList();
@@ -210,6 +285,10 @@ private:
   float m_lightFar = 0.0f;
   float m_lightFov = 0.0f;
   AoRandom m_aoRandom;
+  // The depth-image framebuffer in the context of m_depthTargetDriver (0: not made yet).
+  unsigned int m_depthTarget = 0;
+  GraphicDriver* m_depthTargetDriver = nullptr;
+  bool m_depthTargetFailed = false;
   bool m_firstBindingPending = true;
   // The font handed to the driver at the latest binding.
   std::unique_ptr<FGFont> m_font;

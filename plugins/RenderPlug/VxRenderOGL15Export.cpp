@@ -44,6 +44,7 @@ bool VxRenderOGL15::drawToImageFile(KString& fileName) {
   // Neither the floor nor its box takes part in the picture.
   FloorDetached detached(*this);
   if (FWorkspaceView::isRealtimeRenderingLocked() || SignalManager::isInDraw3D()) return false;
+  checkImagesIfNeeded();
   GraphicDriver* driver = getGraphicDriver();
   // Without a driver there is no context to draw into or read from.
   if (!driver) return false;
@@ -67,9 +68,13 @@ bool VxRenderOGL15::drawToImageFile(KString& fileName) {
     if (graph) {
       VxRenderObjectManager& manager = *graph->getRenderer();
       updateFog(fog);
-      // Render modes 1 (shadows) and 2 (ambient occlusion) draw the plain scene pass until
-      // their passes exist.
-      drawScene(manager);
+      // Unlike the frame, the shadows go first and the scene pass over them.
+      const int mode = getRenderMode();
+      if (mode == 1) drawShadowPass(manager);
+      if (mode == 2)
+        drawAmbientOcclusion(manager);
+      else
+        drawScene(manager);
     }
     driver->end3D();
 

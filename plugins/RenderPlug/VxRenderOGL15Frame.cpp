@@ -98,6 +98,7 @@ bool VxRenderOGL15::drawInteractive() {
   VxSceneGraph* graph = getSceneGraph();
   if (graph) graph->invalidRenderCaches();
   if (FWorkspaceView::isRealtimeRenderingLocked() || SignalManager::isInDraw3D()) return false;
+  checkImagesIfNeeded();
   GraphicDriver* driver = getGraphicDriver();
   // Without a driver there is nothing to draw into.
   if (!driver) return false;
@@ -163,9 +164,13 @@ bool VxRenderOGL15::drawInteractive() {
       VxRenderObjectManager& manager = *graph->getRenderer();
       if (!part || !KRenderServer::getPartToRedraw().isEmpty()) {
         updateFog(fog);
-        // Render modes 1 (shadows) and 2 (ambient occlusion) draw the plain scene pass until
-        // their passes exist.
-        drawScene(manager);
+        // Ambient occlusion takes hundreds of passes: never for a part or a low-resolution frame.
+        const int mode = getRenderMode();
+        if (mode == 2 && KRenderServer::getRequiredRenderType() != e_lowResRender && !part)
+          drawAmbientOcclusion(manager);
+        else
+          drawScene(manager);
+        if (mode == 1) drawShadowPass(manager);
       }
     }
     stopFPSCounter();

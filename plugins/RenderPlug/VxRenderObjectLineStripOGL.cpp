@@ -20,7 +20,7 @@ void VxRenderObjectLineStripOGL::draw(GraphicDriver*, VxRenderObjectManager*) {
   const bool dots = pointsAreDisplayed();
   glLineWidth(getLineWidth());
   if (dots) glPointSize(getPointSize());
-  applyLineColour(*this, getLineMaterial() != nullptr);
+  const bool colourMaterial = applyLineColour(*this, getLineMaterial() != nullptr);
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
   bindVertexArray(primitive, isAnimated());
@@ -29,6 +29,7 @@ void VxRenderObjectLineStripOGL::draw(GraphicDriver*, VxRenderObjectManager*) {
   drawSegmentsCached(*this, primitive, dots ? 3 : 2, isAnimated());
   if (dots) glDepthFunc(GLenum(depthFunction));
   unbindArrays();
+  if (colourMaterial) glEnable(GL_COLOR_MATERIAL);
 }
 
 void VxRenderObjectLineStripOGL::drawSegments() {

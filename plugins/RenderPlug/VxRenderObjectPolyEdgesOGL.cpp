@@ -41,7 +41,7 @@ void VxRenderObjectPolyEdgesOGL::draw(GraphicDriver*, VxRenderObjectManager*) {
   // Edges are always thin, whatever the segment's width.
   glLineWidth(1.0f);
   if (dots) glPointSize(getPointSize());
-  applyLineColour(*this, getLineSmoothing());
+  const bool colourMaterial = applyLineColour(*this, getLineSmoothing());
   const bool hasNormals = primitive->hasNormals();
   const bool reversed = hasNormals && transformIsSymetry();
   bindNormalArray(primitive, hasNormals, reversed, isAnimated());
@@ -51,6 +51,7 @@ void VxRenderObjectPolyEdgesOGL::draw(GraphicDriver*, VxRenderObjectManager*) {
   drawSegmentsCached(*this, primitive, 2 + (dots ? 1 : 0) + (reversed ? 4 : 0), isAnimated());
   if (dots) glDepthFunc(GLenum(depthFunction));
   unbindArrays();
+  if (colourMaterial) glEnable(GL_COLOR_MATERIAL);
 }
 
 void VxRenderObjectPolyEdgesOGL::drawSegments() {

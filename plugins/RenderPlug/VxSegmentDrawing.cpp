@@ -14,13 +14,16 @@ void glColour(GLenum property, const Color& c) {
 
 }  // namespace
 
-void applyLineColour(const VxRenderObjectSegment& segment, bool useMaterial) {
+bool applyLineColour(const VxRenderObjectSegment& segment, bool useMaterial) {
   const VxMaterial* material = segment.getLineMaterial();
   if (useMaterial && material) {
+    const bool colourMaterial = glIsEnabled(GL_COLOR_MATERIAL) == GL_TRUE;
+    glDisable(GL_COLOR_MATERIAL);
     glColour(GL_AMBIENT, material->getAmbientColor());
     glColour(GL_DIFFUSE, material->getDiffuseColor());
-    return;
+    return colourMaterial;
   }
   const Color& c = segment.getLineColor();
   glColor4f(c.color.x(), c.color.y(), c.color.z(), c.alpha);
+  return false;
 }

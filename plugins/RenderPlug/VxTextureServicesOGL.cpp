@@ -282,6 +282,8 @@ uint32_t getBlackTexture() {
 
 void setShadowMapping(bool enable, int size, bool soft) {
   if (enable) {
+    // A name made in a group of contexts that has gone since names no texture here.
+    if (s_shadowMap != kNone && !glIsTexture(s_shadowMap)) s_shadowMap = kNone;
     if (s_shadowMap == kNone) {
       s_shadowMap = newTexture(GL_TEXTURE_2D);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, size, size, 0, GL_DEPTH_COMPONENT,
@@ -342,6 +344,11 @@ bool bindShadowMap(GLenum unit) {
     glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE2_RGB, GL_CONSTANT);
     glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND2_RGB, GL_SRC_ALPHA);
   }
+  // The comparison darkens the colour only: the alpha so far passes unchanged (a depth texture
+  // read as intensity would otherwise make shadowed fragments transparent in a saved picture).
+  glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_PREVIOUS);
+  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
   if (s_shadow.matrix) {
     glMatrixMode(GL_TEXTURE);
     glLoadMatrixf(s_shadow.matrix->getValue());

@@ -8,12 +8,14 @@ struct OffscreenContext::Impl {
   GLXContext context = nullptr;
 };
 
-OffscreenContext::OffscreenContext(int size) : m_impl(new Impl) {
+OffscreenContext::OffscreenContext(int size, int accumulationBits) : m_impl(new Impl) {
   m_impl->display = XOpenDisplay(nullptr);
   if (!m_impl->display) return;
   const int attributes[] = {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT,
                             GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8,
-                            GLX_DEPTH_SIZE, 24, None};
+                            GLX_DEPTH_SIZE, 24, GLX_ACCUM_RED_SIZE, accumulationBits,
+                            GLX_ACCUM_GREEN_SIZE, accumulationBits, GLX_ACCUM_BLUE_SIZE,
+                            accumulationBits, None};
   int count = 0;
   GLXFBConfig* configs =
       glXChooseFBConfig(m_impl->display, DefaultScreen(m_impl->display), attributes, &count);

@@ -3,10 +3,11 @@
 #include <GL/glew.h>
 
 // An OpenGL context of its own, current on a GLX pixel buffer of size x size on the X display,
-// with GLEW initialised. ready() is false without a display or a usable configuration.
+// with GLEW initialised, and an accumulation buffer of at least accumulationBits per colour when
+// asked. ready() is false without a display or a usable configuration.
 class OffscreenContext {
 public:
-  explicit OffscreenContext(int size);
+  explicit OffscreenContext(int size, int accumulationBits = 0);
   ~OffscreenContext();
   OffscreenContext(const OffscreenContext&) = delete;
   OffscreenContext& operator=(const OffscreenContext&) = delete;

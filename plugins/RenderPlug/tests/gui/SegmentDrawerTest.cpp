@@ -63,6 +63,42 @@ TEST_F(RenderTest, LineStripTakesItsMaterialColours) {
   glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
 }
 
+// A lit line of a material takes the material's colours, not the colour left current before it:
+// colour material, on from the renderer's set-up, would replace them. The state is as found after.
+TEST_F(RenderTest, ALitLineStripOfAMaterialIgnoresTheCurrentColour) {
+  Strip strip({Vector3f(0, 0, 0), Vector3f(1, 0, 0)});
+  VxMaterial material;
+  material.setAmbientColor(Color(0, 0.25f, 0, 1));
+  material.setDiffuseColor(Color(0, 1, 0, 1));
+  strip.object.setLineMaterial(&material);
+  for (const bool colourMaterial : {true, false}) {
+    clearView();
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    // A white light from the eye onto the line's normal, whatever the tests before set.
+    const GLfloat white[4] = {1, 1, 1, 1}, towardsEye[4] = {0, 0, 1, 0};
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glLightfv(GL_LIGHT0, GL_POSITION, towardsEye);
+    glPopMatrix();
+    glNormal3f(0, 0, 1);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    if (colourMaterial) glEnable(GL_COLOR_MATERIAL);
+    else glDisable(GL_COLOR_MATERIAL);
+    glColor4f(1, 0, 0, 1);
+    strip.drawOnce();
+    EXPECT_EQ(glIsEnabled(GL_COLOR_MATERIAL), colourMaterial ? GL_TRUE : GL_FALSE);
+    glDisable(GL_COLOR_MATERIAL);
+    glDisable(GL_LIGHT0);
+    glDisable(GL_LIGHTING);
+    const auto line = pixel(readView(), 30, 16);
+    EXPECT_EQ(line[0], 0) << colourMaterial;
+    EXPECT_GT(line[1], 200) << colourMaterial;
+  }
+}
+
 TEST_F(RenderTest, PolyEdgesAreOnePixelWideWhateverTheLineWidth) {
   for (const int mode : {0, 1, 2}) {
     setCacheMode(mode);

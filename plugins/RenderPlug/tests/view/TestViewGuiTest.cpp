@@ -11,9 +11,12 @@
 #include "framework/views/Floor.h"
 #include "framework/views/FView.h"
 #include "framework/views/FWorkspaceView.h"
+#include "framework/widgets/FStatusBar.h"
+#include "framework/testing/RecordingMessageManager.h"
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "applayer/corvane/VfWorkspaceDocument.h"
 #include "applayer/corvane/VfWorkspaceManager.h"
+#include "applayer/corvane/VpMainFrame.h"
 #include "applayer/corvane/VxImageImpl.h"
 #include "applayer/corvane/VxNodeBuilder.h"
 #include "applayer/corvane/VxPath.h"
@@ -23,7 +26,9 @@
 #include "applayer/plugrite/VxFaceDomainManager.h"
 #include "applayer/plugrite/VxMaterial.h"
 #include "applayer/plugrite/VxSdkGlobals.h"
+#include "kernel/KMessageServer.h"
 #include "kernel/KString.h"
+#include "applayer/plugrite/VxRenderObjectManager.h"
 #include "plugins/RenderPlug/VxRenderOGL15.h"
 #include "plugins/RenderPlug/tests/TestSphere.h"
 
@@ -31,7 +36,10 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 
+#include <GL/gl.h>
+
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <new>
@@ -343,4 +351,319 @@ TEST_F(TestViewGuiTest, TheFrameRateIsPrintedInTheCorner) {
   r->printed.clear();
   view->paintImmediately();
   EXPECT_TRUE(r->printed.empty());
+}
+
+namespace {
+
+// A square face-set plane of half side s at height y, facing up.
+VxFaceSetData testPlane(float s, float y) {
+  VxFaceSetData data;
+  for (const Vector3f& p : {Vector3f(-s, y, s), Vector3f(s, y, s), Vector3f(s, y, -s), Vector3f(-s, y, -s)})
+    data.m_points.push_back(p);
+  if (data.m_faces.empty()) data.m_faces.push_back(0);
+  if (data.m_loops.empty()) data.m_loops.push_back(0);
+  for (int v : {0, 1, 2, 3}) data.m_vertices.push_back(v);
+  data.m_loops.push_back(data.m_vertices.size());
+  data.m_faces.push_back(data.m_loops.size() - 1);
+  return data;
+}
+
+// Where a world point shows in the view: window pixel, y growing downwards.
+std::array<int, 2> projectToWindow(VxRenderOGL15& r, const Vector3f& p, int w, int h) {
+  const float* v = r.getCameraViewingMatrix()->getValue();
+  const float* m = r.getCameraProjMatrix()->getValue();
+  float eye[4], clip[4];
+  const float in[4] = {p.x(), p.y(), p.z(), 1.0f};
+  for (int i = 0; i < 4; ++i) eye[i] = v[i] * in[0] + v[4 + i] * in[1] + v[8 + i] * in[2] + v[12 + i] * in[3];
+  for (int i = 0; i < 4; ++i) clip[i] = m[i] * eye[0] + m[4 + i] * eye[1] + m[8 + i] * eye[2] + m[12 + i] * eye[3];
+  const float x = (clip[0] / clip[3] * 0.5f + 0.5f) * float(w);
+  const float y = (clip[1] / clip[3] * 0.5f + 0.5f) * float(h);
+  return {int(x), h - 1 - int(y)};
+}
+
+// A status bar that keeps every text shown and counts its repaints.
+class RecordingStatusBar : public FStatusBar {
+public:
+  RecordingStatusBar() : FStatusBar(nullptr) {}
+  void displayInformation(const wxString& text) override { texts.push_back(text.ToStdString()); }
+  void paintImmediately() override { ++paints; }
+  std::vector<std::string> texts;
+  int paints = 0;
+
+protected:
+  ~RecordingStatusBar() override = default;
+};
+
+// A main frame with a recording status bar for the life of the object.
+struct MainFrameWithStatusBar {
+  MainFrameWithStatusBar() : frame(new VpMainFrame(nullptr, wxString())), bar(new RecordingStatusBar) {
+    frame->ref();
+    frame->setStatusBar(bar);
+  }
+  ~MainFrameWithStatusBar() { frame->unref(); }
+  MainFrameWithStatusBar(const MainFrameWithStatusBar&) = delete;
+  MainFrameWithStatusBar& operator=(const MainFrameWithStatusBar&) = delete;
+  VpMainFrame* frame;
+  RecordingStatusBar* bar;
+};
+
+int s_escapeChecks = 0;
+// Escape is found down at the first look.
+bool escapeAtOnce() {
+  ++s_escapeChecks;
+  return true;
+}
+bool escapeNever() {
+  ++s_escapeChecks;
+  return false;
+}
+
+}  // namespace
+
+// Mode 1: a plane under a sphere with light 0 above them. Where the sphere hides the light the
+// plane keeps 90 % of its colour, beside the shadow it gets 10 % of full scale on top: the step
+// across the shadow's edge is a tenth of full scale. The camera ends where it was.
+TEST_F(TestViewGuiTest, ShadowsDarkenThePlaneUnderTheSphereByATenth) {
+  PrintRecordingRenderer* r = renderer();
+  ASSERT_NE(r, nullptr);
+  FView* view = FViewServer::getView(0);
+  VfWorkspaceDocument* document = documents->getCurrentDocument();
+  VxPath path;
+  VxFaceSetData plane = testPlane(8.0f, 0.5f);
+  ASSERT_TRUE(document->getSceneGraph()->addObject(VxNodeBuilder::createFaceSet(plane, true),
+                                                    MatAff4f::identity(), &path, true));
+  const Vector3f centre(0.0f, 2.2f, 0.0f);
+  VxFaceSetData ball = testSphere(1.5f, centre);
+  ASSERT_TRUE(document->getSceneGraph()->addObject(VxNodeBuilder::createFaceSet(ball, true),
+                                                    MatAff4f::identity(), &path, true));
+  CameraView* camera = view->getCameraView();
+  // Latitude 55 degrees: light 0 stands 30 degrees higher, nearly overhead.
+  const Vector3f eye(0.0f, 16.0f * std::sin(55.0f * 3.14159265f / 180.0f),
+                     16.0f * std::cos(55.0f * 3.14159265f / 180.0f));
+  camera->setTargetAndPosition(Vector3f(0, 0, 0), eye);
+  const float latitude = camera->getLatitude(), longitude = camera->getLongitude();
+  r->setRenderMode(RenderMode(1));
+  view->paintImmediately();
+  ASSERT_TRUE(view->isGraphicDriverEnabled());
+  EXPECT_EQ(camera->getTarget(), Vector3f(0, 0, 0));
+  EXPECT_LT((camera->getPosition() - eye).norm(), 1e-4f);
+  EXPECT_NEAR(camera->getLatitude(), latitude, 1e-3f);
+  EXPECT_NEAR(camera->getLongitude(), longitude, 1e-3f);
+  EXPECT_GT(r->getLightFar(), r->getLightNear());
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+  const int w = view->getWidth(), h = view->getHeight();
+  const std::vector<uint8_t> rgb = readViewRows(view);
+  auto at = [&](int x, int y) {
+    const size_t i = (size_t(y) * w + x) * 3;
+    return std::array<int, 3>{rgb[i], rgb[i + 1], rgb[i + 2]};
+  };
+  // A point of the plane in the shadow and seen below the sphere: where the ray from the light
+  // through a point of the sphere's lower half meets the plane.
+  const Vector3f light = VxRenderOGL15::getLight0Position();
+  const Vector3f ray = centre + Vector3f(0.0f, -0.5f, 0.9f) - light;
+  const Vector3f onPlane = light + ray * ((0.5f - light.y()) / ray.y());
+  const std::array<int, 2> start = projectToWindow(*r, onPlane, w, h);
+  const int x = start[0];
+  ASSERT_GT(x, 0);
+  ASSERT_LT(x, w);
+  ASSERT_GT(start[1], 0);
+  ASSERT_LT(start[1], h);
+  // Walking down the view (nearer the eye, away from the sphere): the first rise of more than 15
+  // is the shadow's edge; the soft comparison filters it over a texel or two.
+  int edge = -1;
+  for (int y = start[1]; y + 1 < h && edge < 0; ++y)
+    if (at(x, y + 1)[1] > at(x, y)[1] + 15) edge = y;
+  ASSERT_GT(edge, 0);
+  ASSERT_LT(edge + 4, h);
+  const std::array<int, 3> in = at(x, edge - 2), out = at(x, edge + 4);
+  SCOPED_TRACE(testing::Message() << "in " << in[0] << "," << in[1] << "," << in[2] << " out " << out[0]
+                                  << "," << out[1] << "," << out[2] << " edge " << edge);
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_LT(out[k], 250) << "saturated";
+    EXPECT_NEAR(out[k] - in[k], 25.5, 2.5) << k;
+  }
+
+  // The saved picture draws the shadows first and the scene pass over them: the same step at the
+  // same place (the picture is upright, rows from the top).
+  InstalledImageWriter writer;
+  const wxString file = wxFileName::GetTempDir() + "/viewport-export-shadow.png";
+  std::remove(file.utf8_str());
+  KString name(file.wc_str());
+  ASSERT_TRUE(r->drawToImageFile(name));
+  wxImage picture;
+  ASSERT_TRUE(picture.LoadFile(file, wxBITMAP_TYPE_PNG));
+  std::remove(file.utf8_str());
+  // Opaque where the shadow falls (a writer may leave out an alpha channel that is opaque
+  // everywhere).
+  EXPECT_TRUE(!picture.HasAlpha() || picture.GetAlpha(x, edge - 2) == 255);
+  EXPECT_NEAR(picture.GetGreen(x, edge + 4) - picture.GetGreen(x, edge - 2), 25.5, 2.5);
+  EXPECT_NEAR(picture.GetGreen(x, edge - 2), in[1], 2);
+  EXPECT_LT((camera->getPosition() - eye).norm(), 1e-4f);
+}
+
+namespace {
+
+// The escape test of the occlusion pass for the life of the object.
+struct InstalledEscapeTest {
+  explicit InstalledEscapeTest(VxRenderOGL15::EscapeTest test) {
+    s_escapeChecks = 0;
+    VxRenderOGL15::setEscapeTest(test);
+  }
+  ~InstalledEscapeTest() { VxRenderOGL15::setEscapeTest(nullptr); }
+  InstalledEscapeTest(const InstalledEscapeTest&) = delete;
+  InstalledEscapeTest& operator=(const InstalledEscapeTest&) = delete;
+};
+
+// The OpenGL error the view's frames left, read in the view's context.
+GLenum viewError(FView* view) {
+  view->getGraphicDriver()->begin3D();
+  const GLenum error = glGetError();
+  view->getGraphicDriver()->end3D();
+  return error;
+}
+
+GLint accumulationRedBits(FView* view) {
+  GLint bits = -1;
+  view->getGraphicDriver()->begin3D();
+  glGetIntegerv(GL_ACCUM_RED_BITS, &bits);
+  view->getGraphicDriver()->end3D();
+  return bits;
+}
+
+// The sum of the colour bytes of the square of side 2n + 1 around (x, y) (rows from the top).
+long brightnessAround(const std::vector<uint8_t>& rgb, int w, int x, int y, int n) {
+  long sum = 0;
+  for (int j = y - n; j <= y + n; ++j)
+    for (int i = x - n; i <= x + n; ++i)
+      for (int k = 0; k < 3; ++k) sum += rgb[(size_t(j) * w + i) * 3 + k];
+  return sum;
+}
+
+}  // namespace
+
+// Mode 2 in a view that asked for an accumulation buffer and got one: 256 samples, the progress
+// in the main frame's status bar up to 100, then the bar cleared; the same picture at the next
+// frame; Escape seen after the first sample leaves that sample alone at 1/256 of its brightness.
+TEST_F(TestViewGuiTest, AmbientOcclusionAveragesTheSamplesAndStopsOnEscape) {
+  PrintRecordingRenderer* r = renderer();
+  ASSERT_NE(r, nullptr);
+  FView* view = FViewServer::getView(0);
+  MainFrameWithStatusBar main;
+  addSphere();
+  CameraView* camera = view->getCameraView();
+  camera->setTargetAndPosition(Vector3f(0, 3, 0), Vector3f(0, 12, 30));
+  view->paintImmediately();
+  ASSERT_TRUE(view->isGraphicDriverEnabled());
+  EXPECT_EQ(viewError(view), GLenum(GL_NO_ERROR));
+  ASSERT_GE(accumulationRedBits(view), 8);
+  const int w = view->getWidth(), h = view->getHeight();
+  const Vector3f position = camera->getPosition();
+  const float fov = camera->getCameraFov(), ratio = camera->getRatio();
+
+  r->setRenderMode(RenderMode(2));
+  std::vector<uint8_t> first;
+  {
+    InstalledEscapeTest never(escapeNever);
+    view->paintImmediately();
+    EXPECT_EQ(s_escapeChecks, 256);
+    first = readViewRows(view);
+    // The samples refit the planes hundreds of times: the field of view and the ratio stay.
+    EXPECT_EQ(camera->getCameraFov(), fov);
+    EXPECT_EQ(camera->getRatio(), ratio);
+    view->paintImmediately();
+    EXPECT_EQ(readViewRows(view), first);
+    view->paintImmediately();
+    EXPECT_EQ(readViewRows(view), first);
+  }
+  EXPECT_EQ(viewError(view), GLenum(GL_NO_ERROR));
+  EXPECT_LT((camera->getPosition() - position).norm(), 1e-4f);
+  ASSERT_EQ(main.bar->texts.size(), 3u * 257u);
+  EXPECT_EQ(main.bar->texts[0], "Ambient Occlusion Progress: 0");
+  EXPECT_EQ(main.bar->texts[255], "Ambient Occlusion Progress: 100");
+  EXPECT_EQ(main.bar->texts[256], "");
+  EXPECT_EQ(main.bar->paints, 3 * 257);
+  // The sphere is lit in the average.
+  const long complete = brightnessAround(first, w, w / 2, h / 2, 10);
+  EXPECT_GT(complete, 441L * 3 * 40);
+
+  main.bar->texts.clear();
+  {
+    InstalledEscapeTest escape(escapeAtOnce);
+    view->paintImmediately();
+    EXPECT_EQ(s_escapeChecks, 1);
+  }
+  ASSERT_EQ(main.bar->texts.size(), 2u);
+  EXPECT_EQ(main.bar->texts.back(), "");
+  const long partial = brightnessAround(readViewRows(view), w, w / 2, h / 2, 10);
+  EXPECT_LE(partial * 10, complete);
+}
+
+// A view whose accumulation buffer was refused (0 bits asked): the removable message, false and
+// nothing drawn; the frame shows the cleared background.
+TEST_F(TestViewGuiTest, AmbientOcclusionWithoutAccumulationBitsIsRefused) {
+  workspace.close();
+  preferences.addInt("renderer-accum-bits", 0);
+  workspace.open(createViewportRenderer);
+  documents = workspace.documents();
+  PrintRecordingRenderer* r = renderer();
+  ASSERT_NE(r, nullptr);
+  FView* view = FViewServer::getView(0);
+  addSphere();
+  view->getCameraView()->setTargetAndPosition(Vector3f(0, 3, 0), Vector3f(0, 12, 30));
+  view->paintImmediately();
+  ASSERT_TRUE(view->isGraphicDriverEnabled());
+  ASSERT_EQ(accumulationRedBits(view), 0);
+  auto* messages = new RecordingMessageManager;
+  KMessageServer::setMessageManager(messages);
+  r->setRenderMode(RenderMode(2));
+  view->paintImmediately();
+  ASSERT_EQ(messages->calls.size(), 1u);
+  EXPECT_EQ(messages->calls[0].operation, "removableInformationDialog");
+  EXPECT_EQ(messages->calls[0].text, L"not-enough-accum-bits");
+  const std::vector<uint8_t> rgb = readViewRows(view);
+  const std::array<int, 3> corner{rgb[0], rgb[1], rgb[2]};
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(corner[k], kSkyBytes[k], 1);
+  EXPECT_EQ(countColour(rgb, corner), view->getWidth() * view->getHeight());
+
+  view->getGraphicDriver()->begin3D();
+  EXPECT_FALSE(r->drawAmbientOcclusion(*r->getSceneGraph()->getRenderer()));
+  view->getGraphicDriver()->end3D();
+  EXPECT_EQ(messages->calls.size(), 2u);
+
+  // The saved picture: the message again, and the cleared background alone, transparent.
+  InstalledImageWriter writer;
+  const wxString file = wxFileName::GetTempDir() + "/viewport-export-no-accumulation.png";
+  std::remove(file.utf8_str());
+  KString name(file.wc_str());
+  EXPECT_TRUE(r->drawToImageFile(name));
+  EXPECT_EQ(messages->calls.size(), 3u);
+  wxImage picture;
+  ASSERT_TRUE(picture.LoadFile(file, wxBITMAP_TYPE_PNG));
+  std::remove(file.utf8_str());
+  ASSERT_TRUE(picture.HasAlpha());
+  int transparent = 0;
+  for (int y = 0; y < picture.GetHeight(); ++y)
+    for (int x = 0; x < picture.GetWidth(); ++x) transparent += picture.GetAlpha(x, y) == 0 ? 1 : 0;
+  EXPECT_EQ(transparent, picture.GetWidth() * picture.GetHeight());
+  KMessageServer::setMessageManager(nullptr);
+}
+
+// Light 0 within a quarter unit of the camera target (the orbit radius is that small): the light
+// projection would have no depth range, so mode 1 draws no shadowed geometry and leaves the
+// plain picture as it was, without an OpenGL error.
+TEST_F(TestViewGuiTest, ShadowsFromALightOnTheTargetLeaveThePlainPicture) {
+  PrintRecordingRenderer* r = renderer();
+  ASSERT_NE(r, nullptr);
+  FView* view = FViewServer::getView(0);
+  addSphere();
+  view->getCameraView()->setTargetAndPosition(Vector3f(0, 3, 2.9f), Vector3f(0, 3, 3.1f));
+  view->paintImmediately();
+  ASSERT_TRUE(view->isGraphicDriverEnabled());
+  const std::vector<uint8_t> plain = readViewRows(view);
+  r->setRenderMode(RenderMode(1));
+  view->paintImmediately();
+  EXPECT_LE(r->getLightFar(), r->getLightNear());
+  EXPECT_EQ(readViewRows(view), plain);
+  EXPECT_EQ(viewError(view), GLenum(GL_NO_ERROR));
 }
