@@ -130,6 +130,10 @@ void bareFrame(Scene& scene, int passes = 1) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_LIGHTING);
+  // Back faces culled, as the scene pass draws a one-sided display: drawn, a cube's hidden back
+  // face wins the depth test along its shared edge with the top face in one-pixel bands.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
   glMatrixMode(GL_MODELVIEW);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
@@ -181,6 +185,7 @@ void bareFrame(Scene& scene, int passes = 1) {
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
   if (colourMaterial) glEnable(GL_COLOR_MATERIAL);
+  glDisable(GL_CULL_FACE);
   glDisable(GL_LIGHTING);
   scene.driver.display(true);
 }

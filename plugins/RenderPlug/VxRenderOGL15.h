@@ -8,6 +8,7 @@
 #include "plugins/RenderPlug/VxRenderObjectCreatorImpl.h"
 
 #include <memory>
+#include <string>
 
 class CameraView;
 class FGFont;
@@ -92,8 +93,9 @@ public:
   // The running tools' feedback (in the current view), the 2-D overlays, then the document's
   // name and the frame rate in the corner (placeCornerText).
   virtual void drawViewInfoText();
-  // The name of the object under the cursor: not shown yet (the scene graph has no pick mode).
-  virtual void drawHighlightName() {}
+  // The name of the object under the cursor (highlightedName) 32 pixels right of and below the
+  // mouse in the view's window, while the setting is on and no tool runs.
+  virtual void drawHighlightName();
   // The running tool's parameters of its current step beside the cursor, in the current view.
   virtual void drawToolParamsAtCursor();
 
@@ -205,6 +207,12 @@ public:
   // The y of a tool's parameter line index under the mouse's y (hidden lines count too), before
   // the 32-pixel offset of the text from the cursor.
   static int toolParamLineY(int mouseY, int index) { return mouseY - 20 + 12 * (index + 1); }
+  // The name drawHighlightName shows with numberOfTools tools on the current manager's stack
+  // and graph the current scene graph: the tail node's name of the last highlight's first item
+  // (its sub-selection's path, else its own; the path still leading into the scene), while only
+  // the base tool is there and the graph picks whole objects (pick-mode primitive 8). Empty
+  // otherwise.
+  static std::string highlightedName(int numberOfTools, const VxSceneGraph* graph);
 
   // The fields of the shadow and occlusion passes.
   int getAOLatitudeSteps() const { return m_aoLatitudeSteps; }

@@ -19,6 +19,7 @@
 #include "kernel/KRect2D.h"
 #include "kernel/KRenderServer.h"
 #include "applayer/corvane/VxSceneGraph.h"
+#include "applayer/corvane/VxSelectionServer.h"
 #include "applayer/plugrite/VxRenderObjectManager.h"
 #include "applayer/plugrite/VxRenderSettings.h"
 #include "plugins/RenderPlug/VxRendererCommonOGL.h"
@@ -105,6 +106,8 @@ bool VxRenderOGL15::drawInteractive() {
 
   drawFrameBracketed(driver, [&](CameraView* camera) {
     startFPSCounter();
+    // The levels the user may step through follow the scene's dynamic shapes as they change.
+    VxSelectionServer::updateNumDynamicLevels();
     driver->begin3D();
     if (graph && (graph->needUpdateRenderCaches() || graph->needUpdateRenderObjects())) {
       setRebuildSceneGraph(graph);

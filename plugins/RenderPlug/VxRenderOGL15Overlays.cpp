@@ -1,6 +1,6 @@
 // The texts written over a 3-D view after its scene: the document's name and the frame rate in a
-// corner (next to the floor's trihedral when it is shown) and the running tool's parameters
-// beside the cursor.
+// corner (next to the floor's trihedral when it is shown), the name of the object under the
+// cursor and the running tool's parameters beside the cursor.
 
 #include "plugins/RenderPlug/VxRenderOGL15.h"
 
@@ -19,6 +19,11 @@
 #include "framework/views/Scheduler.h"
 #include "framework/views/Tool.h"
 #include "kernel/KString.h"
+#include "applayer/corvane/VxNode.h"
+#include "applayer/corvane/VxPath.h"
+#include "applayer/corvane/VxPickMode.h"
+#include "applayer/corvane/VxSceneGraph.h"
+#include "applayer/corvane/VxSelection.h"
 
 #include <wx/filename.h>
 
@@ -30,8 +35,11 @@ namespace {
 // Layout of the corner texts: characters are taken 6 pixels wide, lines 15 pixels apart.
 constexpr int kCharWidth = 6;
 constexpr int kCornerLineSpacing = 15;
-// Tool parameters are written this far right of and below the line's cursor position.
+// Tool parameters and the highlighted name are written this far right of and below their cursor
+// position.
 constexpr int kCursorOffset = 32;
+// The pick-mode primitive of whole objects.
+constexpr int kPickObjects = 8;
 
 void printText(VxRenderOGL15& renderer, int x, int y, float scale, Color colour,
                const wxString& text) {
@@ -118,4 +126,33 @@ void VxRenderOGL15::drawToolParamsAtCursor() {
     printText(*this, mouse.x() + kCursorOffset, toolParamLineY(mouse.y(), i) + kCursorOffset,
               1.0f, Color(0.4f, 0.7f, 1.0f, 1), text);
   }
+}
+
+std::string VxRenderOGL15::highlightedName(int numberOfTools, const VxSceneGraph* graph) {
+  // A running tool shows its own feedback; the name is for picking objects with the base tool.
+  if (numberOfTools != 1 || !graph || graph->getPickMode().getPrimitive() != kPickObjects) return {};
+  const VxSelection* hilight = graph->getLastHilight();
+  VxSelectionItem* item = hilight ? hilight->getSelectionItem(0) : nullptr;
+  if (!item) return {};
+  VxPath path;
+  if (const VxSubSelection* sub = item->getSubSelection(0)) sub->getPath(path);
+  if (path.isEmpty()) item->getPath(path);
+  // A highlight kept from before its object left the scene names nothing.
+  const VxNode* tail = path.isValid() ? path.getTailNode() : nullptr;
+  return tail ? tail->getName() : std::string();
+}
+
+void VxRenderOGL15::drawHighlightName() {
+  if (!isOn(getHighlightNameParam())) return;
+  FToolManager* tools = FWorkspaceServer::getCurrentToolManager();
+  if (!tools) return;
+  const std::string name =
+      highlightedName(tools->getNumberOfTools(), VxSceneGraph::getCurrentSceneGraph());
+  FView* view = getView();
+  wxWindow* window = view ? view->getWxWindow() : nullptr;
+  if (name.empty() || !window) return;
+  Vector2s mouse = MouseManager::getMouseScreenPosition();
+  MouseManager::screenToWindow(window, mouse);
+  printText(*this, mouse.x() + kCursorOffset, mouse.y() + kCursorOffset, 0.8f,
+            Color(0.9f, 0.8f, 0.4f, 1), wxString::FromUTF8(name.c_str()));
 }

@@ -2,9 +2,11 @@
 // face-set sphere standing on the floor, one frame read back with glReadPixels and saved as PNG;
 // the view saved as a picture by the renderer; the corner texts of a frame; a sphere of a
 // material of its own in both.
+#include "framework/foundation/Param.h"
 #include "framework/foundation/Preferences.h"
 #include "framework/services/FViewServer.h"
 #include "framework/services/FWorkspaceServer.h"
+#include "framework/services/MouseManager.h"
 #include "framework/testing/TestPreferences.h"
 #include "framework/testing/PixelReadBack.h"
 #include "framework/views/CameraView.h"
@@ -13,14 +15,23 @@
 #include "framework/views/FWorkspaceView.h"
 #include "framework/widgets/FStatusBar.h"
 #include "framework/testing/RecordingMessageManager.h"
+#include "framework/testing/TestWorkspaceServer.h"
+#include "framework/views/FToolManager.h"
 #include "geometry/Data/Geometry/VxFaceSetData.h"
+#include "geometry/Data/Geometry/VxGeomModif.h"
 #include "applayer/corvane/VfWorkspaceDocument.h"
 #include "applayer/corvane/VfWorkspaceManager.h"
 #include "applayer/corvane/VpMainFrame.h"
+#include "applayer/corvane/VxDynamicShape.h"
+#include "applayer/corvane/VxFaceSetGeom.h"
 #include "applayer/corvane/VxImageImpl.h"
 #include "applayer/corvane/VxNodeBuilder.h"
 #include "applayer/corvane/VxPath.h"
+#include "applayer/corvane/VxPickMode.h"
 #include "applayer/corvane/VxSceneGraph.h"
+#include "applayer/corvane/VxSelection.h"
+#include "applayer/corvane/VxSelectionServer.h"
+#include "applayer/corvane/VxToolDatabase.h"
 #include "applayer/corvane/VxShape.h"
 #include "applayer/corvane/testing/TestWorkspaceWindow.h"
 #include "applayer/plugrite/VxFaceDomainManager.h"
@@ -41,7 +52,9 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <new>
 #include <vector>
 
@@ -90,6 +103,14 @@ protected:
     return FViewServer::getNumberOfViews() == 1
                ? dynamic_cast<PrintRecordingRenderer*>(FViewServer::getView(0)->getRenderer())
                : nullptr;
+  }
+  // The workspace opened again with the renderer settings given; its view's renderer.
+  PrintRecordingRenderer* reopenWith(std::initializer_list<std::pair<const char*, bool>> settings) {
+    workspace.close();
+    for (const auto& [name, on] : settings) preferences.addBool(name, on);
+    workspace.open(createViewportRenderer);
+    documents = workspace.documents();
+    return renderer();
   }
   // A face-set sphere of radius 3 standing on the floor at the origin, of the material given
   // (borrowed; null: the default surface material).
@@ -322,14 +343,10 @@ TEST_F(TestViewGuiTest, NoWriterOrNoFolderWritesNothing) {
 // The frame rate in the corner of the current view: "fps N", white, scale 1, right-aligned 5
 // pixels from the edge (the rate taken as three digits) and 5 pixels above the bottom.
 TEST_F(TestViewGuiTest, TheFrameRateIsPrintedInTheCorner) {
-  workspace.close();
-  preferences.addBool("renderer-frame-rate", true);
-  preferences.addBool("renderer-document-name", false);
-  preferences.addBool("renderer-trihedral-shown", false);
-  preferences.addBool("renderer-text-beside-trihedral", false);
-  workspace.open(createViewportRenderer);
-  documents = workspace.documents();
-  PrintRecordingRenderer* r = renderer();
+  PrintRecordingRenderer* r = reopenWith({{"renderer-frame-rate", true},
+                                          {"renderer-document-name", false},
+                                          {"renderer-trihedral-shown", false},
+                                          {"renderer-text-beside-trihedral", false}});
   ASSERT_NE(r, nullptr);
   FView* view = FViewServer::getView(0);
   ASSERT_EQ(view, FWorkspaceServer::getCurrentView());
@@ -351,6 +368,109 @@ TEST_F(TestViewGuiTest, TheFrameRateIsPrintedInTheCorner) {
   r->printed.clear();
   view->paintImmediately();
   EXPECT_TRUE(r->printed.empty());
+}
+
+// The highlighted object's name 32 pixels right of and below the mouse, in its colour at scale
+// 0.8, while the base tool alone is on the stack; nothing once the setting is off.
+TEST_F(TestViewGuiTest, TheHighlightedObjectsNameIsPrintedBesideTheMouse) {
+  PrintRecordingRenderer* r = reopenWith({{"renderer-highlight-name", true},
+                                          {"renderer-frame-rate", false},
+                                          {"renderer-document-name", false},
+                                          {"renderer-tool-params-at-cursor", false}});
+  ASSERT_NE(r, nullptr);
+  FView* view = FViewServer::getView(0);
+  VxSceneGraph* graph = documents->getCurrentDocument()->getSceneGraph();
+  ASSERT_EQ(graph, VxSceneGraph::getCurrentSceneGraph());
+  VxFaceSetData ball = testSphere(3.0f, Vector3f(0, 3, 0));
+  VxShape* shape = VxNodeBuilder::createFaceSet(ball, true);
+  shape->setName("Ball");
+  VxPath path;
+  ASSERT_TRUE(graph->addObject(shape, MatAff4f::identity(), &path, true));
+  // The pointer is moved before a tool manager takes the view's events, so that no hover
+  // replaces the highlight below.
+  Vector2s at(100, 60);
+  MouseManager::setMousePosition(view->getWxWindow(), at);
+  pumpEvents(50);
+
+  VxToolDatabase database;
+  FToolManager tools;
+  ASSERT_TRUE(tools.init(&database));
+  FToolManager* before = FWorkspaceServer::getCurrentToolManager();
+  TestWorkspaceServer::setCurrentToolManager(&tools);
+  graph->setPickMode(VxPickMode(8));
+  auto* hilight = new VxSelection;
+  ASSERT_TRUE(hilight->addObject(path, nullptr, nullptr, nullptr));
+  graph->setLastHilight(hilight);
+
+  r->printed.clear();
+  view->paintImmediately();
+  ASSERT_EQ(r->printed.size(), 1u);
+  const PrintRecordingRenderer::Printed& p = r->printed[0];
+  EXPECT_EQ(p.text, "Ball");
+  EXPECT_EQ(p.x, 132.0f);
+  EXPECT_EQ(p.y, 92.0f);
+  EXPECT_EQ(p.scale, 0.8f);
+  EXPECT_EQ(p.colour.getColor3f(), Vector3f(0.9f, 0.8f, 0.4f));
+  EXPECT_EQ(p.colour.getAlpha(), 1.0f);
+
+  r->getHighlightNameParam()->setBoolValue(false, nullptr);
+  r->printed.clear();
+  view->paintImmediately();
+  EXPECT_TRUE(r->printed.empty());
+  TestWorkspaceServer::setCurrentToolManager(before);
+  tools.popAllTools();
+}
+
+namespace {
+
+// A dynamic shape whose result is a copy of its first input's face set.
+class CopyingShape : public VxDynamicShape {
+protected:
+  bool compute() override {
+    const VxShape* input = VxShape::cast(getInput(0));
+    const auto* faces = VxFaceSetGeom::cast(input ? input->getGeometry() : nullptr);
+    if (!faces) return false;
+    VxFaceSetData data;
+    data.copyData(faces->getFaceSetData());
+    if (!getGeometry()) setGeometry(new VxFaceSetGeom);
+    VxGeomModif modif;
+    modif.setUndefinedModif();
+    return swapGeomData(data, modif);
+  }
+};
+
+}  // namespace
+
+// Every frame offers the dynamic levels of the scene as it is: an intermediate level once two
+// dynamic shapes nest, and the controls in place of an intermediate level the scene lost.
+TEST_F(TestViewGuiTest, AFrameOffersTheScenesDynamicLevels) {
+  const bool started = VxSelectionServer::getDynamicLevelParam() == nullptr;
+  if (started) VxSelectionServer::init();
+  Param* levels = VxSelectionServer::getDynamicLevelParam();
+  ASSERT_NE(levels, nullptr);
+  VxSceneGraph* graph = documents->getCurrentDocument()->getSceneGraph();
+  VxFaceSetData ball = testSphere(3.0f, Vector3f(0, 3, 0));
+  VxShape* base = VxNodeBuilder::createFaceSet(ball, true);
+  auto* inner = new CopyingShape;
+  inner->addInput(base, MatAff4f::identity());
+  inner->update();
+  auto* outer = new CopyingShape;
+  outer->addInput(inner, MatAff4f::identity());
+  outer->update();
+  VxPath path;
+  ASSERT_TRUE(graph->addObject(outer, MatAff4f::identity(), &path, true));
+  FView* view = FViewServer::getView(0);
+  view->paintImmediately();
+  ASSERT_EQ(levels->getNumberOfStrings(), 3);
+  EXPECT_EQ(levels->getString(1), "dynamic-intermediate-1");
+
+  ASSERT_TRUE(VxSelectionServer::changeDynamicLevel("dynamic-intermediate-1"));
+  ASSERT_TRUE(graph->removeObject(path));
+  view->paintImmediately();
+  EXPECT_EQ(levels->getNumberOfStrings(), 2);
+  EXPECT_EQ(levels->getStringValue(), "dynamic-control");
+  VxSelectionServer::changeDynamicLevel("dynamic-result");
+  if (started) VxSelectionServer::exit();
 }
 
 namespace {
