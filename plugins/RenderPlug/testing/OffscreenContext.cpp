@@ -10,7 +10,10 @@ struct OffscreenContext::Impl {
 
 OffscreenContext::OffscreenContext(int size, int accumulationBits) : m_impl(new Impl) {
   m_impl->display = XOpenDisplay(nullptr);
-  if (!m_impl->display) return;
+  if (!m_impl->display) {
+    m_failure = "the display cannot be opened";
+    return;
+  }
   const int attributes[] = {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT,
                             GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8,
                             GLX_DEPTH_SIZE, 24, GLX_ACCUM_RED_SIZE, accumulationBits,
@@ -19,16 +22,25 @@ OffscreenContext::OffscreenContext(int size, int accumulationBits) : m_impl(new 
   int count = 0;
   GLXFBConfig* configs =
       glXChooseFBConfig(m_impl->display, DefaultScreen(m_impl->display), attributes, &count);
-  if (!configs || count == 0) return;
+  if (!configs || count == 0) {
+    m_failure = "no pixel-buffer configuration";
+    return;
+  }
   const int surface[] = {GLX_PBUFFER_WIDTH, size, GLX_PBUFFER_HEIGHT, size, None};
   m_impl->pbuffer = glXCreatePbuffer(m_impl->display, configs[0], surface);
   m_impl->context = glXCreateNewContext(m_impl->display, configs[0], GLX_RGBA_TYPE, nullptr, True);
   XFree(configs);
-  if (!m_impl->pbuffer || !m_impl->context) return;
-  if (!glXMakeContextCurrent(m_impl->display, m_impl->pbuffer, m_impl->pbuffer, m_impl->context))
+  if (!m_impl->pbuffer || !m_impl->context) {
+    m_failure = !m_impl->pbuffer ? "no pixel buffer" : "no context";
     return;
+  }
+  if (!glXMakeContextCurrent(m_impl->display, m_impl->pbuffer, m_impl->pbuffer, m_impl->context)) {
+    m_failure = "the context cannot be made current";
+    return;
+  }
   glewExperimental = GL_TRUE;
   m_ready = glewInit() == GLEW_OK;
+  if (!m_ready) m_failure = "GLEW cannot be initialised";
   glViewport(0, 0, size, size);
 }
 

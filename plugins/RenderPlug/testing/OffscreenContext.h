@@ -13,6 +13,8 @@ public:
   OffscreenContext& operator=(const OffscreenContext&) = delete;
 
   bool ready() const { return m_ready; }
+  // The step that failed when ready() is false ("" when ready), so that a refusal says why.
+  const char* failure() const { return m_failure; }
   // Whether the implementation offers buffer objects.
   static bool hasBufferObjects();
 
@@ -20,4 +22,5 @@ private:
   struct Impl;
   Impl* m_impl;
   bool m_ready = false;
+  const char* m_failure = "";
 };

@@ -24,7 +24,7 @@ void RenderTest::SetUp() {
   // The test display always offers one: without it every drawing test would prove nothing.
   const char* display = std::getenv("DISPLAY");
   ASSERT_TRUE(context().ready()) << "no off-screen OpenGL context on display "
-                                 << (display ? display : "(none set)");
+                                 << (display ? display : "(none set)") << ": " << context().failure();
   VxRenderObjectUtilsOGL::setVBOSupported(OffscreenContext::hasBufferObjects());
   VxRenderSettings::setShowBackfaces(false);
   setCacheMode(0);
