@@ -50,6 +50,18 @@ public:
   static float getSelectionDotSize();
   // Colour of the points of curves ("renderer-point-colour").
   static Color getPointColor();
+  // Colours of the sub-selection: selected elements ("renderer-selected-colour"), highlighted
+  // ones ("renderer-highlighted-colour"), ones both selected and highlighted
+  // ("renderer-selected-highlighted-colour") and the mirror images of a symmetric selection
+  // ("renderer-symmetry-colour").
+  static Color getSelectedColor();
+  static void setSelectedColor(const Color& c);
+  static Color getHighlightedColor();
+  static void setHighlightedColor(const Color& c);
+  static Color getSelectedHighlightedColor();
+  static void setSelectedHighlightedColor(const Color& c);
+  static Color getSymmetryColor();
+  static void setSymmetryColor(const Color& c);
   // One specular colour and shininess for every material ("renderer-global-specular",
   // "renderer-global-specular-colour", "renderer-global-specular-strength" within 0 ... 128).
   static bool getGlobalSpecular();
