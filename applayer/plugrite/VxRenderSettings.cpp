@@ -121,6 +121,7 @@ void VxRenderSettings::setAntiAlias(bool on) { write(s_antiAlias, on); }
 bool VxRenderSettings::getTwoSidedLighting() { return read(s_twoSidedLighting); }
 bool VxRenderSettings::getTranslucencyFast() { return read(s_translucencyFast); }
 bool VxRenderSettings::getTransparentSubSelection() { return read(s_transparentSubSelection); }
+void VxRenderSettings::setTransparentSubSelection(bool on) { write(s_transparentSubSelection, on); }
 float VxRenderSettings::getDotSize() { return read(s_dotSize); }
 float VxRenderSettings::getSelectionDotSize() { return read(s_selectionDotSize); }
 Color VxRenderSettings::getPointColor() { return read(s_pointColor); }

@@ -44,6 +44,7 @@ public:
   static bool getTranslucencyFast();
   // Selected edges and points shown through objects ("transparent-if-sub-selection").
   static bool getTransparentSubSelection();
+  static void setTransparentSubSelection(bool on);
   // Point sizes in pixels of the points of curves ("renderer-dot-size") and of selected points
   // ("renderer-selection-dot-size"), kept within 1 ... 64.
   static float getDotSize();
