@@ -11,17 +11,21 @@
 #include "framework/views/Floor.h"
 #include "framework/views/FView.h"
 #include "framework/views/FWorkspaceView.h"
+#include "geometry/Data/Geometry/VxEdgeData.h"
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "applayer/corvane/VfWorkspaceDocument.h"
 #include "applayer/corvane/VfWorkspaceManager.h"
 #include "applayer/corvane/VxImageImpl.h"
 #include "applayer/corvane/VxNodeBuilder.h"
 #include "applayer/corvane/VxPath.h"
+#include "applayer/corvane/VxFaceSetGeom.h"
 #include "applayer/corvane/VxSceneGraph.h"
+#include "applayer/corvane/VxSelection.h"
 #include "applayer/corvane/VxShape.h"
 #include "applayer/corvane/testing/TestWorkspaceWindow.h"
 #include "applayer/plugrite/VxFaceDomainManager.h"
 #include "applayer/plugrite/VxMaterial.h"
+#include "applayer/plugrite/VxRenderSettings.h"
 #include "applayer/plugrite/VxSdkGlobals.h"
 #include "kernel/KString.h"
 #include "plugins/RenderPlug/VxRenderOGL15.h"
@@ -343,4 +347,59 @@ TEST_F(TestViewGuiTest, TheFrameRateIsPrintedInTheCorner) {
   r->printed.clear();
   view->paintImmediately();
   EXPECT_TRUE(r->printed.empty());
+}
+
+// A face set with one selected edge, its edges shown: that edge's pixels take the selected
+// colour of the settings, the others keep the line colour (black).
+TEST_F(TestViewGuiTest, ASelectedEdgeTakesTheSelectedColourAndTheOthersTheLineColour) {
+  FView* view = FViewServer::getView(0);
+  VxSceneGraph* graph = documents->getCurrentDocument()->getSceneGraph();
+  // One upright square, x -3 ... 3, y 0 ... 6, facing the camera.
+  VxFaceSetData square;
+  square.m_points = {Vector3f(-3, 0, 0), Vector3f(3, 0, 0), Vector3f(3, 6, 0), Vector3f(-3, 6, 0)};
+  if (square.m_faces.empty()) square.m_faces.push_back(0);
+  if (square.m_loops.empty()) square.m_loops.push_back(0);
+  for (int v : {0, 1, 2, 3}) square.m_vertices.push_back(v);
+  square.m_loops.push_back(4);
+  square.m_faces.push_back(1);
+  VxShape* shape = VxNodeBuilder::createFaceSet(square, true);
+  VxPath path;
+  ASSERT_TRUE(graph->addObject(shape, MatAff4f::identity(), &path, true));
+  // The bottom edge, 0 - 1.
+  const QsArray<VxEdgeData>& edges = VxFaceSetGeom::cast(shape->getGeometry())->getEdges();
+  int bottom = -1;
+  for (int e = 0; e < edges.size(); ++e)
+    if (edges[e].getFirst() == 0 && edges[e].getSecond() == 1) bottom = e;
+  ASSERT_NE(bottom, -1);
+  QsBoolArray selected(edges.size(), false);
+  selected.set(bottom);
+  auto* selection = new VxSelection;
+  ASSERT_TRUE(selection->addObject(path, nullptr, &selected, nullptr));
+  graph->setSelection(selection, true);
+  graph->setRenderMode(1);
+  VxRenderSettings::setSelectedColor(Color(1, 0, 1, 1));
+  view->getCameraView()->setTargetAndPosition(Vector3f(0, 3, 0), Vector3f(0, 3, 20));
+  view->paintImmediately();
+  VxRenderSettings::setSelectedColor(Color(1, 0, 0, 1));
+  ASSERT_TRUE(view->isGraphicDriverEnabled());
+  const int w = view->getWidth(), h = view->getHeight();
+  const std::vector<uint8_t> rgb = readViewRows(view);
+  // Rows from the top.
+  int magentaTop = 0, magentaBottom = 0, blackTop = 0, blackBottom = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t i = (size_t(y) * w + x) * 3;
+      const bool magenta = rgb[i] == 255 && rgb[i + 1] == 0 && rgb[i + 2] == 255;
+      const bool black = rgb[i] == 0 && rgb[i + 1] == 0 && rgb[i + 2] == 0;
+      const bool upper = y < h / 2;
+      magentaTop += magenta && upper;
+      magentaBottom += magenta && !upper;
+      blackTop += black && upper;
+      blackBottom += black && !upper;
+    }
+  EXPECT_GT(magentaBottom, 40);
+  EXPECT_EQ(magentaTop, 0);
+  // The top edge and the upper halves of the sides keep the line colour.
+  EXPECT_GT(blackTop, 40);
+  graph->setRenderMode(0);
 }
