@@ -12,11 +12,7 @@ void VxRenderObjectSelBrepEdgesOGL::draw(GraphicDriver*, VxRenderObjectManager*)
   selectionVertexArray(getPositions());
   drawSelectionGroups(
       *this, polylines.size(), VxSelSymmetryParts{},
-      [](const Color& c) {
-        float colour[4];
-        colourToFloats(c, colour);
-        glColor4fv(colour);
-      },
+      setCurrentColour,
       [] {},
       [&](int i) { drawPolyline(polylines[i].m_points.begin(), polylines[i].m_points.size(), polylines[i].m_closed); });
 }

@@ -12,11 +12,7 @@ void VxRenderObjectSelBrepIsoOGL::draw(GraphicDriver*, VxRenderObjectManager*) {
   selectionVertexArray(getPositions());
   drawSelectionGroups(
       *this, sets.size(), VxSelSymmetryParts{},
-      [](const Color& c) {
-        float colour[4];
-        colourToFloats(c, colour);
-        glColor4fv(colour);
-      },
+      setCurrentColour,
       [] {},
       [&](int i) {
         const VxPolylineSetData& set = sets[i];

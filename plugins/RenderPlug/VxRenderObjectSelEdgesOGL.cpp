@@ -16,11 +16,7 @@ void VxRenderObjectSelEdgesOGL::draw(GraphicDriver*, VxRenderObjectManager*) {
   drawSelectionGroups(
       *this, pairs.size() / 2,
       VxSelSymmetryParts{getSymmetryDisplay() && !getSymmetryMap().empty(), false},
-      [](const Color& c) {
-        float colour[4];
-        colourToFloats(c, colour);
-        glColor4fv(colour);
-      },
+      setCurrentColour,
       [] {},
       [&](int i) {
         const int* pair = pairs.begin() + 2 * i;

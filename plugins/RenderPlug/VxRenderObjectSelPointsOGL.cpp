@@ -13,9 +13,7 @@ void VxRenderObjectSelPointsOGL::draw(GraphicDriver*, VxRenderObjectManager*) {
   drawSelectionGroups(
       *this, positions.size(), VxSelSymmetryParts{symmetric, symmetric},
       [](const Color& c) {
-        float colour[4];
-        colourToFloats(c, colour);
-        glColor4fv(colour);
+        setCurrentColour(c);
         glBegin(GL_POINTS);
       },
       [] { glEnd(); }, [&](int i) { glVertex3fv(positions[i].getValue()); });

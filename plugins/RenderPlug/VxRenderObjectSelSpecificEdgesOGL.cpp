@@ -102,11 +102,7 @@ void VxRenderObjectSelSpecificEdgesOGL::draw(GraphicDriver*, VxRenderObjectManag
   // Paths are numbered by the node's records: a flag past them finds no record.
   drawSelectionGroups(
       *this, INT32_MAX, VxSelSymmetryParts{},
-      [](const Color& c) {
-        float colour[4];
-        colourToFloats(c, colour);
-        glColor4fv(colour);
-      },
+      setCurrentColour,
       [] {},
       [&](int i) {
         if (!fillPathIndices(getPathData(i), edges, positions.size())) return;

@@ -16,6 +16,12 @@ void selectionVertexArray(const QsArray<Vector3f>& positions) {
   glDisableClientState(GL_COLOR_ARRAY);
 }
 
+void setCurrentColour(const Color& c) {
+  float colour[4];
+  colourToFloats(c, colour);
+  glColor4fv(colour);
+}
+
 void drawPolyline(const Vector3f* points, int n, bool closed) {
   glBegin(closed ? GL_LINE_LOOP : GL_LINE_STRIP);
   for (int i = 0; i < n; ++i) glVertex3fv(points[i].getValue());

@@ -98,3 +98,6 @@ inline void colourToFloats(const Color& c, float out[4]) {
   out[2] = c.color.z();
   out[3] = c.alpha;
 }
+
+// glColor4fv of the colour: how the line and point drawers start a group.
+void setCurrentColour(const Color& c);

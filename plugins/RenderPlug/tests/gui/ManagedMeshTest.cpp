@@ -12,6 +12,7 @@
 #include "applayer/plugrite/VxFaceDomainManager.h"
 #include "applayer/plugrite/VxRenderObjectManager.h"
 #include "plugins/RenderPlug/VxRenderOGL15.h"
+#include "plugins/RenderPlug/tests/TestSphere.h"
 
 namespace {
 
@@ -37,13 +38,7 @@ protected:
   }
   // The unit square with texture coordinates equal to its positions, of the material given.
   VxShape* addSquare(VxMaterial& material) {
-    VxFaceSetData square;
-    square.m_points = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 1, 0), Vector3f(0, 1, 0)};
-    if (square.m_faces.empty()) square.m_faces.push_back(0);
-    if (square.m_loops.empty()) square.m_loops.push_back(0);
-    for (int v : {0, 1, 2, 3}) square.m_vertices.push_back(v);
-    square.m_loops.push_back(4);
-    square.m_faces.push_back(1);
+    VxFaceSetData square = testQuad(Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 1, 0), Vector3f(0, 1, 0));
     VxCoordsUVWData& uv = square.getTexCoords();
     for (const Vector3f& p : square.m_points) uv.m_uv.push_back(Vector2f(p.x(), p.y()));
     uv.m_indices = {0, 1, 2, 3};

@@ -20,6 +20,7 @@
 #include "plugins/RenderPlug/VxRenderObjectSelFacesOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectSelPointsOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectSelSpecificEdgesOGL.h"
+#include "plugins/RenderPlug/tests/TestSphere.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -220,19 +221,6 @@ TEST_F(RenderTest, BrepIsoCurvesDrawEachPolylineOfTheirSetAndSkipBadOffsets) {
   EXPECT_EQ(rgbAt(view, px(0), px(0.5f)), kBlack);
 }
 
-// A render manager asking for low resolution while current.
-struct CoarseRenderAsked {
-  KRenderManager* manager = new KRenderManager;
-  CoarseRenderAsked() {
-    KRenderServer::setCurrentManager(manager);
-    manager->setRequiredRenderType(e_lowResRender);
-    manager->setCurrentRenderType(e_fullRender);
-  }
-  ~CoarseRenderAsked() { KRenderServer::setCurrentManager(nullptr); }
-  CoarseRenderAsked(const CoarseRenderAsked&) = delete;
-  CoarseRenderAsked& operator=(const CoarseRenderAsked&) = delete;
-};
-
 // Faces of a 4 × 2 grid of unit quarter cells, as quads (4 indices a face) or triangles.
 class SelFacesTest : public RenderTest {
 protected:
@@ -305,7 +293,7 @@ TEST_F(SelFacesTest, CoarseModeDrawsEveryStrideThFaceAsOneQuadOverItsSubFaces) {
   faces.setSubFacesPerFace(4);
   QsBoolArray s = bits(8, {0, 1, 2, 3, 4, 5, 6, 7});
   faces.setSelectedFlags(&s);
-  CoarseRenderAsked asked;
+  LowResolutionAsked asked;
   faces.draw(&driver(), nullptr);
   const auto view = readView();
   EXPECT_TRUE(faces.isCoarse());
@@ -399,13 +387,7 @@ class SelPathsTest : public RenderTest {
 protected:
   void SetUp() override {
     RenderTest::SetUp();
-    VxFaceSetData square;
-    square.m_points = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 1, 0), Vector3f(0, 1, 0)};
-    if (square.m_faces.empty()) square.m_faces.push_back(0);
-    if (square.m_loops.empty()) square.m_loops.push_back(0);
-    for (int v : {0, 1, 2, 3}) square.m_vertices.push_back(v);
-    square.m_loops.push_back(4);
-    square.m_faces.push_back(1);
+    VxFaceSetData square = testQuad(Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(1, 1, 0), Vector3f(0, 1, 0));
     shape = VxNodeBuilder::createFaceSet(square, true);
     shape->ref();
     paths.setNode(shape);

@@ -355,13 +355,7 @@ TEST_F(TestViewGuiTest, ASelectedEdgeTakesTheSelectedColourAndTheOthersTheLineCo
   FView* view = FViewServer::getView(0);
   VxSceneGraph* graph = documents->getCurrentDocument()->getSceneGraph();
   // One upright square, x -3 ... 3, y 0 ... 6, facing the camera.
-  VxFaceSetData square;
-  square.m_points = {Vector3f(-3, 0, 0), Vector3f(3, 0, 0), Vector3f(3, 6, 0), Vector3f(-3, 6, 0)};
-  if (square.m_faces.empty()) square.m_faces.push_back(0);
-  if (square.m_loops.empty()) square.m_loops.push_back(0);
-  for (int v : {0, 1, 2, 3}) square.m_vertices.push_back(v);
-  square.m_loops.push_back(4);
-  square.m_faces.push_back(1);
+  VxFaceSetData square = testQuad(Vector3f(-3, 0, 0), Vector3f(3, 0, 0), Vector3f(3, 6, 0), Vector3f(-3, 6, 0));
   VxShape* shape = VxNodeBuilder::createFaceSet(square, true);
   VxPath path;
   ASSERT_TRUE(graph->addObject(shape, MatAff4f::identity(), &path, true));
