@@ -88,8 +88,9 @@ VxDisplayPolygonPrimitive* VxRenderObjectPolyEdges::getPolygonPrimitive() const 
 VxRenderObjectSelPrim::~VxRenderObjectSelPrim() = default;
 
 void VxRenderObjectSelPrim::validateCaches() {
-  m_selected = m_keepsSelected ? &m_keptSelected : nullptr;
-  m_highlighted = m_keepsHighlighted ? &m_keptHighlighted : nullptr;
+  // References handed over directly are left alone: only kept flags are handed over again.
+  if (m_keepsSelected) m_selected = &m_keptSelected;
+  if (m_keepsHighlighted) m_highlighted = &m_keptHighlighted;
 }
 
 void VxRenderObjectSelPrim::clear() {

@@ -227,7 +227,7 @@ private:
 class VxRenderObjectSelPrim : public VxRenderObject {
 public:
   ~VxRenderObjectSelPrim() override;
-  // Hands the kept flags over again (null references for the ones not kept).
+  // Hands the kept flags over again; a kind not kept keeps whatever reference it has.
   void validateCaches() override;
   // Forgets the flags: references and kept copies.
   virtual void clear();

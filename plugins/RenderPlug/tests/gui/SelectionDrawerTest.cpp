@@ -109,6 +109,11 @@ TEST_F(SelPointsTest, KeptFlagsAreHandedOverAgainBeforeEachDraw) {
   points.clear();
   points.validateCaches();
   EXPECT_EQ(points.getSelectedFlags(), nullptr);
+  // Flags handed over directly stay until a draw drops them.
+  QsBoolArray direct = bits(5, {3});
+  points.setSelectedFlags(&direct);
+  points.validateCaches();
+  EXPECT_EQ(points.getSelectedFlags(), &direct);
 }
 
 TEST_F(SelPointsTest, OnlyHighlightedFlagsDrawTheHighlightedGroup) {
