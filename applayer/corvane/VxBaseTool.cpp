@@ -1,5 +1,7 @@
 #include "applayer/corvane/VxBaseTool.h"
 
+#include "framework/foundation/Param.h"
+
 #include "applayer/corvane/VxGlobals.h"
 #include "applayer/corvane/VxSceneGraph.h"
 #include "applayer/corvane/VxSelection.h"
@@ -9,6 +11,7 @@
 #include <wx/event.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -43,3 +46,19 @@ bool VxBaseTool::buttonCB(wxMouseEvent& event) {
 void VxBaseTool::startMasterTool(Tool* tool) { VxUndoManager::masterToolStarted(tool); }
 
 void VxBaseTool::endMasterTool(Tool* tool) { VxUndoManager::masterToolEnded(tool); }
+
+QsArray<VxTransfoToolObjectData*>& VxBaseTool::getTTODs() {
+  static QsArray<VxTransfoToolObjectData*> records;
+  return records;
+}
+
+Param* VxBaseTool::getDrawSameUVParam() {
+  static const std::unique_ptr<Param> param = [] {
+    auto p = std::make_unique<Param>("draw-same-uvs", Param::e_bool, "draw-same-uvs-help", Param::Unit(0));
+    p->boolSetConfig(false, 2);
+    return p;
+  }();
+  return param.get();
+}
+
+void VxBaseTool::drawSameUVs(FView*, const VxTransfoToolObjectData*) {}

@@ -58,6 +58,10 @@ class VxSceneGraph : public KScene, public VxBaseClass {
   void removeSelectionListener(VxSelectionListener* listener);
   void addNodeGraphListener(VxNodeGraphListener* listener);
   void removeNodeGraphListener(VxNodeGraphListener* listener);
+  // Moves from's listeners to this graph (from keeps none) and tells them once, as of a change of
+  // the whole graph (its root) and of the selection: a document whose scene is replaced by a
+  // loaded one keeps who listened to it, and no listener stays on a graph about to go.
+  void takeListeners(VxSceneGraph& from);
 
   // Counts of the selected objects: out[0] all valid items, out[1] face sets, out[2] curves,
   // out[3] groups, out[4] items with marked points, out[5] edges, out[6] faces, out[7] NURBS

@@ -561,9 +561,9 @@ void VxRenderObjectManager::showSelection(PathEntry& pe, const ShapeEntry& se, c
       if (!object) continue;
     }
     object->keepFlags(selected, highlighted);
-    object->setSelectedColor(VxRenderSettings::getSelectedColor());
+    object->setSelectedColor(VxRenderSettings::getSelectedEntityColor());
     object->setHighlightedColor(VxRenderSettings::getHighlightedColor());
-    object->setSelectedHighlightedColor(VxRenderSettings::getSelectedHighlightedColor());
+    object->setSelectedHighlightedColor(VxRenderSettings::getSelectedHighlightedEntityColor());
     object->setSymmetryColor(VxRenderSettings::getSymmetryColor());
     place(object, nullptr);
     m_groups[kGroups[kind]].push_back(object);
@@ -584,6 +584,7 @@ VxRenderObjectSelPrim* VxRenderObjectManager::makeSelection(int kind, const Shap
   } else if (kind == 1) {
     if (auto* edges = dynamic_cast<VxRenderObjectSelEdges*>(made)) {
       edges->getPositions() = faces->getFaceSetData().m_points;
+      edges->setEdgeWidth(VxRenderSettings::getSelectionEdgeWidth());
       const QsArray<VxEdgeData>& list = faces->getEdges();
       QsArray<int>& pairs = edges->getEdgePairs();
       pairs.reserve(2 * list.size());

@@ -125,12 +125,12 @@ void VxRenderSettings::setTransparentSubSelection(bool on) { write(s_transparent
 float VxRenderSettings::getDotSize() { return read(s_dotSize); }
 float VxRenderSettings::getSelectionDotSize() { return read(s_selectionDotSize); }
 Color VxRenderSettings::getPointColor() { return read(s_pointColor); }
-Color VxRenderSettings::getSelectedColor() { return read(s_selectedColor); }
-void VxRenderSettings::setSelectedColor(const Color& c) { write(s_selectedColor, c); }
+Color VxRenderSettings::getSelectedEntityColor() { return read(s_selectedColor); }
+void VxRenderSettings::setSelectedEntityColor(const Color& c) { write(s_selectedColor, c); }
 Color VxRenderSettings::getHighlightedColor() { return read(s_highlightedColor); }
 void VxRenderSettings::setHighlightedColor(const Color& c) { write(s_highlightedColor, c); }
-Color VxRenderSettings::getSelectedHighlightedColor() { return read(s_bothColor); }
-void VxRenderSettings::setSelectedHighlightedColor(const Color& c) { write(s_bothColor, c); }
+Color VxRenderSettings::getSelectedHighlightedEntityColor() { return read(s_bothColor); }
+void VxRenderSettings::setSelectedHighlightedEntityColor(const Color& c) { write(s_bothColor, c); }
 Color VxRenderSettings::getSymmetryColor() { return read(s_symmetryColor); }
 void VxRenderSettings::setSymmetryColor(const Color& c) { write(s_symmetryColor, c); }
 bool VxRenderSettings::getGlobalSpecular() { return read(s_globalSpecular); }

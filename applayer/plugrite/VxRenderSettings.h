@@ -55,14 +55,17 @@ public:
   // ones ("renderer-highlighted-colour"), ones both selected and highlighted
   // ("renderer-selected-highlighted-colour") and the mirror images of a symmetric selection
   // ("renderer-symmetry-colour").
-  static Color getSelectedColor();
-  static void setSelectedColor(const Color& c);
+  static Color getSelectedEntityColor();
+  static void setSelectedEntityColor(const Color& c);
   static Color getHighlightedColor();
   static void setHighlightedColor(const Color& c);
-  static Color getSelectedHighlightedColor();
-  static void setSelectedHighlightedColor(const Color& c);
+  static Color getSelectedHighlightedEntityColor();
+  static void setSelectedHighlightedEntityColor(const Color& c);
   static Color getSymmetryColor();
   static void setSymmetryColor(const Color& c);
+  // The alpha of selected faces and the width in pixels of selected edges.
+  static float getSubSelectionTransparentCoef() { return 0.5f; }
+  static float getSelectionEdgeWidth() { return 3.0f; }
   // One specular colour and shininess for every material ("renderer-global-specular",
   // "renderer-global-specular-colour", "renderer-global-specular-strength" within 0 ... 128).
   static bool getGlobalSpecular();

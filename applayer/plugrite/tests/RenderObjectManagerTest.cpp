@@ -386,7 +386,7 @@ TEST_F(RenderObjectManagerTest, SelectionAndHighlightMakeTheirObjectsWithTheirFl
   QsBoolArray morePoints = marks(6, {4});
   ASSERT_TRUE(highlight->addObject(facesPath, &morePoints, &edges, nullptr));
   graph->setLastHilight(highlight);
-  VxRenderSettings::setSelectedColor(Color(0.5f, 0, 0, 1));
+  VxRenderSettings::setSelectedEntityColor(Color(0.5f, 0, 0, 1));
   manager->render();
 
   auto* selPoints = onlyObject<VxRenderObjectSelPoints>(manager->getPointsObjects());
@@ -415,10 +415,11 @@ TEST_F(RenderObjectManagerTest, SelectionAndHighlightMakeTheirObjectsWithTheirFl
   ASSERT_EQ(selEdges->getEdgePairs().size(), 2 * meshEdges.size());
   EXPECT_EQ(selEdges->getEdgePairs()[4], meshEdges[2].getFirst());
   EXPECT_EQ(selEdges->getEdgePairs()[5], meshEdges[2].getSecond());
+  EXPECT_FLOAT_EQ(selEdges->getEdgeWidth(), VxRenderSettings::getSelectionEdgeWidth());
   EXPECT_EQ(selFaces->getFaceTriangleStarts(), (QsArray<int>{0, 2, 4}));
   EXPECT_EQ(selFaces->getTriangleIndices().size(), 12);
   EXPECT_EQ(selFaces->getFaceNormals().size(), 2);
-  VxRenderSettings::setSelectedColor(Color(1, 0, 0, 1));
+  VxRenderSettings::setSelectedEntityColor(Color(1, 0, 0, 1));
 
   // Without marks, no objects.
   graph->setSelection(nullptr, true);

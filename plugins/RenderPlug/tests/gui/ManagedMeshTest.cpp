@@ -21,6 +21,9 @@ class ManagedMeshTest : public TextureTest {
 protected:
   void SetUp() override {
     TextureTest::SetUp();
+    // The renderer's first binding sets process-wide state (colour material, light model):
+    // the next tests get the state as it was.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
     graph = new VxSceneGraph;
     graph->ref();
     renderer = new VxRenderOGL15;
@@ -34,6 +37,8 @@ protected:
     VxUndoManager::clearAll();
     renderer->unref();
     graph->unref();
+    glPopAttrib();
+    glDisable(GL_COLOR_MATERIAL);
     TextureTest::TearDown();
   }
   // The unit square with texture coordinates equal to its positions, of the material given.

@@ -371,10 +371,10 @@ TEST_F(TestViewGuiTest, ASelectedEdgeTakesTheSelectedColourAndTheOthersTheLineCo
   ASSERT_TRUE(selection->addObject(path, nullptr, &selected, nullptr));
   graph->setSelection(selection, true);
   graph->setRenderMode(1);
-  VxRenderSettings::setSelectedColor(Color(1, 0, 1, 1));
+  VxRenderSettings::setSelectedEntityColor(Color(1, 0, 1, 1));
   view->getCameraView()->setTargetAndPosition(Vector3f(0, 3, 0), Vector3f(0, 3, 20));
   view->paintImmediately();
-  VxRenderSettings::setSelectedColor(Color(1, 0, 0, 1));
+  VxRenderSettings::setSelectedEntityColor(Color(1, 0, 0, 1));
   ASSERT_TRUE(view->isGraphicDriverEnabled());
   const int w = view->getWidth(), h = view->getHeight();
   const std::vector<uint8_t> rgb = readViewRows(view);
