@@ -1,6 +1,8 @@
-// A face set of 1,000,000 triangles drawn by the mesh drawer through one triangle render object
-// (buffer objects, cache mode 1, made before timing) against a bare loop binding the same three
-// buffers (positions, normals, indices) and calling glDrawElements, both lit by one light. The
+// A face set of 1,000,000 triangles with a normal and texture coordinates at every vertex and a
+// 64 x 64 diffuse texture, drawn by the mesh drawer through one triangle render object (buffer
+// objects, cache mode 1, made before timing) against a bare loop binding the same four buffers
+// (positions, normals, texture coordinates, indices) and the same texture and calling
+// glDrawElements, both lit by one light. The
 // two sides alternate frame by frame inside one benchmark, so that a busy machine shifts both
 // alike, and the medians of their frame times are compared. Runs in an off-screen context of
 // its own with Mesa's software rasteriser (one thread) unless the environment says otherwise;
@@ -20,7 +22,10 @@
 #include <vector>
 
 #include "geometry/Data/Geometry/VxDisplayTrianglePrimitive.h"
+#include "applayer/plugrite/VxImage.h"
 #include "applayer/plugrite/VxMaterial.h"
+#include "applayer/plugrite/VxTexture.h"
+#include "applayer/plugrite/VxTextureServer.h"
 #include "plugins/RenderPlug/VxRenderObjectTriangleOGL.h"
 #include "plugins/RenderPlug/testing/OffscreenContext.h"
 
@@ -30,6 +35,7 @@ constexpr int kSize = 1024;
 constexpr int kRows = 500;
 constexpr int kColumns = 1000;  // 2 triangles a cell: 1,000,000 triangles
 constexpr int kFrames = 21;
+constexpr int kTexture = 64;
 
 struct Mesh {
   QsArray<Vector3f> sourcePoints;
@@ -53,20 +59,52 @@ struct Mesh {
                       vertex(r + 1, c + 1), vertex(r + 1, c)})
           indices.push_back(v);
     const int count = indices.size();
-    QsArray<Vector3f> normals(vertices.size(), Vector3f(0, 0, 1));
+    // Normals leaning with the position (a smooth dome), coordinates spanning the texture.
+    QsArray<Vector3f> normals;
+    QsArray<Vector2f> uvs;
+    normals.reserve(vertices.size());
+    uvs.reserve(vertices.size());
+    for (const Vector3f& v : vertices) {
+      Vector3f n(0.3f * v.x(), 0.3f * v.y(), 1.0f);
+      n.normalize();
+      normals.push_back(n);
+      uvs.push_back(Vector2f(0.5f * (v.x() + 1.0f), 0.5f * (v.y() + 1.0f)));
+    }
     sourcePoints = vertices;
     sourceNormals = normals;
-    QsArray<Vector2f> uvs;
     QsArray<int> po, pl, no, nl, uo, ul;
     primitive.swapArrays(indices, vertices, sourcePoints.size(), &sourcePoints, normals,
                          sourceNormals.size(), &sourceNormals, uvs, 0, nullptr, po, pl, nullptr,
                          nullptr, no, nl, nullptr, nullptr, uo, ul, nullptr, nullptr);
     primitive.getDisplayListCache().reinit(1);
     material.setDiffuseColor(Color(0.8f, 0.6f, 0.4f, 1.0f));
+    // An 8 x 8 checker of 8-pixel squares.
+    std::vector<uint8_t> texels(size_t(kTexture) * kTexture * 3);
+    for (int y = 0; y < kTexture; ++y)
+      for (int x = 0; x < kTexture; ++x)
+        for (int k = 0; k < 3; ++k) texels[3 * (size_t(y) * kTexture + x) + k] = ((x / 8 + y / 8) % 2) ? 255 : 64;
+    auto* image = new VxImage;
+    image->ref();
+    image->setBitmap(texels.data(), texels.size(), kTexture, kTexture, VxSdkImage::RGB);
+    texture = new VxTexture;
+    texture->setImage(image);
+    image->unref();
+    VxTextureServer::add(texture);
+    material.setTexture(0, texture);
     object.setPrimitive(&primitive);
     object.setMaterial(&material);
     object.setIndexRange(0, count);
   }
+  ~Mesh() {
+    material.setTexture(0, nullptr);
+    VxTextureServer::removeAll();
+  }
+  Mesh(const Mesh&) = delete;
+  Mesh& operator=(const Mesh&) = delete;
+
+  VxTexture* texture = nullptr;
+  // The drawer's texture name, read after its first frame.
+  GLuint textureName = 0;
 };
 
 struct Context {
@@ -87,6 +125,12 @@ double s_bareMedian = 0.0;
 void drawerFrame(Mesh& mesh) {
   mesh.object.validateCaches();
   mesh.object.draw(nullptr, nullptr);
+  if (mesh.textureName == 0) {
+    // The drawer leaves its texture bound on unit 0 (disabled).
+    GLint name = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+    mesh.textureName = GLuint(name);
+  }
 }
 
 // The same draw on the buffers the drawer made, with the same material.
@@ -97,6 +141,11 @@ void bareFrame(const Mesh& mesh) {
   glBindBuffer(GL_ARRAY_BUFFER, GLuint(mesh.primitive.getVBO(VBO_NORMALS)));
   glEnableClientState(GL_NORMAL_ARRAY);
   glNormalPointer(GL_FLOAT, 0, nullptr);
+  glBindBuffer(GL_ARRAY_BUFFER, GLuint(mesh.primitive.getVBO(VBO_UVS)));
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glTexCoordPointer(2, GL_FLOAT, 0, nullptr);
+  glBindTexture(GL_TEXTURE_2D, mesh.textureName);
+  glEnable(GL_TEXTURE_2D);
   glBindBuffer(GL_ARRAY_BUFFER, GLuint(mesh.primitive.getVBO(VBO_POINTS)));
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(3, GL_FLOAT, 0, nullptr);
@@ -104,6 +153,8 @@ void bareFrame(const Mesh& mesh) {
   glDrawElements(GL_TRIANGLES, mesh.object.getEndIndex(), GL_UNSIGNED_INT, nullptr);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glDisable(GL_TEXTURE_2D);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
 }

@@ -3,6 +3,9 @@
 #include "geometry/Data/Geometry/VxDisplayLineStripPrimitive.h"
 #include "geometry/Data/Geometry/VxDisplayPolygonPrimitive.h"
 #include "geometry/Data/Geometry/VxDisplayTrianglePrimitive.h"
+#include "geometry/Data/Geometry/VxEdgeData.h"
+#include "applayer/corvane/VxFaceSetGeom.h"
+#include "applayer/corvane/VxShape.h"
 #include "applayer/plugrite/VxParam.h"
 
 #include <cstring>
@@ -83,7 +86,58 @@ VxDisplayPolygonPrimitive* VxRenderObjectPolyEdges::getPolygonPrimitive() const 
 }
 
 VxRenderObjectSelPrim::~VxRenderObjectSelPrim() = default;
-void VxRenderObjectSelPrim::clear() {}
+
+void VxRenderObjectSelPrim::validateCaches() {
+  // References handed over directly are left alone: only kept flags are handed over again.
+  if (m_keepsSelected) m_selected = &m_keptSelected;
+  if (m_keepsHighlighted) m_highlighted = &m_keptHighlighted;
+}
+
+void VxRenderObjectSelPrim::clear() {
+  keepFlags(nullptr, nullptr);
+  m_selected = m_highlighted = nullptr;
+}
+
+void VxRenderObjectSelPrim::keepFlags(const QsBoolArray* selected, const QsBoolArray* highlighted) {
+  m_keepsSelected = selected != nullptr;
+  m_keepsHighlighted = highlighted != nullptr;
+  if (selected) m_keptSelected = *selected; else m_keptSelected.clearArray();
+  if (highlighted) m_keptHighlighted = *highlighted; else m_keptHighlighted.clearArray();
+}
+
+VxRenderObjectSelBrepEdges::~VxRenderObjectSelBrepEdges() = default;
+VxRenderObjectSelBrepIso::~VxRenderObjectSelBrepIso() = default;
+VxRenderObjectSelPoints::~VxRenderObjectSelPoints() = default;
+VxRenderObjectSelEdges::~VxRenderObjectSelEdges() = default;
+VxRenderObjectSelFaces::~VxRenderObjectSelFaces() = default;
+
+bool VxRenderObjectSelFaces::needInverseNormals() {
+  if (m_normals.empty()) return false;
+  if (m_inverseNormals.size() != m_normals.size()) {
+    m_inverseNormals.resize(m_normals.size());
+    for (int i = 0; i < m_normals.size(); ++i) m_inverseNormals[i] = -m_normals[i];
+  }
+  return true;
+}
+
+VxRenderObjectSelSpecificEdges::PathQuery VxRenderObjectSelSpecificEdges::s_query = nullptr;
+
+VxRenderObjectSelSpecificEdges::~VxRenderObjectSelSpecificEdges() = default;
+
+VxTypedDataPtr VxRenderObjectSelSpecificEdges::getPathData(int index) const {
+  if (!m_node || !s_query) {
+    VxTypedDataPtr none;
+    none.clear();
+    return none;
+  }
+  return s_query(m_node, m_kind, index);
+}
+
+const QsArray<VxEdgeData>* VxRenderObjectSelSpecificEdges::getNodeEdges() const {
+  VxShape* shape = VxShape::cast(m_node);
+  const VxFaceSetGeom* faces = shape ? VxFaceSetGeom::cast(shape->getGeometry()) : nullptr;
+  return faces ? &faces->getEdges() : nullptr;
+}
 
 VxRenderObjectParam::~VxRenderObjectParam() = default;
 void VxRenderObjectParam::paramChanged(VxParam*, int32_t) {}

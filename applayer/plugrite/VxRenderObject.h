@@ -2,7 +2,12 @@
 
 #include "core/Color.h"
 #include "core/MatAff4f.h"
+#include "core/QsArray.h"
+#include "core/QsBoolArray.h"
 #include "core/Vector3f.h"
+#include "geometry/Data/Geometry/VxPolylineData.h"
+#include "geometry/Data/Geometry/VxPolylineSetData.h"
+#include "geometry/Data/Geometry/VxTypedDataPtr.h"
 
 #include <cstdint>
 
@@ -11,7 +16,9 @@ class VxDisplayLineStripPrimitive;
 class VxDisplayPolygonPrimitive;
 class VxDisplayPrimitive;
 class VxDisplayTrianglePrimitive;
+class VxEdgeData;
 class VxMaterial;
+class VxNode;
 class VxParam;
 class VxRealtimeRenderer;
 class VxRenderObjectManager;
@@ -209,12 +216,181 @@ private:
   int32_t m_endPolygon = 0;
 };
 
-// Highlights of selected and pre-selected sub-elements.
+// Highlights of selected and pre-selected sub-elements: one bit per element in the selected
+// flags (S) and the highlighted flags (H), drawn over the object in three colours (selected,
+// highlighted, both) and, for a symmetric selection, the mirror images in a fourth.
+//
+// S and H are references that the drawers drop after every draw that got as far as drawing:
+// whoever fills the object hands them over again. The object keeps its own copies of the flags
+// the manager gives it (keepFlags) and hands those over at every validateCaches, which the
+// renderer calls before each draw.
 class VxRenderObjectSelPrim : public VxRenderObject {
 public:
   ~VxRenderObjectSelPrim() override;
-  // Forgets the highlighted elements.
+  // Hands the kept flags over again; a kind not kept keeps whatever reference it has.
+  void validateCaches() override;
+  // Forgets the flags: references and kept copies.
   virtual void clear();
+
+  const Color& getSelectedColor() const { return m_selectedColor; }
+  void setSelectedColor(const Color& c) { m_selectedColor = c; }
+  const Color& getHighlightedColor() const { return m_highlightedColor; }
+  void setHighlightedColor(const Color& c) { m_highlightedColor = c; }
+  // The colour of elements both selected and highlighted.
+  const Color& getSelectedHighlightedColor() const { return m_bothColor; }
+  void setSelectedHighlightedColor(const Color& c) { m_bothColor = c; }
+
+  // Borrowed; null when there is none. The drawers change S while they draw and leave it as
+  // they found it.
+  QsBoolArray* getSelectedFlags() const { return m_selected; }
+  void setSelectedFlags(QsBoolArray* flags) { m_selected = flags; }
+  QsBoolArray* getHighlightedFlags() const { return m_highlighted; }
+  void setHighlightedFlags(QsBoolArray* flags) { m_highlighted = flags; }
+  // Copies kept by the object and handed over by validateCaches; null: none of that kind.
+  void keepFlags(const QsBoolArray* selected, const QsBoolArray* highlighted);
+
+  // The object's vertex positions (empty: none).
+  const QsArray<Vector3f>& getPositions() const { return m_positions; }
+  QsArray<Vector3f>& getPositions() { return m_positions; }
+
+  // Symmetry: whether the mirror images are shown, the mirror of each element (-1: none; empty:
+  // no map), the elements that are mirror images themselves, and their colour.
+  bool getSymmetryDisplay() const { return m_symmetryDisplay; }
+  void setSymmetryDisplay(bool on) { m_symmetryDisplay = on; }
+  const QsArray<int>& getSymmetryMap() const { return m_symmetryMap; }
+  QsArray<int>& getSymmetryMap() { return m_symmetryMap; }
+  const QsBoolArray& getMirroredFlags() const { return m_mirrored; }
+  QsBoolArray& getMirroredFlags() { return m_mirrored; }
+  const Color& getSymmetryColor() const { return m_symmetryColor; }
+  void setSymmetryColor(const Color& c) { m_symmetryColor = c; }
+
+private:
+  Color m_selectedColor{1.0f, 0.0f, 0.0f, 1.0f};
+  Color m_highlightedColor{1.0f, 1.0f, 0.0f, 1.0f};
+  Color m_bothColor{1.0f, 0.5f, 0.0f, 1.0f};
+  Color m_symmetryColor{0.0f, 0.5f, 1.0f, 1.0f};
+  QsBoolArray* m_selected = nullptr;
+  QsBoolArray* m_highlighted = nullptr;
+  QsBoolArray m_keptSelected;
+  QsBoolArray m_keptHighlighted;
+  bool m_keepsSelected = false;
+  bool m_keepsHighlighted = false;
+  QsArray<Vector3f> m_positions;
+  bool m_symmetryDisplay = false;
+  QsArray<int> m_symmetryMap;
+  QsBoolArray m_mirrored;
+};
+
+// Selected edges of a b-rep: one polyline an edge.
+class VxRenderObjectSelBrepEdges : public VxRenderObjectSelPrim {
+public:
+  ~VxRenderObjectSelBrepEdges() override;
+  QsArray<VxPolylineData>& getPolylines() { return m_polylines; }
+  const QsArray<VxPolylineData>& getPolylines() const { return m_polylines; }
+
+private:
+  QsArray<VxPolylineData> m_polylines;
+};
+
+// Selected iso-curves of a b-rep: one polyline set an element.
+class VxRenderObjectSelBrepIso : public VxRenderObjectSelPrim {
+public:
+  ~VxRenderObjectSelBrepIso() override;
+  QsArray<VxPolylineSetData>& getPolylineSets() { return m_sets; }
+  const QsArray<VxPolylineSetData>& getPolylineSets() const { return m_sets; }
+
+private:
+  QsArray<VxPolylineSetData> m_sets;
+};
+
+// Selected points of a mesh or curve: the positions only.
+class VxRenderObjectSelPoints : public VxRenderObjectSelPrim {
+public:
+  ~VxRenderObjectSelPoints() override;
+};
+
+// Selected edges of a mesh: two position indices an edge, consecutive.
+class VxRenderObjectSelEdges : public VxRenderObjectSelPrim {
+public:
+  ~VxRenderObjectSelEdges() override;
+  QsArray<int>& getEdgePairs() { return m_pairs; }
+  const QsArray<int>& getEdgePairs() const { return m_pairs; }
+  float getEdgeWidth() const { return m_width; }
+  void setEdgeWidth(float w) { m_width = w; }
+
+private:
+  QsArray<int> m_pairs;
+  float m_width = 2.0f;
+};
+
+// Selected faces of a mesh: as quads (four position indices a face) or as triangles (the first
+// triangle of each face, one more entry for the end, and three position indices a triangle).
+class VxRenderObjectSelFaces : public VxRenderObjectSelPrim {
+public:
+  ~VxRenderObjectSelFaces() override;
+  // One per face; empty: none.
+  QsArray<Vector3f>& getFaceNormals() { return m_normals; }
+  const QsArray<Vector3f>& getFaceNormals() const { return m_normals; }
+  // The face normals negated, for a mirroring transform; built here when missing. False
+  // without face normals.
+  bool needInverseNormals();
+  const QsArray<Vector3f>& getInverseNormals() const { return m_inverseNormals; }
+  QsArray<int>& getQuadIndices() { return m_quads; }
+  const QsArray<int>& getQuadIndices() const { return m_quads; }
+  QsArray<int>& getFaceTriangleStarts() { return m_triangleStarts; }
+  const QsArray<int>& getFaceTriangleStarts() const { return m_triangleStarts; }
+  QsArray<int>& getTriangleIndices() { return m_triangles; }
+  const QsArray<int>& getTriangleIndices() const { return m_triangles; }
+  // 1 opaque.
+  float getTransparencyCoef() const { return m_transparencyCoef; }
+  void setTransparencyCoef(float c) { m_transparencyCoef = c; }
+  // Sub-faces per face of the coarse mesh (the stride of the coarse drawing).
+  int getSubFacesPerFace() const { return m_stride; }
+  void setSubFacesPerFace(int n) { m_stride = n; }
+  // Written by the drawer: the last draw drew the coarse faces only.
+  bool isCoarse() const { return m_coarse; }
+  void setCoarse(bool on) { m_coarse = on; }
+  // Forgets the mirrored normals (the face normals changed).
+  void invalidateInverseNormals() { m_inverseNormals.clear(); }
+
+private:
+  QsArray<Vector3f> m_normals;
+  QsArray<Vector3f> m_inverseNormals;
+  QsArray<int> m_quads;
+  QsArray<int> m_triangleStarts;
+  QsArray<int> m_triangles;
+  float m_transparencyCoef = 1.0f;
+  int m_stride = 1;
+  bool m_coarse = false;
+};
+
+// Edge paths of a node: each element is one record that the node gives for the object's data
+// kind, a list of directed edges or an indexed polyline.
+class VxRenderObjectSelSpecificEdges : public VxRenderObjectSelPrim {
+public:
+  // The record of a node for a data kind and element; a null record when there is none.
+  using PathQuery = VxTypedDataPtr (*)(VxNode* node, int kind, int index);
+
+  ~VxRenderObjectSelSpecificEdges() override;
+  // Borrowed.
+  VxNode* getNode() const { return m_node; }
+  void setNode(VxNode* node) { m_node = node; }
+  int getDataKind() const { return m_kind; }
+  void setDataKind(int kind) { m_kind = kind; }
+  float getEdgeWidth() const { return m_width; }
+  void setEdgeWidth(float w) { m_width = w; }
+  // The record of path index of the node (null record without node or query).
+  VxTypedDataPtr getPathData(int index) const;
+  // The node's edges as position pairs (null when its geometry has none).
+  const QsArray<VxEdgeData>* getNodeEdges() const;
+  // Where the node's path records come from (the application's query); none at start.
+  static void setPathQuery(PathQuery query) { s_query = query; }
+
+private:
+  VxNode* m_node = nullptr;
+  int m_kind = 0;
+  float m_width = 2.0f;
+  static PathQuery s_query;
 };
 
 // The handle of a tool parameter.

@@ -3,6 +3,7 @@
 #include "geometry/Data/Geometry/VxDisplayLineStripPrimitive.h"
 #include "geometry/Data/Geometry/VxDisplayPolygonPrimitive.h"
 #include "geometry/Data/Geometry/VxDisplayTrianglePrimitive.h"
+#include "geometry/Data/Geometry/VxEdgeData.h"
 #include "geometry/Data/Geometry/VxTrianglesCacheData.h"
 #include "kernel/KCameraServer.h"
 #include "kernel/KRenderServer.h"
@@ -10,8 +11,11 @@
 #include "applayer/corvane/VxFaceSetGeom.h"
 #include "applayer/corvane/VxNode.h"
 #include "applayer/corvane/VxNodeLink.h"
+#include "applayer/corvane/VxNodePath.h"
 #include "applayer/corvane/VxPolylineSetGeom.h"
+#include "applayer/corvane/VxRealtimeRenderer.h"
 #include "applayer/corvane/VxSceneGraph.h"
+#include "applayer/corvane/VxSelection.h"
 #include "applayer/corvane/VxShape.h"
 #include "applayer/plugrite/VxFaceDomainManager.h"
 #include "applayer/plugrite/VxMaterialServer.h"
@@ -24,10 +28,12 @@
 
 namespace {
 
-// Every primitive a manager keeps, and its shape (main thread only).
+// Every primitive a manager keeps, and its shape (main thread only). Never destroyed: a scene
+// graph that an undo record keeps until the process exits drops its primitives after the
+// statics are gone.
 std::map<const VxDisplayPrimitive*, VxShape*>& primitiveShapes() {
-  static std::map<const VxDisplayPrimitive*, VxShape*> shapes;
-  return shapes;
+  static auto* shapes = new std::map<const VxDisplayPrimitive*, VxShape*>;
+  return *shapes;
 }
 
 // The triangles of each face as corners into points: the mesh's points and any the
@@ -71,6 +77,17 @@ void triangulateFaces(const VxFaceSetData& data, QsArray<Vector3f>& points, QsAr
   }
 }
 
+// The slots [first, end) of face f's loops.
+std::pair<int, int> faceSlots(const VxFaceSetData& data, int f) {
+  if (data.m_allQuads) return {4 * f, std::min(4 * f + 4, data.m_vertices.size())};
+  if (f + 1 >= data.m_faces.size()) return {0, 0};
+  const int firstLoop = data.m_faces[f], endLoop = data.m_faces[f + 1];
+  if (firstLoop < 0 || endLoop >= data.m_loops.size() || firstLoop > endLoop) return {0, 0};
+  const int first = data.m_loops[firstLoop], end = data.m_loops[endLoop];
+  if (first < 0 || end > data.m_vertices.size() || first > end) return {0, 0};
+  return {first, end};
+}
+
 }  // namespace
 
 struct VxRenderObjectManager::ShapeEntry {
@@ -102,6 +119,13 @@ struct VxRenderObjectManager::ShapeEntry {
   void buildStrips(const VxPolylineSetData& data);
   // The box of the points of the built primitives, in the shape's own space (zero when empty).
   void updateBox();
+  // Frees the buffer objects and display lists of the primitives through the renderer.
+  void releaseGLCaches(VxRealtimeRenderer& renderer) {
+    for (VxDisplayPrimitive* p : {static_cast<VxDisplayPrimitive*>(triangles.get()),
+                                  static_cast<VxDisplayPrimitive*>(polygons.get()),
+                                  static_cast<VxDisplayPrimitive*>(strips.get())})
+      if (p) renderer.clearAllGLCaches(p);
+  }
 
   VxShape* shape;
   VxGeom* geom = nullptr;
@@ -119,6 +143,12 @@ struct VxRenderObjectManager::ShapeEntry {
   // The domains with visible faces, in domain order, and the face domains they were built from.
   std::vector<Domain> domains;
   QsArray<int> faceDomains;
+  // The mesh as the selection objects draw it: triangle points (the mesh's first), the
+  // triangles' corners, each face's first triangle and one more for the end, face normals.
+  QsArray<Vector3f> selPositions;
+  QsArray<int> selTriangles;
+  QsArray<int> selTriangleStarts;
+  QsArray<Vector3f> selFaceNormals;
 };
 
 struct VxRenderObjectManager::PathEntry {
@@ -128,6 +158,10 @@ struct VxRenderObjectManager::PathEntry {
   bool edgesArePolyEdges = false;
   bool seen = false;
   uint32_t generation = 0;
+  // The selection objects of the path's points, edges and faces (null: nothing marked), and
+  // the shape generation their geometry was taken from.
+  std::array<VxRenderObjectSelPrim*, 3> selections{};
+  uint32_t selectionGeneration = 0;
 };
 
 // Faces sorted by domain; each face one block, its triangles' corners one display vertex each
@@ -140,20 +174,44 @@ void VxRenderObjectManager::ShapeEntry::buildTriangles(const VxFaceSetData& data
   const int numFaces = data.getNumFaces();
   QsArray<int> indices;
   QsArray<Vector3f> vertices, normals;
+  QsArray<Vector2f> uvs;
   QsArray<int> blockOffsets, faceRanges;
   faceRanges.resize(2 * numFaces, 0);
   domains.clear();
+  // Normals and texture coordinates are given per slot (a corner of a face's loop); the mesh
+  // has them only when every slot has an index in range.
+  const int numSlots = data.m_vertices.size();
+  const auto everySlotIn = [&](const QsArray<int>& slotIndices, int count) {
+    if (slotIndices.size() != numSlots || numSlots == 0) return false;
+    for (int i : slotIndices)
+      if (i < 0 || i >= count) return false;
+    return true;
+  };
+  const bool slotNormals = everySlotIn(data.m_normalIndices, data.m_normals.size());
+  const VxCoordsUVWData& texCoords = data.getTexCoords();
+  const bool slotUVs = everySlotIn(texCoords.m_indices, texCoords.m_uv.size());
   for (int d = 0; d < numDomains; ++d) {
     Domain domain{d, indices.size(), 0, blockOffsets.size(), 0};
     for (int f = 0; f < numFaces; ++f) {
       if (f >= domainsByFace.size() || domainsByFace[f] != d) continue;
       const Vector3f normal = data.getFaceNormal(f);
+      const auto [firstSlot, endSlot] = faceSlots(data, f);
       blockOffsets.push_back(indices.size());
       faceRanges[2 * f] = indices.size();
       for (int k = 3 * faceTriangles[f]; k < 3 * faceTriangles[f + 1]; ++k) {
+        const int point = corners[k];
+        // The slot of the face at that point; a point the triangulation added has none and
+        // takes the face's normal and its first slot's coordinates.
+        int slot = -1;
+        for (int v = firstSlot; v < endSlot && slot == -1; ++v)
+          if (data.m_vertices[v] == point) slot = v;
         indices.push_back(vertices.size());
-        vertices.push_back(points[corners[k]]);
-        normals.push_back(normal);
+        vertices.push_back(points[point]);
+        normals.push_back(slotNormals && slot != -1 ? data.m_normals[data.m_normalIndices[slot]] : normal);
+        if (slotUVs) {
+          const int uvSlot = slot != -1 ? slot : firstSlot;
+          uvs.push_back(uvSlot < endSlot ? texCoords.m_uv[texCoords.m_indices[uvSlot]] : Vector2f(0.0f, 0.0f));
+        }
       }
       faceRanges[2 * f + 1] = indices.size();
     }
@@ -167,7 +225,6 @@ void VxRenderObjectManager::ShapeEntry::buildTriangles(const VxFaceSetData& data
   // The old buffers and lists hold the old mesh: drop them before the new arrays go in.
   p->clear();
   p->getDisplayListCache().invalidate();
-  QsArray<Vector2f> uvs;
   QsArray<int> pointOffsets, pointList, normalOffsets, normalList, uvOffsets, uvList;
   p->swapArrays(indices, vertices, 0, nullptr, normals, 0, nullptr, uvs, 0, nullptr, pointOffsets, pointList,
                 nullptr, nullptr, normalOffsets, normalList, nullptr, nullptr, uvOffsets, uvList, nullptr, nullptr);
@@ -175,6 +232,13 @@ void VxRenderObjectManager::ShapeEntry::buildTriangles(const VxFaceSetData& data
   p->m_faceIndexRanges.swap(faceRanges);
   p->m_quads = false;
   p->m_shape = shape;
+
+  // What the selection objects of the faces draw: the same triangles over the same points.
+  selPositions.swap(points);
+  selTriangles.swap(corners);
+  selTriangleStarts.swap(faceTriangles);
+  selFaceNormals.resize(numFaces);
+  for (int f = 0; f < numFaces; ++f) selFaceNormals[f] = data.getFaceNormal(f);
 }
 
 // Every loop of every face one polygon over the mesh's points; each face one block.
@@ -254,6 +318,8 @@ void VxRenderObjectManager::setRenderer(VxRealtimeRenderer* renderer) {
   for (auto& [path, entry] : m_paths) {
     for (VxRenderObject* o : entry->triangles) o->setCurrentRenderer(renderer);
     if (entry->edges) entry->edges->setCurrentRenderer(renderer);
+    for (VxRenderObject* o : entry->selections)
+      if (o) o->setCurrentRenderer(renderer);
   }
 }
 
@@ -284,8 +350,10 @@ void VxRenderObjectManager::render() {
   if (m_creator && m_graph && m_graph->getRoot()) {
     for (auto& [shape, entry] : m_shapes) entry->seen = false;
     for (auto& [path, entry] : m_paths) entry->seen = false;
+    collectMarks();
     std::vector<VxNodeLink*> path;
     visit(m_graph->getRoot(), MatAff4f::identity(), path);
+    m_marks.clear();
     // Objects of paths no longer shown go, then the primitives of shapes no longer shown.
     for (auto it = m_paths.begin(); it != m_paths.end();) {
       if (it->second->seen) {
@@ -295,7 +363,16 @@ void VxRenderObjectManager::render() {
       deleteObjects(*it->second);
       it = m_paths.erase(it);
     }
-    for (auto it = m_shapes.begin(); it != m_shapes.end();) it = it->second->seen ? std::next(it) : m_shapes.erase(it);
+    for (auto it = m_shapes.begin(); it != m_shapes.end();) {
+      if (it->second->seen) {
+        ++it;
+        continue;
+      }
+      // The primitives' buffer objects and display lists go with them, through the renderer
+      // whose context is current while it renders.
+      if (m_renderer) it->second->releaseGLCaches(*m_renderer);
+      it = m_shapes.erase(it);
+    }
   }
   if (m_graph) m_graph->renderCachesUpdated();
 }
@@ -428,6 +505,105 @@ void VxRenderObjectManager::showShape(VxShape* shape, const MatAff4f& world, con
     }
     m_groups[segment->getLineMaterial() ? e_lighted : e_flat].push_back(segment);
   }
+
+  showSelection(pe, se, faces, lines, path, place);
+}
+
+void VxRenderObjectManager::collectMarks() {
+  m_marks.clear();
+  const auto collect = [&](const VxSelection* selection, bool highlighted) {
+    if (!selection) return;
+    for (int i = 0; i < selection->getNumItems(); ++i) {
+      const VxSelectionItem* item = selection->getSelectionItem(i);
+      const VxNodePath* object = item ? item->getObject() : nullptr;
+      if (!object) continue;
+      const VxPath& path = object->getPath();
+      std::vector<VxNodeLink*> links;
+      for (int l = 0; l < path.getLength(); ++l) links.push_back(path.getLink(l));
+      Marks& marks = m_marks[links];
+      (highlighted ? marks.highlighted : marks.selected) = &object->getSelectionContext();
+    }
+  };
+  collect(m_graph->getVxSelection(), false);
+  collect(m_graph->getLastHilight(), true);
+}
+
+void VxRenderObjectManager::showSelection(PathEntry& pe, const ShapeEntry& se, const VxFaceSetGeom* faces,
+                                          const VxPolylineSetGeom* lines, const std::vector<VxNodeLink*>& path,
+                                          const std::function<void(VxRenderObject*, VxDisplayPrimitive*)>& place) {
+  auto found = m_marks.find(path);
+  const Marks marks = found == m_marks.end() ? Marks{} : found->second;
+  // Flags with no set bit draw nothing: the same as none.
+  const auto flagsOf = [](const VxSelectionContext* context, int kind) -> const QsBoolArray* {
+    if (!context) return nullptr;
+    const QsBoolArray& flags = kind == 0   ? context->getSelectedPoints()
+                               : kind == 1 ? context->getSelectedEdges()
+                                           : context->getSelectedFaces();
+    return flags.findFirst(true) != -1 ? &flags : nullptr;
+  };
+  // Geometry taken from an older build of the shape is remade, never patched.
+  const bool remake = pe.selectionGeneration != se.generation;
+  pe.selectionGeneration = se.generation;
+  static const Group kGroups[3] = {e_points, e_edges, e_faces};
+  for (int kind = 0; kind < 3; ++kind) {
+    VxRenderObjectSelPrim*& object = pe.selections[kind];
+    const QsBoolArray* selected = flagsOf(marks.selected, kind);
+    const QsBoolArray* highlighted = flagsOf(marks.highlighted, kind);
+    // Curves have points only.
+    const bool wanted = (selected || highlighted) && (faces || (lines && kind == 0));
+    if (object && (!wanted || remake)) {
+      delete object;
+      object = nullptr;
+    }
+    if (!wanted) continue;
+    if (!object) {
+      object = makeSelection(kind, se, faces, lines);
+      if (!object) continue;
+    }
+    object->keepFlags(selected, highlighted);
+    object->setSelectedColor(VxRenderSettings::getSelectedEntityColor());
+    object->setHighlightedColor(VxRenderSettings::getHighlightedColor());
+    object->setSelectedHighlightedColor(VxRenderSettings::getSelectedHighlightedEntityColor());
+    object->setSymmetryColor(VxRenderSettings::getSymmetryColor());
+    place(object, nullptr);
+    m_groups[kGroups[kind]].push_back(object);
+  }
+}
+
+VxRenderObjectSelPrim* VxRenderObjectManager::makeSelection(int kind, const ShapeEntry& se, const VxFaceSetGeom* faces,
+                                                           const VxPolylineSetGeom* lines) {
+  VxRenderObject* made = kind == 0   ? m_creator->createSelPoints()
+                         : kind == 1 ? m_creator->createSelEdges()
+                                     : m_creator->createSelFaces();
+  VxRenderObjectSelPrim* object = nullptr;
+  if (kind == 0) {
+    if (auto* points = dynamic_cast<VxRenderObjectSelPoints*>(made)) {
+      points->getPositions() = faces ? faces->getFaceSetData().m_points : lines->getPolylineSetData().m_points;
+      object = points;
+    }
+  } else if (kind == 1) {
+    if (auto* edges = dynamic_cast<VxRenderObjectSelEdges*>(made)) {
+      edges->getPositions() = faces->getFaceSetData().m_points;
+      edges->setEdgeWidth(VxRenderSettings::getSelectionEdgeWidth());
+      const QsArray<VxEdgeData>& list = faces->getEdges();
+      QsArray<int>& pairs = edges->getEdgePairs();
+      pairs.reserve(2 * list.size());
+      for (const VxEdgeData& e : list) {
+        pairs.push_back(e.getFirst());
+        pairs.push_back(e.getSecond());
+      }
+      object = edges;
+    }
+  } else if (auto* selectedFaces = dynamic_cast<VxRenderObjectSelFaces*>(made)) {
+    selectedFaces->getPositions() = se.selPositions;
+    selectedFaces->getTriangleIndices() = se.selTriangles;
+    selectedFaces->getFaceTriangleStarts() = se.selTriangleStarts;
+    selectedFaces->getFaceNormals() = se.selFaceNormals;
+    object = selectedFaces;
+  }
+  // A factory that answers another kind gets its object back unused.
+  if (!object) delete made;
+  return object;
 }
 
 void VxRenderObjectManager::deleteObjects(PathEntry& entry) {
@@ -435,6 +611,10 @@ void VxRenderObjectManager::deleteObjects(PathEntry& entry) {
   entry.triangles.clear();
   delete entry.edges;
   entry.edges = nullptr;
+  for (VxRenderObjectSelPrim*& o : entry.selections) {
+    delete o;
+    o = nullptr;
+  }
 }
 
 void VxRenderObjectManager::clearAll() {

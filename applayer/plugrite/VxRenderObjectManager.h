@@ -4,12 +4,17 @@
 #include "core/QsArray.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
 class VxDisplayPolygonPrimitive;
 class VxDisplayPrimitive;
+class VxFaceSetGeom;
+class VxPolylineSetGeom;
+class VxRenderObjectSelPrim;
+class VxSelectionContext;
 class VxNode;
 class VxNodeLink;
 class VxRealtimeRenderer;
@@ -98,6 +103,18 @@ private:
   struct ShapeEntry;
   struct PathEntry;
 
+  // The sub-selection marks of a path: the selection's and the last highlight's.
+  struct Marks {
+    const VxSelectionContext* selected = nullptr;
+    const VxSelectionContext* highlighted = nullptr;
+  };
+
+  void collectMarks();
+  void showSelection(PathEntry& pe, const ShapeEntry& se, const VxFaceSetGeom* faces, const VxPolylineSetGeom* lines,
+                     const std::vector<VxNodeLink*>& path,
+                     const std::function<void(VxRenderObject*, VxDisplayPrimitive*)>& place);
+  VxRenderObjectSelPrim* makeSelection(int kind, const ShapeEntry& se, const VxFaceSetGeom* faces,
+                                       const VxPolylineSetGeom* lines);
   void visit(VxNode* node, const MatAff4f& parentWorld, std::vector<VxNodeLink*>& path);
   void showShape(VxShape* shape, const MatAff4f& world, const std::vector<VxNodeLink*>& path);
   ShapeEntry& shapeEntry(VxShape* shape);
@@ -110,6 +127,8 @@ private:
   QsArray<VxRenderObject*> m_groups[e_numGroups];
   std::map<VxShape*, std::unique_ptr<ShapeEntry>> m_shapes;
   std::map<std::vector<VxNodeLink*>, std::unique_ptr<PathEntry>> m_paths;
+  // The marks of the paths being walked by render(), empty otherwise.
+  std::map<std::vector<VxNodeLink*>, Marks> m_marks;
   // Shapes changed since the last invalidateChangedPrimitives, as keys of m_shapes.
   std::vector<VxShape*> m_changedShapes;
 };

@@ -44,6 +44,10 @@ ColorSetting s_light1{"renderer-light1-colour", Color(0.6f, 0.6f, 0.6f, 1.0f)};
 ColorSetting s_pointColor{"renderer-point-colour", Color(0.9f, 0.9f, 0.9f, 1.0f)};
 ColorSetting s_paramColor{"renderer-param-colour", Color(1.0f, 1.0f, 0.0f, 1.0f)};
 ColorSetting s_specularColor{"renderer-global-specular-colour", Color(0.5f, 0.5f, 0.5f, 1.0f)};
+ColorSetting s_selectedColor{"renderer-selected-colour", Color(1.0f, 0.0f, 0.0f, 1.0f)};
+ColorSetting s_highlightedColor{"renderer-highlighted-colour", Color(1.0f, 1.0f, 0.0f, 1.0f)};
+ColorSetting s_bothColor{"renderer-selected-highlighted-colour", Color(1.0f, 0.5f, 0.0f, 1.0f)};
+ColorSetting s_symmetryColor{"renderer-symmetry-colour", Color(0.0f, 0.5f, 1.0f, 1.0f)};
 
 // The preference of that key when it exists with that type.
 Param* preference(const char* key, Param::Type type) {
@@ -117,9 +121,18 @@ void VxRenderSettings::setAntiAlias(bool on) { write(s_antiAlias, on); }
 bool VxRenderSettings::getTwoSidedLighting() { return read(s_twoSidedLighting); }
 bool VxRenderSettings::getTranslucencyFast() { return read(s_translucencyFast); }
 bool VxRenderSettings::getTransparentSubSelection() { return read(s_transparentSubSelection); }
+void VxRenderSettings::setTransparentSubSelection(bool on) { write(s_transparentSubSelection, on); }
 float VxRenderSettings::getDotSize() { return read(s_dotSize); }
 float VxRenderSettings::getSelectionDotSize() { return read(s_selectionDotSize); }
 Color VxRenderSettings::getPointColor() { return read(s_pointColor); }
+Color VxRenderSettings::getSelectedEntityColor() { return read(s_selectedColor); }
+void VxRenderSettings::setSelectedEntityColor(const Color& c) { write(s_selectedColor, c); }
+Color VxRenderSettings::getHighlightedColor() { return read(s_highlightedColor); }
+void VxRenderSettings::setHighlightedColor(const Color& c) { write(s_highlightedColor, c); }
+Color VxRenderSettings::getSelectedHighlightedEntityColor() { return read(s_bothColor); }
+void VxRenderSettings::setSelectedHighlightedEntityColor(const Color& c) { write(s_bothColor, c); }
+Color VxRenderSettings::getSymmetryColor() { return read(s_symmetryColor); }
+void VxRenderSettings::setSymmetryColor(const Color& c) { write(s_symmetryColor, c); }
 bool VxRenderSettings::getGlobalSpecular() { return read(s_globalSpecular); }
 Color VxRenderSettings::getGlobalSpecularColor() { return read(s_specularColor); }
 float VxRenderSettings::getGlobalSpecularStrength() { return read(s_specularStrength); }
@@ -146,7 +159,8 @@ int VxRenderSettings::declarePreferences(const char* group) {
     }
   }
   for (const ColorSetting* s :
-       {&s_background, &s_light0, &s_light1, &s_pointColor, &s_paramColor, &s_specularColor}) {
+       {&s_background, &s_light0, &s_light1, &s_pointColor, &s_paramColor, &s_specularColor,
+        &s_selectedColor, &s_highlightedColor, &s_bothColor, &s_symmetryColor}) {
     if (Param* p = newPreference(s->key, Param::e_v3f)) {
       p->v3fSetConfig(s->value.getColor3f(), 2, "r", "g", "b", true, Vector3f(0.0f, 0.0f, 0.0f),
                       Vector3f(1.0f, 1.0f, 1.0f), Vector3f(0.01f, 0.01f, 0.01f));

@@ -44,17 +44,26 @@ public:
   static bool getTranslucencyFast();
   // Selected edges and points shown through objects ("transparent-if-sub-selection").
   static bool getTransparentSubSelection();
+  static void setTransparentSubSelection(bool on);
   // Point sizes in pixels of the points of curves ("renderer-dot-size") and of selected points
   // ("renderer-selection-dot-size"), kept within 1 ... 64.
   static float getDotSize();
   static float getSelectionDotSize();
   // Colour of the points of curves ("renderer-point-colour").
   static Color getPointColor();
-  // Sub-selected elements: the colours of selected, highlighted, and selected and highlighted
-  // elements, the alpha of selected faces and the width in pixels of selected edges.
-  static Color getSelectedEntityColor() { return Color(1.0f, 0.0f, 0.0f, 1.0f); }
-  static Color getHighlightedColor() { return Color(1.0f, 1.0f, 0.0f, 1.0f); }
-  static Color getSelectedHighlightedEntityColor() { return Color(1.0f, 0.5f, 0.0f, 1.0f); }
+  // Colours of the sub-selection: selected elements ("renderer-selected-colour"), highlighted
+  // ones ("renderer-highlighted-colour"), ones both selected and highlighted
+  // ("renderer-selected-highlighted-colour") and the mirror images of a symmetric selection
+  // ("renderer-symmetry-colour").
+  static Color getSelectedEntityColor();
+  static void setSelectedEntityColor(const Color& c);
+  static Color getHighlightedColor();
+  static void setHighlightedColor(const Color& c);
+  static Color getSelectedHighlightedEntityColor();
+  static void setSelectedHighlightedEntityColor(const Color& c);
+  static Color getSymmetryColor();
+  static void setSymmetryColor(const Color& c);
+  // The alpha of selected faces and the width in pixels of selected edges.
   static float getSubSelectionTransparentCoef() { return 0.5f; }
   static float getSelectionEdgeWidth() { return 3.0f; }
   // One specular colour and shininess for every material ("renderer-global-specular",

@@ -3,6 +3,12 @@
 #include "plugins/RenderPlug/VxRenderObjectLineStripOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectMarksOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectPolyEdgesOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectSelBrepEdgesOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectSelBrepIsoOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectSelEdgesOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectSelFacesOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectSelPointsOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectSelSpecificEdgesOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectTriangleOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectVectorOGL.h"
 

@@ -14,12 +14,6 @@ public:
   void draw(GraphicDriver*, VxRenderObjectManager*) override {}
 };
 
-class VxRenderObjectSelBrepEdgesOGL : public VxRenderObjectMarkOGL<VxRenderObjectSelPrim> {};
-class VxRenderObjectSelBrepIsoOGL : public VxRenderObjectMarkOGL<VxRenderObjectSelPrim> {};
-class VxRenderObjectSelPointsOGL : public VxRenderObjectMarkOGL<VxRenderObjectSelPrim> {};
-class VxRenderObjectSelEdgesOGL : public VxRenderObjectMarkOGL<VxRenderObjectSelPrim> {};
-class VxRenderObjectSelFacesOGL : public VxRenderObjectMarkOGL<VxRenderObjectSelPrim> {};
-class VxRenderObjectSelSpecificEdgesOGL : public VxRenderObjectMarkOGL<VxRenderObjectSelPrim> {};
 class VxRenderObjectBBoxOGL : public VxRenderObjectMarkOGL<VxRenderObject> {};
 class VxRenderObjectCenterOGL : public VxRenderObjectMarkOGL<VxRenderObject> {};
 class VxRenderObjectSymmetryOGL : public VxRenderObjectMarkOGL<VxRenderObject> {};

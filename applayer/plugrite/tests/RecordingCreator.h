@@ -43,9 +43,11 @@ public:
   }
   VxRenderObject* createSelBrepEdges() override { return record("selBrepEdges", nullptr); }
   VxRenderObject* createSelBrepIso() override { return record("selBrepIso", nullptr); }
-  VxRenderObject* createSelPoints() override { return record("selPoints", nullptr); }
-  VxRenderObject* createSelEdges() override { return record("selEdges", nullptr); }
-  VxRenderObject* createSelFaces() override { return record("selFaces", nullptr); }
+  VxRenderObject* createSelPoints() override {
+    return record("selPoints", new Recorded<VxRenderObjectSelPoints>);
+  }
+  VxRenderObject* createSelEdges() override { return record("selEdges", new Recorded<VxRenderObjectSelEdges>); }
+  VxRenderObject* createSelFaces() override { return record("selFaces", new Recorded<VxRenderObjectSelFaces>); }
   VxRenderObject* createSelSpecificEdges() override { return record("selSpecificEdges", nullptr); }
   VxRenderObject* createBBox() override { return record("bbox", nullptr); }
   VxRenderObject* createCenter() override { return record("center", nullptr); }

@@ -1,11 +1,15 @@
 #include "geometry/Data/Geometry/VxDisplayLineStripPrimitive.h"
 #include "geometry/Data/Geometry/VxDisplayPolygonPrimitive.h"
 #include "geometry/Data/Geometry/VxDisplayTrianglePrimitive.h"
+#include "geometry/Data/Geometry/VxEdgeData.h"
 #include "geometry/Data/Geometry/VxPolylineData.h"
 #include "applayer/corvane/VxFaceSetGeom.h"
 #include "applayer/corvane/VxNodeBuilder.h"
 #include "applayer/corvane/VxNodeLink.h"
 #include "applayer/corvane/VxPath.h"
+#include "applayer/corvane/VxRealtimeRenderer.h"
+#include "applayer/corvane/VxSceneGraph.h"
+#include "applayer/corvane/VxSelection.h"
 #include "applayer/corvane/VxShape.h"
 #include "applayer/corvane/tests/CorvaneTestSupport.h"
 #include "applayer/plugrite/VxFaceDomainManager.h"
@@ -18,6 +22,7 @@
 #include "applayer/plugrite/tests/RecordingCreator.h"
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 
@@ -343,4 +348,170 @@ TEST_F(RenderObjectManagerTest, ObjectsCarryTheBoxOfTheirShapeAndCurvesTheirPoin
   EXPECT_TRUE(graph->needUpdateRenderObjects());
   manager->render();
   EXPECT_FALSE(strip->pointsAreDisplayed());
+}
+
+namespace {
+
+// The selection objects of the scene's groups, by kind.
+template <class Kind>
+Kind* onlyObject(QsArray<VxRenderObject*>& group) {
+  EXPECT_EQ(group.size(), 1);
+  return group.size() == 1 ? dynamic_cast<Kind*>(group[0]) : nullptr;
+}
+
+QsBoolArray marks(int size, std::initializer_list<int> set) {
+  QsBoolArray flags(size, false);
+  for (int i : set) flags.set(i);
+  return flags;
+}
+
+// A renderer that records the primitives whose caches it was asked to free.
+class CacheRecordingRenderer : public VxRealtimeRenderer {
+public:
+  void clearAllGLCaches(VxDisplayPrimitive* primitive) override { cleared.push_back(primitive); }
+  std::vector<VxDisplayPrimitive*> cleared;
+};
+
+}  // namespace
+
+TEST_F(RenderObjectManagerTest, SelectionAndHighlightMakeTheirObjectsWithTheirFlags) {
+  addTwoFaces(false);
+  auto* selection = new VxSelection;
+  QsBoolArray points = marks(6, {1, 4});
+  QsBoolArray faces = marks(2, {1});
+  ASSERT_TRUE(selection->addObject(facesPath, &points, nullptr, &faces));
+  graph->setSelection(selection, true);
+  auto* highlight = new VxSelection;
+  QsBoolArray edges = marks(7, {2});
+  QsBoolArray morePoints = marks(6, {4});
+  ASSERT_TRUE(highlight->addObject(facesPath, &morePoints, &edges, nullptr));
+  graph->setLastHilight(highlight);
+  VxRenderSettings::setSelectedEntityColor(Color(0.5f, 0, 0, 1));
+  manager->render();
+
+  auto* selPoints = onlyObject<VxRenderObjectSelPoints>(manager->getPointsObjects());
+  auto* selEdges = onlyObject<VxRenderObjectSelEdges>(manager->getEdgesObjects());
+  auto* selFaces = onlyObject<VxRenderObjectSelFaces>(manager->getFacesObjects());
+  ASSERT_TRUE(selPoints && selEdges && selFaces);
+  // The flags are handed over before each draw, from the object's own copies.
+  for (VxRenderObjectSelPrim* o : {static_cast<VxRenderObjectSelPrim*>(selPoints), static_cast<VxRenderObjectSelPrim*>(selEdges),
+                                   static_cast<VxRenderObjectSelPrim*>(selFaces)})
+    o->validateCaches();
+  ASSERT_NE(selPoints->getSelectedFlags(), nullptr);
+  EXPECT_TRUE(*selPoints->getSelectedFlags() == points);
+  ASSERT_NE(selPoints->getHighlightedFlags(), nullptr);
+  EXPECT_TRUE(*selPoints->getHighlightedFlags() == morePoints);
+  EXPECT_EQ(selEdges->getSelectedFlags(), nullptr);
+  ASSERT_NE(selEdges->getHighlightedFlags(), nullptr);
+  EXPECT_TRUE(*selEdges->getHighlightedFlags() == edges);
+  EXPECT_EQ(selFaces->getHighlightedFlags(), nullptr);
+  EXPECT_EQ(selPoints->getSelectedColor().color, Vector3f(0.5f, 0, 0));
+  EXPECT_EQ(selPoints->getHighlightedColor().color, VxRenderSettings::getHighlightedColor().color);
+
+  // Geometry: the mesh's points, its edges as pairs, the faces' triangles with one more start.
+  EXPECT_EQ(selPoints->getPositions().size(), 9);
+  const QsArray<VxEdgeData>& meshEdges = VxFaceSetGeom::cast(
+      static_cast<VxShape*>(facesPath.getTailNode())->getGeometry())->getEdges();
+  ASSERT_EQ(selEdges->getEdgePairs().size(), 2 * meshEdges.size());
+  EXPECT_EQ(selEdges->getEdgePairs()[4], meshEdges[2].getFirst());
+  EXPECT_EQ(selEdges->getEdgePairs()[5], meshEdges[2].getSecond());
+  EXPECT_FLOAT_EQ(selEdges->getEdgeWidth(), VxRenderSettings::getSelectionEdgeWidth());
+  EXPECT_EQ(selFaces->getFaceTriangleStarts(), (QsArray<int>{0, 2, 4}));
+  EXPECT_EQ(selFaces->getTriangleIndices().size(), 12);
+  EXPECT_EQ(selFaces->getFaceNormals().size(), 2);
+  VxRenderSettings::setSelectedEntityColor(Color(1, 0, 0, 1));
+
+  // Without marks, no objects.
+  graph->setSelection(nullptr, true);
+  graph->setLastHilight(nullptr);
+  manager->render();
+  EXPECT_EQ(manager->getPointsObjects().size(), 0);
+  EXPECT_EQ(manager->getEdgesObjects().size(), 0);
+  EXPECT_EQ(manager->getFacesObjects().size(), 0);
+}
+
+TEST_F(RenderObjectManagerTest, SelectionObjectsAreRemadeAtEveryGeometryChange) {
+  VxShape* shape = addTwoFaces(false);
+  auto* selection = new VxSelection;
+  QsBoolArray faces = marks(2, {0});
+  ASSERT_TRUE(selection->addObject(facesPath, nullptr, nullptr, &faces));
+  graph->setSelection(selection, true);
+  manager->render();
+  EXPECT_EQ(creator.calls["selFaces"], 1);
+  // A frame with nothing changed keeps the object.
+  manager->render();
+  EXPECT_EQ(creator.calls["selFaces"], 1);
+
+  // The faces become three: the object is made anew over the new triangles.
+  auto* geom = VxFaceSetGeom::cast(shape->getGeometry());
+  geom->prepareForModif(0);
+  VxFaceSetData& data = geom->getFaceSetDataForModif();
+  data.m_points.push_back(Vector3f(3, 0, 0));
+  data.m_points.push_back(Vector3f(3, 1, 0));
+  for (int v : {2, 9, 10, 5}) data.m_vertices.push_back(v);
+  data.m_loops.push_back(data.m_vertices.size());
+  data.m_faces.push_back(data.m_loops.size() - 1);
+  geom->validateModif();
+  manager->render();
+  EXPECT_EQ(creator.calls["selFaces"], 2);
+  auto* selFaces = onlyObject<VxRenderObjectSelFaces>(manager->getFacesObjects());
+  ASSERT_NE(selFaces, nullptr);
+  EXPECT_EQ(selFaces->getFaceTriangleStarts().size(), geom->getNumFaces() + 1);
+  EXPECT_EQ(selFaces->getPositions().size(), 11);
+}
+
+TEST_F(RenderObjectManagerTest, TrianglesCarryTheMeshsCornerNormalsAndUVs) {
+  VxFaceSetData quad = gridFaceSet(1);
+  for (const Vector3f& n : {Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1), Vector3f(0, 0, -1)})
+    quad.m_normals.push_back(n);
+  quad.m_normalIndices = {0, 1, 2, 3};
+  VxCoordsUVWData& uv = quad.getTexCoords();
+  for (const Vector2f& t : {Vector2f(0, 0), Vector2f(1, 0), Vector2f(1, 1), Vector2f(0, 1)}) uv.m_uv.push_back(t);
+  uv.m_indices = {0, 1, 2, 3};
+  VxShape* shape = VxNodeBuilder::createFaceSet(quad, true);
+  ASSERT_TRUE(graph->addObject(shape, MatAff4f::identity(), &facesPath, true));
+  manager->render();
+  VxDisplayTrianglePrimitive* p = triangle(0)->getTrianglePrimitive();
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(p->hasUVs());
+  ASSERT_EQ(p->getUVs().size(), p->getNumPoints());
+  ASSERT_EQ(p->getNormals().size(), p->getNumPoints());
+  // Each display vertex takes the normal and coordinates of the slot at its point.
+  for (int i = 0; i < p->getNumPoints(); ++i) {
+    const Vector3f& at = p->getPoints()[i];
+    const int point = int(at.x()) + 2 * int(at.y());
+    const int slot = point == 3 ? 2 : point == 2 ? 3 : point;
+    EXPECT_EQ(p->getNormals()[i], quad.m_normals[slot]) << i;
+    EXPECT_EQ(p->getUVs()[i], uv.m_uv[slot]) << i;
+  }
+
+  // Without normals for every slot the faces keep their own normal, and without UVs none.
+  graph->removeObject(facesPath);
+  VxFaceSetData plain = gridFaceSet(1);
+  plain.m_normals.push_back(Vector3f(1, 0, 0));
+  plain.m_normalIndices = {0, 0, 5, 0};
+  ASSERT_TRUE(graph->addObject(VxNodeBuilder::createFaceSet(plain, true), MatAff4f::identity(), &facesPath, true));
+  manager->render();
+  p = triangle(0)->getTrianglePrimitive();
+  EXPECT_FALSE(p->hasUVs());
+  for (const Vector3f& n : p->getNormals()) EXPECT_EQ(n, Vector3f(0, 0, 1));
+}
+
+TEST_F(RenderObjectManagerTest, PrimitivesOfAShapeThatLeftAreFreedThroughTheRenderer) {
+  auto* renderer = new CacheRecordingRenderer;
+  renderer->ref();
+  manager->setRenderer(renderer);
+  addTwoFaces(false);
+  graph->setRenderMode(1);
+  manager->render();
+  ASSERT_EQ(manager->getTriangleObjects().size(), 1);
+  VxDisplayPrimitive* triangles = triangle(0)->getPrimitive();
+  VxDisplayPrimitive* polygons = manager->getFlatSegmentObjects()[0]->getPrimitive();
+  EXPECT_TRUE(renderer->cleared.empty());
+  graph->removeObject(facesPath);
+  manager->render();
+  EXPECT_EQ(renderer->cleared, (std::vector<VxDisplayPrimitive*>{triangles, polygons}));
+  manager->setRenderer(nullptr);
+  graph->setRenderMode(0);
+  renderer->unref();
 }

@@ -151,13 +151,15 @@ TEST_F(RenderSettingsTest, CurvePointsAndShaders) {
 TEST_F(RenderSettingsTest, DeclarePreferencesAddsTheMissingOnesWithTheirDefaults) {
   add("renderer-fog", Param::e_bool)->boolSetConfig(true, 2);
   const int total = VxRenderSettings::declarePreferences("hidden-group");
-  EXPECT_EQ(total, 16);
+  EXPECT_EQ(total, 20);
   for (const char* key : {"renderer-show-backfaces", "renderer-antialias", "renderer-two-sided-lighting",
                           "renderer-translucency-fast", "transparent-if-sub-selection",
                           "renderer-global-specular", "renderer-fog-level", "renderer-dot-size",
                           "renderer-selection-dot-size", "renderer-global-specular-strength",
                           "view3D-background-colour", "renderer-light0-colour", "renderer-light1-colour",
-                          "renderer-point-colour", "renderer-param-colour", "renderer-global-specular-colour"}) {
+                          "renderer-point-colour", "renderer-param-colour", "renderer-global-specular-colour",
+                          "renderer-selected-colour", "renderer-highlighted-colour",
+                          "renderer-selected-highlighted-colour", "renderer-symmetry-colour"}) {
     ASSERT_NE(Preferences::find(key), nullptr) << key;
     added.push_back(key);
   }

@@ -38,3 +38,16 @@ inline VxFaceSetData testSphere(float r, const Vector3f& c, int rings = 16, int 
   for (int j = 0; j < segments; ++j) face({ring(rings - 1, j), south, ring(rings - 1, j + 1)});
   return data;
 }
+
+// One quad face through the four points, in their order.
+inline VxFaceSetData testQuad(const Vector3f& a, const Vector3f& b, const Vector3f& c, const Vector3f& d) {
+  VxFaceSetData data;
+  data.m_points = {a, b, c, d};
+  // A new record holds the leading 0 offsets already.
+  if (data.m_faces.empty()) data.m_faces.push_back(0);
+  if (data.m_loops.empty()) data.m_loops.push_back(0);
+  for (int v : {0, 1, 2, 3}) data.m_vertices.push_back(v);
+  data.m_loops.push_back(4);
+  data.m_faces.push_back(1);
+  return data;
+}

@@ -260,20 +260,6 @@ TEST_F(TextureTest, AlphaInTexturesIsStoredOnlyWhenFound) {
   EXPECT_EQ(square.material.getHasAlphaInTexture(), 1);
 }
 
-namespace {
-
-// A render manager that asks for low resolution, current for the life of the object.
-struct LowResolutionAsked {
-  KRenderManager* manager = new KRenderManager;
-  LowResolutionAsked() {
-    KRenderServer::setCurrentManager(manager);
-    manager->setRequiredRenderType(e_lowResRender);
-    manager->setCurrentRenderType(e_fullRender);
-  }
-  ~LowResolutionAsked() { KRenderServer::setCurrentManager(nullptr); }
-};
-
-}  // namespace
 
 TEST_F(TextureTest, LowResolutionNeedsLowResolutionIndices) {
   LowResolutionAsked asked;

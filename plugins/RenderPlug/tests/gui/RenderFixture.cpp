@@ -103,6 +103,14 @@ bool RenderTest::noClientArrayEnabled() {
          !glIsEnabled(GL_TEXTURE_COORD_ARRAY);
 }
 
+LowResolutionAsked::LowResolutionAsked() {
+  KRenderServer::setCurrentManager(manager);
+  manager->setRequiredRenderType(e_lowResRender);
+  manager->setCurrentRenderType(e_fullRender);
+}
+
+LowResolutionAsked::~LowResolutionAsked() { KRenderServer::setCurrentManager(nullptr); }
+
 PartialRedrawMode::PartialRedrawMode() {
   KRenderServer::setPartRedrawModeSupport(true);
   KRenderServer::enablePartRedrawMode();

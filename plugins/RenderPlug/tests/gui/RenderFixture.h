@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gldriver/DriverOpenGL.h"
+#include "kernel/KRenderManager.h"
 #include "plugins/RenderPlug/testing/OffscreenContext.h"
 
 // A 64 x 64 off-screen view, black, with an orthographic projection that puts (0, 0) at the
@@ -38,6 +39,15 @@ public:
 protected:
   void SetUp() override;
   void TearDown() override;
+};
+
+// A render manager that asks for low resolution, current for the life of the object.
+struct LowResolutionAsked {
+  KRenderManager* manager = new KRenderManager;
+  LowResolutionAsked();
+  ~LowResolutionAsked();
+  LowResolutionAsked(const LowResolutionAsked&) = delete;
+  LowResolutionAsked& operator=(const LowResolutionAsked&) = delete;
 };
 
 // Partial redraws on, over the whole view, for the life of the object.

@@ -3,6 +3,8 @@
 
 #include "plugins/RenderPlug/tests/gui/TextureFixture.h"
 
+#include "applayer/plugrite/VxRenderSettings.h"
+
 namespace {
 
 std::array<uint8_t, 4> texel(const std::vector<uint8_t>& rgba, int width, int x, int y) {
@@ -231,10 +233,14 @@ TEST_F(TextureTest, OwnTexturesAreMadeOnce) {
   EXPECT_EQ(getBlackTexture(), black);
   glBindTexture(GL_TEXTURE_2D, black);
   EXPECT_EQ(readTexture(), (std::vector<uint8_t>{0, 0, 0, 255}));
-  // No packed light-map image exists: no light map, asked once per lighting mode.
+  // No packed light-map image exists: no light map, asked once per lighting mode (a mode no
+  // renderer of the program has asked for before).
+  const int mode = VxRenderSettings::getActualLighting();
+  VxRenderSettings::setActualLighting(917);
   EXPECT_FALSE(updateLightMapTexture());
   EXPECT_TRUE(updateLightMapTexture());
   EXPECT_EQ(getLightMapTexture(), VxTextureOGL::kNoTexture);
+  VxRenderSettings::setActualLighting(mode);
 }
 
 TEST_F(TextureTest, ShadowMapUnitIsTheOneUndone) {

@@ -17,6 +17,7 @@
 #include "framework/testing/RecordingMessageManager.h"
 #include "framework/testing/TestWorkspaceServer.h"
 #include "framework/views/FToolManager.h"
+#include "geometry/Data/Geometry/VxEdgeData.h"
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "geometry/Data/Geometry/VxGeomModif.h"
 #include "applayer/corvane/VfWorkspaceDocument.h"
@@ -36,6 +37,7 @@
 #include "applayer/corvane/testing/TestWorkspaceWindow.h"
 #include "applayer/plugrite/VxFaceDomainManager.h"
 #include "applayer/plugrite/VxMaterial.h"
+#include "applayer/plugrite/VxRenderSettings.h"
 #include "applayer/plugrite/VxSdkGlobals.h"
 #include "kernel/KMessageServer.h"
 #include "kernel/KString.h"
@@ -786,4 +788,53 @@ TEST_F(TestViewGuiTest, ShadowsFromALightOnTheTargetLeaveThePlainPicture) {
   EXPECT_LE(r->getLightFar(), r->getLightNear());
   EXPECT_EQ(readViewRows(view), plain);
   EXPECT_EQ(viewError(view), GLenum(GL_NO_ERROR));
+}
+
+// A face set with one selected edge, its edges shown: that edge's pixels take the selected
+// colour of the settings, the others keep the line colour (black).
+TEST_F(TestViewGuiTest, ASelectedEdgeTakesTheSelectedColourAndTheOthersTheLineColour) {
+  FView* view = FViewServer::getView(0);
+  VxSceneGraph* graph = documents->getCurrentDocument()->getSceneGraph();
+  // One upright square, x -3 ... 3, y 0 ... 6, facing the camera.
+  VxFaceSetData square = testQuad(Vector3f(-3, 0, 0), Vector3f(3, 0, 0), Vector3f(3, 6, 0), Vector3f(-3, 6, 0));
+  VxShape* shape = VxNodeBuilder::createFaceSet(square, true);
+  VxPath path;
+  ASSERT_TRUE(graph->addObject(shape, MatAff4f::identity(), &path, true));
+  // The bottom edge, 0 - 1.
+  const QsArray<VxEdgeData>& edges = VxFaceSetGeom::cast(shape->getGeometry())->getEdges();
+  int bottom = -1;
+  for (int e = 0; e < edges.size(); ++e)
+    if (edges[e].getFirst() == 0 && edges[e].getSecond() == 1) bottom = e;
+  ASSERT_NE(bottom, -1);
+  QsBoolArray selected(edges.size(), false);
+  selected.set(bottom);
+  auto* selection = new VxSelection;
+  ASSERT_TRUE(selection->addObject(path, nullptr, &selected, nullptr));
+  graph->setSelection(selection, true);
+  graph->setRenderMode(1);
+  VxRenderSettings::setSelectedEntityColor(Color(1, 0, 1, 1));
+  view->getCameraView()->setTargetAndPosition(Vector3f(0, 3, 0), Vector3f(0, 3, 20));
+  view->paintImmediately();
+  VxRenderSettings::setSelectedEntityColor(Color(1, 0, 0, 1));
+  ASSERT_TRUE(view->isGraphicDriverEnabled());
+  const int w = view->getWidth(), h = view->getHeight();
+  const std::vector<uint8_t> rgb = readViewRows(view);
+  // Rows from the top.
+  int magentaTop = 0, magentaBottom = 0, blackTop = 0, blackBottom = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t i = (size_t(y) * w + x) * 3;
+      const bool magenta = rgb[i] == 255 && rgb[i + 1] == 0 && rgb[i + 2] == 255;
+      const bool black = rgb[i] == 0 && rgb[i + 1] == 0 && rgb[i + 2] == 0;
+      const bool upper = y < h / 2;
+      magentaTop += magenta && upper;
+      magentaBottom += magenta && !upper;
+      blackTop += black && upper;
+      blackBottom += black && !upper;
+    }
+  EXPECT_GT(magentaBottom, 40);
+  EXPECT_EQ(magentaTop, 0);
+  // The top edge and the upper halves of the sides keep the line colour.
+  EXPECT_GT(blackTop, 40);
+  graph->setRenderMode(0);
 }
