@@ -1,8 +1,17 @@
 #include "plugins/RenderPlug/VxRenderObjectCreatorImpl.h"
 
+#include "plugins/RenderPlug/VxRenderObjectAngleOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectBBoxOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectBezierOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectCenterOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectDistanceOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectLineStripOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectMarksOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectPointBmpOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectPolyEdgesOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectSweepScaleOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectSymmetryOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectTangentOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectTriangleOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectVectorOGL.h"
 

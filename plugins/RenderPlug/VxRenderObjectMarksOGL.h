@@ -20,12 +20,3 @@ class VxRenderObjectSelPointsOGL : public VxRenderObjectMarkOGL<VxRenderObjectSe
 class VxRenderObjectSelEdgesOGL : public VxRenderObjectMarkOGL<VxRenderObjectSelPrim> {};
 class VxRenderObjectSelFacesOGL : public VxRenderObjectMarkOGL<VxRenderObjectSelPrim> {};
 class VxRenderObjectSelSpecificEdgesOGL : public VxRenderObjectMarkOGL<VxRenderObjectSelPrim> {};
-class VxRenderObjectBBoxOGL : public VxRenderObjectMarkOGL<VxRenderObject> {};
-class VxRenderObjectCenterOGL : public VxRenderObjectMarkOGL<VxRenderObject> {};
-class VxRenderObjectSymmetryOGL : public VxRenderObjectMarkOGL<VxRenderObject> {};
-class VxRenderObjectAngleOGL : public VxRenderObjectMarkOGL<VxRenderObjectParam> {};
-class VxRenderObjectBezierOGL : public VxRenderObjectMarkOGL<VxRenderObjectParam> {};
-class VxRenderObjectDistanceOGL : public VxRenderObjectMarkOGL<VxRenderObjectParam> {};
-class VxRenderObjectPointBmpOGL : public VxRenderObjectMarkOGL<VxRenderObjectParam> {};
-class VxRenderObjectSweepScaleOGL : public VxRenderObjectMarkOGL<VxRenderObjectParam> {};
-class VxRenderObjectTangentOGL : public VxRenderObjectMarkOGL<VxRenderObjectVector> {};

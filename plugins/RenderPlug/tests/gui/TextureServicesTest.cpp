@@ -2,6 +2,7 @@
 // the shadow-map unit set-up.
 
 #include "plugins/RenderPlug/tests/gui/TextureFixture.h"
+#include "applayer/plugrite/VxRenderSettings.h"
 
 namespace {
 
@@ -231,10 +232,14 @@ TEST_F(TextureTest, OwnTexturesAreMadeOnce) {
   EXPECT_EQ(getBlackTexture(), black);
   glBindTexture(GL_TEXTURE_2D, black);
   EXPECT_EQ(readTexture(), (std::vector<uint8_t>{0, 0, 0, 255}));
-  // No packed light-map image exists: no light map, asked once per lighting mode.
+  // No packed light-map image exists: no light map, asked once per lighting mode. A mode no
+  // earlier draw of the process asked for (a scene drawn before has asked for its own).
+  const int mode = VxRenderSettings::getActualLighting();
+  VxRenderSettings::setActualLighting(mode + 1000);
   EXPECT_FALSE(updateLightMapTexture());
   EXPECT_TRUE(updateLightMapTexture());
   EXPECT_EQ(getLightMapTexture(), VxTextureOGL::kNoTexture);
+  VxRenderSettings::setActualLighting(mode);
 }
 
 TEST_F(TextureTest, ShadowMapUnitIsTheOneUndone) {
