@@ -245,6 +245,7 @@ void VxRenderObjectManager::setRenderObjectCreator(VxRenderObjectCreator* creato
   if (creator == m_creator) return;
   for (auto& [path, entry] : m_paths) deleteObjects(*entry);
   m_paths.clear();
+  deleteMarks();
   for (QsArray<VxRenderObject*>& group : m_groups) group.clear();
   m_creator = creator;
 }
@@ -284,6 +285,7 @@ void VxRenderObjectManager::render() {
   if (m_creator && m_graph && m_graph->getRoot()) {
     for (auto& [shape, entry] : m_shapes) entry->seen = false;
     for (auto& [path, entry] : m_paths) entry->seen = false;
+    beginMarks();
     std::vector<VxNodeLink*> path;
     visit(m_graph->getRoot(), MatAff4f::identity(), path);
     // Objects of paths no longer shown go, then the primitives of shapes no longer shown.
@@ -296,6 +298,7 @@ void VxRenderObjectManager::render() {
       it = m_paths.erase(it);
     }
     for (auto it = m_shapes.begin(); it != m_shapes.end();) it = it->second->seen ? std::next(it) : m_shapes.erase(it);
+    endMarks();
   }
   if (m_graph) m_graph->renderCachesUpdated();
 }
@@ -428,6 +431,7 @@ void VxRenderObjectManager::showShape(VxShape* shape, const MatAff4f& world, con
     }
     m_groups[segment->getLineMaterial() ? e_lighted : e_flat].push_back(segment);
   }
+  showMarks(shape, se.boxMin.data(), se.boxMax.data(), world, path);
 }
 
 void VxRenderObjectManager::deleteObjects(PathEntry& entry) {
@@ -439,6 +443,7 @@ void VxRenderObjectManager::deleteObjects(PathEntry& entry) {
 
 void VxRenderObjectManager::clearAll() {
   for (QsArray<VxRenderObject*>& group : m_groups) group.clear();
+  deleteMarks();
   for (auto& [path, entry] : m_paths) deleteObjects(*entry);
   m_paths.clear();
   m_shapes.clear();

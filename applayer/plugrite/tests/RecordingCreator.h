@@ -2,6 +2,7 @@
 
 #include "applayer/plugrite/VxRenderObject.h"
 #include "applayer/plugrite/VxRenderObjectCreator.h"
+#include "applayer/plugrite/VxRenderObjectMarks.h"
 
 #include <map>
 #include <string>
@@ -47,9 +48,9 @@ public:
   VxRenderObject* createSelEdges() override { return record("selEdges", nullptr); }
   VxRenderObject* createSelFaces() override { return record("selFaces", nullptr); }
   VxRenderObject* createSelSpecificEdges() override { return record("selSpecificEdges", nullptr); }
-  VxRenderObject* createBBox() override { return record("bbox", nullptr); }
-  VxRenderObject* createCenter() override { return record("center", nullptr); }
-  VxRenderObject* createSymmetry() override { return record("symmetry", nullptr); }
+  VxRenderObject* createBBox() override { return record("bbox", new Recorded<VxRenderObjectBBox>); }
+  VxRenderObject* createCenter() override { return record("center", new Recorded<VxRenderObjectCenter>); }
+  VxRenderObject* createSymmetry() override { return record("symmetry", new Recorded<VxRenderObjectSymmetry>); }
   VxRenderObject* createAngle() override { return record("angle", nullptr); }
   VxRenderObject* createBezier() override { return record("bezier", nullptr); }
   VxRenderObject* createDistance() override { return record("distance", nullptr); }
