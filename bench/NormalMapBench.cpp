@@ -12,6 +12,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -101,14 +102,19 @@ void BM_NormalMapRGB(benchmark::State& state) {
 }
 BENCHMARK(BM_NormalMapRGB)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_OpenCvNormalMapRGB(benchmark::State& state) {
+// The grey level in floats (an 8-bit grey would round the heights our builder keeps).
+void openCvGrey(const cv::Mat& rgb, cv::Mat& grey) {
   const cv::Mat weights = (cv::Mat_<float>(1, 3) << 0.59f, 0.3f, 0.11f);
+  cv::Mat rgbFloat;
+  rgb.convertTo(rgbFloat, CV_32F);
+  cv::transform(rgbFloat, grey, weights);
+}
+
+void BM_OpenCvNormalMapRGB(benchmark::State& state) {
   for (auto _ : state) {
     cv::Mat grey, out;
-    cv::transform(inputs().rgbMat, grey, weights);
-    cv::Mat height;
-    grey.convertTo(height, CV_32F);
-    openCvNormals(height, 1.0f, out);
+    openCvGrey(inputs().rgbMat, grey);
+    openCvNormals(grey, 1.0f, out);
     benchmark::DoNotOptimize(out.data);
   }
 }
@@ -137,11 +143,33 @@ BENCHMARK(BM_OpenCvNormalMapHeight16)->Unit(benchmark::kMillisecond)->MinTime(2.
 int main(int argc, char** argv) {
   // Single-threaded like our builder: the peer's own thread pool would measure the machine.
   cv::setNumThreads(0);
+  // Both sides compute the same map: interior texels differ by at most 1 (ours truncates, the
+  // peer's conversion rounds).
+  for (int input = 0; input < 2; ++input) {
+    cv::Mat height, peer;
+    if (input == 0) {
+      openCvGrey(inputs().rgbMat, height);
+    } else {
+      inputs().heightMat.convertTo(height, CV_32F);
+    }
+    openCvNormals(height, input == 0 ? 1.0f : 1.0f / 256.0f, peer);
+    std::unique_ptr<VxPixelBuffer> ours(buildNormalMap(input == 0 ? inputs().rgbImage : inputs().heightImage));
+    long apart = 0;
+    for (int y = 1; y + 1 < kSide; ++y)
+      for (int x = 1; x + 1 < kSide; ++x)
+        for (int c = 0; c < 3; ++c)
+          if (std::abs(int(ours->pixel(x, y)[c]) - int(peer.at<cv::Vec4b>(y, x)[c])) > 1) ++apart;
+    if (apart != 0) {
+      std::printf("the two normal maps differ (%ld bytes by more than 1)\n", apart);
+      return 1;
+    }
+  }
   RatioReporter reporter;
   if (!runBenchmarks(argc, argv, reporter)) return 1;
-  reporter.printRatio("4096 x 4096 RGB normal map, buildNormalMap / OpenCV", "BM_NormalMapRGB",
-                      "BM_OpenCvNormalMapRGB");
-  reporter.printRatio("4096 x 4096 16-bit normal map, buildNormalMap / OpenCV", "BM_NormalMapHeight16",
-                      "BM_OpenCvNormalMapHeight16");
+  // Runs are named with their minimum time.
+  reporter.printRatio("4096 x 4096 RGB normal map, buildNormalMap / OpenCV", "BM_NormalMapRGB/min_time:2.000",
+                      "BM_OpenCvNormalMapRGB/min_time:2.000");
+  reporter.printRatio("4096 x 4096 16-bit normal map, buildNormalMap / OpenCV",
+                      "BM_NormalMapHeight16/min_time:2.000", "BM_OpenCvNormalMapHeight16/min_time:2.000");
   return 0;
 }

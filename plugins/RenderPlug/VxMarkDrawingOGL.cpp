@@ -25,6 +25,21 @@ void readMatrix(GraphicDriver* driver, COREDATATYPE which, float* m) {
   driver->unlockCoreData();
 }
 
+void drawSegmentOnTop(GraphicDriver* driver, ColorVertex ends[2], bool firstDot, bool secondDot) {
+  driver->pushRenderingState(RS_LIGHT);
+  driver->setRenderState(RS_LIGHT, kLightingOff, nullptr);
+  driver->setRenderState(RS_DEPTH, kDepthTestOn, nullptr);
+  driver->setRenderState(RS_DEPTH, kDepthAlways, nullptr);
+  drawVertices(driver, PRIM_LINES, VERTEX_COLOR_POSITION, 2, ends);
+  setLineWidthAndPointSize(driver, 5.0f);
+  if (firstDot || secondDot)
+    drawVertices(driver, PRIM_POINTS, VERTEX_COLOR_POSITION, firstDot && secondDot ? 2 : 1,
+                 firstDot ? &ends[0] : &ends[1]);
+  setLineWidthAndPointSize(driver, 1.0f);
+  driver->setRenderState(RS_DEPTH, kDepthLess, nullptr);
+  driver->popRenderingState();
+}
+
 void drawPointMark(GraphicDriver* driver, int32_t type, const Color* colour, const Vector3f& p) {
   const Color c = colour ? *colour : VxRenderSettings::getPointColor();
   ColorVertex v = colorVertex(c.getColor3f(), p);

@@ -41,6 +41,11 @@ void setLineWidthAndPointSize(GraphicDriver* driver, float size);
 // matrix, 16 floats in OpenGL order.
 void readMatrix(GraphicDriver* driver, COREDATATYPE which, float* m);
 
+// A segment between the two vertices and 5-pixel dots at the chosen ends, on top of the scene
+// (lighting off, depth function GL_ALWAYS) with the line width in force; afterwards the line
+// width and point size are 1, the depth function GL_LESS and the lighting state as before.
+void drawSegmentOnTop(GraphicDriver* driver, ColorVertex ends[2], bool firstDot, bool secondDot);
+
 // Point marks of the tool SDK's point types: 4 a 7-pixel square, 8 a 5-pixel square, any other
 // type a 3-pixel square. Drawn through the driver with lighting off, in the given colour or,
 // without one, the settings' point colour; the point size is 1 afterwards and the lighting state

@@ -15,20 +15,7 @@ void VxRenderObjectDistanceOGL::draw(GraphicDriver* driver, VxRenderObjectManage
   setDriver(driver);
   const Vector3f& red = Color::RED;
   ColorVertex ends[2] = {colorVertex(red, param->getFirstPoint()), colorVertex(red, param->getSecondPoint())};
-  driver->pushRenderingState(RS_LIGHT);
-  driver->setRenderState(RS_LIGHT, kLightingOff, nullptr);
-  driver->setRenderState(RS_DEPTH, kDepthTestOn, nullptr);
-  driver->setRenderState(RS_DEPTH, kDepthAlways, nullptr);
-  drawVertices(driver, PRIM_LINES, VERTEX_COLOR_POSITION, 2, ends);
-  setLineWidthAndPointSize(driver, 5.0f);
+  // Bit 0: the second point only; else bit 1: the first only; else both.
   const int32_t flags = param->getDotFlags();
-  if (flags & 1)
-    drawVertices(driver, PRIM_POINTS, VERTEX_COLOR_POSITION, 1, &ends[1]);
-  else if (flags & 2)
-    drawVertices(driver, PRIM_POINTS, VERTEX_COLOR_POSITION, 1, &ends[0]);
-  else
-    drawVertices(driver, PRIM_POINTS, VERTEX_COLOR_POSITION, 2, ends);
-  setLineWidthAndPointSize(driver, 1.0f);
-  driver->setRenderState(RS_DEPTH, kDepthLess, nullptr);
-  driver->popRenderingState();
+  drawSegmentOnTop(driver, ends, !(flags & 1), (flags & 1) || !(flags & 2));
 }

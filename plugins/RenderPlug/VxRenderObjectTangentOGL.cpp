@@ -15,19 +15,7 @@ void VxRenderObjectTangentOGL::draw(GraphicDriver* driver, VxRenderObjectManager
   setDriver(driver);
   const Vector3f& white = Color::WHITE;
   ColorVertex ends[2] = {colorVertex(white, tangent->getStartPoint()), colorVertex(white, tangent->getEndPoint())};
-  driver->pushRenderingState(RS_LIGHT);
-  driver->setRenderState(RS_LIGHT, kLightingOff, nullptr);
-  driver->setRenderState(RS_DEPTH, kDepthTestOn, nullptr);
-  driver->setRenderState(RS_DEPTH, kDepthAlways, nullptr);
-  drawVertices(driver, PRIM_LINES, VERTEX_COLOR_POSITION, 2, ends);
-  setLineWidthAndPointSize(driver, 5.0f);
-  switch (tangent->getDotMode()) {
-    case 0: drawVertices(driver, PRIM_POINTS, VERTEX_COLOR_POSITION, 2, ends); break;
-    case 1: drawVertices(driver, PRIM_POINTS, VERTEX_COLOR_POSITION, 1, &ends[1]); break;
-    case 2: drawVertices(driver, PRIM_POINTS, VERTEX_COLOR_POSITION, 1, &ends[0]); break;
-    default: break;
-  }
-  setLineWidthAndPointSize(driver, 1.0f);
-  driver->setRenderState(RS_DEPTH, kDepthLess, nullptr);
-  driver->popRenderingState();
+  // Mode 0: both ends; 1: the end point; 2: the start point; other: none.
+  const int32_t mode = tangent->getDotMode();
+  drawSegmentOnTop(driver, ends, mode == 0 || mode == 2, mode == 0 || mode == 1);
 }
