@@ -24,10 +24,12 @@
 
 namespace {
 
-// Every primitive a manager keeps, and its shape (main thread only).
+// Every primitive a manager keeps, and its shape (main thread only). Never destroyed: a scene
+// graph that lives until the process ends (held by an undo record) drops its primitives after
+// the statics are gone.
 std::map<const VxDisplayPrimitive*, VxShape*>& primitiveShapes() {
-  static std::map<const VxDisplayPrimitive*, VxShape*> shapes;
-  return shapes;
+  static auto* shapes = new std::map<const VxDisplayPrimitive*, VxShape*>;
+  return *shapes;
 }
 
 // The triangles of each face as corners into points: the mesh's points and any the

@@ -7,6 +7,13 @@
 
 bool VxSymmetryServer::s_usePoints = false;
 bool VxSymmetryServer::s_useFaces = false;
+uint32_t VxSymmetryServer::s_generation = 0;
+
+void VxSymmetryCacheData::setSymmetryEnabled(bool on) {
+  if (on == m_enabled) return;
+  m_enabled = on;
+  VxSymmetryServer::noteChanged();
+}
 
 bool VxSymmetryCacheData::setSymmetryPlane(const Vector3f& center, const Vector3f& axis) {
   Vector3f unit = axis;
@@ -16,6 +23,7 @@ bool VxSymmetryCacheData::setSymmetryPlane(const Vector3f& center, const Vector3
     if (!std::isfinite(center[i])) return false;
   m_center = center;
   m_axis = unit;
+  VxSymmetryServer::noteChanged();
   return true;
 }
 
@@ -44,8 +52,10 @@ bool VxSymmetryServer::isSymmetryEnabled(VxShape* shape) {
 bool VxSymmetryServer::hasSymmetryPlane(VxShape* shape) { return getSymmetryCacheData(shape, 0) != nullptr; }
 
 void VxSymmetryServer::setUseSymmetryContext(bool points, bool faces) {
+  if (points == s_usePoints && faces == s_useFaces) return;
   s_usePoints = points;
   s_useFaces = faces;
+  noteChanged();
 }
 
 void VxSymmetryServer::getUseSymmetryContext(bool& points, bool& faces) {

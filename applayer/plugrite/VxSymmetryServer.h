@@ -2,6 +2,8 @@
 
 #include "core/Vector3f.h"
 
+#include <cstdint>
+
 class VxNodePath;
 class VxShape;
 
@@ -10,7 +12,9 @@ class VxShape;
 class VxSymmetryCacheData {
 public:
   bool isSymmetryEnabled() const { return m_enabled; }
-  void setSymmetryEnabled(bool on) { m_enabled = on; }
+  // Every change of the flag or the plane is noted (VxSymmetryServer::getGeneration), so that
+  // the views show it.
+  void setSymmetryEnabled(bool on);
   const Vector3f& getSymmetryPlaneCenter() const { return m_center; }
   const Vector3f& getSymmetryPlaneAxis() const { return m_axis; }
   // The axis is kept normalised; a zero or non-finite axis leaves the plane as it was (false).
@@ -40,11 +44,18 @@ public:
   static bool isSymmetryEnabled(VxShape* shape);
   static bool hasSymmetryPlane(VxShape* shape);
 
-  // Whether tools work with the symmetry of points and of faces; both false until set.
+  // Whether tools work with the symmetry of points and of faces; both false until set. A change
+  // is noted like a change of a shape's symmetry (the plane's look follows the flags).
   static void setUseSymmetryContext(bool points, bool faces);
   static void getUseSymmetryContext(bool& points, bool& faces);
+
+  // Grows at each change of a shape's symmetry or of the context flags: the scene graphs rebuild
+  // their render objects when it moved.
+  static uint32_t getGeneration() { return s_generation; }
+  static void noteChanged() { ++s_generation; }
 
 private:
   static bool s_usePoints;
   static bool s_useFaces;
+  static uint32_t s_generation;
 };

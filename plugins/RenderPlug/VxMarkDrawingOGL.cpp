@@ -20,6 +20,8 @@ void setLineWidthAndPointSize(GraphicDriver* driver, float size) {
 }
 
 void readMatrix(GraphicDriver* driver, COREDATATYPE which, float* m) {
+  // The identity stands when the driver has no matrix to give.
+  for (int i = 0; i < 16; ++i) m[i] = i % 5 == 0 ? 1.0f : 0.0f;
   void* out = m;
   driver->lockCoreData(which, kReadMatrix, &out, nullptr, nullptr);
   driver->unlockCoreData();

@@ -203,3 +203,28 @@ TEST(ToolParams, DistanceSupportAndAngleEnd) {
   EXPECT_FALSE(VxBezierControl::hasRightTan(VxBezierControl::e_leftOnly));
   EXPECT_FALSE(VxBezierControl::hasRightTan(VxBezierControl::e_closure));
 }
+
+TEST_F(ManagerMarksTest, SymmetryAndSelectionModeChangesAskForNewObjects) {
+  manager->render();
+  EXPECT_FALSE(graph->needUpdateRenderObjects());
+  VxSymmetryCacheData* data = VxSymmetryServer::getSymmetryCacheData(first, 1);
+  data->setSymmetryEnabled(true);
+  EXPECT_TRUE(graph->needUpdateRenderObjects());
+  manager->render();
+  EXPECT_FALSE(graph->needUpdateRenderObjects());
+  // Setting what is already set changes nothing.
+  data->setSymmetryEnabled(true);
+  EXPECT_FALSE(graph->needUpdateRenderObjects());
+  ASSERT_TRUE(data->setSymmetryPlane(Vector3f(0, 1, 0), Vector3f(0, 1, 0)));
+  EXPECT_TRUE(graph->needUpdateRenderObjects());
+  manager->render();
+  VxSymmetryServer::setUseSymmetryContext(true, true);
+  EXPECT_TRUE(graph->needUpdateRenderObjects());
+  manager->render();
+  VxSymmetryServer::setUseSymmetryContext(false, false);
+  manager->render();
+  KSelectionModeServer::setSelectionMode(2);
+  EXPECT_TRUE(graph->needUpdateRenderObjects());
+  manager->render();
+  EXPECT_FALSE(graph->needUpdateRenderObjects());
+}
