@@ -233,9 +233,11 @@ TEST_F(TextureTest, OwnTexturesAreMadeOnce) {
   glBindTexture(GL_TEXTURE_2D, black);
   EXPECT_EQ(readTexture(), (std::vector<uint8_t>{0, 0, 0, 255}));
   // No packed light-map image exists: no light map, asked once per lighting mode. A mode no
-  // earlier draw of the process asked for (a scene drawn before has asked for its own).
+  // earlier draw of the process asked for (a scene drawn before has asked for its own, and the
+  // test may run more than once).
+  static int unasked = 1000;
   const int mode = VxRenderSettings::getActualLighting();
-  VxRenderSettings::setActualLighting(mode + 1000);
+  VxRenderSettings::setActualLighting(unasked++);
   EXPECT_FALSE(updateLightMapTexture());
   EXPECT_TRUE(updateLightMapTexture());
   EXPECT_EQ(getLightMapTexture(), VxTextureOGL::kNoTexture);

@@ -477,7 +477,7 @@ TEST_F(ViewportRendererTest, TransparentSubSelectionDrawsEdgesAndPointsOverEvery
 }
 
 // Pixels of exactly the colour c.
-static int countColour(const std::vector<uint8_t>& v, std::array<uint8_t, 3> c) {
+static int pixelsOfColour(const std::vector<uint8_t>& v, std::array<uint8_t, 3> c) {
   int n = 0;
   for (int y = 0; y < RenderTest::kSize; ++y)
     for (int x = 0; x < RenderTest::kSize; ++x) {
@@ -496,17 +496,17 @@ TEST_F(ViewportRendererTest, AnObjectSelectedInObjectModeShowsItsTicksAndCentre)
   ASSERT_TRUE(graph->addObject(shape, MatAff4f::identity(), &path, true));
   ASSERT_TRUE(renderer->drawInteractive());
   const std::array<uint8_t, 3> white{255, 255, 255}, yellow{255, 255, 0};
-  const int whiteBefore = countColour(readView(), white);
-  EXPECT_EQ(countColour(readView(), yellow), 0);
+  const int whiteBefore = pixelsOfColour(readView(), white);
+  EXPECT_EQ(pixelsOfColour(readView(), yellow), 0);
 
   auto* selection = new VxSelection;
   ASSERT_TRUE(selection->addObject(path, nullptr, nullptr, nullptr));
   graph->setSelection(selection, true);
   ASSERT_TRUE(renderer->drawInteractive());
   auto v = readView();
-  EXPECT_GT(countColour(v, white), whiteBefore + 8);
+  EXPECT_GT(pixelsOfColour(v, white), whiteBefore + 8);
   // The centre mark: a 5-pixel square over the middle of the view, drawn over the sphere.
-  EXPECT_EQ(countColour(v, yellow), 25);
+  EXPECT_EQ(pixelsOfColour(v, yellow), 25);
   const auto middle = pixel(v, 32, 32);
   EXPECT_EQ(middle[2], 0);
 
@@ -514,8 +514,8 @@ TEST_F(ViewportRendererTest, AnObjectSelectedInObjectModeShowsItsTicksAndCentre)
   KSelectionModeServer::setSelectionMode(4);
   ASSERT_TRUE(renderer->drawInteractive());
   v = readView();
-  EXPECT_EQ(countColour(v, white), whiteBefore);
-  EXPECT_EQ(countColour(v, yellow), 0);
+  EXPECT_EQ(pixelsOfColour(v, white), whiteBefore);
+  EXPECT_EQ(pixelsOfColour(v, yellow), 0);
   KSelectionModeServer::setSelectionMode(savedMode);
   // The selection change was recorded for undo, with the scene graph.
   VxUndoManager::clearAll();
@@ -525,7 +525,7 @@ TEST_F(ViewportRendererTest, AShapeWithItsSymmetryOnShowsItsPlane) {
   VxShape* shape = addSphere();
   ASSERT_TRUE(renderer->drawInteractive());
   const std::array<uint8_t, 3> red{255, 0, 0};
-  EXPECT_EQ(countColour(readView(), red), 0);
+  EXPECT_EQ(pixelsOfColour(readView(), red), 0);
   VxSymmetryCacheData* symmetry = VxSymmetryServer::getSymmetryCacheData(shape, 1);
   ASSERT_TRUE(symmetry->setSymmetryPlane(Vector3f(0, 0, 0), Vector3f(1, 0, 0)));
   symmetry->setSymmetryEnabled(true);
@@ -533,7 +533,7 @@ TEST_F(ViewportRendererTest, AShapeWithItsSymmetryOnShowsItsPlane) {
   const auto v = readView();
   // Seen edge-on, the plane x = 0 is a vertical red line 2 pixels wide through the middle,
   // reaching past the sphere.
-  const int reds = countColour(v, red);
+  const int reds = pixelsOfColour(v, red);
   EXPECT_GT(reds, 20);
   int top = -1, bottom = kSize;
   for (int y = 0; y < kSize; ++y)
@@ -546,5 +546,5 @@ TEST_F(ViewportRendererTest, AShapeWithItsSymmetryOnShowsItsPlane) {
   EXPECT_GT(top, 32);
   symmetry->setSymmetryEnabled(false);
   ASSERT_TRUE(renderer->drawInteractive());
-  EXPECT_EQ(countColour(readView(), red), 0);
+  EXPECT_EQ(pixelsOfColour(readView(), red), 0);
 }
