@@ -61,6 +61,8 @@ bool VfWorkspaceDocument::load(const wxString& name) {
   m_sceneGraph = contents.getScene();
   m_sceneGraph->ref();
   if (current) makeCurrent();
+  // A tool listening to the document's scene follows it to the loaded one and hears of the change.
+  m_sceneGraph->takeListeners(*previous);
   previous->unref();
 
   if (!m_floor) build();

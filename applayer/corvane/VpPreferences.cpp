@@ -166,6 +166,18 @@ void VpPreferences::buildGroups() {
   // The renderer's settings, with the renderer's own defaults.
   VxRenderSettings::declarePreferences("group-3d-lighting");
 
+  // The UV editor: grid and texture behind the layouts, tiles of the texture per direction (an
+  // odd count keeps the unit square in the middle tile), grid divisions per UV unit, the colour
+  // of the layouts and the grey level the texture is dimmed by.
+  addSubGroup("group-3d-uv", "group-3d-uv-help", "group-3d", "", true);
+  const char* uv = "group-3d-uv";
+  boolPref("uv-display-grid", true, uv);
+  boolPref("uv-display-texture", true, uv);
+  intPref("uv-repeat-space", 1, 1, 21, uv);
+  intPref("uv-grid-num-step", 10, 1, 100, uv);
+  colourPref("uv-mesh-color", Vector3f(1.0f, 1.0f, 1.0f), uv);
+  floatPref("uv-texture-attenuation", 0.5f, 0.0f, 1.0f, 0.05f, uv);
+
   // Snapping and guides, switched by the built-in commands.
   boolPref("snap-feed", false, "group-ergonomics-ruler");
   boolPref("guided-align-onoff", false, "group-ergonomics-ruler");

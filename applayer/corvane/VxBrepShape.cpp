@@ -5,8 +5,19 @@
 #include "geometry/Operation/Curves/VxNurbsSurfaceAlgo.h"
 #include "applayer/corvane/VxFaceSetGeom.h"
 #include "applayer/corvane/VxNurbsExt.h"
+#include "applayer/corvane/VxUndoManager.h"
+
+#include <memory>
 
 K_DEFINE_CLASS(VxBrepShape, "VxBrepShape", VxShape)
+
+namespace {
+
+// The b-rep as it was before the step's first exchange. The face set it was shown with has its
+// own record (the tessellation's exchange), so a restore only exchanges the b-rep back.
+using BrepRecord = VxDataRecord<VxBrepShape, VxIwBrepData, &VxBrepShape::restoreBrep>;
+
+}  // namespace
 
 VxBrepShape::VxBrepShape() : m_ext(new VxNurbsExt) {
   m_ext->ref();
@@ -16,8 +27,15 @@ VxBrepShape::VxBrepShape() : m_ext(new VxNurbsExt) {
 VxBrepShape::~VxBrepShape() { m_ext->unref(); }
 
 void VxBrepShape::swapBrep(VxIwBrepData& brep) {
+  if (VxUndoManager::wantsRecord(this, VxUndoManager::e_shapeData))
+    VxUndoManager::addRecord(std::make_unique<BrepRecord>(this, m_brep));
   m_brep.swapData(brep);
   updateGeometry();
+}
+
+void VxBrepShape::restoreBrep(VxIwBrepData& brep) {
+  m_brep.swapData(brep);
+  notifyChanged();
 }
 
 void VxBrepShape::setTessDriver(const VxTessDriver& driver) {

@@ -8,8 +8,8 @@ class VxTessDriver;
 
 // A NURBS b-rep node: it owns its b-rep, its NURBS extension holds the tessellation driver, and
 // its face-set geometry holds the b-rep tessellated with that driver (what the views draw and
-// pick). Each exchange of the b-rep, and each new driver, tessellates it again; the face-set
-// change is recorded for undo like any other, the b-rep itself is not.
+// pick). Each exchange of the b-rep, and each new driver, tessellates it again. Both are recorded
+// for undo: the b-rep as it was at the step's first exchange, the face set like any other.
 class VxBrepShape : public VxShape {
   K_DECLARE_CLASS(VxBrepShape)
 
@@ -18,8 +18,10 @@ class VxBrepShape : public VxShape {
   VxIwBrepData& getBrepData() { return m_brep; }
   const VxIwBrepData& getBrepData() const { return m_brep; }
   VxNurbsExt* getNurbsExt() const { return m_ext; }
-  // Exchanges the b-rep with brep and tessellates the new one.
+  // Exchanges the b-rep with brep (recorded for undo) and tessellates the new one.
   void swapBrep(VxIwBrepData& brep);
+  // Undo's exchange: the b-rep only (the face set has its own record).
+  void restoreBrep(VxIwBrepData& brep);
   // Hands the extension a new driver and tessellates again.
   void setTessDriver(const VxTessDriver& driver);
   // Tessellates the b-rep into the face-set geometry (made on first use); false, geometry as it

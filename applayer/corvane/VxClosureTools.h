@@ -2,6 +2,7 @@
 
 #include "core/MatAff4f.h"
 #include "core/QsArray.h"
+#include "core/Vector2s.h"
 #include "framework/views/Tool.h"
 #include "geometry/Data/Geometry/VxQuadMeshClosure.h"
 #include "geometry/Data/Geometry/VxQuadMeshData.h"
@@ -32,8 +33,9 @@ private:
 
 // The closure sub-tools: they hold the closures offered to the user and tell the master tool
 // (accessoryCB of their parent) "closure-done" when one closure changed and "all-closures-done"
-// when all did. Picking an end in a view is not offered yet: the accessory "close-all" (and the
-// master's keys that send it) fills every end.
+// when all did. A left click in a view on an open end (inside the projection of its ring of
+// points) fills it, or empties it when filled; the accessory "close-all" (and the master's keys
+// that send it) fills every end.
 class VxClosureBaseTool : public Tool {
 public:
   VxClosureBaseTool() = default;
@@ -41,6 +43,9 @@ public:
   wxString getId() const override { return "closure-base-tool"; }
   // "close-all" fills every closure and answers true; anything else false.
   bool accessoryCB(const wxString& name) override;
+  // A left click on an end toggles its fill and tells the master "closure-done" (true); any
+  // other click is not taken (false).
+  bool buttonCB(wxMouseEvent& event) override;
 
   // Adds the accessory "close-all" to step of scheduler.
   static bool addAccessoryCloseAll(Scheduler& scheduler, int step);
@@ -49,11 +54,18 @@ public:
   int getNumClosures() const { return m_closures.size(); }
   // Null out of range.
   VxClosureData* getClosure(int index);
-  // The closures of the selected objects' quad meshes, in place of the present ones. Shapes of
-  // this library hold no quad mesh, so the list is emptied; the answer is the count kept.
+  // The closures of the selected objects (the current selection when null), in place of the
+  // present ones: one per open boundary loop of each selected face set (its faces' boundary,
+  // as the faces run it), placed at the object's world transform. Each offers its loop as the
+  // up end of a band of two equal rows whose down end is a pole (not offered). Returns the
+  // count.
   virtual int refillFromSelection(const VxSelection* selection);
-  // The index of the closure under the last click, or -1 (picking of ends is not offered).
-  int getClosureIndexPicked() const { return -1; }
+  // The closure whose end lies under the last click (VxGlobals::getLastClick), through the
+  // kernel's current camera, or -1; pickClosureEnd also gives the end (0 up, the first row; 1
+  // down, the last row). Ends exist where the rows close into rings and the mesh is open across
+  // them; the nearest ring wins where several contain the position.
+  int getClosureIndexPicked() const;
+  int pickClosureEnd(const Vector2s& pixel, int& end) const;
 
 protected:
   // Tells the master tool, when there is one, through its accessory call-back.

@@ -12,18 +12,7 @@ K_DEFINE_CLASS(VxFaceSetGeom, "VxFaceSetGeom", VxGeomWithFaces)
 namespace {
 
 // The face set as it was before the first change of a step.
-class FaceSetRecord : public VxUndoRecord {
-public:
-  FaceSetRecord(VxFaceSetGeom* geom, const VxFaceSetData& data) : m_geom(geom), m_data(data) {
-    m_geom->ref();
-  }
-  ~FaceSetRecord() override { m_geom->unref(); }
-  void restore() override { m_geom->restoreData(m_data); }
-
-private:
-  VxFaceSetGeom* m_geom;
-  VxFaceSetData m_data;
-};
+using FaceSetRecord = VxDataRecord<VxFaceSetGeom, VxFaceSetData, &VxFaceSetGeom::restoreData>;
 
 }  // namespace
 
@@ -51,6 +40,7 @@ void VxFaceSetGeom::restoreData(VxFaceSetData& data) {
 
 void VxFaceSetGeom::clearCaches() {
   m_topology.reset();
+  m_uvTopology.reset();
   m_normals.reset();
   m_pickTree.reset();
 }
@@ -65,6 +55,29 @@ const VxFaceSetTopologyCacheData& VxFaceSetGeom::topology() const {
 }
 
 const QsArray<VxEdgeData>& VxFaceSetGeom::getEdges() const { return topology().m_edges.getEdges(); }
+
+const VxFaceSetTopologyCacheData& VxFaceSetGeom::uvTopology() const {
+  if (!m_uvTopology) {
+    auto topology = std::make_unique<VxFaceSetTopologyCacheData>();
+    // The pass indexes its tables by the UV indices: a slot without one, or with one past the UV
+    // points, leaves texture space without edges rather than reading out of range.
+    const VxCoordsUVWData& uv = m_data.getTexCoords();
+    const int numUV = uv.m_uv.size();
+    bool sound = uv.m_indices.size() == m_data.getNumVertices();
+    for (int i = 0; sound && i < uv.m_indices.size(); ++i) sound = uv.m_indices[i] >= 0 && uv.m_indices[i] < numUV;
+    if (sound)
+      VxFaceSetTopologyCacheData::build_UV_E_F2E_E2F(m_data, topology->m_edges, topology->m_faceAsEdges,
+                                                     topology->m_edge2Faces);
+    m_uvTopology = std::move(topology);
+  }
+  return *m_uvTopology;
+}
+
+const QsArray<VxEdgeData>& VxFaceSetGeom::getEdges(int space) const {
+  return space == 1 ? uvTopology().m_edges.getEdges() : getEdges();
+}
+
+const VxFaceAsEdgesCacheData& VxFaceSetGeom::getUVFaceAsEdges() const { return uvTopology().m_faceAsEdges; }
 
 const VxEdge2FacesCacheData& VxFaceSetGeom::getEdge2Faces() const { return topology().m_edge2Faces; }
 

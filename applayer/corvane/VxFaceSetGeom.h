@@ -39,6 +39,13 @@ class VxFaceSetGeom : public VxGeomWithFaces {
   int getNumFaces() const { return m_data.getNumFaces(); }
 
   const QsArray<VxEdgeData>& getEdges() const;
+  // The edges of one space: 0 the mesh's (getEdges()), 1 texture space, where an edge joins the
+  // two UV point indices of consecutive slots of a loop. Texture space has no edge unless every
+  // slot has a UV index within the UV points.
+  const QsArray<VxEdgeData>& getEdges(int space) const;
+  // Texture space's edge of each slot, as getFaceAsEdges gives the mesh's (empty without edges
+  // in texture space).
+  const VxFaceAsEdgesCacheData& getUVFaceAsEdges() const;
   const VxEdge2FacesCacheData& getEdge2Faces() const;
   const VxFaceAsEdgesCacheData& getFaceAsEdges() const;
   const VxFaceNormalsCacheData& getFaceNormals() const;
@@ -57,10 +64,12 @@ protected:
 
 private:
   const VxFaceSetTopologyCacheData& topology() const;
+  const VxFaceSetTopologyCacheData& uvTopology() const;
 
   VxFaceSetData m_data;
   VxGeomModif m_lastModif;
   mutable std::unique_ptr<VxFaceSetTopologyCacheData> m_topology;
+  mutable std::unique_ptr<VxFaceSetTopologyCacheData> m_uvTopology;
   mutable std::unique_ptr<VxFaceNormalsCacheData> m_normals;
   mutable std::unique_ptr<VxFacePickTree> m_pickTree;
 };

@@ -67,10 +67,38 @@ void recordChildLinks(VxNode* parent) {
 // ---- VxNode ----
 
 VxNode::~VxNode() {
+  for (auto& kind : m_typedData)
+    for (VxTypedDataPtr& record : kind.second) record.deleteData();
   m_sceneGraph = nullptr;
   std::vector<VxNodeLink*> none;
   swapChildLinks(none);
   for (VxNodeLink* link : none) link->unref();
+}
+
+VxTypedDataPtr VxNode::getTypedData(int kind, int index) const {
+  const auto it = m_typedData.find(kind);
+  VxTypedDataPtr none;
+  none.clear();
+  if (it == m_typedData.end() || index < 0 || index >= static_cast<int>(it->second.size())) return none;
+  return it->second[static_cast<size_t>(index)];
+}
+
+int VxNode::getNumTypedData(int kind) const {
+  const auto it = m_typedData.find(kind);
+  return it == m_typedData.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+bool VxNode::addTypedData(int kind, const VxTypedDataPtr& record) {
+  if (!record.getPtr() || !record.getType()) return false;
+  m_typedData[kind].push_back(record);
+  return true;
+}
+
+void VxNode::clearTypedData(int kind) {
+  const auto it = m_typedData.find(kind);
+  if (it == m_typedData.end()) return;
+  for (VxTypedDataPtr& record : it->second) record.deleteData();
+  m_typedData.erase(it);
 }
 
 VxNodeLink* VxNode::getParentLink(int i) const {
@@ -185,6 +213,11 @@ void VxNode::onEditionEnd() { notifyChanged(); }
 void VxNode::notifyChanged() {
   m_dirty = true;
   if (VxSceneGraph* graph = getSceneGraph()) graph->nodeChanged(this);
+  // A copy: a parent's answer may change the links.
+  std::vector<VxNode*> parents;
+  for (VxNodeLink* link : m_parentLinks)
+    if (link->getParent()) parents.push_back(link->getParent());
+  for (VxNode* parent : parents) parent->childChanged(this);
 }
 
 // ---- VxNodeLink ----

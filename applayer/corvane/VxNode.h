@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/MatAff4f.h"
+#include "geometry/Data/Geometry/VxTypedDataPtr.h"
 #include "applayer/corvane/VxBaseClass.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,15 @@ class VxNode : public VxBaseClass {
   // carried through its link; false when nothing was added.
   virtual bool getNodeBoundingBox(BoundingBox& box, bool withChildren, bool visibleOnly) const;
 
+  // Data records the node keeps by kind, for the drawers and the tools (paths of edges, for
+  // one): record index of a kind, or a null record (null pointer and type) out of range.
+  virtual VxTypedDataPtr getTypedData(int kind, int index) const;
+  int getNumTypedData(int kind) const;
+  // Takes the record (deleted through its type with the node or by clearTypedData); false, the
+  // record not taken, for a null pointer or type.
+  bool addTypedData(int kind, const VxTypedDataPtr& record);
+  void clearTypedData(int kind);
+
   bool isDirty() const { return m_dirty; }
   void clearDirty() { m_dirty = false; }
 
@@ -73,8 +84,10 @@ class VxNode : public VxBaseClass {
 protected:
   ~VxNode() override;
   void onEditionEnd() override;
-  // Geometry changed below: the node is dirty and its scene graph is told.
+  // Geometry changed below: the node is dirty, its scene graph is told, then its parents.
   void notifyChanged();
+  // A child told of a change; dynamic shapes compute again.
+  virtual void childChanged(VxNode*) {}
 
 private:
   friend class VxNodeLink;
@@ -83,6 +96,7 @@ private:
   bool isAncestorOrSelf(const VxNode* node) const;
 
   std::string m_name;
+  std::map<int, std::vector<VxTypedDataPtr>> m_typedData;  // owned records
   std::vector<VxNodeLink*> m_childLinks;   // one reference each
   std::vector<VxNodeLink*> m_parentLinks;  // attached links leading here, not referenced
   VxSceneGraph* m_sceneGraph = nullptr;    // set on a scene graph's root only

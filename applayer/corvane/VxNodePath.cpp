@@ -4,6 +4,7 @@
 #include "applayer/corvane/VxGeom.h"
 #include "applayer/corvane/VxNode.h"
 #include "applayer/corvane/VxShape.h"
+#include "applayer/plugrite/VxFaceDomainManager.h"
 
 K_DEFINE_CLASS(VxNodePath, "VxNodePath", VxBaseClass)
 
@@ -35,6 +36,24 @@ bool VxNodePath::isGroup() const {
 VxGeom* VxNodePath::getGeom() const {
   VxShape* shape = VxShape::cast(getNode());
   return shape ? shape->getGeometry() : nullptr;
+}
+
+VxMaterial* VxNodePath::getMaterial() const {
+  VxShape* shape = VxShape::cast(getNode());
+  VxFaceDomainManager* domains = shape ? shape->getFaceDomainManager() : nullptr;
+  VxMaterialDomain* first = domains ? domains->getDomainMaterial(0) : nullptr;
+  return first ? first->getMaterial() : nullptr;
+}
+
+bool VxNodePath::isDynamic() const {
+  VxShape* shape = VxShape::cast(getNode());
+  return shape && shape->isDynamic();
+}
+
+VxNodePath* VxNodePath::getChildObject(int i) const {
+  VxPath child = m_path;
+  if (!getNode() || !child.push(i)) return nullptr;
+  return child.getObject();
 }
 
 int VxNodePath::getGeomType() const {

@@ -9,6 +9,7 @@
 
 class BoundingBox;
 class VxGeom;
+class VxMaterial;
 class VxNode;
 class VxNodeLink;
 
@@ -60,6 +61,13 @@ class VxNodePath : public VxBaseClass {
 
   // The tail shape's geometry, or null.
   VxGeom* getGeom() const;
+  // The object's material: that of the tail shape's first material domain (the default surface
+  // material for a shape without domains of its own); null when the tail is not a shape.
+  VxMaterial* getMaterial() const;
+  // The tail is a shape that shows a child of its own (a dynamic shape's result).
+  bool isDynamic() const;
+  // A new object (count 0) for the tail's child link i; null when there is no such child.
+  VxNodePath* getChildObject(int i) const;
   int getGeomType() const;
   // The geometry's points in its own space; false without points.
   bool getPoints(QsArray<Vector3f>& points) const;

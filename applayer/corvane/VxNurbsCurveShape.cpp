@@ -16,18 +16,7 @@ K_DEFINE_CLASS(VxNurbsCurveShape, "VxNurbsCurveShape", VxShape)
 
 namespace {
 
-class NurbsCurveRecord : public VxUndoRecord {
-public:
-  NurbsCurveRecord(VxNurbsCurveShape* shape, const VxNurbsCurveData& curve) : m_shape(shape), m_curve(curve) {
-    m_shape->ref();
-  }
-  ~NurbsCurveRecord() override { m_shape->unref(); }
-  void restore() override { m_shape->restoreNurbsCurve(m_curve); }
-
-private:
-  VxNurbsCurveShape* m_shape;
-  VxNurbsCurveData m_curve;
-};
+using NurbsCurveRecord = VxDataRecord<VxNurbsCurveShape, VxNurbsCurveData, &VxNurbsCurveShape::restoreNurbsCurve>;
 
 }  // namespace
 

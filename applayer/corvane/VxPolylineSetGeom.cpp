@@ -6,18 +6,7 @@ K_DEFINE_CLASS(VxPolylineSetGeom, "VxPolylineSetGeom", VxGeomWithPoints)
 
 namespace {
 
-class PolylineSetRecord : public VxUndoRecord {
-public:
-  PolylineSetRecord(VxPolylineSetGeom* geom, const VxPolylineSetData& data) : m_geom(geom), m_data(data) {
-    m_geom->ref();
-  }
-  ~PolylineSetRecord() override { m_geom->unref(); }
-  void restore() override { m_geom->restoreData(m_data); }
-
-private:
-  VxPolylineSetGeom* m_geom;
-  VxPolylineSetData m_data;
-};
+using PolylineSetRecord = VxDataRecord<VxPolylineSetGeom, VxPolylineSetData, &VxPolylineSetGeom::restoreData>;
 
 }  // namespace
 

@@ -4,8 +4,10 @@
 #include "core/MatAff4f.h"
 #include "framework/views/CameraView.h"
 #include "geometry/Data/Geometry/VxFaceSetData.h"
+#include "geometry/Data/Geometry/VxIwBrepRecords.h"
 #include "geometry/Data/Geometry/VxNurbsCurveData.h"
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
+#include "applayer/corvane/VxBrepShape.h"
 #include "applayer/corvane/VxFaceSetGeom.h"
 #include "applayer/corvane/VxNode.h"
 #include "applayer/corvane/VxNodeBuilder.h"
@@ -13,6 +15,7 @@
 #include "applayer/corvane/VxNurbsCurveShape.h"
 #include "applayer/corvane/VxNurbsExt.h"
 #include "applayer/corvane/VxPolylineSetGeom.h"
+#include "applayer/corvane/VxQdlBrep.h"
 #include "applayer/corvane/VxQdlStream.h"
 #include "applayer/corvane/VxSceneGraph.h"
 #include "applayer/corvane/VxShape.h"
@@ -97,6 +100,9 @@ constexpr char kNurbsCurveTag[5] = "NCRV";
 constexpr char kCamerasTag[5] = "CAMS";
 constexpr char kFloorTag[5] = "FLOR";
 constexpr char kEndTag[5] = "END ";
+// The b-rep of the face set written just before it. Its tag lets a reader that does not know it
+// skip it and show the b-rep shape as the face set it is drawn with.
+constexpr char kBrepTag[5] = "brep";
 
 // Records' smallest sizes in bytes, which bound their counts by the bytes left.
 constexpr size_t kMaterialMinBytes = 17 * 4 + 1;
@@ -166,6 +172,8 @@ struct NodeEntry {
   VxNode* node;
   VxNodeLink* link;
   int32_t parent;
+  // A b-rep shape's b-rep, recorded before anything is written.
+  std::unique_ptr<VxIwBrepRecords> brep;
 };
 
 void collectNodes(VxNode* parent, int32_t parentIndex, std::vector<NodeEntry>& out) {
@@ -173,7 +181,7 @@ void collectNodes(VxNode* parent, int32_t parentIndex, std::vector<NodeEntry>& o
     VxNodeLink* link = parent->getChildLink(i);
     if (!link || !link->getChild()) continue;
     const auto index = int32_t(out.size());
-    out.push_back({link->getChild(), link, parentIndex});
+    out.push_back({link->getChild(), link, parentIndex, nullptr});
     collectNodes(link->getChild(), index, out);
   }
 }
@@ -305,8 +313,16 @@ bool vxWriteQdl(const VxQdlContents& contents, const std::string& folder, std::v
   // The materials the face sets use, numbered in the order they are first met.
   std::vector<const VxMaterial*> materials;
   std::map<const VxMaterial*, int32_t> materialIndex;
-  for (const NodeEntry& e : nodes) {
+  for (NodeEntry& e : nodes) {
     if (VxNurbsCurveShape::cast(e.node)) continue;
+    if (const VxBrepShape* brepShape = VxBrepShape::cast(e.node); brepShape && brepShape->getBrepData().getIwBrep()) {
+      e.brep = std::make_unique<VxIwBrepRecords>();
+      std::string why;
+      if (!e.brep->read(*brepShape->getBrepData().getIwBrep(), why)) {
+        error = "the b-rep of shape \"" + e.node->getName() + "\" cannot be written: " + why;
+        return false;
+      }
+    }
     VxShape* shape = VxShape::cast(e.node);
     if (shape && !faceSetOf(e.node) &&
         !(shape->getGeometry() && VxPolylineSetGeom::cast(shape->getGeometry()))) {
@@ -344,6 +360,11 @@ bool vxWriteQdl(const VxQdlContents& contents, const std::string& folder, std::v
     else if (shape)
       writePolylineSet(out, VxPolylineSetGeom::cast(shape->getGeometry())->getPolylineSetData());
     out.endChunk();
+    if (faces && e.brep) {
+      out.beginChunk(kBrepTag);
+      vxWriteQdlBrep(out, *VxBrepShape::cast(e.node), *e.brep);
+      out.endChunk();
+    }
   }
   writeCameras(out, contents.cameras);
   out.beginChunk(kFloorTag);
@@ -366,6 +387,8 @@ namespace {
 struct ReadState {
   VxSceneGraph* scene = nullptr;  // one reference
   std::vector<VxNode*> nodes;     // borrowed: each lives under the scene's root
+  // The b-rep shape read last, until the b-rep chunk after its face set gives it its b-rep.
+  VxBrepShape* pendingBrep = nullptr;
   std::vector<std::unique_ptr<VxMaterial>> materials;
   std::vector<VxQdlCamera> cameras;
   VxQdlFloor floor;
@@ -455,7 +478,7 @@ bool validFaceSet(const VxFaceSetData& d) {
   return uv.m_w.size() == 0 || uv.m_w.size() == uv.m_uv.size();
 }
 
-bool readFaceSet(VxQdlIn& in, ReadState& s, VxNode*& node) {
+bool readFaceSet(VxQdlIn& in, ReadState& s, VxNode*& node, bool asBrep) {
   VxFaceSetData d;
   int32_t mapping = 0;
   bool hasUV = false, hasW = false;
@@ -482,7 +505,18 @@ bool readFaceSet(VxQdlIn& in, ReadState& s, VxNode*& node) {
   if (!in.array(byFace)) return false;
   if (byFace.size() != faces || !indicesBelow(byFace, int(numDomains))) return in.fail();
 
-  VxShape* shape = VxNodeBuilder::createFaceSet(d, false);
+  VxShape* shape = nullptr;
+  if (asBrep) {
+    // The face set is the b-rep's tessellation as it was shown: kept, not made again.
+    auto* brep = new VxBrepShape;
+    auto* geom = new VxFaceSetGeom;
+    geom->restoreData(d);
+    brep->setGeometry(geom);
+    s.pendingBrep = brep;
+    shape = brep;
+  } else {
+    shape = VxNodeBuilder::createFaceSet(d, false);
+  }
   node = shape;
   // One default, visible domain holding every face is what a shape without domains has.
   const bool plain = numDomains == 1 && domains[0].first == -1 && domains[0].second;
@@ -565,7 +599,7 @@ bool readNurbsCurve(VxQdlIn& in, VxNode*& node) {
   return true;
 }
 
-bool readNode(VxQdlIn& in, const std::string& tag, ReadState& s) {
+bool readNode(VxQdlIn& in, const std::string& tag, ReadState& s, bool asBrep) {
   int32_t parent = 0, id = 0;
   MatAff4f transform;
   bool visible = true;
@@ -579,7 +613,7 @@ bool readNode(VxQdlIn& in, const std::string& tag, ReadState& s) {
   if (tag == kGroupTag)
     node = new VxGroupNode;
   else if (tag == kFaceSetTag)
-    ok = readFaceSet(in, s, node);
+    ok = readFaceSet(in, s, node, asBrep);
   else if (tag == kPolylineSetTag)
     ok = readPolylineSet(in, node);
   else
@@ -626,12 +660,18 @@ bool readFloor(VxQdlIn& in, ReadState& s) {
 // The chunks in their order: materials, nodes, cameras, floor, end.
 enum Stage : int32_t { e_start, e_nodes, e_cameras, e_floor, e_end };
 
-bool readChunk(VxQdlIn& in, const std::string& tag, Stage& stage, ReadState& s) {
+// asBrep: a face set chunk is followed by a b-rep chunk.
+bool readChunk(VxQdlIn& in, const std::string& tag, Stage& stage, ReadState& s, bool asBrep) {
   if (tag == kMaterialsTag && stage == e_start) {
     stage = e_nodes;
     return readMaterials(in, s);
   }
-  if (isNodeTag(tag) && stage == e_nodes) return readNode(in, tag, s);
+  if (isNodeTag(tag) && stage == e_nodes) return readNode(in, tag, s, asBrep && tag == kFaceSetTag);
+  if (tag == kBrepTag && stage == e_nodes && s.pendingBrep) {
+    VxBrepShape* shape = s.pendingBrep;
+    s.pendingBrep = nullptr;
+    return vxReadQdlBrep(in, *shape);
+  }
   if (tag == kCamerasTag && stage == e_nodes) {
     stage = e_cameras;
     return readCameras(in, s);
@@ -703,11 +743,13 @@ bool vxReadQdl(const uint8_t* data, size_t size, VxQdlContents& contents, VxQdlR
     if (stored != vxQdlChecksum(data + at, size_t(12 + length))) return damaged(error, tag);
     VxQdlIn in(data + at + 12, size_t(length));
     at += kChunkFrame + size_t(length);
-    const bool known = tag == kMaterialsTag || isNodeTag(tag) || tag == kCamerasTag || tag == kFloorTag ||
-                       tag == kEndTag;
+    const bool known = tag == kMaterialsTag || isNodeTag(tag) || tag == kBrepTag || tag == kCamerasTag ||
+                       tag == kFloorTag || tag == kEndTag;
     // Chunks this reader does not know are skipped when their tag says they may be.
     if (!known && tag[0] >= 'a' && tag[0] <= 'z' && stage != e_start) continue;
-    if (!readChunk(in, tag, stage, s) || in.failed()) return damaged(error, tag);
+    // A b-rep chunk belongs to the face set right before it.
+    const bool brepFollows = size - at >= 4 && std::memcmp(data + at, kBrepTag, 4) == 0;
+    if (!readChunk(in, tag, stage, s, brepFollows) || in.failed()) return damaged(error, tag);
     if (in.remaining() != 0 && !laterFields) return damaged(error, tag);
   }
   if (at != size) return damaged(error, kEndTag);

@@ -80,7 +80,7 @@ struct VxQdlReadError {
 // The format's version: a reader takes files of its major version whatever their minor (later
 // minor versions only add fields at the end of chunks, or chunks a reader may skip).
 constexpr uint16_t kQdlMajorVersion = 1;
-constexpr uint16_t kQdlMinorVersion = 0;
+constexpr uint16_t kQdlMinorVersion = 1;
 // The writer's own version, in the header for diagnosis only.
 constexpr uint32_t kQdlWriterVersion = 1;
 

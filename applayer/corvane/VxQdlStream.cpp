@@ -54,6 +54,11 @@ bool VxQdlIn::f32(float& value) {
   return std::isfinite(value) || fail();
 }
 
+bool VxQdlIn::f64(double& value) {
+  if (!raw(&value, sizeof value)) return false;
+  return std::isfinite(value) || fail();
+}
+
 bool VxQdlIn::floats(float* values, size_t count) {
   for (size_t i = 0; i < count; ++i)
     if (!f32(values[i])) return false;

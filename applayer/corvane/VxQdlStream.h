@@ -25,6 +25,7 @@ public:
   void i32(int32_t value) { raw(&value, sizeof value); }
   void u64(uint64_t value) { raw(&value, sizeof value); }
   void f32(float value) { raw(&value, sizeof value); }
+  void f64(double value) { raw(&value, sizeof value); }
   void floats(const float* values, size_t count) { raw(values, count * sizeof(float)); }
   void text(const std::string& value);
   // A count, then the elements' bytes (plain values of 4, 8 or 12 bytes).
@@ -32,6 +33,12 @@ public:
   void array(const QsArray<T>& values) {
     u64(uint64_t(values.size()));
     if (values.size() > 0) raw(values.begin(), size_t(values.size()) * sizeof(T));
+  }
+  // The same for a vector whose elements are perElement values each (a point of three doubles).
+  template <class T>
+  void values(const std::vector<T>& values, size_t perElement = 1) {
+    u64(uint64_t(values.size() / perElement));
+    if (!values.empty()) raw(values.data(), values.size() * sizeof(T));
   }
   void raw(const void* data, size_t size);
 
@@ -64,6 +71,7 @@ public:
   bool u64(uint64_t& value) { return raw(&value, sizeof value); }
   // Only finite values are read (no NaN, no infinity).
   bool f32(float& value);
+  bool f64(double& value);
   bool floats(float* values, size_t count);
   bool text(std::string& value);
   // A count of records each at least minBytes long, checked against the bytes left.
@@ -76,6 +84,15 @@ public:
     values.clear();
     values.resize(int(n));
     return n == 0 || raw(values.begin(), size_t(n) * sizeof(T));
+  }
+  // A count of elements of perElement values each, then the values.
+  template <class T>
+  bool values(std::vector<T>& values, size_t perElement = 1) {
+    uint64_t n = 0;
+    if (!u64(n)) return false;
+    if (n > remaining() / (sizeof(T) * perElement)) return fail();
+    values.assign(size_t(n) * perElement, T());
+    return n == 0 || raw(values.data(), values.size() * sizeof(T));
   }
   bool raw(void* out, size_t size);
   bool skip(size_t size);

@@ -2,9 +2,9 @@
 
 #include "framework/views/RulerFeed.h"
 
-// The application's ruler: the framework's ruler with the switch for snapping on the points of
-// the scene's objects. Snapping itself stays the framework ruler's (graduations and constraint
-// lines); the switch is what the point-entry tools set step by step.
+// The application's ruler: the framework's ruler (graduations and constraint lines) and
+// snapping on the points of the scene's objects: with the switch on and a snapping context
+// open (VxSnapContext), a point from the mouse moves onto the object vertex under the cursor.
 class VxRulerFeed : public RulerFeed {
 public:
   VxRulerFeed() = default;
@@ -16,6 +16,8 @@ public:
   // The world return point ("ruler-world-point") in this ruler's local frame, measured from its
   // origin: x along local X, y along local Y, z along local Z.
   Vector3f getLocalCoordinates() const;
+
+  void computeWorldPointFromProjections() override;
 
 private:
   bool m_snapOnPoints = false;

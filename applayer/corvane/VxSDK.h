@@ -57,8 +57,16 @@ public:
   static bool getFaceNormals(const VxPath& path, QsArray<Vector3f>& normals);
 
   static bool isUnderGroup(const VxNodePath* object, bool);
-  static bool isUnderDynamicShape(const VxNodePath*) { return false; }
-  static bool isDynamic(const VxNode*) { return false; }
+  // The object lies under a dynamic shape (it is an input of one); the node is a dynamic shape.
+  static bool isUnderDynamicShape(const VxNodePath* object);
+  static bool isDynamic(const VxNode* node);
+  // Moves the dynamic level to the object's: the number of dynamic shapes above its tail on the
+  // path. False without a valid path or a level the selection server takes.
+  static bool goToDynamicLevelFromObject(const VxNodePath* object);
+  static bool goToDynamicLevelFromPath(const VxPath& path);
+  // The lowest level at which a node of the current scene graph is topology-locked (the number
+  // of dynamic shapes above it), the range when none is; 0 without a scene graph.
+  static int getTopoLockLevel();
   static bool isCurve(const VxPath& path);
   // A curve whose polylines are all closed.
   static bool isClosed(const VxPath& path);

@@ -171,6 +171,18 @@ void VxSceneGraph::removeNodeGraphListener(VxNodeGraphListener* listener) {
                          m_graphListeners.end());
 }
 
+void VxSceneGraph::takeListeners(VxSceneGraph& from) {
+  if (&from == this) return;
+  std::vector<VxSelectionListener*> selection;
+  std::vector<VxNodeGraphListener*> graph;
+  selection.swap(from.m_selectionListeners);
+  graph.swap(from.m_graphListeners);
+  for (VxSelectionListener* listener : selection) addSelectionListener(listener);
+  for (VxNodeGraphListener* listener : graph) addNodeGraphListener(listener);
+  nodeChanged(m_root);
+  selectionChanged();
+}
+
 int VxSceneGraph::getNumVisible() const { return countVisible(m_root); }
 
 bool VxSceneGraph::getBBox(BoundingBox& box) const { return m_root->getNodeBoundingBox(box, true, true); }

@@ -4,13 +4,18 @@
 #include "core/MatAff4f.h"
 #include "kernel/KScene.h"
 #include "applayer/corvane/VxBaseClass.h"
+#include "applayer/corvane/VxPickMode.h"
+
+#include <wx/string.h>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class BoundingBox;
+class VxDynamicShape;
 class VxGroupNode;
+class VxShape;
 class VxNode;
 class VxNodeGraphListener;
 class VxPath;
@@ -45,6 +50,10 @@ class VxSceneGraph : public KScene, public VxBaseClass {
   // Puts newNode in place of oldNode inside every link that leads to it; false when oldNode is
   // not in the scene or newNode is null.
   bool replaceNode(VxNode* oldNode, VxNode* newNode);
+  // Puts a plain shape holding a copy of the dynamic shape's result (a face set or a polyline
+  // set) in its place (replaceNode: paths stay valid; recorded for undo). The new shape, or null
+  // when the shape is not in the scene or its result is neither.
+  VxShape* collapseDynamicShape(VxDynamicShape* shape, bool notify);
 
   // The selection (never null).
   VxSelection* getVxSelection() const { return m_selection; }
@@ -58,6 +67,10 @@ class VxSceneGraph : public KScene, public VxBaseClass {
   void removeSelectionListener(VxSelectionListener* listener);
   void addNodeGraphListener(VxNodeGraphListener* listener);
   void removeNodeGraphListener(VxNodeGraphListener* listener);
+  // Moves from's listeners to this graph (from keeps none) and tells them once, as of a change of
+  // the whole graph (its root) and of the selection: a document whose scene is replaced by a
+  // loaded one keeps who listened to it, and no listener stays on a graph about to go.
+  void takeListeners(VxSceneGraph& from);
 
   // Counts of the selected objects: out[0] all valid items, out[1] face sets, out[2] curves,
   // out[3] groups, out[4] items with marked points, out[5] edges, out[6] faces, out[7] NURBS
@@ -85,6 +98,24 @@ class VxSceneGraph : public KScene, public VxBaseClass {
   void renderCachesUpdated();
   // The render objects of this scene (made on first use).
   VxRenderObjectManager* getRenderer();
+
+  // How the pick under the cursor works (VxGlobals::pick, the base tool's hover). Tools change
+  // it while they run; the default (follow the selection mode) comes back when a master tool
+  // ends.
+  const VxPickMode& getPickMode() const { return m_pickMode; }
+  void setPickMode(const VxPickMode& mode) { m_pickMode = mode; }
+  void restoreDefaultPickMode() { m_pickMode = VxPickMode(); }
+
+  // Dynamic levels (VxSelectionServer keeps the current one): the current level, the range (the
+  // deepest nesting of dynamic shapes under the root, 0 without any). The automatic bracket
+  // moves to the level of the selection's first object and back (brackets nest).
+  int getDynamicLevel() const;
+  int getDynamicLevelRange() const;
+  void startDynLevelAutoFromSelection();
+  void endDynLevelAutoFromSelection();
+  // How the selection works on dynamic shapes (the tools' choice: 1 for mesh smoothing).
+  void setSelectionDynamicMode(int mode) { m_selectionDynamicMode = mode; }
+  int getSelectionDynamicMode() const { return m_selectionDynamicMode; }
 
   void startDrag() { ++m_dragLevel; }
   void endDrag() {
@@ -118,6 +149,9 @@ private:
   IDGenerator m_ids;
   int32_t m_renderMode = 0;
   int32_t m_dragLevel = 0;
+  VxPickMode m_pickMode;
+  int32_t m_selectionDynamicMode = 0;
+  std::vector<wxString> m_savedDynamicLevels;
   bool m_cachesDirty = true;
   bool m_objectsDirty = true;
   uint32_t m_objectSettingsGeneration = 0;

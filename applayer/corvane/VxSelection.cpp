@@ -33,14 +33,19 @@ bool marksInRange(const QsBoolArray* bits, int count) {
 }
 
 // The path's tail geometry has as many points, edges and faces as the marks name.
-bool marksFit(const VxPath& path, const QsBoolArray* points, const QsBoolArray* edges, const QsBoolArray* faces) {
+bool marksFit(const VxPath& path, const QsBoolArray* points, const QsBoolArray* edges, const QsBoolArray* faces,
+              bool uv) {
   const VxShape* shape = VxShape::cast(path.getTailNode());
   VxGeom* geom = shape ? shape->getGeometry() : nullptr;
   auto* withPoints = VxGeomWithPoints::cast(geom);
   auto* faceSet = VxFaceSetGeom::cast(geom);
   auto* curves = VxPolylineSetGeom::cast(geom);
-  const int numPoints = withPoints ? withPoints->getNumPoints() : 0;
-  const int numEdges = faceSet ? faceSet->getEdges().size() : curves ? curves->getPolylineSetData().getNumEdges() : 0;
+  int numPoints = withPoints ? withPoints->getNumPoints() : 0;
+  int numEdges = faceSet ? faceSet->getEdges().size() : curves ? curves->getPolylineSetData().getNumEdges() : 0;
+  if (uv) {
+    numPoints = faceSet ? faceSet->getFaceSetData().getTexCoords().m_uv.size() : 0;
+    numEdges = faceSet ? faceSet->getEdges(1).size() : 0;
+  }
   const int numFaces = faceSet ? faceSet->getNumFaces() : 0;
   return marksInRange(points, numPoints) && marksInRange(edges, numEdges) && marksInRange(faces, numFaces);
 }
@@ -112,11 +117,12 @@ void VxSelection::copyFrom(const VxSelection& other, int copyMode) {
   }
   m_items.swap(items);
   m_dynamicMode = other.m_dynamicMode;
+  m_uvSelection = other.m_uvSelection;
 }
 
 bool VxSelection::addObject(const VxPath& path, const QsBoolArray* points, const QsBoolArray* edges,
                             const QsBoolArray* faces, void*) {
-  if (!path.isValid() || !marksFit(path, points, edges, faces)) return false;
+  if (!path.isValid() || !marksFit(path, points, edges, faces, m_uvSelection)) return false;
   VxNodePath* object = nullptr;
   const int index = findItem(path);
   if (index >= 0) {

@@ -86,6 +86,11 @@ class VxSelection : public KSelection {
   // Keeps only the items whose tail geometry is of the given type or derives from it; the
   // count of items dropped.
   int keepAllItemWithGeom(const KType& geomType);
+  // Whether the point and edge marks are UV elements (texture points and the face set's edges in
+  // texture space, as the UV editor selects) rather than mesh elements. addObject checks marks
+  // against the counts of the kind in force.
+  bool isUVSelection() const { return m_uvSelection; }
+  void setUVSelection(bool uv) { m_uvSelection = uv; }
   void enableDynamicMode(bool enable) { m_dynamicMode = enable; }
   bool isDynamicModeEnabled() const { return m_dynamicMode; }
 
@@ -105,4 +110,5 @@ protected:
 private:
   std::vector<std::unique_ptr<VxSelectionItem>> m_items;
   bool m_dynamicMode = false;
+  bool m_uvSelection = false;
 };

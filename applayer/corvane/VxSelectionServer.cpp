@@ -80,9 +80,13 @@ void VxSelectionServer::init() {
     param->setCallback(&onModeParam, nullptr);
   }
   changeSelectionMode(KSelectionModeServer::e_objects);
+  initDynamicLevels();
 }
 
-void VxSelectionServer::exit() { modeParam().reset(); }
+void VxSelectionServer::exit() {
+  modeParam().reset();
+  exitDynamicLevels();
+}
 
 int VxSelectionServer::getSelectionMode() { return KSelectionModeServer::getSelectionMode(); }
 

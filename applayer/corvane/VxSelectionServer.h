@@ -58,4 +58,29 @@ public:
   static bool deleteSelectedFaces(const VxPath& path, bool);
 
   static VxSelectionAddMode& getSelectionAddMode();
+
+  // Dynamic levels (see VxDynamicShape): 0 the results, k the shapes k dynamic shapes deep, the
+  // range (the deepest nesting in the scene) the controls. The Param "dynamic-level" offers
+  // "dynamic-result", "dynamic-intermediate-k" for each level between and "dynamic-control"
+  // (the controls whatever the range); the Param "dynamic-level-scope" says where the level
+  // applies: "dynamic-selection" the selected objects only (the others are picked at their
+  // results), "dynamic-scene" every object. Both exist between init and exit.
+  // The current level in the current scene graph (the control word gives the range).
+  static int getDynamicLevel();
+  static Param* getDynamicLevelParam();
+  static Param* getDynamicLevelScopeParam();
+  // False, nothing changed, for a word that is not offered (or a level above the range).
+  static bool changeDynamicLevel(const wxString& word);
+  static bool changeDynamicLevel(int level);
+  static bool changeDynamicLevelScope(const wxString& word);
+  static bool isDynamicLevelScopeScene();
+  // The word of a level within a range (0 "dynamic-result", range "dynamic-control").
+  static wxString dynamicLevelToString(int level, int range);
+  // Offers the intermediate words of the current scene graph's range (an intermediate level
+  // beyond it becomes the control level); returns the range. Cheap: it runs every frame.
+  static int updateNumDynamicLevels();
+
+private:
+  static void initDynamicLevels();
+  static void exitDynamicLevels();
 };

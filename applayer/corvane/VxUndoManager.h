@@ -11,6 +11,22 @@ public:
   virtual void restore() = 0;
 };
 
+// A record of a target's data as it was: it holds one reference on the target and gives the
+// data back through the target's exchange (Restore), so that undo and redo swap the two states.
+template <class Target, class Data, void (Target::*Restore)(Data&)>
+class VxDataRecord : public VxUndoRecord {
+public:
+  VxDataRecord(Target* target, const Data& data) : m_target(target), m_data(data) { m_target->ref(); }
+  ~VxDataRecord() override { m_target->unref(); }
+  VxDataRecord(const VxDataRecord&) = delete;
+  VxDataRecord& operator=(const VxDataRecord&) = delete;
+  void restore() override { (m_target->*Restore)(m_data); }
+
+private:
+  Target* m_target;
+  Data m_data;
+};
+
 // The application's undo history. A step holds the records taken at the first touch of each
 // target while it is open; undo restores them in reverse order and moves the step to the redo
 // list.

@@ -104,5 +104,8 @@ void VxViewManager::updateView(FView* view, int uv) {
   // A factory that cannot make the other kind gives nothing better than what the view has.
   if (old && renderer->isUV() == old->isUV()) return;
   view->setRenderer(renderer);
+  // The view is of the renderer's kind from now on: tools and the renderer's own drawing ask the
+  // view whether it shows texture space.
+  view->setUV(renderer->isUV());
   attachDocument(renderer);
 }

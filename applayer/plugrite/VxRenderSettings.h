@@ -50,6 +50,13 @@ public:
   static float getSelectionDotSize();
   // Colour of the points of curves ("renderer-point-colour").
   static Color getPointColor();
+  // Sub-selected elements: the colours of selected, highlighted, and selected and highlighted
+  // elements, the alpha of selected faces and the width in pixels of selected edges.
+  static Color getSelectedEntityColor() { return Color(1.0f, 0.0f, 0.0f, 1.0f); }
+  static Color getHighlightedColor() { return Color(1.0f, 1.0f, 0.0f, 1.0f); }
+  static Color getSelectedHighlightedEntityColor() { return Color(1.0f, 0.5f, 0.0f, 1.0f); }
+  static float getSubSelectionTransparentCoef() { return 0.5f; }
+  static float getSelectionEdgeWidth() { return 3.0f; }
   // One specular colour and shininess for every material ("renderer-global-specular",
   // "renderer-global-specular-colour", "renderer-global-specular-strength" within 0 ... 128).
   static bool getGlobalSpecular();

@@ -290,6 +290,8 @@ void CommandManager::destroy() {
   QsArray<FunctionHandler*> functions;
   functions.swap(m_funcList);
   for (FunctionHandler* function : functions) delete function;
+  // The built-in functions went with the rest: whoever starts the language next builds them again.
+  m_isInitialized = false;
 }
 
 bool CommandManager::addFunction(scw_callback callback, const wxString& name, int16_t minArgs,

@@ -51,7 +51,7 @@ public:
 
   // Starts again from an empty function list and registers the built-in functions.
   static void build();
-  // Frees every registered function.
+  // Frees every registered function, the built-in ones too: the language is no longer initialised.
   static void destroy();
   static bool isInitialized() { return m_isInitialized; }
 

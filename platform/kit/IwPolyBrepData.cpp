@@ -59,7 +59,13 @@ IwStatus IwPolyBrepData::FromPolyBrep(const IwPolyBrep* brep, IwTA<IwObject*>& a
   faceLoopStarts.clear(), loopSlots.clear(), loopEdgeStarts.clear(), loopEdges.clear();
   edgeStarts.clear(), edgeLoops.clear(), edgeRadials.clear(), edgeLongs.clear(), edgeSlots.clear();
   tolerance = brep->GetTolerance();
+  // Positions of the vertices and half-edges, sized once (a copy of a large b-rep otherwise
+  // spends much of its time growing the table).
   std::unordered_map<const void*, uint32_t> position;
+  position.reserve(brep->PolyVertices().GetSize() + brep->PolyEdges().GetSize());
+  points.reserve(brep->PolyVertices().GetSize());
+  vertexTolerances.reserve(brep->PolyVertices().GetSize());
+  vertexSlots.reserve(brep->PolyVertices().GetSize());
   for (const IwPolyVertex* v : brep->PolyVertices()) {
     position[v] = static_cast<uint32_t>(points.size());
     points.push_back(v->GetPoint());
@@ -80,8 +86,9 @@ IwStatus IwPolyBrepData::FromPolyBrep(const IwPolyBrep* brep, IwTA<IwObject*>& a
       const uint32_t loop = static_cast<uint32_t>(loopSlots.size());
       loopSlots.push_back(slotsOf(*l));
       for (const IwPolyEdge* e : l->PolyEdges()) {
-        loopEdges.push_back(position.at(e));
-        edgeLoops[position.at(e)] = loop;
+        const uint32_t at = position.at(e);
+        loopEdges.push_back(at);
+        edgeLoops[at] = loop;
       }
       loopEdgeStarts.push_back(static_cast<uint32_t>(loopEdges.size()));
     }

@@ -24,6 +24,8 @@ constexpr double kPi = 3.14159265358979323846;
 struct MeetPoint {
   IwPoint3d p;
   IwPolyVertex* v[2] = {nullptr, nullptr};
+  // Merged into another point that stands for the same vertex (see IntersectInsertRelate).
+  bool gone = false;
 };
 
 // A segment between two points; face[s] is the face of b-rep s it runs inside, null where it
@@ -65,7 +67,7 @@ public:
     for (IwObject* o : m_found)
       if (iwDistance2(m_points[objectIndex(o)].p, p) < m_tolerance * m_tolerance) return objectIndex(o);
     const uint32_t index = static_cast<uint32_t>(m_points.size());
-    m_points.push_back({p, {nullptr, nullptr}});
+    m_points.push_back({p, {nullptr, nullptr}, false});
     m_tree.AddToSpatialTree(IwExtent3d(p, p), indexObject(index), 0);
     return index;
   }
@@ -116,6 +118,13 @@ public:
   // The vertices filed.
   const std::vector<IwPolyVertex*>& nearVertices() const { return m_near; }
 
+  // The vertex p stands for: one within the tolerance of p, else the end of an edge that p
+  // lies within the tolerance of, beside that end (its foot no farther than the tolerance from
+  // the end, so that edgeThrough does not take it). Such a point lies up to √2 tolerances from
+  // the vertex; were it left to become a vertex of its own inside a face, the curve through it
+  // would cross the edge in one b-rep and end short of it in the other. Likewise the vertex two
+  // edges through p meet at, within two tolerances of p: edgeThrough would split only one of
+  // them, and the faces along the other would not have p on their sides.
   IwPolyVertex* vertexAt(const IwPoint3d& p) {
     m_found.RemoveAll();
     m_vertices.GetObjectsInBox(iwBoxAround(p, m_tolerance), m_found);
@@ -123,7 +132,42 @@ public:
       IwPolyVertex* v = static_cast<IwPolyVertex*>(o);
       if (iwDistance2(v->GetPoint(), p) < m_tolerance * m_tolerance) return v;
     }
-    return nullptr;
+    m_found.RemoveAll();
+    m_edges.GetObjectsInBox(iwBoxAround(p, m_tolerance), m_found);
+    IwPolyVertex* best = nullptr;
+    IwPolyVertex* shared = nullptr;
+    double bestDistance2 = 0.0;
+    for (IwObject* o : m_found) {
+      const IwPolyEdge* e = static_cast<const IwPolyEdge*>(o);
+      const IwPoint3d& a = e->GetStartPoint();
+      const IwVector3d d = e->GetEndPoint() - a;
+      const double length2 = d.Dot(d);
+      if (!(length2 > 4.0 * m_tolerance * m_tolerance)) continue;
+      const double t = (p - a).Dot(d) / length2;
+      const double length = std::sqrt(length2);
+      if (t < 0.0 || t > 1.0 || iwDistance2(a + d * t, p) >= m_tolerance * m_tolerance) continue;
+      IwPolyVertex* end = nullptr;
+      if (t * length <= m_tolerance) {
+        end = e->GetStartVertex();
+      } else if ((1.0 - t) * length <= m_tolerance) {
+        end = e->GetEndVertex();
+      } else {
+        // Through the edge: its ends, for the vertex of two such edges.
+        for (IwPolyVertex* v : {e->GetStartVertex(), e->GetEndVertex()}) {
+          if (iwDistance2(v->GetPoint(), p) > 4.0 * m_tolerance * m_tolerance) continue;
+          if (std::find(m_ends.begin(), m_ends.end(), v) == m_ends.end()) {
+            m_ends.push_back(v);
+          } else if (!shared || iwDistance2(v->GetPoint(), p) < iwDistance2(shared->GetPoint(), p)) {
+            shared = v;
+          }
+        }
+        continue;
+      }
+      const double distance2 = iwDistance2(end->GetPoint(), p);
+      if (!best || distance2 < bestDistance2) best = end, bestDistance2 = distance2;
+    }
+    m_ends.clear();
+    return best ? best : shared;
   }
 
   // The ring (its representative) that p lies on strictly inside, and p's parameter on it.
@@ -137,11 +181,25 @@ public:
     return nullptr;
   }
 
+  // Every ring (its representative) that p lies on strictly inside, with p's parameter on it.
+  void edgesThrough(const IwPoint3d& p, std::vector<std::pair<IwPolyEdge*, double>>& through) {
+    through.clear();
+    m_found.RemoveAll();
+    m_edges.GetObjectsInBox(iwBoxAround(p, m_tolerance), m_found);
+    for (IwObject* o : m_found) {
+      IwPolyEdge* e = static_cast<IwPolyEdge*>(o);
+      double t = 0;
+      if (onSegmentInside(e->GetStartPoint(), e->GetEndPoint(), p, m_tolerance, t)) through.emplace_back(e, t);
+    }
+  }
+
 private:
   double m_tolerance;
   IwTree m_vertices;
   IwTree m_edges;
   IwTA<IwObject*> m_found;
+  // vertexAt's scratch list of the ends of the edges through a point.
+  std::vector<IwPolyVertex*> m_ends;
   std::vector<IwPolyVertex*> m_near;
 };
 
@@ -308,17 +366,32 @@ public:
   std::vector<IwPolyEdge*> inserted[2];
 
   // Splits every ring of side s at the points on it that side has no vertex for yet.
+  //
+  // A point within the tolerance of two edges that meet at a vertex (the sides of a face
+  // narrower than the tolerance there, such as a sliver next to a pole) splits both: split
+  // only one, the faces along the other would not have the point on their sides and the curve
+  // would end loose in them. The narrow tip between the point and the vertex then closes: its
+  // two half-edges leave the face, and the faces beyond them become neighbours.
   void splitEdges(int s, BrepLookup& lookup) {
     std::vector<IwPolyEdge*> order;
     std::unordered_map<IwPolyEdge*, std::vector<std::pair<double, uint32_t>>> cuts;
+    std::vector<std::pair<IwPolyEdge*, double>> through;
+    std::vector<IwPolyEdge*> narrow;
+    const auto shareAnEnd = [](const IwPolyEdge* a, const IwPolyEdge* b) {
+      return a->GetStartVertex() == b->GetStartVertex() || a->GetStartVertex() == b->GetEndVertex() ||
+             a->GetEndVertex() == b->GetStartVertex() || a->GetEndVertex() == b->GetEndVertex();
+    };
     for (uint32_t k = 0; k < m_points.size(); ++k) {
-      if (m_points[k].v[s]) continue;
-      double t = 0;
-      IwPolyEdge* e = lookup.edgeThrough(m_points[k].p, t);
-      if (!e) continue;
-      auto& list = cuts[e];
-      if (list.empty()) order.push_back(e);
-      list.emplace_back(t, k);
+      if (m_points[k].v[s] || m_points[k].gone) continue;
+      lookup.edgesThrough(m_points[k].p, through);
+      for (size_t m = 0; m < through.size(); ++m) {
+        IwPolyEdge* e = through[m].first;
+        if (m > 0 && !shareAnEnd(e, through[0].first)) continue;
+        if (m > 0) narrow.push_back(e);
+        auto& list = cuts[e];
+        if (list.empty()) order.push_back(e);
+        list.emplace_back(through[m].second, k);
+      }
     }
     IwPolyBrep& brep = *m_breps[s];
     for (IwPolyEdge* e : order) {
@@ -332,6 +405,7 @@ public:
       }
       splitRing(brep, e, at);
     }
+    if (!narrow.empty()) closeNarrowTips(brep, narrow);
   }
 
   // Cuts face f of side s along its segments; false, the face left whole, when its loops and
@@ -340,6 +414,44 @@ public:
   bool cutFace(int s, IwPolyFace* f, const std::vector<uint32_t>& segmentIndices);
 
 private:
+  // In the faces of the rings given (each split at a point it shares with a neighbouring ring),
+  // two half-edges in a row that run there and back between the same two vertices (the closed
+  // tip of a narrow corner) leave their loop, and their radial partners become each other's.
+  static void closeNarrowTips(IwPolyBrep& brep, const std::vector<IwPolyEdge*>& rings) {
+    std::vector<IwPolyFace*> faces;
+    for (const IwPolyEdge* e : rings) {
+      faces.push_back(e->GetPolyFace());
+      if (e->m_radial != e) faces.push_back(e->m_radial->GetPolyFace());
+    }
+    std::sort(faces.begin(), faces.end());
+    faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
+    std::vector<IwPolyEdge*> dead;
+    for (IwPolyFace* f : faces)
+      for (IwPolyLoop* loop : f->m_loops)
+        for (bool again = true; again && loop->m_edges.GetSize() > 3;) {
+          again = false;
+          const uint32_t n = loop->m_edges.GetSize();
+          for (uint32_t k = 0; k < n; ++k) {
+            IwPolyEdge* p = loop->m_edges[k];
+            IwPolyEdge* q = loop->m_edges[(k + 1) % n];
+            if (p->GetStartVertex() != q->GetEndVertex() || p->GetEndVertex() != q->GetStartVertex()) continue;
+            IwPolyEdge* x = p->m_radial;
+            IwPolyEdge* y = q->m_radial;
+            if (x == p || y == q || x == q || x->m_radial != p || y->m_radial != q) continue;
+            x->m_radial = y;
+            y->m_radial = x;
+            loop->m_edges.RemoveAt(std::max(k, (k + 1) % n));
+            loop->m_edges.RemoveAt(std::min(k, (k + 1) % n));
+            IwPolyBrep::renumber(loop->m_edges);
+            dead.push_back(p);
+            dead.push_back(q);
+            again = true;
+            break;
+          }
+        }
+    if (!dead.empty()) brep.eraseEdgesAndFaces(dead, {});
+  }
+
   // Splits e (and its partner) at the vertices, given in order along e.
   static void splitRing(IwPolyBrep& brep, IwPolyEdge* e, const std::vector<IwPolyVertex*>& at) {
     IwPolyEdge* partner = e->m_radial == e ? nullptr : e->m_radial;
@@ -774,6 +886,72 @@ IwStatus IwPolyIntersector::IntersectInsertRelate() {
     segments.swap(joined);
   }
 
+  // A corner of the face a segment runs inside that lies on the segment (within the tolerance,
+  // away from its ends) becomes a point too: the face's cut runs through the corner and along
+  // its sides, and the other b-rep must be cut through it as well, or the curve would pass the
+  // corner by in one b-rep and run through it in the other.
+  {
+    const size_t count = segments.size();
+    for (size_t k = 0; k < count; ++k)
+      for (int s = 0; s < 2; ++s) {
+        const IwPolyFace* face = segments[k].face[s];
+        if (!face) continue;
+        const IwPoint3d a = points[segments[k].a].p, b = points[segments[k].b].p;
+        for (const IwPolyLoop* loop : face->PolyLoops())
+          for (const IwPolyEdge* e : loop->PolyEdges()) {
+            IwPolyVertex* corner = e->GetStartVertex();
+            double t = 0;
+            if (corner == points[segments[k].a].v[s] || corner == points[segments[k].b].v[s] ||
+                !onSegmentInside(a, b, corner->GetPoint(), tolerance, t))
+              continue;
+            MeetPoint& point = points[weld.at(corner->GetPoint())];
+            if (!point.v[s]) point.v[s] = corner;
+            if (!point.v[1 - s]) point.v[1 - s] = lookup[1 - s].vertexAt(point.p);
+          }
+      }
+    joinedAt.resize(points.size(), false);
+  }
+
+  // Points that stand for one vertex of a b-rep become one point (the first): welded apart,
+  // up to two tolerances from each other, they would be two vertices in the other b-rep and one
+  // here, and the curve between them an edge of the other b-rep only. Points standing for two
+  // different vertices of the other b-rep stay apart.
+  {
+    std::vector<uint32_t> same(points.size());
+    std::unordered_map<const IwPolyVertex*, uint32_t> byVertex[2];
+    bool merged = false;
+    for (uint32_t x = 0; x < points.size(); ++x) {
+      same[x] = x;
+      MeetPoint& point = points[x];
+      for (int s = 0; s < 2 && same[x] == x; ++s) {
+        if (!point.v[s]) continue;
+        const auto found = byVertex[s].find(point.v[s]);
+        if (found == byVertex[s].end()) continue;
+        MeetPoint& first = points[found->second];
+        if (point.v[1 - s] && first.v[1 - s] && point.v[1 - s] != first.v[1 - s]) continue;
+        if (!first.v[1 - s] && point.v[1 - s]) {
+          first.v[1 - s] = point.v[1 - s];
+          byVertex[1 - s].emplace(point.v[1 - s], found->second);
+        }
+        same[x] = found->second;
+        point.gone = true;
+        merged = true;
+      }
+      if (same[x] != x) continue;
+      for (int s = 0; s < 2; ++s)
+        if (point.v[s]) byVertex[s].emplace(point.v[s], x);
+    }
+    if (merged) {
+      std::vector<MeetSegment> kept;
+      for (MeetSegment segment : segments) {
+        segment.a = same[segment.a];
+        segment.b = same[segment.b];
+        if (segment.a != segment.b) kept.push_back(segment);
+      }
+      segments.swap(kept);
+    }
+  }
+
   // Segments split at the points lying on them.
   {
     IwTA<IwObject*> found;
@@ -789,7 +967,7 @@ IwStatus IwPolyIntersector::IntersectInsertRelate() {
       for (IwObject* o : found) {
         const uint32_t x = objectIndex(o);
         double t = 0;
-        if (x != segment.a && x != segment.b && !joinedAt[x] && onSegmentInside(a, b, points[x].p, tolerance, t))
+        if (x != segment.a && x != segment.b && !joinedAt[x] && !points[x].gone && onSegmentInside(a, b, points[x].p, tolerance, t))
           on.emplace_back(t, x);
       }
       if (on.empty()) continue;
@@ -829,7 +1007,7 @@ IwStatus IwPolyIntersector::IntersectInsertRelate() {
   std::unordered_map<const IwPolyVertex*, IwPolyVertex*> toOther;
   std::set<std::pair<const IwPolyVertex*, const IwPolyVertex*>> listed;
   for (const MeetPoint& point : points)
-    if (point.v[0] && point.v[1] && listed.emplace(point.v[0], point.v[1]).second) {
+    if (!point.gone && point.v[0] && point.v[1] && listed.emplace(point.v[0], point.v[1]).second) {
       m_vertices[0].Add(point.v[0]);
       m_vertices[1].Add(point.v[1]);
       toOther.emplace(point.v[0], point.v[1]);

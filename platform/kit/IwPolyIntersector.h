@@ -46,8 +46,14 @@ private:
 // intersected on exact orientation predicates, giving segments; triangles of one plane that
 // overlap give the parts of each face's sides that lie inside the other face. The segments'
 // ends are welded within the tolerance into points shared by both b-reps; a point within the
-// tolerance of a vertex is that vertex, one on an edge splits the edge (every half-edge of its
-// ring, radials kept), the others become new vertices inside the face. Segments are split at
+// tolerance of a vertex is that vertex, and so is one within the tolerance of an edge but
+// beside its end (up to √2 tolerances from it) or of two edges meeting at it (up to two
+// tolerances from it); one on an edge splits the edge (every half-edge of its ring, radials
+// kept), the others become new vertices inside the face. One on two edges that meet at a
+// vertex (a face narrower than the tolerance there) splits both, and the narrow tip between
+// them closes: its two half-edges leave the face and the faces beyond become neighbours. A corner of a face that lies on a
+// segment running inside that face becomes a point too, and points standing for one vertex of
+// either b-rep become one point, so that both b-reps get the curve through the same points. Segments are split at
 // the points that lie on them; each face is then cut along its segments (the planar
 // arrangement of its loops and segments, traced into new loops; closed curves inside a face
 // make a hole and the face inside it). Segments that end loose inside a face (an open surface

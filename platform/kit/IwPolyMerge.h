@@ -109,7 +109,8 @@ protected:
   // the face runs into, if that wedge is inside the other solid (behind its faces), else null;
   // where the faces round the edge disagree (an open sheet), inside means behind the face
   // nearest by angle. 1001 for a null edge, edges that are not the same (ends farther apart
-  // than the tolerance) or a face without a normal.
+  // than four tolerances: the intersector's pairs of common vertices lie up to (2 + √2)
+  // tolerances apart) or a face without a normal.
   IwStatus my_radial_sectoring(IwPolyEdge* edge, IwPolyEdge* otherEdge, IwPolyFace*& region,
                                IwPolyFace*& coincident) const;
   // Appends seed and the faces reached from it across unmarked half-edges to its radial

@@ -39,7 +39,10 @@ IwStatus IwPolyMerge::my_radial_sectoring(IwPolyEdge* edge, IwPolyEdge* otherEdg
   region = nullptr;
   coincident = nullptr;
   if (!edge || !otherEdge) return IW_FAILURE;
-  const double t2 = m_tolerance * m_tolerance;
+  // The intersector pairs a meeting point with a vertex of each b-rep within the tolerance,
+  // beside an edge's end within √2 tolerances or where two edges meet within two: the ends of
+  // one common edge lie up to (2 + √2) tolerances apart.
+  const double t2 = 16.0 * m_tolerance * m_tolerance;
   const auto near = [t2](const IwPoint3d& a, const IwPoint3d& b) { return (a - b).Dot(a - b) <= t2; };
   const IwPoint3d &s = edge->GetStartPoint(), &e = edge->GetEndPoint();
   const IwPoint3d &os = otherEdge->GetStartPoint(), &oe = otherEdge->GetEndPoint();

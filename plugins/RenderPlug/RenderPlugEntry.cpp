@@ -6,6 +6,7 @@
 #include "applayer/corvane/VfWorkspaceView.h"
 #include "applayer/corvane/VxViewManager.h"
 #include "plugins/RenderPlug/VxRenderOGL15.h"
+#include "plugins/RenderPlug/VxUVRenderOGL.h"
 #include "plugins/common/ToolRegistration.h"
 
 #include <new>
@@ -23,10 +24,9 @@ void reportBadCompatibilityVersion() {
 }
 
 // The renderer of a 3-D view (false) or of the UV editor (true), the caller's; null when it
-// cannot be made. The UV editor's renderer does not exist yet: the view manager then gives the
-// view its own.
+// cannot be made.
 Renderer* createRenderer(bool forUV) {
-  if (forUV) return nullptr;
+  if (forUV) return new (std::nothrow) VxUVRenderOGL;
   return new (std::nothrow) VxRenderOGL15;
 }
 

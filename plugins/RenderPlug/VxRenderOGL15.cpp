@@ -10,6 +10,7 @@
 #include "applayer/plugrite/VxRenderObject.h"
 #include "applayer/plugrite/VxRenderObjectManager.h"
 #include "plugins/RenderPlug/VxRenderObjectUtilsOGL.h"
+#include "plugins/RenderPlug/VxRendererCommonOGL.h"
 
 #include <new>
 #include <vector>
@@ -17,27 +18,14 @@
 VxRenderOGL15::VxRenderOGL15() = default;
 
 VxRenderOGL15::~VxRenderOGL15() {
-  if (VxSceneGraph* graph = getSceneGraph()) {
-    VxRenderObjectManager* manager = graph->getRenderer();
-    // Another view's renderer may have installed itself in the manager since: only what is this
-    // renderer's own is taken out.
-    if (manager->getRenderer() == this) {
-      if (manager->getRenderObjectCreator() == &m_renderObjectCreator)
-        manager->setRenderObjectCreator(nullptr);
-      manager->setRenderer(nullptr);
-    }
-  }
+  leaveRenderObjectManager(getSceneGraph(), this, &m_renderObjectCreator);
   // The driver keeps the font of the latest binding: it must not keep one that is gone.
-  if (m_font && getGraphicDriver()) getGraphicDriver()->setFontManager(nullptr, nullptr, 12);
+  if (m_font) unbindInterfaceFont(getGraphicDriver());
 }
 
 void VxRenderOGL15::setSceneGraph(VxSceneGraph* graph) {
   VxRealtimeRenderer::setSceneGraph(graph);
-  VxSceneGraph* current = getSceneGraph();
-  if (!current) return;
-  VxRenderObjectManager* manager = current->getRenderer();
-  manager->setRenderObjectCreator(&m_renderObjectCreator);
-  manager->setRenderer(this);
+  installInRenderObjectManager(getSceneGraph(), this, &m_renderObjectCreator);
 }
 
 bool VxRenderOGL15::renderOneObject(VxRenderObject* object, GraphicDriver* driver, uint32_t flags,

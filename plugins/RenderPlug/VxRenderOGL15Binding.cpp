@@ -5,26 +5,21 @@
 #include <GL/glew.h>
 
 #include "fonts/FGFont.h"
-#include "framework/foundation/FFont.h"
 #include "framework/foundation/Param.h"
 #include "framework/foundation/Preferences.h"
 #include "framework/services/FLocalizationServer.h"
-#include "geometry/Data/Geometry/VxSolidaneGlobals.h"
-#include "geometry/Operation/Text/VxFontManager.h"
 #include "gldriver/GraphicDriver.h"
 #include "kernel/KMessageServer.h"
-#include "applayer/corvane/VpLookAndFeelServer.h"
 #include "applayer/plugrite/VxRenderSettings.h"
 #include "plugins/RenderPlug/VxRenderObjectUtilsOGL.h"
 #include "plugins/RenderPlug/VxRenderStatesOGL.h"
+#include "plugins/RenderPlug/VxRendererCommonOGL.h"
 
 #include <new>
 
 bool VxRenderOGL15::s_openGLCheckPending = true;
 
 namespace {
-
-constexpr int kDriverFontSize = 12;
 
 bool buffersOffered() { return GLEW_ARB_vertex_buffer_object && glBindBuffer != nullptr; }
 
@@ -41,15 +36,10 @@ void VxRenderOGL15::setGraphicDriver(GraphicDriver* driver) {
   VxRealtimeRenderer::setGraphicDriver(driver);
   // A view takes its driver back with a null one: there is nothing to set up then.
   if (!driver) return;
-  VxFontManager* fonts = VxSolidaneGlobals::getFontManager();
-  if (!fonts) return;
-
   // The driver prints in the interface font's family and style, at size 12. The renderer owns
   // the font it hands over; the one of the binding before goes once the driver has the new one.
-  const FFont& ui = VpLookAndFeelServer::getFont(0);
-  std::unique_ptr<FGFont> font(new (std::nothrow) FGFont(
-      KString::fromUtf8(ui.getFamily().utf8_str()), ui.isBold(), ui.isItalic(), false, false));
-  driver->setFontManager(fonts->getFGFontManager(), font.get(), kDriverFontSize);
+  std::unique_ptr<FGFont> font = bindInterfaceFont(driver);
+  if (!font) return;
   m_font = std::move(font);
 
   if (m_firstBindingPending) {

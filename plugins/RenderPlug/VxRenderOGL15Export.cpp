@@ -14,14 +14,12 @@
 #include "framework/views/FWorkspaceView.h"
 #include "gldriver/GraphicDriver.h"
 #include "kernel/KString.h"
-#include "applayer/corvane/VxImageImpl.h"
 #include "applayer/corvane/VxSceneGraph.h"
 #include "applayer/plugrite/VxRenderObjectManager.h"
 #include "applayer/plugrite/VxRenderSettings.h"
 #include "applayer/plugrite/VxSdkGlobals.h"
+#include "plugins/RenderPlug/VxRendererCommonOGL.h"
 
-#include <cstdint>
-#include <vector>
 
 namespace {
 
@@ -77,25 +75,7 @@ bool VxRenderOGL15::drawToImageFile(KString& fileName) {
 
     int width = 0, height = 0;
     if (FView* view = getView()) view->getSize(width, height);
-    if (width <= 0 || height <= 0) return;
-    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4u);
-    // Rows packed tight whatever a drawer left in the pack state.
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glPopClientAttrib();
-    if (VxImageImpl* image = VxSdkGlobals::getImageObj()) {
-      // Rows come bottom first, as OpenGL reads them.
-      image->setBitmap(pixels.data(), width, height, 1);
-      image->setPacking(0);
-      image->save(fileName.toUtf8(), 1, 0);
-      // The bitmap is borrowed: the writer must not keep the buffer freed below.
-      image->setBitmap(nullptr, 0, 0, 0);
-    }
+    saveBackBufferPicture(width, height, fileName);
   });
   return true;
 }

@@ -21,6 +21,7 @@
 #include "applayer/corvane/VxSceneGraph.h"
 #include "applayer/plugrite/VxRenderObjectManager.h"
 #include "applayer/plugrite/VxRenderSettings.h"
+#include "plugins/RenderPlug/VxRendererCommonOGL.h"
 
 #include <algorithm>
 
@@ -147,15 +148,7 @@ bool VxRenderOGL15::drawInteractive() {
     if (!part) {
       if (border) {
         // A white frame one pixel wide, then the drawing area alone for the rest of the frame.
-        const int w = area.w, h = area.h;
-        glEnable(GL_SCISSOR_TEST);
-        glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-        const int strips[4][4] = {{0, 0, 1, h + 2}, {0, 0, w + 2, 1}, {w + 1, 0, 1, h + 2}, {0, h + 1, w + 2, 1}};
-        for (const auto& s : strips) {
-          glScissor(s[0], s[1], s[2], s[3]);
-          driver->clear(kClearAll);
-        }
-        glScissor(area.bx, area.by, w, h);
+        clearWhiteBorder(driver, area.w, area.h);
       } else {
         glDisable(GL_SCISSOR_TEST);
       }

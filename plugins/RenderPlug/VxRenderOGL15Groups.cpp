@@ -12,21 +12,14 @@
 #include "applayer/plugrite/VxRenderObject.h"
 #include "applayer/plugrite/VxRenderObjectManager.h"
 #include "applayer/plugrite/VxRenderSettings.h"
+#include "plugins/RenderPlug/VxRendererCommonOGL.h"
 
 namespace {
 
 // Lines on both faces; smoothed and blended with antialiasing on.
 void lineSetUp() {
   glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-  if (VxRenderSettings::getAntiAlias()) {
-    glEnable(GL_LINE_SMOOTH);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
-  } else {
-    glDisable(GL_LINE_SMOOTH);
-    glDisable(GL_BLEND);
-  }
+  setUpLineSmoothing();
 }
 
 // Selected edges and points show through objects when the settings say so.

@@ -145,6 +145,27 @@ TEST_F(VpPreferencesTest, DeclaresWhatTheSystemReads) {
             Preferences::find("floor-axis-color")->getV3fValue());
 }
 
+// The UV editor's six settings, with a user's defaults: grid and texture shown, one tile, ten
+// grid divisions, white layouts, the texture at half brightness. The counts stay positive.
+TEST_F(VpPreferencesTest, DeclaresTheUVEditorsSettings) {
+  ASSERT_NE(Preferences::find("uv-display-grid"), nullptr);
+  EXPECT_TRUE(Preferences::find("uv-display-grid")->getBoolValue());
+  ASSERT_NE(Preferences::find("uv-display-texture"), nullptr);
+  EXPECT_TRUE(Preferences::find("uv-display-texture")->getBoolValue());
+  Param* repeat = Preferences::find("uv-repeat-space");
+  ASSERT_NE(repeat, nullptr);
+  EXPECT_EQ(repeat->getIntValue(), 1);
+  EXPECT_FALSE(repeat->setIntValue(0, nullptr));
+  Param* steps = Preferences::find("uv-grid-num-step");
+  ASSERT_NE(steps, nullptr);
+  EXPECT_EQ(steps->getIntValue(), 10);
+  EXPECT_FALSE(steps->setIntValue(-4, nullptr));
+  ASSERT_NE(Preferences::find("uv-mesh-color"), nullptr);
+  EXPECT_EQ(Preferences::find("uv-mesh-color")->getV3fValue(), Vector3f(1.0f, 1.0f, 1.0f));
+  ASSERT_NE(Preferences::find("uv-texture-attenuation"), nullptr);
+  EXPECT_FLOAT_EQ(Preferences::find("uv-texture-attenuation")->getFloatValue(), 0.5f);
+}
+
 // The split mode takes only the window's words; the ergonomics groups exist.
 TEST_F(VpPreferencesTest, SplitWordsAndGroups) {
   Param* split = Preferences::find("split-mode");
@@ -261,4 +282,16 @@ TEST(VxGlueManagerTest, UndoAndRedoAreScriptFunctions) {
   CommandManager::eval("undo");
   CommandManager::eval("redo");
   if (!started) CommandManager::destroy();
+}
+
+// A glue build after the command language was destroyed (a second start-up in one process)
+// finds the built-in functions again beside its own.
+TEST(VxGlueManagerTest, GlueBuiltAfterDestroyRestoresTheBuiltIns) {
+  VxGlueManager::buildGlueForVellor();
+  CommandManager::destroy();
+  VxGlueManager::buildGlueForVellor();
+  EXPECT_TRUE(CommandManager::isInitialized());
+  EXPECT_NE(CommandManager::findFunction("framework"), nullptr);
+  EXPECT_NE(CommandManager::findFunction("workspace-manager"), nullptr);
+  CommandManager::destroy();
 }

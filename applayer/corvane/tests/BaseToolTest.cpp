@@ -5,6 +5,7 @@
 #include "framework/views/ToolManager.h"
 #include "kernel/KMessageServer.h"
 #include "kernel/KSelectionModeServer.h"
+#include "applayer/corvane/VpCommandServer.h"
 #include "applayer/corvane/VxBaseTool.h"
 #include "applayer/corvane/VxGlobals.h"
 #include "applayer/corvane/VxNode.h"
@@ -158,4 +159,26 @@ TEST_F(BaseToolTest, AStepFromBeforeTheToolIsNotRevertedByTheUsersUndoWhileItRun
   EXPECT_TRUE(VxUndoManager::isUndoable());
   EXPECT_TRUE(VxGlobals::undo());
   EXPECT_EQ(objects(), 1);
+}
+
+// A tool that leaves its pick mode or its command scope behind does not leave them to the next
+// one: the mode follows the selection mode again once the tool has ended, every scope is
+// authorised again, and the hover pick uses the mode meanwhile.
+TEST_F(BaseToolTest, APickModeSetByAToolEndsWithTheTool) {
+  startTool();
+  VpCommandServer::setAutorizedScope(7);
+  VxGlobals::setCurrentPickMode(VxPickMode(18));
+  EXPECT_EQ(graph->getPickMode().getPrimitive(), KSelectionModeServer::e_edges);
+  // Mode 18 picks among the selected objects only: nothing is selected, nothing is highlighted.
+  auto* base = static_cast<VxBaseTool*>(manager.getBaseTool());
+  wxMouseEvent move = mouse(wxEVT_MOTION, pixelOf(Vector3f(0.5f, 0, 0)));
+  base->motionCB(move);
+  ASSERT_NE(graph->getLastHilight(), nullptr);
+  EXPECT_EQ(graph->getLastHilight()->getNumItems(), 0);
+  ASSERT_TRUE(manager.popTool(true));
+  EXPECT_EQ(VpCommandServer::getAutorizedScope(), -1);
+  EXPECT_EQ(graph->getPickMode(), VxPickMode());
+  EXPECT_EQ(graph->getPickMode().getPrimitive(), KSelectionModeServer::e_objects);
+  base->motionCB(move);
+  EXPECT_EQ(graph->getLastHilight()->getNumItems(), 1);
 }

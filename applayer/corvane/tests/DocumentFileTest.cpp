@@ -4,13 +4,18 @@
 #include "framework/widgets/InternalFileDropTarget.h"
 #include "framework/views/CameraView.h"
 #include "framework/views/Floor.h"
+#include "geometry/Data/Geometry/VxIwBrepData.h"
+#include "geometry/Data/Geometry/VxIwBrepRecords.h"
 #include "geometry/Data/Geometry/VxNurbsCurveData.h"
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
+#include "geometry/Data/Geometry/tests/TrimmedPairBrep.h"
+#include "geometry/Operation/Tessellation/VxTessDriver.h"
 #include "kernel/KMessageServer.h"
 #include "kernel/KScene.h"
 #include "applayer/corvane/VfWorkspaceDocument.h"
 #include "applayer/corvane/VfWorkspaceManager.h"
 #include "applayer/corvane/VpPreferences.h"
+#include "applayer/corvane/VxBrepShape.h"
 #include "applayer/corvane/VxFaceSetGeom.h"
 #include "applayer/corvane/VxGlueManager.h"
 #include "applayer/corvane/VxIOManager.h"
@@ -19,10 +24,13 @@
 #include "applayer/corvane/VxNodeBuilder.h"
 #include "applayer/corvane/VxNodeLink.h"
 #include "applayer/corvane/VxNurbsCurveShape.h"
+#include "applayer/corvane/VxNurbsExt.h"
 #include "applayer/corvane/VxPath.h"
+#include "applayer/corvane/VxQdlBrep.h"
 #include "applayer/corvane/VxQdlFile.h"
 #include "applayer/corvane/VxQdlStream.h"
 #include "applayer/corvane/VxSceneGraph.h"
+#include "applayer/corvane/VxSceneListeners.h"
 #include "applayer/corvane/VxShape.h"
 #include "applayer/corvane/VxUndoManager.h"
 #include "applayer/corvane/tests/CorvaneTestSupport.h"
@@ -38,7 +46,9 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -63,6 +73,8 @@ void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
+
+VxIwBrepData trimmedPair();
 
 // A folder of its own for each test, with the preferences the floor reads and a recording
 // message manager.
@@ -95,8 +107,9 @@ protected:
   }
 
   // Everything the format holds: a face set with normals, UVs and two material domains (one
-  // material textured), an open and a closed polyline under a group, a rational NURBS curve,
-  // three cameras and a floor moved from its default.
+  // material textured), an open and a closed polyline under a group, a rational NURBS curve, a
+  // two-face b-rep (one face with an outer loop and a hole, user slots set, fixed tessellation
+  // counts), three cameras and a floor moved from its default.
   void fillDocument(VfWorkspaceDocument& document) {
     VxSceneGraph* scene = document.getSceneGraph();
     VxFaceSetData faces = gridFaceSet(2);
@@ -162,6 +175,17 @@ protected:
     curve->setName("arc");
     ASSERT_TRUE(scene->addObject(curve, MatAff4f::identity(), nullptr, true));
 
+    VxIwBrepData brep = trimmedPair();
+    VxBrepShape* brepShape = VxNodeBuilder::createBrepShape(brep, false);
+    ASSERT_NE(brepShape, nullptr);
+    VxTessDriver driver = brepShape->getNurbsExt()->getTessDriver();
+    driver.m_useCountLaws = 0;
+    driver.m_fixedCountU = 5;
+    driver.m_fixedCountV = 3;
+    brepShape->setTessDriver(driver);
+    brepShape->setName("patches");
+    ASSERT_TRUE(scene->addObject(brepShape, moved, nullptr, true));
+
     for (int k = 0; k < 3; ++k) {
       CameraView* camera = document.addCameraView();
       camera->setTargetAndPosition(Vector3f(0, float(k), 0), Vector3f(3.0f + k, 4.0f, 5.0f - k));
@@ -177,6 +201,29 @@ protected:
   std::unique_ptr<VxMaterial> plain;
   std::unique_ptr<VxMaterial> textured;
 };
+
+// A surface with an outer loop and a hole beside an untrimmed one, as one b-rep, with user slots
+// set on a vertex, an edge and a face.
+VxIwBrepData trimmedPair() {
+  VxIwBrepData brep = trimmedPairBrep();
+  QsArray<IwVertex*> vertices;
+  brep.getVerticesWithMark1(vertices, 0);
+  VxIwBrepData::markVertices1(vertices[1], 1, 11);
+  QsArray<IwEdge*> edges;
+  brep.getEdgesWithMark1(edges, 0);
+  VxIwBrepData::markEdges2(edges[2], 1, 0xFFFFFFFFu);
+  QsArray<IwFace*> faces;
+  brep.getFacesWithMark1(faces, 0);
+  VxIwBrepData::markFaces1(faces[1], 1, 7);
+  return brep;
+}
+
+VxIwBrepRecords recordsOf(const VxBrepShape& shape) {
+  VxIwBrepRecords records;
+  std::string why;
+  EXPECT_TRUE(records.read(*shape.getBrepData().getIwBrep(), why)) << why;
+  return records;
+}
 
 // A minimal well-formed file around the given node chunks (already framed).
 std::vector<uint8_t> craftFile(const std::vector<std::vector<uint8_t>>& nodeChunks, uint16_t major = kQdlMajorVersion,
@@ -261,7 +308,7 @@ TEST_F(DocumentFileTest, RoundTripIsExactAndStable) {
   EXPECT_TRUE(messages->calls.empty());
 
   VxGroupNode* root = reopened.getSceneGraph()->getRoot();
-  ASSERT_EQ(root->getNumChildren(), 3);
+  ASSERT_EQ(root->getNumChildren(), 4);
   EXPECT_EQ(root->getChild(0)->getName(), "mesh");
   EXPECT_FALSE(root->getChildLink(1)->isVisible());
   auto* mesh = VxShape::cast(root->getChild(0));
@@ -276,6 +323,34 @@ TEST_F(DocumentFileTest, RoundTripIsExactAndStable) {
   auto* arc = VxNurbsCurveShape::cast(root->getChild(2));
   ASSERT_NE(arc, nullptr);
   EXPECT_EQ(arc->getNurbsCurve().getWeights()->size(), 3);
+  // The b-rep: faces, trims, topology, tolerances and user slots as saved, and the same
+  // tessellation settings.
+  auto* patches = VxBrepShape::cast(root->getChild(3));
+  const auto* saved = VxBrepShape::cast(original.getSceneGraph()->getRoot()->getChild(3));
+  ASSERT_NE(patches, nullptr);
+  ASSERT_NE(saved, nullptr);
+  const VxIwBrepRecords read = recordsOf(*patches);
+  EXPECT_TRUE(read == recordsOf(*saved));
+  ASSERT_EQ(read.faces.size(), 2u);
+  EXPECT_EQ(read.faces[0].loops.size(), 2u);
+  EXPECT_EQ(read.faces[1].slots.user1, 7u);
+  EXPECT_EQ(patches->getBrepData().getNumEdges(), saved->getBrepData().getNumEdges());
+  for (int e = 0; e < saved->getBrepData().getNumEdges(); ++e) {
+    QsArray<int> a, b;
+    saved->getBrepData().getEdgeFaces(e, a);
+    patches->getBrepData().getEdgeFaces(e, b);
+    EXPECT_EQ(std::vector<int>(a.vbegin(), a.vend()), std::vector<int>(b.vbegin(), b.vend())) << e;
+  }
+  EXPECT_EQ(patches->getNurbsExt()->getTessDriver().m_fixedCountU, 5);
+  EXPECT_EQ(patches->getNurbsExt()->getTessDriver().m_useCountLaws, 0);
+  // Drawn as it was saved; a new tessellation with the read settings gives that picture again.
+  const int shownFaces = VxFaceSetGeom::cast(patches->getGeometry())->getFaceSetData().getNumFaces();
+  EXPECT_GT(shownFaces, 0);
+  {
+    VxUndoSuspension noUndo;
+    ASSERT_TRUE(patches->updateGeometry());
+  }
+  EXPECT_EQ(VxFaceSetGeom::cast(patches->getGeometry())->getFaceSetData().getNumFaces(), shownFaces);
   ASSERT_EQ(reopened.getNumOfCameras(), 3);
   EXPECT_EQ(reopened.getCameraView(2)->getViewMode(), KCamera::e_orthographic);
   int32_t x = 0, y = 0, width = 0;
@@ -460,6 +535,166 @@ TEST_F(DocumentFileTest, HostileFilesLeaveTheDocumentAsItWas) {
   manager.removeAllWorkspaceDocuments();
 }
 
+// A b-rep chunk belongs right after a face set; its records are checked as the kit would check
+// them, and any fault refuses the whole file at that chunk.
+TEST_F(DocumentFileTest, HostileBrepChunksAreRefused) {
+  VxIwBrepData brep = trimmedPair();
+  VxBrepShape* shape = VxNodeBuilder::createBrepShape(brep, false);
+  ASSERT_NE(shape, nullptr);
+  MultiRefObject::AutoRefUnref hold(shape, RefGuardBase::e_delete);
+  const VxIwBrepRecords good = recordsOf(*shape);
+  const auto brepChunk = [&](const std::function<void(VxIwBrepRecords&)>& edit) {
+    VxIwBrepRecords records = good;
+    edit(records);
+    VxQdlOut out;
+    out.beginChunk("brep");
+    vxWriteQdlBrep(out, *shape, records);
+    out.endChunk();
+    return out.bytes();
+  };
+  const auto same = [](VxIwBrepRecords&) {};
+  const struct {
+    const char* name;
+    std::vector<std::vector<uint8_t>> chunks;
+  } cases[] = {
+      {"after a group", {nodeChunk("GRUP", -1, [](VxQdlOut&) {}), brepChunk(same)}},
+      {"first node", {brepChunk(same), triangleChunk(2)}},
+      {"twice", {triangleChunk(2), brepChunk(same), brepChunk(same)}},
+      {"edge index past the list",
+       {triangleChunk(2), brepChunk([](VxIwBrepRecords& r) { r.faces[0].loops[0].uses[0].edge = 1u << 20; })}},
+      {"vertex index past the list",
+       {triangleChunk(2), brepChunk([](VxIwBrepRecords& r) { r.edges[0].start = uint32_t(r.vertices.size()); })}},
+      {"no orientation", {triangleChunk(2), brepChunk([](VxIwBrepRecords& r) { r.faces[1].loops[0].uses[0].orientation = 0; })}},
+      {"empty loop", {triangleChunk(2), brepChunk([](VxIwBrepRecords& r) { r.faces[0].loops[1].uses.clear(); })}},
+      {"NaN control point",
+       {triangleChunk(2), brepChunk([](VxIwBrepRecords& r) { r.faces[0].surface.points[4] = std::nan(""); })}},
+      {"negative tolerance", {triangleChunk(2), brepChunk([](VxIwBrepRecords& r) { r.vertices[0].tolerance = -1.0; })}},
+      {"weights of another count",
+       {triangleChunk(2), brepChunk([](VxIwBrepRecords& r) { r.faces[1].surface.weights = {1.0, 2.0}; })}},
+      {"falling knots", {triangleChunk(2), brepChunk([](VxIwBrepRecords& r) {
+                           auto& knots = r.edges[0].curve.knots;
+                           std::swap(knots.front(), knots.back());
+                         })}},
+  };
+  // The untouched records read, after a face set.
+  {
+    const std::vector<uint8_t> bytes = craftFile({triangleChunk(2), brepChunk(same)});
+    VxQdlContents contents;
+    VxQdlReadError error;
+    ASSERT_TRUE(vxReadQdl(bytes.data(), bytes.size(), contents, error));
+    EXPECT_NE(VxBrepShape::cast(contents.getScene()->getRoot()->getChild(0)), nullptr);
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint8_t> bytes = craftFile(c.chunks);
+    VxQdlContents contents;
+    VxQdlReadError error;
+    EXPECT_FALSE(vxReadQdl(bytes.data(), bytes.size(), contents, error));
+    EXPECT_EQ(error.kind, VxQdlReadError::e_damaged);
+    EXPECT_EQ(error.tag, "brep");
+    EXPECT_EQ(contents.getScene(), nullptr);
+  }
+}
+
+// A b-rep shape as the tools make it (a NURBS cone side: a rational surface closed on itself
+// along a seam edge, fixed tessellation counts) comes back equal, and saved again gives the same
+// bytes. A reader that does not know the b-rep chunk (here: the chunk's tag changed to another
+// lower-case one) passes over it and shows the shape as the face set it was drawn with.
+TEST_F(DocumentFileTest, ToolBrepShapesRoundTripAndOlderReadersSeeTheirFaceSet) {
+  VfWorkspaceDocument document;
+  VxBrepShape* cone = VxNodeBuilder::createNurbsConeCylinder(1.0f, 0.5f, 2.0f, 12, 4, false, false);
+  ASSERT_NE(cone, nullptr);
+  ASSERT_TRUE(document.getSceneGraph()->addObject(cone, MatAff4f::identity(), nullptr, true));
+  const fs::path first = folder / "cone.qdl";
+  ASSERT_TRUE(document.save(first.string(), true));
+  VfWorkspaceDocument reopened;
+  ASSERT_TRUE(reopened.load(first.string()));
+  const fs::path second = folder / "cone-again.qdl";
+  ASSERT_TRUE(reopened.save(second.string(), true));
+  const std::vector<uint8_t> bytes = fileBytes(first);
+  EXPECT_EQ(bytes, fileBytes(second));
+  auto* read = VxBrepShape::cast(reopened.getSceneGraph()->getRoot()->getChild(0));
+  ASSERT_NE(read, nullptr);
+  const VxIwBrepRecords records = recordsOf(*read);
+  EXPECT_TRUE(records == recordsOf(*cone));
+  EXPECT_TRUE(std::any_of(records.faces[0].loops[0].uses.begin(), records.faces[0].loops[0].uses.end(),
+                          [&](const VxIwBrepRecords::Use& u) {
+                            return std::count_if(records.faces[0].loops[0].uses.begin(),
+                                                 records.faces[0].loops[0].uses.end(),
+                                                 [&](const VxIwBrepRecords::Use& o) { return o.edge == u.edge; }) == 2;
+                          }))
+      << "no seam edge";
+  EXPECT_EQ(read->getNurbsExt()->getTessDriver().m_fixedCountU, 12);
+  EXPECT_EQ(read->getNurbsExt()->getTessDriver().m_fixedCountV, 4);
+
+  // The b-rep chunk renamed (and framed anew): skipped, the node is the face set it was drawn with.
+  std::vector<uint8_t> renamed = bytes;
+  size_t at = 16;
+  bool found = false;
+  while (at + 20 <= renamed.size()) {
+    uint64_t length = 0;
+    std::memcpy(&length, renamed.data() + at + 4, 8);
+    if (std::memcmp(renamed.data() + at, "brep", 4) == 0) {
+      std::memcpy(renamed.data() + at, "bxxx", 4);
+      const uint64_t sum = vxQdlChecksum(renamed.data() + at, size_t(12 + length));
+      std::memcpy(renamed.data() + at + 12 + length, &sum, 8);
+      found = true;
+    }
+    at += 20 + size_t(length);
+  }
+  ASSERT_TRUE(found);
+  VxQdlContents contents;
+  VxQdlReadError error;
+  ASSERT_TRUE(vxReadQdl(renamed.data(), renamed.size(), contents, error));
+  VxNode* plain = contents.getScene()->getRoot()->getChild(0);
+  EXPECT_EQ(VxBrepShape::cast(plain), nullptr);
+  auto* shown = VxShape::cast(plain);
+  ASSERT_NE(shown, nullptr);
+  const VxFaceSetData& mesh = VxFaceSetGeom::cast(shown->getGeometry())->getFaceSetData();
+  const VxFaceSetData& drawn = VxFaceSetGeom::cast(cone->getGeometry())->getFaceSetData();
+  EXPECT_EQ(mesh.getNumFaces(), drawn.getNumFaces());
+  EXPECT_EQ(mesh.m_points.size(), drawn.m_points.size());
+}
+
+// A tool listening to a document's scene while another scene is loaded into the document: it
+// moves with the document to the loaded scene and hears of the change once; the scene it left
+// (still alive here) no longer calls it. A load that fails moves and tells nothing.
+TEST_F(DocumentFileTest, ListenersFollowTheDocumentIntoALoadedScene) {
+  VfWorkspaceDocument source;
+  fillDocument(source);
+  const fs::path file = folder / "next.qdl";
+  ASSERT_TRUE(source.save(file.string(), true));
+  writeBytes(folder / "bad.qdl", craftFile({triangleChunk(3)}));
+
+  struct Tool : VxSelectionListener, VxNodeGraphListener {
+    std::vector<VxSceneGraph*> selections;
+    std::vector<VxSceneGraph*> graphs;
+    void onSelectionChanged(VxSceneGraph* graph) override { selections.push_back(graph); }
+    void onNodeGraphChanged(VxSceneGraph* graph, VxNode*) override { graphs.push_back(graph); }
+  } tool;
+  VfWorkspaceDocument document;
+  VxSceneGraph* before = document.getSceneGraph();
+  MultiRefObject::AutoRefUnref keep(before, RefGuardBase::e_delete);
+  before->addSelectionListener(&tool);
+  before->addNodeGraphListener(&tool);
+
+  EXPECT_FALSE(document.load((folder / "bad.qdl").string()));
+  EXPECT_TRUE(tool.selections.empty());
+  EXPECT_TRUE(tool.graphs.empty());
+
+  ASSERT_TRUE(document.load(file.string()));
+  VxSceneGraph* loaded = document.getSceneGraph();
+  ASSERT_NE(loaded, before);
+  EXPECT_EQ(tool.selections, std::vector<VxSceneGraph*>{loaded});
+  EXPECT_EQ(tool.graphs, std::vector<VxSceneGraph*>{loaded});
+  before->setSelection(nullptr, true);
+  EXPECT_EQ(tool.selections.size(), 1u);
+  loaded->setSelection(nullptr, true);
+  EXPECT_EQ(tool.selections, (std::vector<VxSceneGraph*>{loaded, loaded}));
+  loaded->removeSelectionListener(&tool);
+  loaded->removeNodeGraphListener(&tool);
+}
+
 // Chunks a reader does not know are skipped when their tag allows it; fields a later minor
 // version appends to a known chunk are passed over.
 TEST_F(DocumentFileTest, LaterAdditionsAreSkipped) {
@@ -501,7 +736,7 @@ TEST_F(DocumentFileTest, ImportIsOneStepAndKeepsTheName) {
   ASSERT_EQ(manager.openNamedFile(file.string(), true, true), 0);
   EXPECT_EQ(document->getFileName(), name);
   EXPECT_TRUE(document->isDocumentModified());
-  EXPECT_EQ(document->getSceneGraph()->getRoot()->getNumChildren(), 3);
+  EXPECT_EQ(document->getSceneGraph()->getRoot()->getNumChildren(), 4);
   EXPECT_EQ(VxUndoManager::getNumUndoSteps(), steps + 1);
   ASSERT_TRUE(VxUndoManager::undo());
   EXPECT_EQ(document->getSceneGraph()->getRoot()->getNumChildren(), 0);
@@ -518,7 +753,7 @@ TEST_F(DocumentFileTest, ImportIsOneStepAndKeepsTheName) {
   EXPECT_EQ(second->getFileName(), wxString(file.string()));
   EXPECT_FALSE(second->isDocumentModified());
   EXPECT_EQ(VxSceneGraph::getCurrentSceneGraph(), second->getSceneGraph());
-  EXPECT_EQ(second->getSceneGraph()->getRoot()->getNumChildren(), 3);
+  EXPECT_EQ(second->getSceneGraph()->getRoot()->getNumChildren(), 4);
   VxUndoManager::clearAll();
   manager.removeAllWorkspaceDocuments();
 }
@@ -606,7 +841,7 @@ TEST_F(DocumentFileTest, DroppedDocumentOpensAsCurrent) {
   auto* opened = static_cast<VfWorkspaceDocument*>(manager.getCurrentWorkspaceDocument());
   EXPECT_EQ(manager.getCurrentIndex(), 1);
   EXPECT_EQ(opened->getFileName(), wxString(file.string()));
-  EXPECT_EQ(opened->getSceneGraph()->getRoot()->getNumChildren(), 3);
+  EXPECT_EQ(opened->getSceneGraph()->getRoot()->getNumChildren(), 4);
   EXPECT_EQ(VxSceneGraph::getCurrentSceneGraph(), opened->getSceneGraph());
   VxUndoManager::clearAll();
   manager.removeAllWorkspaceDocuments();

@@ -1,4 +1,6 @@
 #include "core/MultiRefObject.h"
+#include "geometry/Data/Geometry/VxEdgeIndicesData.h"
+#include "geometry/Data/Geometry/VxIndexedPolylineData.h"
 #include "geometry/Data/Geometry/VxNurbsCurveData.h"
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
 #include "applayer/corvane/VxFaceSetGeom.h"
@@ -9,6 +11,7 @@
 #include "applayer/corvane/VxNurbsCurveShape.h"
 #include "applayer/corvane/VxNurbsExt.h"
 #include "applayer/corvane/VxObject.h"
+#include "applayer/corvane/VxObjectToReplace.h"
 #include "applayer/corvane/VxPath.h"
 #include "applayer/corvane/VxPolylineSetGeom.h"
 #include "applayer/corvane/VxSceneListeners.h"
@@ -255,4 +258,61 @@ TEST_F(SceneTest, ANurbsCurveShapeResamplesAtEachSwapAndUndoRestoresTheCurve) {
   object->ref();
   EXPECT_EQ(object->getGeomType(), 2);
   object->unref();
+}
+
+// A node keeps typed records by kind and deletes them with itself or on clearing; queries out
+// of range give a null record.
+TEST(NodeTypedDataTest, RecordsByKindAndIndex) {
+  VxNode* node = VxNodeBuilder::createEmptyFaceSet();
+  node->ref();
+  auto* edges = new VxEdgeIndicesData;
+  edges->m_indices.push_back(DirIndex(3, true));
+  EXPECT_TRUE(node->addTypedData(7, VxTypedDataPtr(edges, VxEdgeIndicesData::getDataClassType())));
+  EXPECT_TRUE(node->addTypedData(7, VxTypedDataPtr(new VxIndexedPolylineData, VxIndexedPolylineData::getDataClassType())));
+  EXPECT_FALSE(node->addTypedData(7, VxTypedDataPtr(nullptr, VxEdgeIndicesData::getDataClassType())));
+  EXPECT_EQ(node->getNumTypedData(7), 2);
+  EXPECT_EQ(node->getNumTypedData(8), 0);
+  const VxTypedDataPtr first = node->getTypedData(7, 0);
+  EXPECT_EQ(first.getType(), VxEdgeIndicesData::getDataClassType());
+  EXPECT_EQ(first.getPtr(), edges);
+  EXPECT_EQ(node->getTypedData(7, 1).getType(), VxIndexedPolylineData::getDataClassType());
+  for (const auto& [kind, index] : {std::pair{7, 2}, std::pair{7, -1}, std::pair{8, 0}}) {
+    EXPECT_EQ(node->getTypedData(kind, index).getPtr(), nullptr);
+    EXPECT_EQ(node->getTypedData(kind, index).getType(), nullptr);
+  }
+  node->clearTypedData(7);
+  EXPECT_EQ(node->getNumTypedData(7), 0);
+  // Records added again are deleted with the node (the leak checker sees them otherwise).
+  node->addTypedData(9, VxTypedDataPtr(new VxEdgeIndicesData, VxEdgeIndicesData::getDataClassType()));
+  node->unref();
+}
+
+// The object keeps its path across the replacement of its node and is read back with the new
+// node; the old node lives until the replacement is over.
+TEST_F(SceneTest, AnObjectToReplaceReadsTheNewNodeThroughItsPath) {
+  VxPath path;
+  ASSERT_TRUE(graph->addObject(VxNodeBuilder::createEmptyFaceSet(), MatAff4f::identity(), &path, true));
+  VxNode* old = path.getTailNode();
+  VxNode* other = VxNodeBuilder::createEmptyFaceSet();
+  other->ref();
+  VxObjectToReplace object;
+  EXPECT_FALSE(object.init(VxPath()));
+  ASSERT_TRUE(object.init(path));
+  EXPECT_FALSE(object.beforeReplaceNode(other));  // not the path's tail
+  ASSERT_TRUE(object.beforeReplaceNode(old));
+  VxNode* fresh = VxNodeBuilder::createEmptyFaceSet();
+  ASSERT_TRUE(graph->replaceNode(old, fresh));
+  EXPECT_FALSE(old->getSceneGraph());  // held, not deleted
+  EXPECT_TRUE(object.afterReplaceNode());
+  VxNodePath* read = object.getObject();
+  ASSERT_NE(read, nullptr);
+  read->ref();
+  EXPECT_EQ(read->getNode(), fresh);
+  read->unref();
+  // Nothing replaced: false.
+  ASSERT_TRUE(object.init(path));
+  ASSERT_TRUE(object.beforeReplaceNode(fresh));
+  EXPECT_FALSE(object.afterReplaceNode());
+  EXPECT_FALSE(object.afterReplaceNode());
+  other->unref();
 }

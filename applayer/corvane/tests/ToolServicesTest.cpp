@@ -1,7 +1,10 @@
 // The services the creation tools call: the point-entry sub-tool and its ruler, the closure
 // sub-tool, the cursor stack, the component manager and the primitive node builders.
+#include "framework/foundation/Framework.h"
 #include "framework/foundation/Param.h"
 #include "framework/views/Scheduler.h"
+#include "kernel/KCamera.h"
+#include "kernel/KCameraServer.h"
 #include "framework/views/tests/ToolTestSupport.h"
 #include "geometry/Data/Geometry/VxQuadMeshData.h"
 #include "geometry/Operation/Primitives/VxPrimitiveBuilder.h"
@@ -19,6 +22,8 @@
 #include "applayer/corvane/VxSDK.h"
 #include "applayer/corvane/VxSculptShape.h"
 #include "applayer/corvane/VxShape.h"
+
+#include <wx/event.h>
 
 #include <cmath>
 
@@ -82,6 +87,66 @@ TEST_F(ToolMachineryTest, CloseAllFillsBothEndsOfEachOfferedMeshAndTellsTheMaste
   scheduler.addStep(0, "step");
   EXPECT_TRUE(VxClosureBaseTool::addAccessoryCloseAll(scheduler, 0));
   EXPECT_NE(scheduler.getAccessory("close-all"), nullptr);
+  EXPECT_TRUE(manager->popTool(false));
+  closures->unref();
+  master->unref();
+}
+
+// A click on an open end of an offered tube toggles that end's fill and tells the master; the
+// nearer ring wins where both contain the click, and a click beside both is not taken.
+TEST_F(ToolMachineryTest, AClickOnAnEndTogglesItsFill) {
+  KCamera camera;
+  camera.setViewportSize(Vector2s(400, 400));
+  camera.adjustViewRatio(Vector2s(400, 400));
+  camera.setViewing(Vector3f(1, 1, 10), Vector3f(0, 0, -1), Vector3f(0, 1, 0));
+  KCameraServer::setCurrentCamera(&camera);
+  auto* master = new ListeningMaster;
+  master->ref();
+  ASSERT_TRUE(manager->pushMasterTool(master));
+  auto* closures = new VxClosureQuadMeshTool;
+  closures->ref();
+  // The builder's tube stands along z around the origin, its up end (row 0) at z = 2. Moved
+  // around (1, 1): the up ring at z = 2, the down ring at z = 0. The second tube, around (6, 1),
+  // is turned upside down: its down end is the nearer one.
+  VxQuadMeshData tube;
+  ASSERT_TRUE(VxPrimitiveBuilder::makeConeCylinder(tube, 1, 1, 2, 8, 3, Vector3f(0, 0, 0)));
+  MatAff4f standing = MatAff4f::identity();
+  standing.setTranslate(Vector3f(1, 1, 0));
+  ASSERT_TRUE(closures->addQuadMesh(tube, 48, &standing, nullptr));
+  MatAff4f upsideDown = MatAff4f::identity();
+  upsideDown.setBase(Vector3f(1, 0, 0), Vector3f(0, -1, 0), Vector3f(0, 0, -1), Vector3f(6, 1, 2));
+  ASSERT_TRUE(closures->addQuadMesh(tube, 48, &upsideDown, nullptr));
+  ASSERT_TRUE(master->pushSubTool(closures));
+  struct Case {
+    Vector3f at;
+    int closure;
+    int end;
+  } cases[] = {{Vector3f(1, 1, 0), 0, 0}, {Vector3f(6, 1, 0), 1, 1}, {Vector3f(3.5f, 1, 0), -1, 0}};
+  for (const Case& c : cases) {
+    int end = -1;
+    EXPECT_EQ(closures->pickClosureEnd(camera.world2window(c.at), end), c.closure);
+    if (c.closure >= 0) {
+      EXPECT_EQ(end, c.end);
+    }
+  }
+  wxMouseEvent click(wxEVT_LEFT_DOWN);
+  const Vector2s onFirst = camera.world2window(Vector3f(1, 1, 0));
+  click.m_x = onFirst.x();
+  click.m_y = onFirst.y();
+  const bool filledBefore = closures->getClosure(0)->getClosure().isUpFilled();
+  EXPECT_TRUE(closures->buttonCB(click));
+  EXPECT_EQ(closures->getClosure(0)->getClosure().isUpFilled(), !filledBefore);
+  EXPECT_EQ(closures->getClosureIndexPicked(), 0);
+  EXPECT_EQ(master->heard, std::vector<std::string>{"closure-done"});
+  EXPECT_TRUE(closures->buttonCB(click));
+  EXPECT_EQ(closures->getClosure(0)->getClosure().isUpFilled(), filledBefore);
+  const Vector2s beside = camera.world2window(Vector3f(3.5f, 1, 0));
+  click.m_x = beside.x();
+  click.m_y = beside.y();
+  EXPECT_FALSE(closures->buttonCB(click));
+  EXPECT_EQ(master->heard.size(), 2u);
+  KCameraServer::setCurrentCamera(nullptr);
+  EXPECT_EQ(closures->getClosureIndexPicked(), -1);
   EXPECT_TRUE(manager->popTool(false));
   closures->unref();
   master->unref();

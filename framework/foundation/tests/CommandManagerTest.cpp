@@ -171,6 +171,16 @@ TEST_F(CommandManagerTest, BuildStartsAgainFromAnEmptyList) {
   EXPECT_EQ(CommandManager::findFunction("alpha"), nullptr);
 }
 
+// destroy frees the built-ins with the rest, so it must say the language is no longer started:
+// a caller that builds only when it is not would otherwise go on without them.
+TEST_F(CommandManagerTest, DestroyEndsTheInitialisedLanguage) {
+  CommandManager::build();
+  ASSERT_NE(CommandManager::findFunction("framework"), nullptr);
+  CommandManager::destroy();
+  EXPECT_FALSE(CommandManager::isInitialized());
+  EXPECT_EQ(CommandManager::getNumberOfFunctions(), 0);
+}
+
 TEST_F(CommandManagerTest, SharedBooleansOutliveEveryEvaluation) {
   for (int i = 0; i < 3; ++i) CommandManager::eval("beta");
   EXPECT_EQ(scw_object::getSharedTrue()->text, "#t");

@@ -6,6 +6,7 @@
 #include "framework/foundation/Preferences.h"
 #include "framework/testing/TestPreferences.h"
 #include "framework/views/CameraView.h"
+#include "framework/views/tests/TopViewCamera.h"
 #include "kernel/KCameraServer.h"
 
 #include <gtest/gtest.h>
@@ -36,11 +37,7 @@ protected:
   void SetUp() override {
     RulerFeed::resetGlobalFrame(nullptr);
     RulerFeed::setAskedPrecision(1, 0);
-    camera.setViewportSize(Vector2s(200, 200));
-    camera.adjustViewRatio(Vector2s(200, 200));
-    camera.setViewMode(KCamera::e_orthographic);
-    camera.setViewing(Vector3f(0, 0, 50), Vector3f(0, 0, -1), Vector3f(0, 1, 0));
-    camera.setOrthoViewSize(10.0f);
+    setTopViewCamera(camera);
     KCameraServer::setCurrentCamera(&camera);
     ruler = std::make_unique<TestRuler>();
   }

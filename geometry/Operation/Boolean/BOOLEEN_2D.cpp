@@ -1,8 +1,8 @@
 #include "geometry/Operation/Boolean/BOOLEEN_2D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "geometry/Data/Geometry/VxPolylineData.h"
@@ -67,28 +67,44 @@ std::vector<VNODE*> verticesOf(PLINE* c) {
 }
 
 // The vertices of one contour by position, so that a crossing finds a vertex already at its
-// place (within the tolerance in x and y) without walking the whole ring.
+// place (within the tolerance in x and y) without walking the whole ring. An open-addressing
+// table of the vertices in the order they were added: a cell's vertices are met in that order.
 class VertexIndex {
 public:
   explicit VertexIndex(PLINE* c) {
+    size_t count = 0;
+    forEachVertex(c, [&](VNODE*) { ++count; });
+    // Room for the crossings too before the table grows.
+    m_entries.reserve(3 * count);
+    rebuild(4 * count);
     forEachVertex(c, [this](VNODE* v) { add(v); });
   }
 
-  void add(VNODE* v) { m_cells[key(cell(v->m_point[0]), cell(v->m_point[1]))].push_back(v); }
+  void add(VNODE* v) {
+    if (2 * (m_entries.size() + 1) > m_slots.size()) rebuild(2 * m_slots.size());
+    m_entries.push_back({key(cell(v->m_point[0]), cell(v->m_point[1])), v});
+    place(int32_t(m_entries.size() - 1));
+  }
 
   VNODE* find(const float* P) const {
     const int64_t cx = cell(P[0]), cy = cell(P[1]);
     for (int64_t dx = -1; dx <= 1; ++dx)
       for (int64_t dy = -1; dy <= 1; ++dy) {
-        const auto found = m_cells.find(key(cx + dx, cy + dy));
-        if (found == m_cells.end()) continue;
-        for (VNODE* v : found->second)
-          if (nearPosition(v->m_point, P)) return v;
+        const uint64_t k = key(cx + dx, cy + dy);
+        for (size_t slot = home(k); m_slots[slot] >= 0; slot = (slot + 1) & m_mask) {
+          const Entry& e = m_entries[size_t(m_slots[slot])];
+          if (e.key == k && nearPosition(e.vertex->m_point, P)) return e.vertex;
+        }
       }
     return nullptr;
   }
 
 private:
+  struct Entry {
+    uint64_t key;
+    VNODE* vertex;
+  };
+
   static int64_t cell(float value) {
     const double c = std::floor(double(value) / kTolerance);
     // Positions that are not numbers or far out share the outermost cells.
@@ -99,8 +115,26 @@ private:
   static uint64_t key(int64_t x, int64_t y) {
     return uint64_t(x) * 0x9E3779B97F4A7C15ull ^ uint64_t(y);
   }
+  size_t home(uint64_t k) const { return size_t((k ^ (k >> 31)) * 0xBF58476D1CE4E5B9ull >> 20) & m_mask; }
 
-  std::unordered_map<uint64_t, std::vector<VNODE*>> m_cells;
+  // Linear probing: an entry goes to the first free slot from its home, after every earlier
+  // entry of its key.
+  void place(int32_t i) {
+    size_t slot = home(m_entries[size_t(i)].key);
+    while (m_slots[slot] >= 0) slot = (slot + 1) & m_mask;
+    m_slots[slot] = i;
+  }
+  void rebuild(size_t wanted) {
+    size_t size = 16;
+    while (size < wanted) size *= 2;
+    m_slots.assign(size, -1);
+    m_mask = size - 1;
+    for (size_t i = 0; i < m_entries.size(); ++i) place(int32_t(i));
+  }
+
+  std::vector<Entry> m_entries;
+  std::vector<int32_t> m_slots;
+  size_t m_mask = 0;
 };
 
 // The vertex at P on the edge from v of a contour: one already there, else a new one inserted
@@ -148,13 +182,33 @@ std::vector<EdgeGrid::Segment> segmentsOf(const std::vector<VNODE*>& vertices) {
   return segments;
 }
 
+// Where the edges of a pass start in the next pass's list: the edge from before[i] became the
+// edges first[i] ... first[i + 1] - 1 of after (the pieces the crossings cut it into). False
+// when after does not hold before's vertices in order.
+bool piecesOf(const std::vector<VNODE*>& before, const std::vector<VNODE*>& after, std::vector<int32_t>& first) {
+  first.assign(before.size() + 1, int32_t(after.size()));
+  size_t i = 0;
+  for (size_t k = 0; k < after.size() && i < before.size(); ++k)
+    if (after[k] == before[i]) first[i++] = int32_t(k);
+  return i == before.size() && !before.empty() && first[0] == 0;
+}
+
 // Cuts two contours at their crossings: the number of crossing points found, or -1 / -2.
+//
+// The scan repeats until a pass inserts nothing. When every crossing of the first pass made
+// new vertices on both contours (none fell on a vertex already there), each edge of the second
+// pass is a piece of a first-pass edge, lying on it, and two pieces can touch only where their
+// edges came within the tolerance of each other: the second pass looks at the pieces of the
+// pairs the first pass looked at, in the same order as a scan of the grid would take them.
 int intersectContours(PLINE* pa, PLINE* pb) {
   if (pa->xmin - pb->xmax > kTolerance || pb->xmin - pa->xmax > kTolerance ||
       pa->ymin - pb->ymax > kTolerance || pb->ymin - pa->ymax > kTolerance)
     return 0;
   VertexIndex indexA(pa), indexB(pb);
   int count = 0;
+  std::vector<VNODE*> previousA, previousB;
+  std::vector<std::pair<int32_t, int32_t>> nearPairs;
+  bool onNewVerticesOnly = true;
   for (int pass = 0;; ++pass) {
     if (pass == kMaxCrossingPasses) return -1;
     // The edges as the pass starts: a crossing on an edge cut earlier in the pass is placed on
@@ -162,11 +216,24 @@ int intersectContours(PLINE* pa, PLINE* pb) {
     const std::vector<VNODE*> edgesA = verticesOf(pa), edgesB = verticesOf(pb);
     const std::vector<EdgeGrid::Segment> segmentsA = segmentsOf(edgesA);
     const std::vector<EdgeGrid::Segment> segmentsB = segmentsOf(edgesB);
+    std::vector<std::pair<int32_t, int32_t>> candidates;
+    std::vector<int32_t> firstA, firstB;
+    if (pass == 1 && onNewVerticesOnly && piecesOf(previousA, edgesA, firstA) &&
+        piecesOf(previousB, edgesB, firstB)) {
+      for (const auto& [i, j] : nearPairs)
+        for (int32_t a = firstA[size_t(i)]; a < firstA[size_t(i) + 1]; ++a)
+          for (int32_t b = firstB[size_t(j)]; b < firstB[size_t(j) + 1]; ++b) candidates.emplace_back(a, b);
+      std::sort(candidates.begin(), candidates.end());
+    } else {
+      candidates = EdgeGrid::candidatePairs(segmentsA, &segmentsB, kTolerance);
+    }
+    nearPairs.clear();
     int inserted = 0;
-    for (const auto& [i, j] : EdgeGrid::candidatePairs(segmentsA, &segmentsB, kTolerance)) {
+    for (const auto& [i, j] : candidates) {
       const EdgeGrid::Segment& r = segmentsA[size_t(i)];
       const EdgeGrid::Segment& s = segmentsB[size_t(j)];
       if (!EdgeGrid::mayTouch(r, s, kTolerance)) continue;
+      if (pass == 0) nearPairs.emplace_back(i, j);
       const float R1[3] = {r.x0, r.y0, 0.0f}, R2[3] = {r.x1, r.y1, 0.0f};
       const float S1[3] = {s.x0, s.y0, 0.0f}, S2[3] = {s.x1, s.y1, 0.0f};
       float points[2][3];
@@ -176,10 +243,13 @@ int intersectContours(PLINE* pa, PLINE* pb) {
         const int added = crossLink(edgesA[size_t(i)], edgesB[size_t(j)], points[k], indexA,
                                     indexB);
         if (added < 0) return added;
+        if (added < 2) onNewVerticesOnly = false;
         inserted += added;
       }
     }
     if (inserted == 0) break;
+    previousA = edgesA;
+    previousB = edgesB;
   }
   if (count > 0) {
     setContourLabel(pa, kLabelShared);
@@ -536,11 +606,14 @@ int BOOLEEN_2D::poly_Boolean(const POLYAREA* a, const POLYAREA* b, POLYAREA** re
   *result = nullptr;
   POLYAREA* A = nullptr;
   POLYAREA* B = nullptr;
-  if (!POLYAREA::poly_M_Copy0(&A, a) || !POLYAREA::poly_M_Copy0(&B, b)) {
-    POLYAREA::poly_Free(&A);
-    POLYAREA::poly_Free(&B);
-    return 0;
-  }
+  if (POLYAREA::poly_M_Copy0(&A, a) && POLYAREA::poly_M_Copy0(&B, b)) booleanInPlace(A, B, result, op);
+  POLYAREA::poly_Free(&A);
+  POLYAREA::poly_Free(&B);
+  return 0;
+}
+
+void BOOLEEN_2D::booleanInPlace(POLYAREA* A, POLYAREA* B, POLYAREA** result, int op) {
+  *result = nullptr;
   prepare(A);
   prepare(B);
   // Crossings that cannot be resolved (a vertex linked to two others, a scan that does not
@@ -563,9 +636,6 @@ int BOOLEEN_2D::poly_Boolean(const POLYAREA* a, const POLYAREA* b, POLYAREA** re
     else
       *result = out.areas;
   }
-  POLYAREA::poly_Free(&A);
-  POLYAREA::poly_Free(&B);
-  return 0;
 }
 
 POLYAREA* BOOLEEN_2D::SchutteClipPoly(POLYAREA* a, POLYAREA* b, int op) {
@@ -624,7 +694,18 @@ POLYAREA* BOOLEEN_2D::TYPE_2_POLYAREA(void* object, void* (*first)(void*),
 }
 
 POLYAREA* BOOLEEN_2D::VxPolylineData_2_POLYAREA(const VxPolylineData& polyline) {
-  PolylinePoints points{polyline.getPoints(), polyline.getPoints() + polyline.getNumPoints()};
+  return pointsToArea(polyline.getPoints(), polyline.getPoints() + polyline.getNumPoints());
+}
+
+bool BOOLEEN_2D::enclosesArea(const Vector3f* begin, const Vector3f* end) {
+  POLYAREA* area = pointsToArea(begin, end);
+  const bool encloses = area != nullptr;
+  POLYAREA::poly_Free(&area);
+  return encloses;
+}
+
+POLYAREA* BOOLEEN_2D::pointsToArea(const Vector3f* begin, const Vector3f* end) {
+  PolylinePoints points{begin, end};
   return TYPE_2_POLYAREA(
       &points, [](void* o) -> void* { return const_cast<Vector3f*>(static_cast<PolylinePoints*>(o)->begin); },
       [](void* p) -> void* { return static_cast<Vector3f*>(p) + 1; },
@@ -678,7 +759,10 @@ void BOOLEEN_2D::booleanCurves(VxPolylineSetData& result, const VxPolylineSetDat
                                const VxPolylineSetData& b, int op) {
   POLYAREA* A = VxPolylineSetData_2_POLYAREA(a);
   POLYAREA* B = VxPolylineSetData_2_POLYAREA(b);
-  POLYAREA* R = SchutteClipPoly(A, B, op);
+  // The conversion keeps only valid areas (what SchutteClipPoly would check again), and the
+  // areas are this call's own: the boolean runs on them without copies.
+  POLYAREA* R = nullptr;
+  if (unsigned(op) <= 4u && A && B) booleanInPlace(A, B, &R, op);
   if (R) POLYAREA_2_VxPolylineSetData(R, result);
   POLYAREA::poly_Free(&R);
   POLYAREA::poly_Free(&A);

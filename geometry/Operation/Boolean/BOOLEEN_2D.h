@@ -22,14 +22,21 @@ public:
   // polyline, a code outside 0-4 or an intersection that cannot be resolved leave it as it was.
   static void booleanCurves(VxPolylineSetData& result, const VxPolylineSetData& a,
                             const VxPolylineSetData& b, int op);
+  // Whether the points [begin, end), taken as a closed polygon in the x-y plane, enclose an area
+  // the boolean takes part with: false when they cross themselves, have fewer than three
+  // distinct points or no area.
+  static bool enclosesArea(const Vector3f* begin, const Vector3f* end);
 
 private:
   // Always 0; *result is null when nothing results or the crossings could not be resolved.
   static int poly_Boolean(const POLYAREA* a, const POLYAREA* b, POLYAREA** result, int op);
+  // poly_Boolean on rings of valid areas that the call may cut and label in place.
+  static void booleanInPlace(POLYAREA* a, POLYAREA* b, POLYAREA** result, int op);
   // Null for a code outside 0-4 or when the first area of a or b is not valid.
   static POLYAREA* SchutteClipPoly(POLYAREA* a, POLYAREA* b, int op);
 
   static POLYAREA* VxPolylineData_2_POLYAREA(const VxPolylineData& polyline);
+  static POLYAREA* pointsToArea(const Vector3f* begin, const Vector3f* end);
   static POLYAREA* VxPolylineSetData_2_POLYAREA(const VxPolylineSetData& set);
   // The same conversion over any point sequence: first(object) is the first position,
   // next(position) the following one, end(object) the one after the last; get writes x, y, z.

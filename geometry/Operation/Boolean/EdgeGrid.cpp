@@ -46,6 +46,8 @@ public:
     m_rows = int32_t(std::clamp(cells / m_columns, 1.0, 4096.0));
     m_cellWidth = width / m_columns;
     m_cellHeight = height / m_rows;
+    m_perWidth = m_columns / width;
+    m_perHeight = m_rows / height;
   }
 
   int32_t cellCount() const { return m_columns * m_rows; }
@@ -54,18 +56,23 @@ public:
   template <typename Visit>
   void forCells(const EdgeGrid::Segment& s, float tolerance, Visit visit) const {
     const double x0 = s.x0, y0 = s.y0, x1 = s.x1, y1 = s.y1;
-    const double lx = std::min(x0, x1) - tolerance, hx = std::max(x0, x1) + tolerance;
+    const double xlo = std::min(x0, x1), xhi = std::max(x0, x1);
+    const double lx = xlo - tolerance, hx = xhi + tolerance;
     const int32_t c0 = column(lx), c1 = column(hx);
     const double dx = x1 - x0;
+    // Over one column the segment spans all its heights; over several, each column gets the
+    // heights of the part above it.
+    const bool sloped = std::fabs(dx) > 1e-12 && c0 != c1;
+    const double slope = sloped ? (y1 - y0) / dx : 0.0;
     for (int32_t c = c0; c <= c1; ++c) {
-      // The part of the segment over this column, widened by the tolerance.
+      // The part of the segment within the tolerance of this column, widened by the tolerance:
+      // a point within the tolerance of the segment lies in a cell it is entered in, also where
+      // the nearest point of a steep segment lies in the next column.
       double ylo = std::min(y0, y1), yhi = std::max(y0, y1);
-      if (std::fabs(dx) > 1e-12) {
-        const double cx0 = std::max(lx, m_box.xmin + c * m_cellWidth);
-        const double cx1 = std::min(hx, m_box.xmin + (c + 1) * m_cellWidth);
-        const double t0 = std::clamp((cx0 - x0) / dx, 0.0, 1.0);
-        const double t1 = std::clamp((cx1 - x0) / dx, 0.0, 1.0);
-        const double ya = y0 + t0 * (y1 - y0), yb = y0 + t1 * (y1 - y0);
+      if (sloped) {
+        const double xa = std::clamp(m_box.xmin + c * m_cellWidth - tolerance, xlo, xhi);
+        const double xb = std::clamp(m_box.xmin + (c + 1) * m_cellWidth + tolerance, xlo, xhi);
+        const double ya = y0 + (xa - x0) * slope, yb = y0 + (xb - x0) * slope;
         ylo = std::min(ya, yb), yhi = std::max(ya, yb);
       }
       const int32_t r0 = row(ylo - tolerance), r1 = row(yhi + tolerance);
@@ -74,10 +81,11 @@ public:
   }
 
 private:
-  int32_t column(double x) const { return index(x, m_box.xmin, m_cellWidth, m_columns); }
-  int32_t row(double y) const { return index(y, m_box.ymin, m_cellHeight, m_rows); }
-  static int32_t index(double v, double origin, double size, int32_t count) {
-    const double i = std::floor((v - origin) / size);
+  int32_t column(double x) const { return index(x, m_box.xmin, m_perWidth, m_columns); }
+  int32_t row(double y) const { return index(y, m_box.ymin, m_perHeight, m_rows); }
+  static int32_t index(double v, double origin, double perSize, int32_t count) {
+    // Truncation is the floor for the positive values that reach it (no library call).
+    const double i = (v - origin) * perSize;
     if (!(i > 0)) return 0;
     if (i >= count - 1) return count - 1;
     return int32_t(i);
@@ -86,6 +94,7 @@ private:
   Box m_box;
   int32_t m_columns = 1, m_rows = 1;
   double m_cellWidth = 1, m_cellHeight = 1;
+  double m_perWidth = 1, m_perHeight = 1;
 };
 
 }  // namespace
@@ -146,10 +155,13 @@ std::vector<std::pair<int32_t, int32_t>> EdgeGrid::candidatePairs(
   for (size_t i = 0; i < first.size(); ++i) {
     if (!finiteSegment(first[i])) continue;
     found.clear();
+    // A cell lists its segments in increasing order: with one set, those up to i are passed
+    // over by reading the cell from its end.
     grid.forCells(first[i], tolerance, [&](int32_t cell) {
-      for (int32_t k = starts[size_t(cell)]; k < starts[size_t(cell) + 1]; ++k) {
+      for (int32_t k = starts[size_t(cell) + 1] - 1; k >= starts[size_t(cell)]; --k) {
         const int32_t j = entries[size_t(k)];
-        if (stamp[size_t(j)] == int32_t(i) || (!second && j <= int32_t(i))) continue;
+        if (!second && j <= int32_t(i)) break;
+        if (stamp[size_t(j)] == int32_t(i)) continue;
         stamp[size_t(j)] = int32_t(i);
         found.push_back(j);
       }

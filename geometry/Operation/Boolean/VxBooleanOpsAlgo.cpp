@@ -144,14 +144,14 @@ bool VxBooleanOpsAlgo::convertObj(int index) {
 bool VxBooleanOpsAlgo::computeBasicParts(BooleanOpType op) {
   if (isFaceSet(m_objects[0]) && isFaceSet(m_objects[1])) return computeBasicPartsFSFS(op);
   if (isFaceSet(m_objects[0]) && isPolylineSet(m_objects[1])) return computeBasicPartsFSPLS(op);
-  // Two polyline sets: the planar booleans, not built in this library yet.
+  if (isPolylineSet(m_objects[0]) && isPolylineSet(m_objects[1])) return computeBasicPartsPLSPLS(op);
   return false;
 }
 
 bool VxBooleanOpsAlgo::computeResult(VxAlgoResult& result, BooleanOpType op) {
   const VxTypedDataPtr& a = m_objects[0];
   const VxTypedDataPtr& b = m_objects[1];
-  if (isPolylineSet(a) && isPolylineSet(b)) return false;  // the planar booleans, not built yet
+  if (isPolylineSet(a) && isPolylineSet(b)) return computeResultPLSPLS(result, op);
   if (isFaceSet(a) && isPolylineSet(b)) return computeResultFSPLS(result, op);
   if (isFaceSet(a) && isFaceSet(b)) return computeResultFSFS(result, op);
   if (isPolyBrep(a) && isPolyBrep(b)) return computeResultFSFS(result, op);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/BoundingBox.h"
+#include "core/MatRot4f.h"
 #include "core/QsArray.h"
 #include "core/Vector3f.h"
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
@@ -11,7 +12,6 @@
 class IwPolyBrep;
 class IwPolyMerge;
 class MatAff4fBase;
-class MatRot4f;
 class VxAlgoResult;
 class VxFaceSetData;
 class VxIwBrepData;
@@ -41,8 +41,9 @@ public:
 // pieces handed one at a time to a result holder (VxAlgoResult), which owns them. A is operand
 // 0, B operand 1. Operands are face-set descriptions (VxFaceSetDesc), polygonal b-reps
 // (VxIwPolyBrepData, whose kit b-rep the engine takes over, leaving it an empty one), polyline
-// sets, NURBS b-reps and curves; only the pairs of two meshes, of two polygonal b-reps and of a
-// mesh with a polyline set (the surface-curve codes) produce geometry.
+// sets, NURBS b-reps and curves; only the pairs of two meshes, of two polygonal b-reps, of a
+// mesh with a polyline set (the surface-curve codes) and of two polyline sets (the planar codes
+// 20 to 24) produce geometry.
 //
 // Calling order: for the surface-curve codes the curve and surface boxes and the extremities
 // (computeExtrudeExtremities) first, since a polyline set is turned into its prisms when it is
@@ -52,7 +53,7 @@ public:
 // Files: VxBooleanOpsAlgo.cpp operands and dispatch, VxBooleanOpsAlgoFaceSets.cpp the face-set
 // booleans over the kit's polygon merge, VxBooleanOpsAlgoPrism.cpp the curve prisms,
 // VxBooleanOpsAlgoExtract.cpp result meshes as curves, VxBooleanOpsAlgoParts.cpp results from
-// cached basic parts.
+// cached basic parts, VxBooleanOpsAlgoPlanar.cpp the planar booleans of two polyline sets.
 class VxBooleanOpsAlgo {
 public:
   enum BooleanOpType {
@@ -109,13 +110,28 @@ public:
   void setCleanInputCoplanarEdges(bool clean) { m_cleanInputCoplanarEdges = clean; }
   void setCleanInputCoplanarFaces(bool clean) { m_cleanInputCoplanarFaces = clean; }
   // Prepares what the pair needs before results are asked: nothing for two meshes or a mesh and
-  // a polyline set (true); false for other pairs.
+  // a polyline set, the projection into one plane for two polyline sets (true); false for other
+  // pairs.
   bool computeBasicParts(BooleanOpType op);
   // Computes op on the current operands and delivers what it makes to result. False, nothing
   // delivered, for pairs that make nothing, operands without a b-rep and failing merges; codes
   // that name no operation deliver one empty mesh.
   bool computeResult(VxAlgoResult& result, BooleanOpType op);
+  // The number of polylines of the last open-curve planar result.
   int getNumPolylinesPLSPLS() const { return m_planarResult.getNumPolylines(); }
+
+  // ---- Planar booleans of two polyline sets (VxBooleanOpsAlgoPlanar.cpp) ----
+
+  // Cuts two polylines at their crossings in the x-y plane (z ignored, a crossing's z the mean
+  // of both curves' heights there): firstPieces receives the open pieces of first, secondPieces
+  // those of second, in the order the crossings are found (first's segments in order, second's
+  // within each). A closed polyline is cut along its closing segment too. Pieces meet at the
+  // crossings; a crossing that lies behind the last crossing along second (two segments back or
+  // more) is ignored. A polyline that is not crossed gives one piece equal to itself (a closed
+  // one with its first point repeated at the end). False, both outputs empty, when either has
+  // fewer than two points.
+  static bool cutPolylines(VxPolylineSetData& firstPieces, VxPolylineSetData& secondPieces,
+                           const VxPolylineDataPtr& first, const VxPolylineDataPtr& second);
 
   // ---- Curve prisms (VxBooleanOpsAlgoPrism.cpp) ----
 
@@ -184,6 +200,20 @@ protected:
   bool convertObj(int index);
   bool computeBasicPartsFSFS(BooleanOpType) { return true; }
   bool computeBasicPartsFSPLS(BooleanOpType) { return true; }
+  // Two polyline sets brought into one plane: A's set turned so that its mean normal becomes +z
+  // around its centre, B's projected onto A's plane along B's own normal and turned with it;
+  // outlines running against the first usable normal are reversed. m_backRotation turns
+  // results back. True.
+  bool computeBasicPartsPLSPLS(BooleanOpType op);
+  // Codes 20 to 24 on two polyline sets. When polyline 0 of both projected sets is closed, every
+  // outline becomes a flat face and the face-set boolean runs (20 union, 21 intersection, 22 A
+  // minus B, 23 B minus A, 24 every piece), each mesh it delivers reaching result as one polyline
+  // set of its loops, turned back: the answer is the face-set boolean's. Otherwise polyline 0 of
+  // each is cut at their crossings (cutPolylines) and the pieces of A (20, 22), of B (21, 23) or
+  // of both (24) are delivered, each as a polyline set of its own, turned back; when the cut
+  // refuses its input A's polylines are delivered instead. Other codes: false, nothing
+  // delivered.
+  bool computeResultPLSPLS(VxAlgoResult& result, BooleanOpType op);
   bool computeResultFSFS(VxAlgoResult& result, BooleanOpType op) { return computeResultFSFSNoBasicParts(result, op); }
   bool computeResultFSFSNoBasicParts(VxAlgoResult& result, BooleanOpType op);
   // Fresh copies of the two b-reps at the larger tolerance (on a tie the second's); false when
@@ -207,8 +237,11 @@ protected:
   BoundingBox m_scSurfaceBBox;
   IwPolyBrep* m_polyBreps[2] = {nullptr, nullptr};
   VxBooleanBasicParts m_basicParts;
-  // Planar mode: the polylines of the last planar result.
+  // Planar mode: the polylines of the last open-curve result (in the plane until delivered,
+  // then turned back), the two operands moved into the plane, and the rotation back.
   VxPolylineSetData m_planarResult;
+  VxPolylineSetData m_projected[2];
+  MatRot4f m_backRotation;
   bool m_basicPartsDone = false;
   bool m_cleanInputCoplanarEdges = true;
   bool m_cleanInputCoplanarFaces = true;
@@ -217,3 +250,6 @@ protected:
 // Copies the topology and geometry of source into the empty target through the kit's b-rep data;
 // the kit's code (1000 on success), a failure reported through iwos_ErrorMessage.
 int polyBrepCopy(IwPolyBrep* target, const IwPolyBrep* source);
+// Appends one face of one loop through the points [begin, end) to mesh; with cleanPoints the
+// mesh's coincident points are merged afterwards.
+void addFace(VxFaceSetData& mesh, const Vector3f* begin, const Vector3f* end, bool cleanPoints);

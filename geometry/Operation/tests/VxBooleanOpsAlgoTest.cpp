@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/BoundingBox.h"
@@ -15,6 +18,7 @@
 #include "geometry/Data/Geometry/VxTrianglesData.h"
 #include "geometry/Operation/Boolean/VxBooleanOpsAlgo.h"
 #include "geometry/Operation/tests/BooleanTestHelpers.h"
+#include "geometry/Operation/tests/UvSphereMesh.h"
 #include "platform/kit/IwOs.h"
 #include "platform/kit/IwPolyBrep.h"
 
@@ -465,4 +469,71 @@ TEST(VxBooleanOpsAlgoTest, IntersectionCurvesOfTwoBoxes) {
   ASSERT_NE(mesh, nullptr);
   EXPECT_TRUE(closedAndOriented(*mesh));
   EXPECT_NEAR(volume6(*mesh), 6.0 * 15.0, 1e-3);
+}
+
+namespace {
+
+// Every edge between two vertex slots is run as often one way as the other. Unlike
+// closedAndOriented it does not round positions: the edges where the curve passes a vertex
+// within the tolerance are shorter than its grid.
+bool closedBySlots(const VxFaceSetData& mesh) {
+  std::map<std::pair<int, int>, int> directed;
+  for (int f = 0; f < mesh.getNumFaces(); ++f)
+    for (int l = 0; l < mesh.getNumLoops(f); ++l) {
+      const int* v = mesh.getPtrVertices(f, l);
+      const int n = mesh.getNumVertices(f, l);
+      for (int k = 0; k < n; ++k) ++directed[{v[k], v[(k + 1) % n]}];
+    }
+  for (const auto& [edge, count] : directed) {
+    const auto back = directed.find({edge.second, edge.first});
+    if (back == directed.end() || back->second != count) return false;
+  }
+  return !directed.empty();
+}
+
+}  // namespace
+
+TEST(VxBooleanOpsAlgoTest, OffsetSpheresGiveClosedResultsWithOrWithoutTheCoplanarCleanUp) {
+  // Two UV spheres of radius 1, the second moved: the curve where they meet passes within the
+  // tolerance of vertices and edges of the cleaned quads (beside an edge's end, near a corner
+  // of the face it crosses, near two edges at one vertex, two crossings welded onto one
+  // vertex) and, uncleaned, across the slivers next to the poles, narrower than the tolerance.
+  // Each left the curve open in one operand, whose inside and outside then made one region: a
+  // region of A inside B was kept, or all of A. The first case is the smallest found; the
+  // second is the benchmark's 20,000-triangle pair.
+  struct Case {
+    int rings;
+    Vector3f offset;
+  };
+  const Case cases[] = {{28, {0.3f, 0.2f, 0.1f}},
+                        {71, {0.6f, 0.13f, 0.07f}},
+                        {49, {0.37f, 0.29f, 0.05f}},
+                        {72, {0.5f, 0.21f, -0.11f}},
+                        {73, {0.5f, 0.21f, -0.11f}}};
+  const double pi = 3.14159265358979323846;
+  for (const Case& c : cases) {
+    const VxFaceSetData a = uvSphereMesh(c.rings, 2 * c.rings, Vector3f(0, 0, 0));
+    const VxFaceSetData b = uvSphereMesh(c.rings, 2 * c.rings, c.offset);
+    // The smooth spheres' lens; the polygons lie a fraction of a percent inside.
+    const double d = c.offset.normD();
+    const double lens = pi * (4 + d) * (2 - d) * (2 - d) / 12, ball = 4 * pi / 3;
+    const double smooth[4] = {0, 2 * ball - lens, lens, ball - lens};
+    double volume[2][4] = {};
+    for (int clean = 0; clean < 2; ++clean) {
+      TwoMeshes run(a, b);
+      run.algo.setCleanInputCoplanarFaces(clean == 1);
+      for (int code = 1; code <= 3; ++code) {
+        RecordingResult result;
+        ASSERT_TRUE(run.algo.computeResult(result, static_cast<Op>(code))) << c.rings << " " << code;
+        const VxFaceSetData* mesh = onlyMesh(result);
+        ASSERT_NE(mesh, nullptr) << c.rings << " " << code;
+        EXPECT_TRUE(closedBySlots(*mesh)) << c.rings << " code " << code << " clean " << clean;
+        volume[clean][code] = volume6(*mesh) / 6.0;
+        EXPECT_NEAR(volume[clean][code], smooth[code], 0.015 * smooth[code]) << c.rings << " code " << code;
+      }
+    }
+    // The clean-up merges faces; the solids stay the same.
+    for (int code = 1; code <= 3; ++code)
+      EXPECT_NEAR(volume[1][code], volume[0][code], 1e-5) << c.rings << " code " << code;
+  }
 }

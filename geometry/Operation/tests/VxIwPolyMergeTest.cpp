@@ -45,6 +45,21 @@ void keepMergeReport(int32_t code, const char* file, int32_t line, const char*) 
   mergeReports.push_back({code, file, line});
 }
 
+// A union the merge refuses: 1001, reported once with the merge's source name and the line,
+// nothing handed back.
+void expectRefusedAt(VxIwPolyMerge& merge, int32_t line) {
+  mergeReports.clear();
+  const IwErrorSink previous = iwos_SetErrorSink(keepMergeReport);
+  IwPolyBrep* result = nullptr;
+  EXPECT_EQ(merge.ManifoldBoolean(0, result), IW_FAILURE);
+  iwos_SetErrorSink(previous);
+  EXPECT_EQ(result, nullptr);
+  ASSERT_EQ(mergeReports.size(), 1u);
+  EXPECT_EQ(mergeReports[0].code, 1001);
+  EXPECT_STREQ(mergeReports[0].file, "..\\..\\Src\\operation\\VxIwPolyMerge");
+  EXPECT_EQ(mergeReports[0].line, line);
+}
+
 }  // namespace
 
 TEST(VxIwPolyMergeTest, OverlappingBoxesClassifyAsTheOperationSays) {
@@ -177,15 +192,69 @@ TEST(VxIwPolyMergeTest, AnEdgeOfThreeFacesIsRefusedAtTheIntersection) {
   IwPolyBrep* primary = new (context) IwPolyBrep(1e-7);
   ASSERT_EQ(primary->MakeTopologyFromData(data, attributes), IW_SUCCESS);
   VxIwPolyMerge merge(context, primary, polyBoxOf(Vector3f(0.25f, 0, 0), Vector3f(0.75f, 1, 1)), 1e-7, 0.35);
-  mergeReports.clear();
-  const IwErrorSink previous = iwos_SetErrorSink(keepMergeReport);
-  IwPolyBrep* result = nullptr;
-  EXPECT_EQ(merge.ManifoldBoolean(0, result), IW_FAILURE);
-  iwos_SetErrorSink(previous);
-  EXPECT_EQ(result, nullptr);
-  ASSERT_EQ(mergeReports.size(), 1u);
-  EXPECT_EQ(mergeReports[0].code, 1001);
-  EXPECT_STREQ(mergeReports[0].file, "..\\..\\Src\\operation\\VxIwPolyMerge");
-  EXPECT_EQ(mergeReports[0].line, 52);
+  expectRefusedAt(merge, 52);
   EXPECT_EQ(primary->PolyFaces().GetSize(), 3u);
+}
+
+namespace {
+
+// Shows which b-reps the merge still holds.
+class HoldingMerge : public VxIwPolyMerge {
+public:
+  using VxIwPolyMerge::VxIwPolyMerge;
+  using IwPolyMerge::GetOtherBrep;
+  using IwPolyMerge::GetPrimaryBrep;
+};
+
+}  // namespace
+
+TEST(VxIwPolyMergeTest, MergeKeepsEveryFaceAndTypeFourKeepsTheOtherBrep) {
+  // [0, 2]^3 and [1, 3]^3 merged: every face of both in the result (16 of volume in all),
+  // the other b-rep deleted by type 3 and still held, cut along the intersection, by type 4; the
+  // merge frees it with itself.
+  for (int32_t type : {3, 4}) {
+    SCOPED_TRACE(type);
+    HoldingMerge merge(VxSolidaneGlobals::getIwContext(), polyBoxOf(Vector3f(0, 0, 0), Vector3f(2, 2, 2)),
+                       polyBoxOf(Vector3f(1, 1, 1), Vector3f(3, 3, 3)), 1e-7, 0.3490658503988659);
+    IwPolyBrep* result = nullptr;
+    ASSERT_EQ(merge.ManifoldBoolean(type, result), IW_SUCCESS);
+    std::unique_ptr<IwPolyBrep> owner(result);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(merge.GetPrimaryBrep(), nullptr);
+    EXPECT_EQ(merge.getRemovedPrimaryFaces().getNumFaces(), 0);
+    EXPECT_EQ(merge.getDroppedOtherFaces().getNumFaces(), 0);
+    const int kept = merge.getKeptPrimaryFaces().getNumFaces(), added = merge.getAddedOtherFaces().getNumFaces();
+    EXPECT_GT(kept, 6);
+    EXPECT_GT(added, 6);
+    EXPECT_EQ(result->PolyFaces().GetSize(), static_cast<uint32_t>(kept + added));
+    EXPECT_NEAR(result->GetEnclosedVolume(), 16.0, 1e-9);
+    const IwPolyBrep* other = merge.GetOtherBrep();
+    if (type == 3) {
+      EXPECT_EQ(other, nullptr);
+      continue;
+    }
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->PolyFaces().GetSize(), static_cast<uint32_t>(added));
+    EXPECT_TRUE(closedShell(*other));
+    EXPECT_NEAR(other->GetEnclosedVolume(), 8.0, 1e-9);
+  }
+}
+
+TEST(VxIwPolyMergeTest, AFaceWithoutANormalAtACommonEdgeIsRefusedAtTheSectoring) {
+  // [0, 2]^3 with a triangle of no area between its top and its side y = 2 (corners (0, 2, 2),
+  // (2, 2, 2) and (1, 2, 2)), and a box whose top lies on that top: the curve runs along the
+  // edge the flat triangle shares, and placing the triangle there fails (line 172).
+  IwContext& context = VxSolidaneGlobals::getIwContext();
+  IwPolyBrep* primary = new (context) IwPolyBrep(1e-7);
+  ASSERT_EQ(VxSMLibDataConvertor::VxToIw(
+                *primary, BooleanTests::meshOf({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 2}, {2, 0, 2},
+                                                {2, 2, 2}, {0, 2, 2}, {1, 2, 2}},
+                                               {{{0, 3, 2, 1}}, {{4, 5, 6, 7}}, {{0, 1, 5, 4}}, {{1, 2, 6, 5}},
+                                                {{2, 3, 7, 8, 6}}, {{3, 0, 4, 7}}, {{7, 6, 8}}})),
+            1000);
+  HoldingMerge merge(context, primary, polyBoxOf(Vector3f(1, 1, 0.5f), Vector3f(3, 3, 2)), 1e-7, 0.35);
+  expectRefusedAt(merge, 172);
+  // Both b-reps stay with the merge, which frees them.
+  EXPECT_EQ(merge.GetPrimaryBrep(), primary);
+  EXPECT_NE(merge.GetOtherBrep(), nullptr);
 }

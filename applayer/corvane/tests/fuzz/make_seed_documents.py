@@ -36,6 +36,14 @@ def i32s(*values):
     return struct.pack("<%di" % len(values), *values)
 
 
+def f64s(*values):
+    return struct.pack("<%dd" % len(values), *values)
+
+
+def u32s(*values):
+    return struct.pack("<%dI" % len(values), *values)
+
+
 def text(s):
     data = s.encode("utf-8")
     return struct.pack("<I", len(data)) + data
@@ -49,6 +57,18 @@ def array(fmt, values):
 def vec_array(vectors):
     flat = [c for v in vectors for c in v]
     return struct.pack("<Q", len(vectors)) + struct.pack("<%df" % len(flat), *flat)
+
+
+def f64_array(values):
+    return struct.pack("<Q", len(values)) + f64s(*values)
+
+
+def u32_array(values):
+    return struct.pack("<Q", len(values)) + u32s(*values)
+
+
+def dvec_array(vectors):
+    return struct.pack("<Q", len(vectors)) + f64s(*[c for v in vectors for c in v])
 
 
 def flag(b):
@@ -105,6 +125,37 @@ def nurbs_curve(parent, empty=False):
     return chunk(b"NCRV", link(parent, "arc", node_id=3) + body)
 
 
+def kit_curve(degree, knots, mults, weights, points, start, end):
+    return u32s(degree) + f64_array(knots) + u32_array(mults) + f64_array(weights) + dvec_array(points) + f64s(start, end)
+
+
+def kit_line(a, b):
+    return kit_curve(1, [0.0, 1.0], [2, 2], [], [a, b], 0.0, 1.0)
+
+
+def brep(first_edge=0):
+    """The b-rep chunk of one rational bilinear face over the unit square, bounded by its four
+    sides as a face made from a surface's natural boundary has them."""
+    corners = [(0.0, 0.0, 0.0), (1.0, 0.0, 0.0), (1.0, 1.0, 0.0), (0.0, 1.0, 0.0)]
+    uv = [(0.0, 0.0, 0.0), (1.0, 0.0, 0.0), (1.0, 1.0, 0.0), (0.0, 1.0, 0.0)]
+    sides = [(0, 1), (1, 2), (3, 2), (0, 3)]  # v-min, u-max, v-max, u-min, each with its rising parameter
+    body = flag(False) + i32s(6, 4) + f64s(1e-6)
+    body += u32s(4) + b"".join(f64s(*p) + f64s(1e-6) + u32s(k, 0) for k, p in enumerate(corners))
+    body += u32s(4)
+    for k, (a, b) in enumerate(sides):
+        body += u32s(a, b) + f64s(0.0, 1.0) + f64s(1e-6) + flag(False) + u32s(0, 7 * k) + flag(True)
+        body += kit_line(corners[a], corners[b])
+    grid = [(0.0, 0.0, 0.0), (0.0, 1.0, 0.0), (1.0, 0.0, 0.0), (1.0, 1.0, 0.0)]  # v fastest
+    surface = u32s(1, 1) + f64_array([0.0, 1.0]) + u32_array([2, 2]) + f64_array([0.0, 1.0]) + u32_array([2, 2])
+    surface += f64_array([1.0, 0.5, 0.5, 1.0]) + dvec_array(grid)
+    face = surface + f64s(0.0, 1.0, 0.0, 1.0) + f64s(1e-6) + flag(False) + u32s(3, 0) + u32s(1) + u32s(4)
+    for k, (a, b) in enumerate(sides):
+        face += u32s(first_edge if k == 0 else k) + bytes([1 if k < 2 else 2])
+        face += flag(True) + kit_line(uv[a], uv[b]) + flag(False)
+    body += u32s(1) + face
+    return chunk(b"brep", body)
+
+
 def group(parent, name="curves", visible=False):
     return chunk(b"GRUP", link(parent, name, visible=visible, node_id=2))
 
@@ -134,12 +185,15 @@ def main(folder):
         "all-quads.qdl": document([face_set(-1, quads=True, domains=False)], material_count=0),
         "empty-curve.qdl": document([nurbs_curve(-1, empty=True)], camera_count=1),
         "optional-chunk.qdl": document([group(-1, "g", True)], extra=chunk(b"note", b"later reader's data")),
-        "later-minor.qdl": header(1, 1) + materials(1) + chunk(b"GRUP", link(-1, "g") + b"\x07\x00") + cameras(1)
+        "brep.qdl": document([face_set(-1), brep()], minor=1),
+        "later-minor.qdl": header(1, 2) + materials(1) + chunk(b"GRUP", link(-1, "g") + b"\x07\x00") + cameras(1)
         + floor() + END,
         "refused-truncated.qdl": document([face_set(-1)])[:-3],
         "refused-newer-major.qdl": header(2, 0) + chunk(b"MATS", struct.pack("<I", 0)),
         "refused-own-parent.qdl": document([chunk(b"GRUP", link(0, "self"))]),
         "refused-huge-count.qdl": document([chunk(b"FSET", link(-1, "m") + struct.pack("<Q", 1 << 40) + bytes(160))]),
+        "refused-brep-edge-index.qdl": document([face_set(-1), brep(first_edge=4)], minor=1),
+        "refused-brep-after-group.qdl": document([group(-1, "g", True), brep()], minor=1),
         "refused-not-a-document.qdl": b"\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR",
     }
     for name, data in seeds.items():

@@ -8,6 +8,7 @@
 #include "applayer/corvane/VfWorkspaceView.h"
 #include "applayer/corvane/VxViewManager.h"
 #include "plugins/RenderPlug/VxRenderOGL15.h"
+#include "plugins/RenderPlug/VxUVRenderOGL.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST_F(RenderPlugModuleTest, ASecondInitialisationFailsAndKeepsTheFirstRecord) {
   dlclose(module);
 }
 
-TEST_F(RenderPlugModuleTest, TheFactoryMakesViewportRenderersForTheViews) {
+TEST_F(RenderPlugModuleTest, TheFactoryMakesViewportAndUVRenderers) {
   load();
   VxViewManager::RendererFactory factory = VxViewManager::getCreateRendererCB();
   ASSERT_NE(factory, nullptr);
@@ -86,13 +87,13 @@ TEST_F(RenderPlugModuleTest, TheFactoryMakesViewportRenderersForTheViews) {
   EXPECT_NE(dynamic_cast<VxRenderOGL15*>(view), nullptr);
   EXPECT_FALSE(view->isUV());
   view->unref();
-  // No renderer of the UV editor yet: the view manager falls back to its own.
-  EXPECT_EQ(factory(true), nullptr);
-  Renderer* fallback = VxViewManager::createRenderer(true);
-  ASSERT_NE(fallback, nullptr);
-  fallback->ref();
-  EXPECT_EQ(dynamic_cast<VxRenderOGL15*>(fallback), nullptr);
-  fallback->unref();
+  // The UV editor gets the plug-in's UV renderer, through the view manager too.
+  Renderer* uv = VxViewManager::createRenderer(true);
+  ASSERT_NE(uv, nullptr);
+  uv->ref();
+  EXPECT_NE(dynamic_cast<VxUVRenderOGL*>(uv), nullptr);
+  EXPECT_TRUE(uv->isUV());
+  uv->unref();
 }
 
 TEST_F(RenderPlugModuleTest, WithoutAToolDatabaseNothingIsRegistered) {
