@@ -1,7 +1,6 @@
 #include "plugins/RenderPlug/VxMarkDrawingOGL.h"
 
 #include "core/EnhancedMathFunctions.h"
-#include "applayer/plugrite/VxRenderSettings.h"
 
 namespace markdraw {
 
@@ -39,17 +38,6 @@ void drawSegmentOnTop(GraphicDriver* driver, ColorVertex ends[2], bool firstDot,
                  firstDot ? &ends[0] : &ends[1]);
   setLineWidthAndPointSize(driver, 1.0f);
   driver->setRenderState(RS_DEPTH, kDepthLess, nullptr);
-  driver->popRenderingState();
-}
-
-void drawPointMark(GraphicDriver* driver, int32_t type, const Color* colour, const Vector3f& p) {
-  const Color c = colour ? *colour : VxRenderSettings::getPointColor();
-  ColorVertex v = colorVertex(c.getColor3f(), p);
-  driver->pushRenderingState(RS_LIGHT);
-  driver->setRenderState(RS_LIGHT, kLightingOff, nullptr);
-  setLineWidthAndPointSize(driver, type == 4 ? 7.0f : type == 8 ? 5.0f : 3.0f);
-  drawVertices(driver, PRIM_POINTS, VERTEX_COLOR_POSITION, 1, &v);
-  setLineWidthAndPointSize(driver, 1.0f);
   driver->popRenderingState();
 }
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 // What the marker and measurement drawers share: the driver commands they pass, the vertex of
-// the driver's colour-and-position arrays, the screen-sized mark and the point marks.
+// the driver's colour-and-position arrays, the segment with end dots and the screen-sized mark.
 namespace markdraw {
 
 // setRenderState commands.
@@ -46,11 +46,6 @@ void readMatrix(GraphicDriver* driver, COREDATATYPE which, float* m);
 // width and point size are 1, the depth function GL_LESS and the lighting state as before.
 void drawSegmentOnTop(GraphicDriver* driver, ColorVertex ends[2], bool firstDot, bool secondDot);
 
-// Point marks of the tool SDK's point types: 4 a 7-pixel square, 8 a 5-pixel square, any other
-// type a 3-pixel square. Drawn through the driver with lighting off, in the given colour or,
-// without one, the settings' point colour; the point size is 1 afterwards and the lighting state
-// as before.
-void drawPointMark(GraphicDriver* driver, int32_t type, const Color* colour, const Vector3f& p);
 
 }  // namespace markdraw
 

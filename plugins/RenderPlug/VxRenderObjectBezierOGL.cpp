@@ -1,6 +1,7 @@
 #include "plugins/RenderPlug/VxRenderObjectBezierOGL.h"
 
 #include "core/EnhancedMathFunctions.h"
+#include "applayer/plugrite/VxRenderPointFct.h"
 #include "applayer/plugrite/VxToolParams.h"
 #include "plugins/RenderPlug/VxMarkDrawingOGL.h"
 
@@ -36,8 +37,15 @@ void VxRenderObjectBezierOGL::draw(GraphicDriver* driver, VxRenderObjectManager*
   driver->setRenderState(RS_DEPTH, kDepthAlways, nullptr);
   setLineWidthAndPointSize(driver, 1.0f);
   drawVertices(driver, PRIM_LINESTRIP, VERTEX_COLOR_POSITION, 3, vertices);
-  if (left) drawPointMark(driver, 8, nullptr, placed[0]);
-  drawPointMark(driver, 4, nullptr, placed[1]);
-  if (right) drawPointMark(driver, 8, nullptr, placed[2]);
+  VxRenderPointFct::getObject()->beginPoints(driver);
+  const VxRenderPointFct::PointInput ends[3] = {VxRenderPointFct::PointInput(placed[0]),
+                                                VxRenderPointFct::PointInput(placed[1]),
+                                                VxRenderPointFct::PointInput(placed[2])};
+  if (left) VxRenderPointFct::getObject()->renderPoint(driver, VxRenderPointFct::e_handle, nullptr, &ends[0]);
+  VxRenderPointFct::getObject()->renderPoint(driver, VxRenderPointFct::e_control, nullptr, &ends[1]);
+  if (right) VxRenderPointFct::getObject()->renderPoint(driver, VxRenderPointFct::e_handle, nullptr, &ends[2]);
+  VxRenderPointFct::getObject()->endPoints(driver);
+  // The point renderer leaves its point size: line width and point size stay at 1.
+  setLineWidthAndPointSize(driver, 1.0f);
   driver->popRenderingState();
 }

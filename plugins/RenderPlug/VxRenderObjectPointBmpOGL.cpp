@@ -2,6 +2,7 @@
 
 #include "core/EnhancedMathFunctions.h"
 #include "applayer/plugrite/VxToolParams.h"
+#include "applayer/plugrite/VxRenderPointFct.h"
 #include "plugins/RenderPlug/VxMarkDrawingOGL.h"
 
 VxRenderObjectPointBmpOGL::VxRenderObjectPointBmpOGL() = default;
@@ -17,5 +18,8 @@ void VxRenderObjectPointBmpOGL::draw(GraphicDriver* driver, VxRenderObjectManage
   const float in[3] = {p.x(), p.y(), p.z()};
   float q[3];
   EnhancedMathFunctions::getCurrent()->multAffineMatrixVec3f(q, getTransformationMatrix(), in);
-  markdraw::drawPointMark(driver, param->getRenderType(), &param->getRenderColor(), Vector3f(q[0], q[1], q[2]));
+  VxRenderPointFct::renderOnePoint(driver, param->getRenderType(), &param->getRenderColor(),
+                                   VxRenderPointFct::PointInput(Vector3f(q[0], q[1], q[2])));
+  // The point renderer leaves its point size: back to 1 like every marker.
+  markdraw::setLineWidthAndPointSize(driver, 1.0f);
 }

@@ -207,11 +207,15 @@ TEST_F(RenderTest, CentreAndPointDrawTheirMarksThroughTheDriver) {
   centre.setColor(Color(0, 1, 0, 1));
   centre.draw(&driver(), nullptr);
   auto view = readView();
-  // A 5-pixel square in the centre's colour.
-  EXPECT_EQ(countLit(view), 25);
+  // A round 6-pixel mark (the point renderer's type 8) in the centre's colour.
+  EXPECT_GT(countLit(view), 16);
+  EXPECT_LE(countLit(view), 36);
   EXPECT_EQ(pixel(view, 48, 48)[1], 255);
   EXPECT_EQ(pixel(view, 48, 48)[0], 0);
+  EXPECT_FALSE(isLit(view, 52, 48));
   EXPECT_EQ(real(GL_POINT_SIZE), 1.0f);
+  EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+  EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
 
   // The point parameter's value carried by the object's matrix, in its own type and colour.
   clearView();

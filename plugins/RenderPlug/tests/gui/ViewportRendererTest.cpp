@@ -505,8 +505,9 @@ TEST_F(ViewportRendererTest, AnObjectSelectedInObjectModeShowsItsTicksAndCentre)
   ASSERT_TRUE(renderer->drawInteractive());
   auto v = readView();
   EXPECT_GT(pixelsOfColour(v, white), whiteBefore + 8);
-  // The centre mark: a 5-pixel square over the middle of the view, drawn over the sphere.
-  EXPECT_EQ(pixelsOfColour(v, yellow), 25);
+  // The centre mark: a round 6-pixel point over the middle of the view, drawn over the sphere.
+  EXPECT_GT(pixelsOfColour(v, yellow), 16);
+  EXPECT_LE(pixelsOfColour(v, yellow), 36);
   const auto middle = pixel(v, 32, 32);
   EXPECT_EQ(middle[2], 0);
 
