@@ -383,8 +383,9 @@ int32_t DriverOpenGL::setRenderLight(uint32_t command, void* data) {
 }
 
 int32_t DriverOpenGL::setRenderMaterial(uint32_t command, void* data) {
+  // Only the face commands read the whole record: the colour commands may be handed just the
+  // four floats of a colour, so nothing past them is touched for those.
   auto* record = static_cast<MaterialRecord*>(data);
-  if (record && record->shininess > 128.0f) record->shininess = 128.0f;
   GLenum face = 0;
   switch (command) {
     case 1: face = GL_FRONT; break;
@@ -410,6 +411,7 @@ int32_t DriverOpenGL::setRenderMaterial(uint32_t command, void* data) {
       return 1;
   }
   if (!record) return 0;
+  if (record->shininess > 128.0f) record->shininess = 128.0f;
   glMaterialfv(face, GL_AMBIENT, record->ambient);
   glMaterialfv(face, GL_DIFFUSE, record->diffuse);
   glMaterialfv(face, GL_SPECULAR, record->specular);

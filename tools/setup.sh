@@ -27,7 +27,7 @@ packages=(
   libxi-dev libspnav-dev libcurl4-openssl-dev
   # tests, benchmarks and their peer libraries
   libgtest-dev libgmock-dev libbenchmark-dev libosd-dev libcgal-dev libmeshoptimizer-dev
-  libpolyclipping-dev
+  libpolyclipping-dev libopencv-imgproc-dev
   # a display for window and OpenGL tests; real input for the program's tests (XTest)
   xvfb xauth libgl1-mesa-dri libxtst-dev
 )

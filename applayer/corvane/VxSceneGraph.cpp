@@ -1,6 +1,7 @@
 #include "applayer/corvane/VxSceneGraph.h"
 
 #include "core/BoundingBox.h"
+#include "kernel/KSelectionModeServer.h"
 #include "applayer/corvane/VxNode.h"
 #include "applayer/corvane/VxNodeLink.h"
 #include "applayer/corvane/VxPath.h"
@@ -11,6 +12,7 @@
 #include "applayer/corvane/VxUndoManager.h"
 #include "applayer/plugrite/VxRenderObjectManager.h"
 #include "applayer/plugrite/VxRenderSettings.h"
+#include "applayer/plugrite/VxSymmetryServer.h"
 
 #include <algorithm>
 
@@ -201,13 +203,17 @@ void VxSceneGraph::invalidRenderCaches() {
 }
 
 bool VxSceneGraph::needUpdateRenderObjects() const {
-  return m_objectsDirty || m_objectSettingsGeneration != VxRenderSettings::getObjectSettingsGeneration();
+  return m_objectsDirty || m_objectSettingsGeneration != VxRenderSettings::getObjectSettingsGeneration() ||
+         m_objectsSelectionMode != KSelectionModeServer::getSelectionMode() ||
+         m_objectsSymmetryGeneration != VxSymmetryServer::getGeneration();
 }
 
 void VxSceneGraph::renderCachesUpdated() {
   m_cachesDirty = false;
   m_objectsDirty = false;
   m_objectSettingsGeneration = VxRenderSettings::getObjectSettingsGeneration();
+  m_objectsSelectionMode = KSelectionModeServer::getSelectionMode();
+  m_objectsSymmetryGeneration = VxSymmetryServer::getGeneration();
 }
 
 void VxSceneGraph::renderChanged(bool caches, bool objects) {

@@ -90,7 +90,8 @@ class VxSceneGraph : public KScene, public VxBaseClass {
   // its last call as invalid. The two queries answer true when something changed since the
   // render objects were last rebuilt (renderCachesUpdated, which the render-object manager calls
   // at the end of its render): the geometry of a shape (caches), or the structure, selection,
-  // highlight, render mode or a render setting the objects carry (objects).
+  // highlight, render mode, selection mode, a shape's symmetry or a render setting the objects
+  // carry (objects).
   void invalidRenderCaches();
   bool needUpdateRenderCaches() const { return m_cachesDirty; }
   bool needUpdateRenderObjects() const;
@@ -154,6 +155,10 @@ private:
   bool m_cachesDirty = true;
   bool m_objectsDirty = true;
   uint32_t m_objectSettingsGeneration = 0;
+  // The selection mode and symmetry generation the objects were last built with (the markers
+  // follow both).
+  int m_objectsSelectionMode = -1;
+  uint32_t m_objectsSymmetryGeneration = 0;
   bool m_selectionPending = false;
   std::unique_ptr<VxRenderObjectManager> m_renderer;
 };

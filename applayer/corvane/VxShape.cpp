@@ -3,12 +3,14 @@
 #include "core/BoundingBox.h"
 #include "applayer/corvane/VxFaceSetGeom.h"
 #include "applayer/plugrite/VxFaceDomainManager.h"
+#include "applayer/plugrite/VxSymmetryServer.h"
 
 K_DEFINE_CLASS(VxShape, "VxShape", VxNode)
 
 VxShape::~VxShape() {
   setGeometry(nullptr);
   delete m_domains;
+  delete m_symmetry;
 }
 
 void VxShape::setGeometry(VxGeom* geom) {
@@ -40,6 +42,11 @@ bool VxShape::getNodeBoundingBox(BoundingBox& box, bool withChildren, bool visib
 VxFaceDomainManager* VxShape::getFaceDomainManager() {
   if (!m_domains) m_domains = new VxFaceDomainManager(this);
   return m_domains;
+}
+
+VxSymmetryCacheData* VxShape::getSymmetryCacheData(bool create) {
+  if (!m_symmetry && create) m_symmetry = new VxSymmetryCacheData;
+  return m_symmetry;
 }
 
 void VxShape::geometryChanged() {

@@ -6,6 +6,7 @@ class VxFaceDomainManager;
 class VxFaceSetData;
 class VxGeom;
 class VxGeomModif;
+class VxSymmetryCacheData;
 
 // A node that holds one geometry (one reference). Changes of the geometry mark the shape dirty
 // and reach the scene graph through the shape's change notification.
@@ -29,6 +30,9 @@ class VxShape : public VxNode {
 
   // The material domains of the shape's faces (made on first use).
   VxFaceDomainManager* getFaceDomainManager();
+  // The shape's modelling symmetry; made (off) on first use when create is true, else null
+  // until then.
+  VxSymmetryCacheData* getSymmetryCacheData(bool create);
 
   // Called by the geometry after each change.
   virtual void geometryChanged();
@@ -39,4 +43,5 @@ protected:
 private:
   VxGeom* m_geom = nullptr;
   VxFaceDomainManager* m_domains = nullptr;  // owned
+  VxSymmetryCacheData* m_symmetry = nullptr;  // owned
 };

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "core/Vector3f.h"
+#include "kernel/KClass.h"
 
 #include <cstdint>
 
 // Base of a tool's parameters shown in the views (points, angles, distances, vectors ...).
-class VxParam {
-public:
+// Registered with the kernel's types, so a drawer tells the kinds apart with castIn.
+class VxParam : public virtual KClass {
+  K_DECLARE_CLASS(VxParam)
+
   VxParam() = default;
-  virtual ~VxParam();
+  ~VxParam() override;
   VxParam(const VxParam&) = delete;
   VxParam& operator=(const VxParam&) = delete;
 };
@@ -17,7 +20,8 @@ public:
 // 0 dots at both ends, 1 at the start, 2 at the end, 3 none, 4 and 8 the segment with both
 // dots; every other type shows nothing.
 class VxVectorParam : public VxParam {
-public:
+  K_DECLARE_CLASS(VxVectorParam)
+
   VxVectorParam() = default;
   ~VxVectorParam() override;
 

@@ -309,6 +309,7 @@ void VxRenderObjectManager::setRenderObjectCreator(VxRenderObjectCreator* creato
   if (creator == m_creator) return;
   for (auto& [path, entry] : m_paths) deleteObjects(*entry);
   m_paths.clear();
+  deleteMarks();
   for (QsArray<VxRenderObject*>& group : m_groups) group.clear();
   m_creator = creator;
 }
@@ -351,6 +352,7 @@ void VxRenderObjectManager::render() {
     for (auto& [shape, entry] : m_shapes) entry->seen = false;
     for (auto& [path, entry] : m_paths) entry->seen = false;
     collectMarks();
+    beginMarks();
     std::vector<VxNodeLink*> path;
     visit(m_graph->getRoot(), MatAff4f::identity(), path);
     m_marks.clear();
@@ -373,6 +375,7 @@ void VxRenderObjectManager::render() {
       if (m_renderer) it->second->releaseGLCaches(*m_renderer);
       it = m_shapes.erase(it);
     }
+    endMarks();
   }
   if (m_graph) m_graph->renderCachesUpdated();
 }
@@ -507,6 +510,7 @@ void VxRenderObjectManager::showShape(VxShape* shape, const MatAff4f& world, con
   }
 
   showSelection(pe, se, faces, lines, path, place);
+  showMarks(shape, se.boxMin.data(), se.boxMax.data(), world, path);
 }
 
 void VxRenderObjectManager::collectMarks() {
@@ -619,6 +623,7 @@ void VxRenderObjectManager::deleteObjects(PathEntry& entry) {
 
 void VxRenderObjectManager::clearAll() {
   for (QsArray<VxRenderObject*>& group : m_groups) group.clear();
+  deleteMarks();
   for (auto& [path, entry] : m_paths) deleteObjects(*entry);
   m_paths.clear();
   m_shapes.clear();

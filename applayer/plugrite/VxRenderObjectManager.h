@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class VxDisplayPolygonPrimitive;
@@ -19,6 +20,7 @@ class VxNode;
 class VxNodeLink;
 class VxRealtimeRenderer;
 class VxRenderObject;
+class VxRenderObjectCenter;
 class VxRenderObjectCreator;
 class VxSceneGraph;
 class VxShape;
@@ -32,6 +34,10 @@ class VxShape;
 // to a shape: one triangle object per material domain that has visible faces, and the edges as
 // polygon edges (face sets, when the render mode shows edges) or line strips (curves). A shape
 // whose geometry changed gets its primitives rebuilt in place and keeps its objects.
+//
+// Markers: in object selection mode each selected path shows its shape's box as corner ticks,
+// and the selection its centre (the middle of the selected objects' world box); a path whose
+// shape has its symmetry on shows the symmetry plane.
 class VxRenderObjectManager {
 public:
   explicit VxRenderObjectManager(VxSceneGraph* graph);
@@ -102,6 +108,7 @@ private:
   };
   struct ShapeEntry;
   struct PathEntry;
+  struct MarkEntry;
 
   // The sub-selection marks of a path: the selection's and the last highlight's.
   struct Marks {
@@ -120,6 +127,15 @@ private:
   ShapeEntry& shapeEntry(VxShape* shape);
   void deleteObjects(PathEntry& entry);
   void clearAll();
+  // Markers (VxRenderObjectManagerMarks.cpp): beginMarks gathers the selected paths before the
+  // walk, showMarks makes the box and symmetry objects of one shown path, endMarks makes the
+  // selection's centre and drops the markers of paths no longer shown.
+  void beginMarks();
+  // boxMin, boxMax: the shape's box in its own space (3 floats each).
+  void showMarks(VxShape* shape, const float* boxMin, const float* boxMax, const MatAff4f& world,
+                 const std::vector<VxNodeLink*>& path);
+  void endMarks();
+  void deleteMarks();
 
   VxSceneGraph* m_graph;
   VxRenderObjectCreator* m_creator = nullptr;
@@ -131,4 +147,13 @@ private:
   std::map<std::vector<VxNodeLink*>, Marks> m_marks;
   // Shapes changed since the last invalidateChangedPrimitives, as keys of m_shapes.
   std::vector<VxShape*> m_changedShapes;
+  // Owned (deleteMarks).
+  std::map<std::vector<VxNodeLink*>, MarkEntry*> m_markers;
+  // The paths of the objects selected in object mode, gathered at each render().
+  std::set<std::vector<VxNodeLink*>> m_selectedPaths;
+  // The world box of the selected objects shown, and their centre object.
+  float m_selectionMin[3] = {0.0f, 0.0f, 0.0f};
+  float m_selectionMax[3] = {0.0f, 0.0f, 0.0f};
+  bool m_hasSelectionBox = false;
+  VxRenderObjectCenter* m_selectionCenter = nullptr;
 };

@@ -88,6 +88,10 @@ void VxRenderPointFct::renderPoint(GraphicDriver* driver, int type, const Color*
   float vertex[6] = {c.color.x(), c.color.y(), c.color.z(), input->position.x(),
                      input->position.y(), input->position.z()};
   driver->drawPrimitive(PRIM_POINTS, VERTEX_COLOR_POSITION, 1, vertex);
+  // The driver leaves the interleaved arrays enabled, pointing at this frame's vertex: a later
+  // array draw would read it after it is gone.
+  driver->drawPrimitive(PRIM_DISABLEDATA, VERTEX_POSITION, 0, nullptr);
+  driver->drawPrimitive(PRIM_DISABLEDATA, VERTEX_FLOATCOLOR, 0, nullptr);
 }
 
 void VxRenderPointImpl::sStartRenderPoints(GraphicDriver* driver) { getObject()->beginPoints(driver); }

@@ -1,7 +1,12 @@
 #include "plugins/RenderPlug/VxRenderObjectCreatorImpl.h"
 
+#include "plugins/RenderPlug/VxRenderObjectAngleOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectBBoxOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectBezierOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectCenterOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectDistanceOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectLineStripOGL.h"
-#include "plugins/RenderPlug/VxRenderObjectMarksOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectPointBmpOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectPolyEdgesOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectSelBrepEdgesOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectSelBrepIsoOGL.h"
@@ -9,6 +14,9 @@
 #include "plugins/RenderPlug/VxRenderObjectSelFacesOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectSelPointsOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectSelSpecificEdgesOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectSweepScaleOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectSymmetryOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectTangentOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectTriangleOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectVectorOGL.h"
 

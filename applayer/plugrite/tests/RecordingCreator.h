@@ -2,6 +2,7 @@
 
 #include "applayer/plugrite/VxRenderObject.h"
 #include "applayer/plugrite/VxRenderObjectCreator.h"
+#include "applayer/plugrite/VxRenderObjectMarks.h"
 
 #include <map>
 #include <string>
@@ -49,9 +50,9 @@ public:
   VxRenderObject* createSelEdges() override { return record("selEdges", new Recorded<VxRenderObjectSelEdges>); }
   VxRenderObject* createSelFaces() override { return record("selFaces", new Recorded<VxRenderObjectSelFaces>); }
   VxRenderObject* createSelSpecificEdges() override { return record("selSpecificEdges", nullptr); }
-  VxRenderObject* createBBox() override { return record("bbox", nullptr); }
-  VxRenderObject* createCenter() override { return record("center", nullptr); }
-  VxRenderObject* createSymmetry() override { return record("symmetry", nullptr); }
+  VxRenderObject* createBBox() override { return record("bbox", new Recorded<VxRenderObjectBBox>); }
+  VxRenderObject* createCenter() override { return record("center", new Recorded<VxRenderObjectCenter>); }
+  VxRenderObject* createSymmetry() override { return record("symmetry", new Recorded<VxRenderObjectSymmetry>); }
   VxRenderObject* createAngle() override { return record("angle", nullptr); }
   VxRenderObject* createBezier() override { return record("bezier", nullptr); }
   VxRenderObject* createDistance() override { return record("distance", nullptr); }

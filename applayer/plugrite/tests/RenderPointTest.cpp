@@ -88,6 +88,9 @@ TEST(RenderPointTest, TypesDrawTheirMarker) {
         c.size,
         "state 1 " + std::to_string(c.shape),
         "draw 1 11 1 " + c.rgb + " 1 2 3",
+        // The vertex and colour arrays disabled again: they pointed at the renderer's stack.
+        "draw " + std::to_string(PRIM_DISABLEDATA) + " " + std::to_string(VERTEX_POSITION) + " 0",
+        "draw " + std::to_string(PRIM_DISABLEDATA) + " " + std::to_string(VERTEX_FLOATCOLOR) + " 0",
         "pop"};
     EXPECT_EQ(driver.calls, expected);
   }

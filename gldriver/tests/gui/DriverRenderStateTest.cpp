@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <memory>
 
 #include "gldriver/RenderRecords.h"
 #include "platform/wgl/Wgl.h"
@@ -277,6 +278,21 @@ TEST_F(RenderStateTest, MaterialCommands) {
   EXPECT_EQ(integer(GL_COLOR_MATERIAL_PARAMETER), GL_AMBIENT_AND_DIFFUSE);
   driver->setRenderState(RS_MATERIAL, 64, nullptr);
   EXPECT_FALSE(glIsEnabled(GL_COLOR_MATERIAL));
+}
+
+// The current-colour command takes a plain colour: nothing past its four floats is read or
+// written (the sanitizer sees a record's shininess read past a heap colour).
+TEST_F(RenderStateTest, CurrentColourTakesAPlainColour) {
+  auto colour = std::make_unique<float[]>(4);
+  colour[0] = 0.5f;
+  colour[1] = 0.25f;
+  colour[2] = 1.0f;
+  colour[3] = 1.0f;
+  EXPECT_EQ(driver->setRenderState(RS_MATERIAL, 16, colour.get()), 1);
+  GLfloat value[4];
+  glGetFloatv(GL_CURRENT_COLOR, value);
+  EXPECT_FLOAT_EQ(value[0], 0.5f);
+  EXPECT_FLOAT_EQ(value[1], 0.25f);
 }
 
 // Fog colour and density read the record; without one they change nothing.

@@ -1,6 +1,11 @@
+#include "plugins/RenderPlug/VxRenderObjectAngleOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectBBoxOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectBezierOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectCenterOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectCreatorImpl.h"
+#include "plugins/RenderPlug/VxRenderObjectDistanceOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectLineStripOGL.h"
-#include "plugins/RenderPlug/VxRenderObjectMarksOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectPointBmpOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectPolyEdgesOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectSelBrepEdgesOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectSelBrepIsoOGL.h"
@@ -8,6 +13,9 @@
 #include "plugins/RenderPlug/VxRenderObjectSelFacesOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectSelPointsOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectSelSpecificEdgesOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectSweepScaleOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectSymmetryOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectTangentOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectTriangleOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectVectorOGL.h"
 
@@ -55,23 +63,23 @@ const SlotCase kSlots[] = {
      kind<VxRenderObjectSelPrim>()},
     {"sel specific edges", &VxRenderObjectCreator::createSelSpecificEdges,
      typeid(VxRenderObjectSelSpecificEdgesOGL), kind<VxRenderObjectSelPrim>()},
-    {"box", &VxRenderObjectCreator::createBBox, typeid(VxRenderObjectBBoxOGL), kind<VxRenderObject>()},
+    {"box", &VxRenderObjectCreator::createBBox, typeid(VxRenderObjectBBoxOGL), kind<VxRenderObjectBBox>()},
     {"centre", &VxRenderObjectCreator::createCenter, typeid(VxRenderObjectCenterOGL),
-     kind<VxRenderObject>()},
+     kind<VxRenderObjectCenter>()},
     {"symmetry", &VxRenderObjectCreator::createSymmetry, typeid(VxRenderObjectSymmetryOGL),
-     kind<VxRenderObject>()},
+     kind<VxRenderObjectSymmetry>()},
     {"angle", &VxRenderObjectCreator::createAngle, typeid(VxRenderObjectAngleOGL),
-     kind<VxRenderObjectParam>()},
+     kind<VxRenderObjectAngle>()},
     {"bezier", &VxRenderObjectCreator::createBezier, typeid(VxRenderObjectBezierOGL),
-     kind<VxRenderObjectParam>()},
+     kind<VxRenderObjectBezier>()},
     {"distance", &VxRenderObjectCreator::createDistance, typeid(VxRenderObjectDistanceOGL),
-     kind<VxRenderObjectParam>()},
+     kind<VxRenderObjectDistance>()},
     {"point bitmap", &VxRenderObjectCreator::createPointBmp, typeid(VxRenderObjectPointBmpOGL),
-     kind<VxRenderObjectParam>()},
+     kind<VxRenderObjectPointBmp>()},
     {"sweep scale", &VxRenderObjectCreator::createSweepScale, typeid(VxRenderObjectSweepScaleOGL),
-     kind<VxRenderObjectParam>()},
+     kind<VxRenderObjectSweepScale>()},
     {"tangent", &VxRenderObjectCreator::createTangent, typeid(VxRenderObjectTangentOGL),
-     kind<VxRenderObjectVector>()},
+     kind<VxRenderObjectTangent>()},
     {"vector", &VxRenderObjectCreator::createVector, typeid(VxRenderObjectVectorOGL),
      kind<VxRenderObjectVector>()},
 };

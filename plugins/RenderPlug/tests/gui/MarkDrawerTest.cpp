@@ -1,6 +1,7 @@
-// The mark drawers (selection highlights, boxes, centres, symmetry planes, parameter handles)
-// draw nothing yet: drawn with a driver into a real context they leave the frame, the OpenGL
-// state and the driver as they were.
+// The mark drawers that have nothing to show until they are given it (selection highlights,
+// symmetry planes without a path, parameter handles without a parameter): drawn with a driver
+// into a real context they leave the frame, the OpenGL state and the driver as they were. Boxes
+// and centres always draw what they hold.
 
 #include "plugins/RenderPlug/tests/gui/RenderFixture.h"
 
@@ -52,8 +53,6 @@ const MarkCase kMarks[] = {
     {"sel edges", &VxRenderObjectCreator::createSelEdges},
     {"sel faces", &VxRenderObjectCreator::createSelFaces},
     {"sel specific edges", &VxRenderObjectCreator::createSelSpecificEdges},
-    {"box", &VxRenderObjectCreator::createBBox},
-    {"centre", &VxRenderObjectCreator::createCenter},
     {"symmetry", &VxRenderObjectCreator::createSymmetry},
     {"angle", &VxRenderObjectCreator::createAngle},
     {"bezier", &VxRenderObjectCreator::createBezier},

@@ -37,6 +37,9 @@ void RenderTest::SetUp() {
   glLineWidth(1.0f);
   glPointSize(1.0f);
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  // A renderer's first binding switches colour material on for the context: every test starts
+  // with it off, whatever ran before.
+  glDisable(GL_COLOR_MATERIAL);
   clearView();
 }
 

@@ -2,6 +2,7 @@
 // the shadow-map unit set-up.
 
 #include "plugins/RenderPlug/tests/gui/TextureFixture.h"
+#include "applayer/plugrite/VxRenderSettings.h"
 
 #include "applayer/plugrite/VxRenderSettings.h"
 
@@ -233,10 +234,12 @@ TEST_F(TextureTest, OwnTexturesAreMadeOnce) {
   EXPECT_EQ(getBlackTexture(), black);
   glBindTexture(GL_TEXTURE_2D, black);
   EXPECT_EQ(readTexture(), (std::vector<uint8_t>{0, 0, 0, 255}));
-  // No packed light-map image exists: no light map, asked once per lighting mode (a mode no
-  // renderer of the program has asked for before).
+  // No packed light-map image exists: no light map, asked once per lighting mode. A mode no
+  // earlier draw of the process asked for (a scene drawn before has asked for its own, and the
+  // test may run more than once).
+  static int unasked = 1000;
   const int mode = VxRenderSettings::getActualLighting();
-  VxRenderSettings::setActualLighting(917);
+  VxRenderSettings::setActualLighting(unasked++);
   EXPECT_FALSE(updateLightMapTexture());
   EXPECT_TRUE(updateLightMapTexture());
   EXPECT_EQ(getLightMapTexture(), VxTextureOGL::kNoTexture);

@@ -15,13 +15,17 @@
 #include "kernel/KRect2D.h"
 #include "kernel/KRenderServer.h"
 #include "kernel/KScene.h"
+#include "kernel/KSelectionModeServer.h"
 #include "applayer/corvane/VxNodeBuilder.h"
 #include "applayer/corvane/VxPath.h"
 #include "applayer/corvane/VxSceneGraph.h"
+#include "applayer/corvane/VxSelection.h"
 #include "applayer/corvane/VxShape.h"
+#include "applayer/corvane/VxUndoManager.h"
 #include "applayer/plugrite/VxRenderObject.h"
 #include "applayer/plugrite/VxRenderObjectManager.h"
 #include "applayer/plugrite/VxRenderSettings.h"
+#include "applayer/plugrite/VxSymmetryServer.h"
 #include "plugins/RenderPlug/VxRenderOGL15.h"
 #include "plugins/RenderPlug/VxRenderObjectUtilsOGL.h"
 #include "plugins/RenderPlug/tests/TestSphere.h"
@@ -470,4 +474,78 @@ TEST_F(ViewportRendererTest, TransparentSubSelectionDrawsEdgesAndPointsOverEvery
   manager.getEdgesObjects().clear();
   manager.getPointsObjects().clear();
   EXPECT_EQ(notes, (std::vector<std::string>{"always", "always", "lequal", "lequal"}));
+}
+
+// Pixels of exactly the colour c.
+static int pixelsOfColour(const std::vector<uint8_t>& v, std::array<uint8_t, 3> c) {
+  int n = 0;
+  for (int y = 0; y < RenderTest::kSize; ++y)
+    for (int x = 0; x < RenderTest::kSize; ++x) {
+      const auto p = RenderTest::pixel(v, x, y);
+      n += p[0] == c[0] && p[1] == c[1] && p[2] == c[2];
+    }
+  return n;
+}
+
+TEST_F(ViewportRendererTest, AnObjectSelectedInObjectModeShowsItsTicksAndCentre) {
+  const int savedMode = KSelectionModeServer::getSelectionMode();
+  KSelectionModeServer::setSelectionMode(KSelectionModeServer::e_objects);
+  VxFaceSetData data = testSphere(1.0f, Vector3f(0, 0, 0));
+  VxShape* shape = VxNodeBuilder::createFaceSet(data, true);
+  VxPath path;
+  ASSERT_TRUE(graph->addObject(shape, MatAff4f::identity(), &path, true));
+  ASSERT_TRUE(renderer->drawInteractive());
+  const std::array<uint8_t, 3> white{255, 255, 255}, yellow{255, 255, 0};
+  const int whiteBefore = pixelsOfColour(readView(), white);
+  EXPECT_EQ(pixelsOfColour(readView(), yellow), 0);
+
+  auto* selection = new VxSelection;
+  ASSERT_TRUE(selection->addObject(path, nullptr, nullptr, nullptr));
+  graph->setSelection(selection, true);
+  ASSERT_TRUE(renderer->drawInteractive());
+  auto v = readView();
+  EXPECT_GT(pixelsOfColour(v, white), whiteBefore + 8);
+  // The centre mark: a round 6-pixel point over the middle of the view, drawn over the sphere.
+  EXPECT_GT(pixelsOfColour(v, yellow), 16);
+  EXPECT_LE(pixelsOfColour(v, yellow), 36);
+  const auto middle = pixel(v, 32, 32);
+  EXPECT_EQ(middle[2], 0);
+
+  // In face mode the sub-selection shows instead.
+  KSelectionModeServer::setSelectionMode(4);
+  ASSERT_TRUE(renderer->drawInteractive());
+  v = readView();
+  EXPECT_EQ(pixelsOfColour(v, white), whiteBefore);
+  EXPECT_EQ(pixelsOfColour(v, yellow), 0);
+  KSelectionModeServer::setSelectionMode(savedMode);
+  // The selection change was recorded for undo, with the scene graph.
+  VxUndoManager::clearAll();
+}
+
+TEST_F(ViewportRendererTest, AShapeWithItsSymmetryOnShowsItsPlane) {
+  VxShape* shape = addSphere();
+  ASSERT_TRUE(renderer->drawInteractive());
+  const std::array<uint8_t, 3> red{255, 0, 0};
+  EXPECT_EQ(pixelsOfColour(readView(), red), 0);
+  VxSymmetryCacheData* symmetry = VxSymmetryServer::getSymmetryCacheData(shape, 1);
+  ASSERT_TRUE(symmetry->setSymmetryPlane(Vector3f(0, 0, 0), Vector3f(1, 0, 0)));
+  symmetry->setSymmetryEnabled(true);
+  ASSERT_TRUE(renderer->drawInteractive());
+  const auto v = readView();
+  // Seen edge-on, the plane x = 0 is a vertical red line 2 pixels wide through the middle,
+  // reaching past the sphere.
+  const int reds = pixelsOfColour(v, red);
+  EXPECT_GT(reds, 20);
+  int top = -1, bottom = kSize;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 30; x <= 33; ++x)
+      if (pixel(v, x, y)[0] == 255 && pixel(v, x, y)[1] == 0) {
+        top = std::max(top, y);
+        bottom = std::min(bottom, y);
+      }
+  EXPECT_LT(bottom, 32);
+  EXPECT_GT(top, 32);
+  symmetry->setSymmetryEnabled(false);
+  ASSERT_TRUE(renderer->drawInteractive());
+  EXPECT_EQ(pixelsOfColour(readView(), red), 0);
 }
