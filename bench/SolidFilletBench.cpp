@@ -4,8 +4,8 @@
 // flat faces on planes, its straight edges on lines), rounds it with BRepFilletAPI_MakeFillet and
 // reads the result back into a b-rep; the peer rounds the shapes of BRepPrimAPI_MakeBox and
 // BRepPrimAPI_MakeCylinder directly. Most of our time on the cylinder goes to rounding along its
-// B-spline side and to the read-back (closed faces split, every surface made a B-spline). After the
-// table a summary prints the time ratios ours / OpenCASCADE (above 1: ours is slower); the
+// B-spline side; on the box, to reading back the rounds (cylinders and spheres refitted as
+// B-splines through the whole-shape conversion). After the table a summary prints the time ratios ours / OpenCASCADE (above 1: ours is slower); the
 // volumes must agree first.
 
 #include "bench/RatioReporter.h"

@@ -30,6 +30,8 @@
 #include <GeomConvert.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <IntCurvesFace_ShapeIntersector.hxx>
 #include <Precision.hxx>
@@ -125,14 +127,49 @@ Handle(Geom2d_BSplineCurve) bsplineOf(const BRepAdaptor_Curve2d& adaptor) {
       new Geom2d_TrimmedCurve(adaptor.Curve(), adaptor.FirstParameter(), adaptor.LastParameter()));
 }
 
+// Whether every surface of the shape is a plane or a B-spline and every curve (3D and on faces) a
+// line, a Bezier or a B-spline: these become B-splines with the same parameters one by one, so the
+// curves on faces still fit. Other kinds (circles, cylinders, tori...) change parameters when
+// converted and need the whole-shape conversion, which refits the curves on faces.
+bool convertsPieceByPiece(const TopoDS_Shape& shape) {
+  auto exactCurve = [](GeomAbs_CurveType type) {
+    return type == GeomAbs_Line || type == GeomAbs_BezierCurve || type == GeomAbs_BSplineCurve;
+  };
+  for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
+    const TopoDS_Face face = TopoDS::Face(faces.Current().Oriented(TopAbs_FORWARD));
+    const GeomAbs_SurfaceType type = BRepAdaptor_Surface(face, Standard_False).GetType();
+    if (type != GeomAbs_Plane && type != GeomAbs_BSplineSurface) return false;
+    for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next()) {
+      const TopoDS_Edge& edge = TopoDS::Edge(edges.Current());
+      if (BRep_Tool::Degenerated(edge)) continue;
+      if (!exactCurve(BRepAdaptor_Curve(edge).GetType()) || !exactCurve(BRepAdaptor_Curve2d(edge, face).GetType()))
+        return false;
+    }
+  }
+  return true;
+}
+
+// The B-spline surface of a face: its own, or its plane's over the face's parameter bounds (the
+// plane's parameters kept, so its curves on the face fit unchanged); null for other surfaces.
+Handle(Geom_BSplineSurface) bsplineOf(const BRepAdaptor_Surface& adaptor, const TopoDS_Face& face) {
+  if (adaptor.GetType() == GeomAbs_BSplineSurface) return adaptor.BSpline();
+  if (adaptor.GetType() != GeomAbs_Plane) return nullptr;
+  double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+  BRepTools::UVBounds(face, u0, u1, v0, v1);
+  if (!(u0 < u1) || !(v0 < v1)) return nullptr;
+  return GeomConvert::SurfaceToBSplineSurface(
+      new Geom_RectangularTrimmedSurface(new Geom_Plane(adaptor.Plane()), u0, u1, v0, v1));
+}
+
 class ShapeReader {
 public:
   explicit ShapeReader(IwBrep& brep) : m_brep(brep), m_context(brep.GetContext()) {}
 
   bool read(const TopoDS_Shape& input) {
-    // Every curve and surface as a B-spline; planes, cylinders and lines convert exactly.
-    BRepBuilderAPI_NurbsConvert convert(input, Standard_True);
-    const TopoDS_Shape shape = convert.Shape();
+    // Every curve and surface as a B-spline: piece by piece when that keeps their parameters, else
+    // through the whole-shape conversion (far slower: it refits every curve on a face).
+    TopoDS_Shape shape = input;
+    if (!convertsPieceByPiece(input)) shape = BRepBuilderAPI_NurbsConvert(input, Standard_True).Shape();
     TopExp::MapShapes(shape, TopAbs_VERTEX, m_vertexMap);
     TopExp::MapShapes(shape, TopAbs_EDGE, m_edgeMap);
     TopTools_IndexedMapOfShape faceMap;
@@ -195,9 +232,8 @@ private:
 
   bool readFace(const TopoDS_Face& face) {
     const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
-    BRepAdaptor_Surface adaptor(forward, Standard_False);
-    if (adaptor.GetType() != GeomAbs_BSplineSurface) return false;
-    IwBSplineSurface* s = occ_kitSurface(m_context, adaptor.BSpline());
+    const Handle(Geom_BSplineSurface) g = bsplineOf(BRepAdaptor_Surface(forward, Standard_False), forward);
+    IwBSplineSurface* s = g.IsNull() ? nullptr : occ_kitSurface(m_context, g);
     if (!s) return false;
     double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
     BRepTools::UVBounds(forward, u0, u1, v0, v1);

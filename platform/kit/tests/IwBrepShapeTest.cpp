@@ -8,6 +8,8 @@
 #include "KitTestShapes.h"
 
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_NurbsConvert.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepGProp.hxx>
 #include <BRepOffsetAPI_MakeOffsetShape.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -16,6 +18,8 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Shell.hxx>
 #include <GProp_GProps.hxx>
+#include <gp.hxx>
+#include <gp_Trsf.hxx>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -567,6 +571,34 @@ TEST_F(IwBrepShapeTest, ShapesWithSeamsAndPeriodicGeometryReadBack) {
   ASSERT_EQ(brep.RayIntersection(IwPoint3d(0.1, 0.1, 5), &down, -1e30, 1e30, hits), IW_SUCCESS);
   ASSERT_EQ(hits.GetSize(), 2u);
   EXPECT_NEAR(hits[0].point.z(), 2.0, 1e-9);
+}
+
+// Planes and lines are read one by one (their parameters kept); B-spline faces as they are. A
+// placed shape has its faces moved by a location, which the reading must apply.
+TEST_F(IwBrepShapeTest, PlacedPlanarAndBSplineBoxesReadBackInPlace) {
+  gp_Trsf turn, move;
+  turn.SetRotation(gp::OZ(), kShapePi / 6.0);
+  move.SetTranslation(gp_Vec(1, 2, 3));
+  const TopoDS_Shape box = BRepPrimAPI_MakeBox(1, 2, 3).Shape();
+  const TopoDS_Shape placed = BRepBuilderAPI_Transform(box, move * turn, Standard_False).Shape();
+  const TopoDS_Shape cases[] = {box, placed, BRepBuilderAPI_NurbsConvert(placed, Standard_True).Shape()};
+  const gp_Pnt bottom(0.5, 1, 0);
+  const gp_Pnt centres[] = {bottom, bottom.Transformed(move * turn), bottom.Transformed(move * turn)};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    IwBrep brep(m_context);
+    ASSERT_TRUE(occ_fromShape(cases[i], brep, "test"));
+    EXPECT_EQ(brep.IsManifoldSolid(), 1);
+    EXPECT_NEAR(brepVolume(brep), 6.0, 1e-6);
+    // Straight down through the middle of the bottom: the top, then the bottom.
+    IwSolutionArray hits;
+    const IwVector3d down(0, 0, -1);
+    ASSERT_EQ(brep.RayIntersection(IwPoint3d(centres[i].X(), centres[i].Y(), 50), &down, -1e30, 1e30, hits),
+              IW_SUCCESS);
+    ASSERT_EQ(hits.GetSize(), 2u);
+    EXPECT_NEAR(hits[0].point.z(), centres[i].Z() + 3.0, 1e-9);
+    EXPECT_NEAR(hits[1].point.z(), centres[i].Z(), 1e-9);
+  }
 }
 
 TEST_F(IwBrepShapeTest, SeamUsesAreEachOthersRadials) {
