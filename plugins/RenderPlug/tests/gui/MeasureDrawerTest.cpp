@@ -78,13 +78,7 @@ TEST_F(RenderTest, AngleArcHasItsPointCountAndLegsTheirLengths) {
 TEST_F(RenderTest, AngleLegsAndArcShowInTheParamColourOverGeometry) {
   VxRenderSettings::setParamColor(Color(0, 1, 0, 1));
   glEnable(GL_DEPTH_TEST);
-  glColor4f(0, 0, 1, 1);
-  glBegin(GL_QUADS);
-  glVertex3f(-1, -1, 0.9f);
-  glVertex3f(2, -1, 0.9f);
-  glVertex3f(2, 2, 0.9f);
-  glVertex3f(-1, 2, 0.9f);
-  glEnd();
+  drawBlueQuadInFront();
   VxAngleParam param;
   param.init(Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 1), false);
   param.setAngle(90);

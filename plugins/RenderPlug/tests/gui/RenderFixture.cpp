@@ -124,3 +124,13 @@ PartialRedrawMode::~PartialRedrawMode() {
   KRenderServer::disablePartRedrawMode();
   KRenderServer::setPartRedrawModeSupport(false);
 }
+
+void RenderTest::drawBlueQuadInFront() {
+  glColor4f(0, 0, 1, 1);
+  glBegin(GL_QUADS);
+  glVertex3f(-1, -1, 0.9f);
+  glVertex3f(2, -1, 0.9f);
+  glVertex3f(2, 2, 0.9f);
+  glVertex3f(-1, 2, 0.9f);
+  glEnd();
+}

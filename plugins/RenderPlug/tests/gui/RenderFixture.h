@@ -32,6 +32,8 @@ public:
   static float real(GLenum name);
   // True when none of the vertex, normal and texture-coordinate arrays is enabled.
   static bool noClientArrayEnabled();
+  // A blue quad over the whole view at depth 0.9, near the eye: what a drawer must draw over.
+  static void drawBlueQuadInFront();
 
   static OffscreenContext& context();
   static DriverOpenGL& driver();

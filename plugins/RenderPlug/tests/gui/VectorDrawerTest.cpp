@@ -80,14 +80,7 @@ TEST_F(RenderTest, VectorTypeThreeDrawsNothingAndResetsWidthsAndDepth) {
 TEST_F(RenderTest, VectorTypeEightDrawsOverGeometryInFront) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  // A blue quad near the eye over the whole view.
-  glColor4f(0, 0, 1, 1);
-  glBegin(GL_QUADS);
-  glVertex3f(-1, -1, 0.9f);
-  glVertex3f(2, -1, 0.9f);
-  glVertex3f(2, 2, 0.9f);
-  glVertex3f(-1, 2, 0.9f);
-  glEnd();
+  drawBlueQuadInFront();
   Vector vector(8, Vector3f(0, 0, 0), Vector3f(1, 1, 0));
   vector.object.draw(&driver(), nullptr);
   const auto view = readView();
