@@ -4,11 +4,11 @@
 
 #include "platform/kit/IwPolyIntersector.h"
 #include "platform/kit/IwPolyMeet.h"
-#include "platform/kit/IwPolyPointerIndex.h"
 #include "platform/kit/IwTree.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -135,23 +135,25 @@ IwPolyBrep::IwPolyBrep(double tolerance, int32_t, int32_t, int32_t, int32_t, int
     : m_tolerance(tolerance) {}
 
 IwPolyBrep::IwPolyBrep(const IwPolyBrep& other) : IwObject(other), m_tolerance(other.m_tolerance), m_mark2(other.m_mark2) {
-  // The copies take the originals' places in the lists, so positions carry over: the table
-  // finds an original's position, the list at that position its copy.
+  // The copies take the originals' places in the lists, so positions carry over: a table over
+  // the original pools' slots gives an original's position, the list at that position its copy.
   const uint32_t vertexCount = other.m_vertices.GetSize(), edgeCount = other.m_edges.GetSize();
-  IwPolyPointerIndex position(vertexCount + edgeCount);
+  const IwPolyPool<IwPolyVertex>::Slots vertexSlots(other.m_vertexPool);
+  const IwPolyPool<IwPolyEdge>::Slots edgeSlots(other.m_edgePool);
+  constexpr uint32_t kAbsent = UINT32_MAX;
+  std::vector<uint32_t> vertexAt(other.m_vertexPool.SlotCount(), kAbsent), edgeAt(other.m_edgePool.SlotCount(), kAbsent);
   m_vertices.ReSize(vertexCount);
   m_edges.ReSize(edgeCount);
   m_faces.ReSize(other.m_faces.GetSize());
   for (uint32_t k = 0; k < vertexCount; ++k) {
     const IwPolyVertex* v = other.m_vertices[k];
     copySlots(*v, *AddVertex(v->m_point, v->m_tolerance));
-    position.Enter(v, k);
+    vertexAt[vertexSlots.Of(v)] = k;
   }
-  for (uint32_t k = 0; k < edgeCount; ++k) position.Enter(other.m_edges[k], k);
-  const auto at = [&position](const void* original) {
-    const uint32_t found = position.Find(original);
-    if (found == IwPolyPointerIndex::kAbsent) throw std::out_of_range("IwPolyBrep copy: an object outside the lists");
-    return found;
+  for (uint32_t k = 0; k < edgeCount; ++k) edgeAt[edgeSlots.Of(other.m_edges[k])] = k;
+  const auto found = [](uint32_t position) {
+    if (position == kAbsent) throw std::out_of_range("IwPolyBrep copy: an object outside the lists");
+    return position;
   };
   // Each half-edge's loop copy, and each loop's half-edges by position, in loop order.
   std::vector<IwPolyLoop*> edgeLoops(edgeCount, nullptr);
@@ -173,7 +175,7 @@ IwPolyBrep::IwPolyBrep(const IwPolyBrep& other) : IwObject(other), m_tolerance(o
       loops.push_back(loop);
       loopSizes.push_back(l->m_edges.GetSize());
       for (const IwPolyEdge* e : l->m_edges) {
-        const uint32_t k = at(e);
+        const uint32_t k = found(edgeAt[edgeSlots.Of(e)]);
         edgeLoops[k] = loop;
         loopEdges.push_back(k);
       }
@@ -182,7 +184,7 @@ IwPolyBrep::IwPolyBrep(const IwPolyBrep& other) : IwObject(other), m_tolerance(o
   for (uint32_t k = 0; k < edgeCount; ++k) {
     const IwPolyEdge* e = other.m_edges[k];
     if (!edgeLoops[k]) throw std::out_of_range("IwPolyBrep copy: a half-edge on no loop");
-    IwPolyEdge* edge = newEdge(edgeLoops[k], m_vertices[at(e->m_start)]);
+    IwPolyEdge* edge = newEdge(edgeLoops[k], m_vertices[found(vertexAt[vertexSlots.Of(e->m_start)])]);
     copySlots(*e, *edge);
     edge->m_long = e->m_long;
     edge->m_index = e->m_index;
@@ -192,7 +194,8 @@ IwPolyBrep::IwPolyBrep(const IwPolyBrep& other) : IwObject(other), m_tolerance(o
     loops[l]->m_edges.ReSize(loopSizes[l]);
     for (uint32_t k = 0; k < loopSizes[l]; ++k) loops[l]->m_edges.Add(m_edges[loopEdges[next++]]);
   }
-  for (uint32_t k = 0; k < edgeCount; ++k) m_edges[k]->m_radial = m_edges[at(other.m_edges[k]->m_radial)];
+  for (uint32_t k = 0; k < edgeCount; ++k)
+    m_edges[k]->m_radial = m_edges[found(edgeAt[edgeSlots.Of(other.m_edges[k]->m_radial)])];
 }
 
 IwPolyBrep::~IwPolyBrep() {
