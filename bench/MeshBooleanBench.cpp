@@ -5,7 +5,8 @@
 // Surface_mesh copies of the same triangles (Epick). Spheres of 20,000 and of 100,000 triangles
 // each; one run each, reported as ratios of times. The operands are converted once, outside the
 // timed part (computeResult works on copies of them). Before timing, both results must enclose
-// the same volume.
+// the same volume. The engine keeps each operand's coplanar clean-up between runs: a first run
+// on operands just set, which makes them, is timed too.
 
 #include "bench/RatioReporter.h"
 #include "bench/SameResults.h"
@@ -125,6 +126,28 @@ void BM_Ours(benchmark::State& state) {
   }
 }
 
+// The same on operands just set: the engine keeps each operand's coplanar clean-up between
+// runs, and this is the first run's time, which makes it.
+void BM_OursFirstRun(benchmark::State& state) {
+  const int triangles = static_cast<int>(state.range(0)), code = static_cast<int>(state.range(1));
+  if (sameVolume(triangles, code).skipIfDiffer(state)) return;
+  Input& in = input(triangles);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto algo = std::make_unique<VxBooleanOpsAlgo>();
+    algo->setObject(VxTypedDataPtr(&in.descA), nullptr, nullptr, 0);
+    algo->setObject(VxTypedDataPtr(&in.descB), nullptr, nullptr, 1);
+    LastMesh result;
+    state.ResumeTiming();
+    algo->computeResult(result, static_cast<VxBooleanOpsAlgo::BooleanOpType>(code));
+    benchmark::DoNotOptimize(result.mesh.get());
+    state.PauseTiming();
+    result.mesh.reset();
+    algo.reset();
+    state.ResumeTiming();
+  }
+}
+
 void BM_Cgal(benchmark::State& state) {
   const int triangles = static_cast<int>(state.range(0)), code = static_cast<int>(state.range(1));
   if (sameVolume(triangles, code).skipIfDiffer(state)) return;
@@ -143,6 +166,8 @@ void BM_Cgal(benchmark::State& state) {
 
 BENCHMARK(BM_Ours)->Args({20000, 1})->Args({20000, 3})->Args({100000, 1})->Args({100000, 3})->Iterations(1)->Unit(
     benchmark::kMillisecond);
+BENCHMARK(BM_OursFirstRun)->Args({20000, 1})->Args({20000, 3})->Args({100000, 1})->Args({100000, 3})->Iterations(1)->Unit(
+    benchmark::kMillisecond);
 BENCHMARK(BM_Cgal)->Args({20000, 1})->Args({20000, 3})->Args({100000, 1})->Args({100000, 3})->Iterations(1)->Unit(
     benchmark::kMillisecond);
 
@@ -157,6 +182,9 @@ int main(int argc, char** argv) {
       const std::string label = std::string("Mesh boolean code ") + code + " of two spheres of " + size +
                                 " triangles, computeResult / CGAL corefinement time";
       reporter.printRatio(label.c_str(), "BM_Ours" + args, "BM_Cgal" + args);
+      const std::string first = std::string("Mesh boolean code ") + code + " of two spheres of " + size +
+                                " triangles, first run on operands just set / CGAL corefinement time";
+      reporter.printRatio(first.c_str(), "BM_OursFirstRun" + args, "BM_Cgal" + args);
     }
   return 0;
 }

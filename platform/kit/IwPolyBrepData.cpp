@@ -1,7 +1,7 @@
 // The polygonal b-rep as flat arrays, and back.
 #include "platform/kit/IwPolyBrepData.h"
 
-#include <unordered_map>
+#include "platform/kit/IwPolyPointerIndex.h"
 
 namespace {
 
@@ -61,18 +61,24 @@ IwStatus IwPolyBrepData::FromPolyBrep(const IwPolyBrep* brep, IwTA<IwObject*>& a
   tolerance = brep->GetTolerance();
   // Positions of the vertices and half-edges, sized once (a copy of a large b-rep otherwise
   // spends much of its time growing the table).
-  std::unordered_map<const void*, uint32_t> position;
-  position.reserve(brep->PolyVertices().GetSize() + brep->PolyEdges().GetSize());
+  IwPolyPointerIndex position(brep->PolyVertices().GetSize() + brep->PolyEdges().GetSize());
   points.reserve(brep->PolyVertices().GetSize());
   vertexTolerances.reserve(brep->PolyVertices().GetSize());
   vertexSlots.reserve(brep->PolyVertices().GetSize());
   for (const IwPolyVertex* v : brep->PolyVertices()) {
-    position[v] = static_cast<uint32_t>(points.size());
+    position.Enter(v, static_cast<uint32_t>(points.size()));
     points.push_back(v->GetPoint());
     vertexTolerances.push_back(v->GetTolerance());
     vertexSlots.push_back(slotsOf(*v));
   }
-  for (uint32_t e = 0; e < brep->PolyEdges().GetSize(); ++e) position[brep->PolyEdges()[e]] = e;
+  for (uint32_t e = 0; e < brep->PolyEdges().GetSize(); ++e) position.Enter(brep->PolyEdges()[e], e);
+  // An object outside the lists: the b-rep does not hold together, and the data would not.
+  bool outside = false;
+  const auto at = [&position, &outside](const void* object) {
+    const uint32_t found = position.Find(object);
+    outside = outside || found == IwPolyPointerIndex::kAbsent;
+    return found;
+  };
   faceLoopStarts.push_back(0);
   loopEdgeStarts.push_back(0);
   edgeLoops.resize(brep->PolyEdges().GetSize());
@@ -86,21 +92,21 @@ IwStatus IwPolyBrepData::FromPolyBrep(const IwPolyBrep* brep, IwTA<IwObject*>& a
       const uint32_t loop = static_cast<uint32_t>(loopSlots.size());
       loopSlots.push_back(slotsOf(*l));
       for (const IwPolyEdge* e : l->PolyEdges()) {
-        const uint32_t at = position.at(e);
-        loopEdges.push_back(at);
-        edgeLoops[at] = loop;
+        const uint32_t k = at(e);
+        loopEdges.push_back(k);
+        if (k != IwPolyPointerIndex::kAbsent) edgeLoops[k] = loop;
       }
       loopEdgeStarts.push_back(static_cast<uint32_t>(loopEdges.size()));
     }
     faceLoopStarts.push_back(static_cast<uint32_t>(loopSlots.size()));
   }
   for (const IwPolyEdge* e : brep->PolyEdges()) {
-    edgeStarts.push_back(position.at(e->GetStartVertex()));
-    edgeRadials.push_back(position.at(e->GetRadial()));
+    edgeStarts.push_back(at(e->GetStartVertex()));
+    edgeRadials.push_back(at(e->GetRadial()));
     edgeLongs.push_back(e->GetLongValue());
     edgeSlots.push_back(slotsOf(*e));
   }
-  return IW_SUCCESS;
+  return outside ? IW_FAILURE : IW_SUCCESS;
 }
 
 IwStatus IwPolyBrep::MakeTopologyFromData(const IwPolyBrepData& data, const IwTA<IwObject*>&) {

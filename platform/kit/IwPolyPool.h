@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -38,6 +40,32 @@ public:
     slot->next = m_free;
     m_free = slot;
   }
+
+  // Every object made has a slot number below SlotCount(), its own among the live objects.
+  size_t SlotCount() const { return m_chunks.size() * kChunk; }
+
+  // Slot numbers by address, for tables indexed by slot: chunk starts sorted once, each
+  // address found among them (the chunks are few; a table over the slots is visited in about
+  // the order the objects were made, unlike a table by address).
+  class Slots {
+  public:
+    explicit Slots(const IwPolyPool& pool) {
+      m_starts.reserve(pool.m_chunks.size());
+      for (size_t c = 0; c < pool.m_chunks.size(); ++c)
+        m_starts.emplace_back(reinterpret_cast<uintptr_t>(pool.m_chunks[c].get()), c * kChunk);
+      std::sort(m_starts.begin(), m_starts.end());
+    }
+    // The slot of an object the pool made.
+    size_t Of(const T* object) const {
+      const uintptr_t at = reinterpret_cast<uintptr_t>(object);
+      auto chunk = std::upper_bound(m_starts.begin(), m_starts.end(), std::make_pair(at, SIZE_MAX));
+      --chunk;
+      return chunk->second + (at - chunk->first) / sizeof(Slot);
+    }
+
+  private:
+    std::vector<std::pair<uintptr_t, size_t>> m_starts;
+  };
 
 private:
   static constexpr size_t kChunk = 1024;

@@ -94,6 +94,8 @@ bool VxBooleanOpsAlgo::allocateIwPolyBrep(int index, const IwPolyBrep* source) {
 bool VxBooleanOpsAlgo::deleteIwPolyBrep(int index) {
   delete m_polyBreps[index];
   m_polyBreps[index] = nullptr;
+  delete m_cleanedPolyBreps[index];
+  m_cleanedPolyBreps[index] = nullptr;
   return true;
 }
 

@@ -216,9 +216,15 @@ protected:
   bool computeResultPLSPLS(VxAlgoResult& result, BooleanOpType op);
   bool computeResultFSFS(VxAlgoResult& result, BooleanOpType op) { return computeResultFSFSNoBasicParts(result, op); }
   bool computeResultFSFSNoBasicParts(VxAlgoResult& result, BooleanOpType op);
-  // Fresh copies of the two b-reps at the larger tolerance (on a tie the second's); false when
-  // a copy fails.
-  bool mergeCopies(std::unique_ptr<IwPolyBrep>& copyA, std::unique_ptr<IwPolyBrep>& copyB, double& tolerance) const;
+  // Fresh copies of the two b-reps for a merge, with tolerance the larger of theirs (on a tie
+  // the second's); with cleaned set, copies of their coplanar clean-ups (cleanedPolyBrep).
+  // False when a copy fails.
+  bool mergeCopies(std::unique_ptr<IwPolyBrep>& copyA, std::unique_ptr<IwPolyBrep>& copyB, double& tolerance,
+                   bool cleaned);
+  // The b-rep of operand index with its coplanar faces merged (the kit's CleanupCoPlanarFaces on
+  // a copy), made on first use and kept until the operand's b-rep changes: a merge cleans its
+  // inputs on every run, and the clean-up of an operand never changes between runs.
+  const IwPolyBrep* cleanedPolyBrep(int index);
   // Code 8: the intersection edges of copies of the two b-reps, chained into polylines.
   bool intersectionCurves(VxAlgoResult& result);
   bool computeResultFSPLS(VxAlgoResult& result, BooleanOpType op);
@@ -226,7 +232,8 @@ protected:
   bool computeResultBrepBrep(VxAlgoResult&, BooleanOpType) { return false; }
   bool computeResultBrepNCurve(VxAlgoResult&, BooleanOpType) { return false; }
   bool computeResultNCNC(VxAlgoResult&, BooleanOpType) { return true; }
-  // Applies the two cleaning options to a merge, before its boolean.
+  // Applies the edge cleaning option to a merge, before its boolean; with the face cleaning
+  // option the merge's operands are copies of cleanedPolyBrep already.
   void cleanCoPlanarEdgesAndFaces(IwPolyMerge& merge) const;
 
   VxTypedDataPtr m_objects[2];
@@ -236,6 +243,8 @@ protected:
   BoundingBox m_scCurveBBox;
   BoundingBox m_scSurfaceBBox;
   IwPolyBrep* m_polyBreps[2] = {nullptr, nullptr};
+  // cleanedPolyBrep's copies; dropped with the b-reps (deleteIwPolyBrep).
+  IwPolyBrep* m_cleanedPolyBreps[2] = {nullptr, nullptr};
   VxBooleanBasicParts m_basicParts;
   // Planar mode: the polylines of the last open-curve result (in the plane until delivered,
   // then turned back), the two operands moved into the plane, and the rotation back.

@@ -85,27 +85,45 @@ int polyBrepCopy(IwPolyBrep* target, const IwPolyBrep* source) {
 }
 
 void VxBooleanOpsAlgo::cleanCoPlanarEdgesAndFaces(IwPolyMerge& merge) const {
+  // The operands' faces were cleaned before the copying (cleanedPolyBrep), once for all runs.
   merge.SetRemoveCoPlanarEdges(m_cleanInputCoplanarEdges);
-  if (m_cleanInputCoplanarFaces) merge.CleanupCoPlanarFaces();
+}
+
+const IwPolyBrep* VxBooleanOpsAlgo::cleanedPolyBrep(int index) {
+  if (!m_cleanedPolyBreps[index] && m_polyBreps[index]) {
+    IwContext& context = VxSolidaneGlobals::getIwContext();
+    // The copy keeps every list's order, so the clean-up merges the same faces in the same
+    // order as on the merge's own copy.
+    std::unique_ptr<IwPolyBrep> cleaned(new (context) IwPolyBrep(*m_polyBreps[index]));
+    int32_t merged = 0;
+    cleaned->CleanupCoPlanarFaces(merged);
+    m_cleanedPolyBreps[index] = cleaned.release();
+  }
+  return m_cleanedPolyBreps[index];
 }
 
 bool VxBooleanOpsAlgo::mergeCopies(std::unique_ptr<IwPolyBrep>& copyA, std::unique_ptr<IwPolyBrep>& copyB,
-                                   double& tolerance) const {
+                                   double& tolerance, bool cleaned) {
   // The larger tolerance; on a tie the second's.
   const double tolA = m_polyBreps[0]->GetTolerance();
   const double tolB = m_polyBreps[1]->GetTolerance();
   tolerance = tolA > tolB ? tolA : tolB;
+  const IwPolyBrep* a = cleaned ? cleanedPolyBrep(0) : m_polyBreps[0];
+  const IwPolyBrep* b = cleaned ? cleanedPolyBrep(1) : m_polyBreps[1];
+  if (!a || !b) return false;
   IwContext& context = VxSolidaneGlobals::getIwContext();
   // The merge consumes its operands: it gets copies, so the operands serve the next run too.
-  copyA.reset(new (context) IwPolyBrep(tolerance, 50, 50, 30, 20, 30, 10, 10));
-  copyB.reset(new (context) IwPolyBrep(tolerance, 50, 50, 30, 20, 30, 10, 10));
-  return polyBrepCopy(copyA.get(), m_polyBreps[0]) == 1000 && polyBrepCopy(copyB.get(), m_polyBreps[1]) == 1000;
+  // The b-rep's own copy keeps every list's order, value and slot (and the operand's
+  // tolerance), as the round trip through IwPolyBrepData does, without its tables.
+  copyA.reset(new (context) IwPolyBrep(*a));
+  copyB.reset(new (context) IwPolyBrep(*b));
+  return true;
 }
 
 bool VxBooleanOpsAlgo::intersectionCurves(VxAlgoResult& result) {
   double tolerance = 0.0;
   std::unique_ptr<IwPolyBrep> copyA, copyB;
-  if (!mergeCopies(copyA, copyB, tolerance)) return false;
+  if (!mergeCopies(copyA, copyB, tolerance, false)) return false;
   result.m_firstFlag = false;
   result.m_secondFlag = true;
   // Imprinting: the merge stops once the intersection edges are in both copies and hands back
@@ -151,7 +169,7 @@ bool VxBooleanOpsAlgo::computeResultFSFSNoBasicParts(VxAlgoResult& result, Boole
 
   double tolerance = 0.0;
   std::unique_ptr<IwPolyBrep> copyA, copyB;
-  if (!mergeCopies(copyA, copyB, tolerance)) return false;
+  if (!mergeCopies(copyA, copyB, tolerance, m_cleanInputCoplanarFaces)) return false;
   IwContext& context = VxSolidaneGlobals::getIwContext();
 
   result.m_firstFlag = false;

@@ -100,6 +100,34 @@ TEST(VxBooleanOpsAlgoTest, OverlappingBoxes) {
   }
 }
 
+TEST(VxBooleanOpsAlgoTest, AChangedOperandIsCleanedAfresh) {
+  // The engine keeps each operand's coplanar clean-up between runs: a changed operand, moved in
+  // place or replaced, must be cleaned again, and turning the clean-up off must use the operand
+  // as it is.
+  TwoMeshes run(boxMesh(Vector3f(0, 0, 0), Vector3f(2, 2, 2)), boxMesh(Vector3f(1, 1, 1), Vector3f(3, 3, 3)));
+  const auto unionVolume = [&run]() {
+    RecordingResult result;
+    EXPECT_TRUE(run.algo.computeResult(result, Op::V1_OR_V2));
+    const VxFaceSetData* mesh = onlyMesh(result);
+    EXPECT_TRUE(mesh && closedAndOriented(*mesh));
+    return mesh ? volume6(*mesh) / 6.0 : 0.0;
+  };
+  EXPECT_NEAR(unionVolume(), 15.0, 1e-4);
+  // B moved in place to [1, 4] x [1, 2] x [1, 2]: 8 + 3 - 1.
+  run.meshB = boxMesh(Vector3f(1, 1, 1), Vector3f(4, 2, 2));
+  run.descB = VxFaceSetDesc(run.meshB);
+  ASSERT_TRUE(run.algo.notifyObjectsChanged(1, true));
+  EXPECT_NEAR(unionVolume(), 10.0, 1e-4);
+  run.algo.setCleanInputCoplanarFaces(false);
+  EXPECT_NEAR(unionVolume(), 10.0, 1e-4);
+  run.algo.setCleanInputCoplanarFaces(true);
+  // A replaced by a unit box away from B: 1 + 3.
+  VxFaceSetData small = boxMesh(Vector3f(5, 5, 5), Vector3f(6, 6, 6));
+  VxFaceSetDesc smallDesc(small);
+  ASSERT_TRUE(run.algo.setObject(VxTypedDataPtr(&smallDesc), nullptr, nullptr, 0));
+  EXPECT_NEAR(unionVolume(), 4.0, 1e-4);
+}
+
 TEST(VxBooleanOpsAlgoTest, FacesOfOneOperandAndPieces) {
   TwoMeshes run(boxMesh(Vector3f(0, 0, 0), Vector3f(2, 2, 2)), boxMesh(Vector3f(1, 1, 1), Vector3f(3, 3, 3)));
   struct Case {

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -741,6 +742,54 @@ TEST_F(IwPolyBrepTest, CoplanarCleanupMergesAsTheRestartingScanDoes) {
       }
     }
   }
+}
+
+// Every half-edge by positions in the b-rep's lists: its start vertex, its radial, its face,
+// its loop within the face and its place in the loop (which its index must give too).
+std::vector<std::vector<size_t>> halfEdgesByPosition(const IwPolyBrep& brep) {
+  std::map<const void*, size_t> at;
+  for (size_t k = 0; k < brep.PolyVertices().GetSize(); ++k) at[brep.PolyVertices()[static_cast<uint32_t>(k)]] = k;
+  for (size_t k = 0; k < brep.PolyEdges().GetSize(); ++k) at[brep.PolyEdges()[static_cast<uint32_t>(k)]] = k;
+  for (size_t k = 0; k < brep.PolyFaces().GetSize(); ++k) at[brep.PolyFaces()[static_cast<uint32_t>(k)]] = k;
+  std::vector<std::vector<size_t>> rows;
+  for (const IwPolyFace* f : brep.PolyFaces())
+    for (uint32_t l = 0; l < f->PolyLoops().GetSize(); ++l)
+      for (uint32_t k = 0; k < f->PolyLoops()[l]->PolyEdges().GetSize(); ++k) {
+        const IwPolyEdge* e = f->PolyLoops()[l]->PolyEdges()[k];
+        rows.push_back({at.at(e), at.at(e->GetStartVertex()), at.at(e->GetRadial()), at.at(e->GetPolyFace()), l, k,
+                        static_cast<size_t>(e->GetNext() == f->PolyLoops()[l]->PolyEdges()[(k + 1) % f->PolyLoops()[l]->PolyEdges().GetSize()])});
+      }
+  return rows;
+}
+
+TEST_F(IwPolyBrepTest, CopyKeepsEveryPositionWhenThePoolsReuseSlots) {
+  // More half-edges than one chunk of the pool holds; the clean-up frees slots that the face
+  // added afterwards takes again, so list order and address order differ.
+  IwPolyBrep brep(1e-7);
+  splitQuadSphere(brep, 24, 12);
+  sewPoly(brep);
+  int32_t merged = 0;
+  ASSERT_EQ(brep.CleanupCoPlanarFaces(merged), IW_SUCCESS);
+  ASSERT_GT(merged, 0);
+  IwPolyVertex* a = brep.AddVertex(IwPoint3d(3, 0, 0), 0.0);
+  IwPolyVertex* b = brep.AddVertex(IwPoint3d(4, 0, 0), 0.0);
+  polyFaceOf(brep, {a, b, brep.AddVertex(IwPoint3d(3, 1, 0), 0.0)});
+  brep.PolyEdges()[40]->SetUserIndex1(5);
+
+  const IwPolyBrep copy(brep);
+  ASSERT_EQ(copy.PolyVertices().GetSize(), brep.PolyVertices().GetSize());
+  for (uint32_t k = 0; k < brep.PolyVertices().GetSize(); ++k)
+    EXPECT_EQ(copy.PolyVertices()[k]->GetPoint(), brep.PolyVertices()[k]->GetPoint());
+  EXPECT_EQ(copy.PolyEdges()[40]->GetUserIndex1(), 5u);
+  EXPECT_EQ(halfEdgesByPosition(copy), halfEdgesByPosition(brep));
+  expectSoundRings(copy);
+  // And the flat data rebuild the same.
+  IwPolyBrepData data;
+  IwTA<IwObject*> attributes;
+  ASSERT_EQ(data.FromPolyBrep(&brep, attributes), IW_SUCCESS);
+  IwPolyBrep rebuilt(1e-7);
+  ASSERT_EQ(rebuilt.MakeTopologyFromData(data, attributes), IW_SUCCESS);
+  EXPECT_EQ(halfEdgesByPosition(rebuilt), halfEdgesByPosition(brep));
 }
 
 }  // namespace
