@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/GeomInfo.h"
-#include "core/Intersection.h"
 #include "core/LUDecomp.h"
-#include "core/Plane.h"
-#include "core/QsLine.h"
+#include "core/Tolerance.h"
 #include "geometry/Data/Geometry/VxPolygonMeasures.h"
 #include "geometry/Data/Geometry/VxPolygonNormal.h"
 #include "geometry/Data/Geometry/VxPolylineData.h"
@@ -49,6 +46,40 @@ bool thickCorner(Vector3f& out, const Vector3f* normals, const Vector3f& p, floa
   if (!ok || !x) return false;
   out = Vector3f(float(x[0]), float(x[1]), float(x[2]));
   return std::isfinite(out[0]) && std::isfinite(out[1]) && std::isfinite(out[2]);
+}
+
+// Where the line through p along direction meets the plane of face f moved by t along its
+// normal n: interLinePlane(at, along, QsLine(p, direction, true), Plane(n, barycenter + n * t))
+// with the same arithmetic inline (it runs at almost every point of a flat region); false where
+// that answers anything but an intersection.
+bool thickAlongToPlane(Vector3f& at, const VxFaceSetData& mesh, int f, const Vector3f& n, const Vector3f& p,
+                       const Vector3f& direction, float t) {
+  const int* first = mesh.m_vertices.begin() + mesh.m_loops[mesh.m_faces[f]];
+  const int count = mesh.m_loops[mesh.m_faces[f] + 1] - mesh.m_loops[mesh.m_faces[f]];
+  float c[3] = {0.0f, 0.0f, 0.0f};
+  for (int k = 0; k < count; ++k)
+    for (int i = 0; i < 3; ++i) c[i] += mesh.m_points[first[k]][i];
+  if (count > 0)
+    for (int i = 0; i < 3; ++i) c[i] = c[i] / static_cast<float>(count);
+  // Each unit vector stays zero when its source's norm is within the zero tolerance.
+  auto unit = [](const Vector3f& v) {
+    const float norm = std::sqrt(dotInline(v, v));
+    if (std::fabs(norm) <= tol) return Vector3f(0.0f, 0.0f, 0.0f);
+    const float scale = 1.0f / norm;
+    return Vector3f(v[0] * scale, v[1] * scale, v[2] * scale);
+  };
+  const Vector3f normal = unit(n);
+  const Vector3f on(c[0] + n[0] * t, c[1] + n[1] * t, c[2] + n[2] * t);
+  const float distance = -dotInline(normal, on);
+  const Vector3f d = unit(direction);
+  const float dn = dotInline(d, normal);
+  const double side = static_cast<double>(dotInline(p, normal)) + distance;
+  if (!(std::fabs(dn) > 0.0001)) return false;
+  const float along = static_cast<float>(-side / dn);
+  at = Vector3f(static_cast<float>(p[0] + static_cast<double>(along) * d[0]),
+                static_cast<float>(p[1] + static_cast<double>(along) * d[1]),
+                static_cast<float>(p[2] + static_cast<double>(along) * d[2]));
+  return true;
 }
 
 // Vector3f::equalsEps inline: the point normals compare every pair of faces at a point.
@@ -189,11 +220,8 @@ Vector3f VxThicknessAlgo::offsetPosition(const VxFaceSetData& mesh, int point, c
   Vector3f direction = normal;
   for (int c = 0; c < 3; ++c)
     if (std::fabs(direction[c]) <= 0.0001f) direction[c] = 0.0f;
-  const int f0 = face(0);
-  const Plane moved(normals[f0], mesh.barycenter(f0) + normals[f0] * t);
   Vector3f at;
-  float along = 0.0f;
-  if (interLinePlane(at, along, QsLine(p, direction, true), moved) == e_intersection) return at;
+  if (thickAlongToPlane(at, mesh, face(0), normals[face(0)], p, direction, t)) return at;
   return p + normal * t;
 }
 
