@@ -22,6 +22,13 @@ namespace {
 // offsets count from its own start, as VxFaceSetData::expandFaces takes them.
 class TessFaces {
 public:
+  // Room for this many records, faces and loops (each at most), and slots, taken once.
+  void reserve(int records, int faces, int loops, int slots) {
+    m_starts.reserve(records);
+    m_faces.reserve(records + faces);
+    m_loops.reserve(records + loops);
+    m_slots.reserve(slots);
+  }
   // Starts the next record.
   void beginRecord() {
     m_starts.push_back({static_cast<int>(m_faces.size()), static_cast<int>(m_loops.size()),
@@ -178,6 +185,10 @@ bool VxTessSurfAlgo::midEdgeTesselate(VxFaceSetData& faceSet, const QsBoolArray*
   const VxFaceAsEdgesCacheData& fae = topo.m_faceAsEdges;
   const int numFaces = faceSet.getNumFaces();
   const int numPoints = faceSet.m_points.size();
+  // Slots of face f's outer loop (the general layout, made above).
+  auto outerCount = [&faceSet](int f) {
+    return faceSet.m_loops[faceSet.m_faces[f] + 1] - faceSet.m_loops[faceSet.m_faces[f]];
+  };
 
   // A selected face with holes, or with an outer edge of three or more faces (which gets no
   // midpoint), is not rebuilt; it is patched like a neighbour instead.
@@ -186,7 +197,8 @@ bool VxTessSurfAlgo::midEdgeTesselate(VxFaceSetData& faceSet, const QsBoolArray*
     if (!selection->get(f) || faceSet.hasHoles(f)) continue;
     const DirIndex* fe = fae.getEdgesIndexes(faceSet, f, 0);
     bool fits = true;
-    for (int k = 0; k < faceSet.getNumVertices(f, 0) && fits; ++k) fits = e2f.getNumFaces(fe[k].getIndex()) <= 2;
+    const int n = outerCount(f);
+    for (int k = 0; k < n && fits; ++k) fits = e2f.getNumFaces(fe[k].getIndex()) <= 2;
     if (fits) rebuilt.set(f);
   }
   if (rebuilt.findFirst(true) < 0) return true;
@@ -208,7 +220,11 @@ bool VxTessSurfAlgo::midEdgeTesselate(VxFaceSetData& faceSet, const QsBoolArray*
   }
 
   QsArray<int> list;
+  // A rebuilt face of n slots gives n + 1 faces of 4n slots in all, a patched one at most
+  // doubles its slots.
   TessFaces records;
+  const int numSlots = faceSet.getNumVertices();
+  records.reserve(numFaces, numSlots + numFaces, numSlots + faceSet.getNumLoops(), 4 * numSlots);
   for (int f = 0; f < numFaces; ++f) {
     if (patched.get(f)) {
       list.push_back(f);
@@ -216,8 +232,8 @@ bool VxTessSurfAlgo::midEdgeTesselate(VxFaceSetData& faceSet, const QsBoolArray*
       continue;
     }
     if (!rebuilt.get(f)) continue;
-    const int* v = faceSet.getPtrVertices(f, 0);
-    const int n = faceSet.getNumVertices(f, 0);
+    const int* v = faceSet.m_vertices.begin() + faceSet.m_loops[faceSet.m_faces[f]];
+    const int n = outerCount(f);
     const DirIndex* fe = fae.getEdgesIndexes(faceSet, f, 0);
     records.beginRecord();
     for (int k = 0; k < n; ++k)
