@@ -28,6 +28,8 @@ packages=(
   # tests, benchmarks and their peer libraries
   libgtest-dev libgmock-dev libbenchmark-dev libosd-dev libcgal-dev libmeshoptimizer-dev
   libpolyclipping-dev
+  # profiling the benchmarks
+  linux-perf
   # a display for window and OpenGL tests; real input for the program's tests (XTest)
   xvfb xauth libgl1-mesa-dri libxtst-dev
 )
