@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/GeomInfo.h"
-#include "core/Intersection.h"
 #include "core/LUDecomp.h"
-#include "core/Plane.h"
-#include "core/QsLine.h"
+#include "core/Tolerance.h"
 #include "geometry/Data/Geometry/VxPolygonMeasures.h"
 #include "geometry/Data/Geometry/VxPolygonNormal.h"
 #include "geometry/Data/Geometry/VxPolylineData.h"
@@ -51,6 +48,40 @@ bool thickCorner(Vector3f& out, const Vector3f* normals, const Vector3f& p, floa
   return std::isfinite(out[0]) && std::isfinite(out[1]) && std::isfinite(out[2]);
 }
 
+// Where the line through p along direction meets the plane of face f moved by t along its
+// normal n: interLinePlane(at, along, QsLine(p, direction, true), Plane(n, barycenter + n * t))
+// with the same arithmetic inline (it runs at almost every point of a flat region); false where
+// that answers anything but an intersection.
+bool thickAlongToPlane(Vector3f& at, const VxFaceSetData& mesh, int f, const Vector3f& n, const Vector3f& p,
+                       const Vector3f& direction, float t) {
+  const int* first = mesh.m_vertices.begin() + mesh.m_loops[mesh.m_faces[f]];
+  const int count = mesh.m_loops[mesh.m_faces[f] + 1] - mesh.m_loops[mesh.m_faces[f]];
+  float c[3] = {0.0f, 0.0f, 0.0f};
+  for (int k = 0; k < count; ++k)
+    for (int i = 0; i < 3; ++i) c[i] += mesh.m_points[first[k]][i];
+  if (count > 0)
+    for (int i = 0; i < 3; ++i) c[i] = c[i] / static_cast<float>(count);
+  // Each unit vector stays zero when its source's norm is within the zero tolerance.
+  auto unit = [](const Vector3f& v) {
+    const float norm = std::sqrt(dotInline(v, v));
+    if (std::fabs(norm) <= tol) return Vector3f(0.0f, 0.0f, 0.0f);
+    const float scale = 1.0f / norm;
+    return Vector3f(v[0] * scale, v[1] * scale, v[2] * scale);
+  };
+  const Vector3f normal = unit(n);
+  const Vector3f on(c[0] + n[0] * t, c[1] + n[1] * t, c[2] + n[2] * t);
+  const float distance = -dotInline(normal, on);
+  const Vector3f d = unit(direction);
+  const float dn = dotInline(d, normal);
+  const double side = static_cast<double>(dotInline(p, normal)) + distance;
+  if (!(std::fabs(dn) > 0.0001)) return false;
+  const float along = static_cast<float>(-side / dn);
+  at = Vector3f(static_cast<float>(p[0] + static_cast<double>(along) * d[0]),
+                static_cast<float>(p[1] + static_cast<double>(along) * d[1]),
+                static_cast<float>(p[2] + static_cast<double>(along) * d[2]));
+  return true;
+}
+
 // Vector3f::equalsEps inline: the point normals compare every pair of faces at a point.
 bool thickSameNormal(const Vector3f& a, const Vector3f& b) {
   for (int c = 0; c < 3; ++c) {
@@ -60,9 +91,63 @@ bool thickSameNormal(const Vector3f& a, const Vector3f& b) {
   return true;
 }
 
-void thickReverseFace(VxFaceSetData& fs, int f) {
-  for (int l = fs.m_faces[f]; l < fs.m_faces[f + 1]; ++l)
-    std::reverse(fs.m_vertices.vbegin() + fs.m_loops[l], fs.m_vertices.vbegin() + fs.m_loops[l + 1]);
+// One face's normal as the face-normal cache gives it (the outer loop's Newell normal, with its
+// fallback for a degenerate loop) and whether VxFaceSetData::faceProperty would call the face
+// non-planar at tolerance c_thickWarped: both from one Newell sum instead of two.
+void thickFaceNormal(const VxFaceSetData& fs, int f, Vector3f& normal, char& warped) {
+  warped = 0;
+  if (fs.m_faces[f] == fs.m_faces[f + 1]) return;
+  const int* first = fs.m_vertices.begin() + fs.m_loops[fs.m_faces[f]];
+  const int n = fs.m_loops[fs.m_faces[f] + 1] - fs.m_loops[fs.m_faces[f]];
+  const Vector3f* points = fs.m_points.begin();
+  Vector3f raw;
+  getNormal(raw, first, first + n, points, false);
+  if (isZero(raw, 0.00001f))
+    getNormal(normal, first, first + n, points, true);
+  else
+    normal = raw;
+  // Triangles and smaller faces are never non-planar.
+  if (n <= 3) return;
+  normalizeInline(raw);
+  if (std::sqrt(dotInline(raw, raw)) <= 0.0001f) return;
+  const float d0 = dotInline(raw, points[first[0]]);
+  for (int k = 1; k < n; ++k)
+    if (std::fabs(d0 - dotInline(raw, points[first[k]])) > c_thickWarped) {
+      warped = 1;
+      return;
+    }
+}
+
+// Faces, loops and slots each in one run from the start, as the face set's data model has them:
+// the offset arrays start at 0 and end at the loop and slot counts. The face set's validity
+// test lets other layouts pass, on which the skins below would join faces to unused slots.
+bool thickRunsFromStart(const VxFaceSetData& fs) {
+  const QsArray<int>& faces = fs.m_faces;
+  const QsArray<int>& loops = fs.m_loops;
+  return !faces.empty() && !loops.empty() && faces[0] == 0 && faces[faces.size() - 1] == loops.size() - 1 &&
+         loops[0] == 0 && loops[loops.size() - 1] == fs.m_vertices.size();
+}
+
+// The faces of work with their loops reversed, then the same faces unreversed on the copies of
+// the points (index + work's point count) that solid holds after work's points; work's faces,
+// loops and slots run from the start.
+void thickTwoSkins(VxFaceSetData& solid, const VxFaceSetData& work) {
+  const int n = work.m_points.size();
+  const QsArray<int>& faces = work.m_faces;
+  const QsArray<int>& loops = work.m_loops;
+  const int numFaces = faces.size() - 1, numLoops = loops.size() - 1, numSlots = work.m_vertices.size();
+  solid.m_faces = faces;
+  solid.m_loops = loops;
+  solid.m_vertices.resize(2 * numSlots);
+  int* out = solid.m_vertices.begin();
+  const int* in = work.m_vertices.begin();
+  for (int l = 0; l < numLoops; ++l) {
+    const int begin = loops[l], last = loops[l + 1] - 1;
+    for (int s = begin; s <= last; ++s) out[s] = in[begin + last - s];
+  }
+  for (int s = 0; s < numSlots; ++s) out[numSlots + s] = in[s] + n;
+  for (int l = 1; l <= numLoops; ++l) solid.m_loops.push_back(loops[l] + numSlots);
+  for (int f = 1; f <= numFaces; ++f) solid.m_faces.push_back(faces[f] + numLoops);
 }
 
 }  // namespace
@@ -73,7 +158,7 @@ bool VxThicknessAlgo::buildThickness(VxFaceSetData& result) {
   VxFaceSetData work;
   if (!m_shape.copyTo(work)) return false;
   work.generateFacesLoopsForQuadSet();
-  if (!VxTessSurfDetail::faceSetSound(work)) return false;
+  if (!VxTessSurfDetail::faceSetSound(work) || !thickRunsFromStart(work)) return false;
   m_work.swapData(work);
   if (m_type == 18) {
     explodeFaceSet(result);
@@ -135,11 +220,8 @@ Vector3f VxThicknessAlgo::offsetPosition(const VxFaceSetData& mesh, int point, c
   Vector3f direction = normal;
   for (int c = 0; c < 3; ++c)
     if (std::fabs(direction[c]) <= 0.0001f) direction[c] = 0.0f;
-  const int f0 = face(0);
-  const Plane moved(normals[f0], mesh.barycenter(f0) + normals[f0] * t);
   Vector3f at;
-  float along = 0.0f;
-  if (interLinePlane(at, along, QsLine(p, direction, true), moved) == e_intersection) return at;
+  if (thickAlongToPlane(at, mesh, face(0), normals[face(0)], p, direction, t)) return at;
   return p + normal * t;
 }
 
@@ -172,10 +254,14 @@ bool VxThicknessAlgo::thickenFaceSet(VxFaceSetData& result) {
   if (!m_facesAround.buildCache(used, m_topology.m_point2Edges, m_topology.m_edge2Faces, m_topology.m_edges.m_edges,
                                 false))
     return false;
+  // The normals are those the face-normal cache builds, computed here with the warping test.
   m_faceNormals.clear();
-  m_faceNormals.buildCache(&used.m_points, &used.m_faces, &used.m_loops, &used.m_vertices);
+  if (numFaces > 0 && used.m_points.empty()) return false;
   QsArray<Vector3f>& normals = m_faceNormals.m_normals;
-  if (normals.size() != numFaces) return false;
+  normals.resize(std::max(numFaces, 0));
+  QsArray<char> warped(std::max(numFaces, 0));
+  for (int f = 0; f < numFaces; ++f) thickFaceNormal(used, f, normals[f], warped[f]);
+  m_faceNormals.m_valid = true;
 
   QsArray<float> areas(numFaces);
   for (int f = 0; f < numFaces; ++f)
@@ -203,9 +289,6 @@ bool VxThicknessAlgo::thickenFaceSet(VxFaceSetData& result) {
     const int f = m_facesAround.getFaces(p)[0].getIndex();
     if (dotInline(normals[f], pointNormals[p]) < 0.0f) normals[f] *= -1.0f;
   }
-  // Each face is tested for warping once, not at each of its points.
-  QsArray<char> warped(numFaces);
-  for (int f = 0; f < numFaces; ++f) warped[f] = used.faceProperty(f, c_thickWarped) == 2 ? 1 : 0;
   if (!(m_type & 1)) {
     VxFaceSetData moved;
     moved.copyData(m_work);
@@ -228,17 +311,7 @@ bool VxThicknessAlgo::thickenFaceSet(VxFaceSetData& result) {
   solid.m_faces.reserve(2 * m_work.m_faces.size() + rim);
   solid.m_loops.reserve(2 * m_work.m_loops.size() + rim);
   solid.m_vertices.reserve(2 * m_work.m_vertices.size() + 4 * rim);
-  solid.m_faces = m_work.m_faces;
-  solid.m_loops = m_work.m_loops;
-  solid.m_vertices = m_work.m_vertices;
-  for (int f = 0; f < numFaces; ++f) {
-    for (int l = m_work.m_faces[f]; l < m_work.m_faces[f + 1]; ++l) {
-      for (int s = m_work.m_loops[l]; s < m_work.m_loops[l + 1]; ++s) solid.m_vertices.push_back(m_work.m_vertices[s] + n);
-      solid.m_loops.push_back(solid.m_vertices.size());
-    }
-    solid.m_faces.push_back(solid.m_loops.size() - 1);
-    thickReverseFace(solid, f);
-  }
+  thickTwoSkins(solid, m_work);
   for (int e = 0; e < edges.size(); ++e) {
     if (e2f.getNumFaces(e) != 1) continue;
     int a = edges[e].getFirst(), b = edges[e].getSecond();

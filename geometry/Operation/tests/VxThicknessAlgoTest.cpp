@@ -177,6 +177,13 @@ TEST(VxThicknessAlgoTest, RefusedShapesLeaveTheResultAlone) {
                               Vector3f(0, 0, 1)},
                              {{0, 1, 2}, {1, 0, 3}, {0, 1, 4}}),
                    false});
+  // Offsets that do not run from the start to the end of their arrays: a slot no loop uses
+  // after the last loop, and a first loop that starts after slot 0.
+  cases.push_back({"slot after the last loop", thickCube(), false});
+  cases.back().mesh.m_vertices.push_back(0);
+  cases.push_back({"first loop after slot 0", thickSquare(), false});
+  cases.back().mesh.m_vertices.insert(cases.back().mesh.m_vertices.vbegin(), 2);
+  for (int& offset : cases.back().mesh.m_loops) ++offset;
   for (Case& c : cases) {
     VxFaceSetDesc desc(c.mesh);
     if (c.dropPoints) desc.setPoints(nullptr);
