@@ -25,6 +25,15 @@ wxString lightMapName(int mode) {
   return name;
 }
 
+// A mode no earlier step of the process left the light map built for, so that the next
+// updateLightMapTexture builds again whatever mode it is switched to; the
+// light map it leaves is none.
+void forgetLightMap() {
+  static int unused = 2000;
+  VxRenderSettings::setActualLighting(unused++);
+  updateLightMapTexture();
+}
+
 // The program's resource folder read as the start-up reads it (the toolkit set up for its file
 // and image classes); the lighting mode restored after.
 class LightMapTest : public TextureTest {
@@ -38,7 +47,9 @@ protected:
     ResourceServer::loadBitmapResources();
     m_mode = VxRenderSettings::getActualLighting();
   }
+  // No light map is left to the tests that follow.
   void TearDown() override {
+    forgetLightMap();
     VxRenderSettings::setActualLighting(m_mode);
     ResourceServer::releaseAll();
     FResourceServer::setDirectory(wxString());
@@ -50,14 +61,6 @@ protected:
 private:
   int m_mode = 0;
 };
-
-// A mode no earlier step of the process left the light map built for, so that the next
-// updateLightMapTexture builds again whatever mode it is switched to.
-void forgetLightMap() {
-  static int unused = 2000;
-  VxRenderSettings::setActualLighting(unused++);
-  updateLightMapTexture();
-}
 
 TEST_F(LightMapTest, EveryLightingModeHasItsImageMadeIntoATextureOnce) {
   std::vector<uint8_t> previous;
