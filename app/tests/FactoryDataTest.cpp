@@ -44,3 +44,27 @@ TEST(FactoryDataTest, StartUpResourcesRead) {
   FResourceServer::setDirectory(wxString());
   DiskServer::setAppPath(wxString());
 }
+
+// The renderer's light maps, one sphere map per lighting mode: square, and brighter where the
+// sphere faces up toward the main light than where it faces down. The first row is the bottom of
+// the sphere (it goes to OpenGL as is).
+TEST(FactoryDataTest, LightMapOfEveryLightingModeIsServed) {
+  const wxString data = QUADREL_FACTORY_DATA;
+  DiskServer::setAppPath(wxFileName(data).GetPath());
+  FResourceServer::setDirectory(data);
+  ResourceServer::loadBitmapResources();
+  for (const char* name : {"lightmap0", "lightmap1", "lightmap2"}) {
+    SCOPED_TRACE(name);
+    const wxImage* image = ResourceServer::getImage(name);
+    ASSERT_NE(image, nullptr);
+    ASSERT_TRUE(image->IsOk());
+    ASSERT_EQ(image->GetWidth(), 128);
+    ASSERT_EQ(image->GetHeight(), 128);
+    // Normals (0, +-0.57, 0.82): rows 100 and 27 of the middle column.
+    EXPECT_GT(image->GetRed(64, 100), image->GetRed(64, 27) + 30);
+  }
+  EXPECT_EQ(ResourceServer::getImage("lightmap3"), nullptr);
+  ResourceServer::releaseAll();
+  FResourceServer::setDirectory(wxString());
+  DiskServer::setAppPath(wxString());
+}

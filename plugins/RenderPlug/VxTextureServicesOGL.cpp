@@ -1,6 +1,7 @@
 #include "plugins/RenderPlug/VxTextureServicesOGL.h"
 
 #include <GL/glu.h>
+#include <wx/image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "core/MatAff4f.h"
+#include "framework/services/ResourceServer.h"
 #include "applayer/plugrite/VxImage.h"
 #include "applayer/plugrite/VxRenderSettings.h"
 #include "applayer/plugrite/VxTexture.h"
@@ -65,9 +67,6 @@ GLuint newTexture(GLenum target) {
   glBindTexture(target, name);
   return name;
 }
-
-// The packed-resource image of a name; the resource server has no images yet.
-const VxImage* findResourceImage(const char*) { return nullptr; }
 
 }  // namespace
 
@@ -248,20 +247,19 @@ bool updateLightMapTexture() {
   }
   char resource[32];
   std::snprintf(resource, sizeof resource, "lightmap%d", mode);
-  const VxImage* image = findResourceImage(resource);
-  int width = 0, height = 0;
-  VxSdkImage::ImagePacking packing;
-  const uint8_t* bits = image ? image->getBitmap(width, height, packing) : nullptr;
-  if (!bits) return false;
-  const bool alpha = packing == VxSdkImage::RGBA;
-  if (!alpha && packing != VxSdkImage::RGB) return false;
+  const wxImage* image = ResourceServer::getImage(resource);
+  if (!image || !image->IsOk()) return false;
+  const int width = image->GetWidth(), height = image->GetHeight();
+  const unsigned char* colour = image->GetData();
+  const unsigned char* alpha = image->HasAlpha() ? image->GetAlpha() : nullptr;
+  if (!colour || width <= 0 || height <= 0) return false;
+  // The image's rows go to OpenGL in their order: its first row is t = 0 of the sphere map.
   std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
   for (size_t p = 0, n = size_t(width) * size_t(height); p < n; ++p) {
-    const uint8_t* from = bits + p * (alpha ? 4 : 3);
-    rgba[4 * p] = from[0];
-    rgba[4 * p + 1] = from[1];
-    rgba[4 * p + 2] = from[2];
-    rgba[4 * p + 3] = alpha ? from[3] : 255;
+    rgba[4 * p] = colour[3 * p];
+    rgba[4 * p + 1] = colour[3 * p + 1];
+    rgba[4 * p + 2] = colour[3 * p + 2];
+    rgba[4 * p + 3] = alpha ? alpha[p] : 255;
   }
   s_lightMap = newTexture(GL_TEXTURE_2D);
   TightRows tight;

@@ -234,7 +234,7 @@ TEST_F(TextureTest, OwnTexturesAreMadeOnce) {
   EXPECT_EQ(getBlackTexture(), black);
   glBindTexture(GL_TEXTURE_2D, black);
   EXPECT_EQ(readTexture(), (std::vector<uint8_t>{0, 0, 0, 255}));
-  // No packed light-map image exists: no light map, asked once per lighting mode. A mode no
+  // A mode without light-map image: no light map, asked once per lighting mode. A mode no
   // earlier draw of the process asked for (a scene drawn before has asked for its own, and the
   // test may run more than once).
   static int unasked = 1000;
