@@ -1,11 +1,8 @@
 #include "plugins/BridgePlug/BridgeNodeExporter.h"
 
-#include "applayer/corvane/VxDynamicShape.h"
-#include "applayer/corvane/VxFaceSetGeom.h"
 #include "applayer/corvane/VxNodeBuilder.h"
 #include "applayer/corvane/VxSDK.h"
 #include "applayer/corvane/VxUndoManager.h"
-#include "geometry/Data/Geometry/VxGeomModif.h"
 #include "applayer/corvane/VxShape.h"
 #include "applayer/corvane/tests/CorvaneTestSupport.h"
 #include "applayer/plugrite/VxFaceDomainManager.h"
@@ -17,25 +14,9 @@
 namespace {
 
 // A dynamic shape whose result is its input's face set raised by 1 along z.
-class RaisedByOne : public VxDynamicShape {
+class RaisedByOne : public RaisedFaceSetShape {
 protected:
-  bool compute() override {
-    const VxShape* input = VxShape::cast(getInput(0));
-    const auto* faces = VxFaceSetGeom::cast(input ? input->getGeometry() : nullptr);
-    if (!faces) return false;
-    VxFaceSetData data;
-    data.copyData(faces->getFaceSetData());
-    for (Vector3f& p : data.m_points) p.setValue(p.x(), p.y(), p.z() + 1);
-    auto* geom = VxFaceSetGeom::cast(getGeometry());
-    if (!geom) {
-      geom = new VxFaceSetGeom;
-      setGeometry(geom);
-    }
-    VxGeomModif modif;
-    modif.setUndefinedModif();
-    geom->swapData(data, modif);
-    return true;
-  }
+  float getRaise() const override { return 1.0f; }
 };
 
 class BridgeNodeExporterTest : public SceneTest {
