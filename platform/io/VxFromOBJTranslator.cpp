@@ -5,11 +5,16 @@
 #include "applayer/corvane/VxShape.h"
 #include "applayer/plugrite/VxFaceDomainManager.h"
 #include "applayer/plugrite/VxMaterial.h"
+#include "applayer/plugrite/VxTexture.h"
+#include "applayer/plugrite/VxTextureServer.h"
+#include "kernel/KMessageServer.h"
 #include "core/MatAff4f.h"
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "platform/io/MTLData.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <map>
 
 namespace {
@@ -34,11 +39,49 @@ bool isMesh(const OBJFormat& f) {
           (f.cornerNormals.size() == corners && allBelow(f.cornerNormals, f.normals.size() / 3)));
 }
 
+// Why the texture file at path must not be read, in words for the user; empty when it may be.
+// The name comes from outside: only a regular file named by an absolute path (a relative one
+// would be looked for in the working folder) and of a size an image could have is read; a FIFO
+// or a device would block the reader or feed it without end.
+std::wstring textureFileRefusal(const std::string& path) {
+  namespace fs = std::filesystem;
+  if (path.empty() || path[0] != '/') return L"is not named by an absolute path";
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (error || !fs::exists(status)) return L"does not exist";
+  if (!fs::is_regular_file(status)) return L"is not a file";
+  const uintmax_t size = fs::file_size(path, error);
+  if (error) return L"cannot be read";
+  if (size > VxFromOBJTranslator::kMaxTextureFileBytes) return L"is too large for a texture image";
+  return {};
+}
+
+// Gives material the diffuse texture whose image is the file at path, registered with the
+// texture server so the renderer mirrors it. A file that is refused or does not load leaves the
+// material without texture, with a log line saying why.
+void loadDiffuseTexture(VxMaterial& material, const std::string& path, const std::string& name) {
+  std::wstring reason = textureFileRefusal(path);
+  if (reason.empty()) {
+    auto* texture = new VxTexture;
+    AutoRefUnref keep(texture, AutoRefUnref::e_delete);
+    if (texture->loadImage(path)) {
+      VxTextureServer::add(texture);
+      material.setTexture(0, texture);
+      return;
+    }
+    reason = L"cannot be read as an image";
+  }
+  KMessageServer::displayLog(L"The texture image \"%ls\" of the material \"%ls\" %ls; the material has no texture.",
+                             wxString::FromUTF8(path.c_str()).wc_str(),
+                             wxString::FromUTF8(name.c_str()).wc_str(), reason.c_str());
+}
+
 VxMaterial* makeMaterial(const Material& m) {
   auto* material = new VxMaterial;
   material->setDiffuseColor(Color(m.diffuse[0], m.diffuse[1], m.diffuse[2], 1.0f - m.transparency));
   material->setSpecularColor(Color(m.specular[0], m.specular[1], m.specular[2], m.specular[3]));
   material->setShininess(m.specularExponent);
+  if (!m.diffuseTexture.empty()) loadDiffuseTexture(*material, m.diffuseTexture, m.name);
   return material;
 }
 

@@ -28,9 +28,16 @@ struct OBJFormat {
 
 // Puts what the OBJ builder gathered into a scene graph: one face-set shape named after the
 // group, with a face domain for each material its faces use (their materials made from the
-// library's, kept in the store the caller gives, since the domains borrow them).
+// library's, kept in the store the caller gives, since the domains borrow them). A material's
+// diffuse texture file is loaded into a texture of the texture server; a file that is missing,
+// not a regular file, larger than kMaxTextureFileBytes or not a readable image leaves the
+// material without texture and is reported in the log.
 class VxFromOBJTranslator {
 public:
+  // The largest texture image file read: a full 16384 x 16384 texture compresses to well under
+  // this, and a larger file is read whole into memory before its header is looked at.
+  static constexpr uintmax_t kMaxTextureFileBytes = uintmax_t(64) << 20;
+
   VxFromOBJTranslator(VxSceneGraph* scene, std::vector<std::unique_ptr<VxMaterial>>& materialStore);
   VxFromOBJTranslator(const VxFromOBJTranslator&) = delete;
   VxFromOBJTranslator& operator=(const VxFromOBJTranslator&) = delete;

@@ -47,6 +47,11 @@ bool BridgeModelReader::texturePair(const std::string& folder, const std::string
   return !name.empty() && name != "." && name != ".." && !folder.empty() && folder[0] == '/';
 }
 
+std::string BridgeModelReader::texturePath(const std::string& folder, const std::string& file) {
+  if (file.empty() || file[0] == '/' || folder.empty()) return file;
+  return folder.back() == '/' ? folder + file : folder + '/' + file;
+}
+
 void BridgeModelReader::recordTextures(const BridgeModelRecord& record) {
   for (const BridgeMaterialRecord& material : record.materials) {
     std::string name;
@@ -81,7 +86,7 @@ bool BridgeModelReader::readModel(const uint8_t* data, size_t size, std::string&
   for (const BridgeMaterialRecord& entry : record.materials) {
     materials.push_back(library.createMaterial(entry.name));
     library.setDiffuseColor(entry.diffuse[0], entry.diffuse[1], entry.diffuse[2], 1);
-    if (!entry.textureFile.empty()) library.setTextureOnDiffuse(entry.textureFile);
+    if (!entry.textureFile.empty()) library.setTextureOnDiffuse(texturePath(entry.textureFolder, entry.textureFile));
     library.setSpecularColor(entry.specular[0], entry.specular[1], entry.specular[2], 1);
     library.setSpecularExponent(entry.specularExponent);
     library.setTransparency(entry.transparency);

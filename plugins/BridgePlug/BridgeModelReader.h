@@ -37,6 +37,10 @@ public:
   // False for an empty file part, ".", "..", or a relative folder.
   static bool texturePair(const std::string& folder, const std::string& file, std::string& name);
 
+  // Where the image of a companion texture is read: the file itself when absolute, else the
+  // file in the folder (the loader refuses a path that is still relative).
+  static std::string texturePath(const std::string& folder, const std::string& file);
+
 private:
   void recordTextures(const BridgeModelRecord& record);
 

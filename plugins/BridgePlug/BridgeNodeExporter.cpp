@@ -51,6 +51,8 @@ BridgeNodeExporter::BridgeNodeExporter(VxNode* node, std::vector<std::string>& t
   if (!shape) return;
   m_hasMesh = true;
   m_record.faceStarts.assign(1, 0);
+  // A dynamic shape's geometry is its computed result, so the copy taken below is the shape
+  // collapsed; collapsing it in the scene instead would replace the node and record an undo step.
   const VxFaceSetGeom* geom = VxFaceSetGeom::cast(shape->getGeometry());
   if (!geom) {
     m_record.texCoords = {0, 0};

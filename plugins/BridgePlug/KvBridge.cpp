@@ -9,6 +9,8 @@
 #include "applayer/corvane/VxSceneGraph.h"
 #include "applayer/corvane/VxShape.h"
 #include "applayer/plugrite/VxMaterial.h"
+#include "applayer/plugrite/VxTexture.h"
+#include "applayer/plugrite/VxTextureServer.h"
 #include "core/BoundingBox.h"
 #include "core/QsArray.h"
 #include "framework/views/CameraView.h"
@@ -77,6 +79,9 @@ KvBridge::~KvBridge() {
   }
   if (m_listener) m_listener->unref();
   for (VxNode* node : m_sendQueue) node->unref();
+  // The imported materials' textures leave the texture server with them: nothing else uses them.
+  for (const std::unique_ptr<VxMaterial>& material : m_importedMaterials)
+    if (VxTexture* texture = material->getTexture(0)) VxTextureServer::remove(texture);
 }
 
 KvBridge& KvBridge::instance() {

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "geometry/Data/Geometry/VxFaceSetData.h"
+#include "geometry/Data/Geometry/VxGeomModif.h"
 #include "kernel/KScene.h"
+#include "applayer/corvane/VxDynamicShape.h"
+#include "applayer/corvane/VxFaceSetGeom.h"
 #include "applayer/corvane/VxSceneGraph.h"
 #include "applayer/corvane/VxUndoManager.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 // An n × n grid of unit-square quads in the plane z = height, points row by row.
 inline VxFaceSetData gridFaceSet(int n, float height = 0.0f) {
@@ -24,6 +29,32 @@ inline VxFaceSetData gridFaceSet(int n, float height = 0.0f) {
     }
   return data;
 }
+
+// A dynamic shape whose result is its first input's face set raised along z by getRaise(); an
+// input without a face set, or a raise that is not finite, fails the compute.
+class RaisedFaceSetShape : public VxDynamicShape {
+protected:
+  virtual float getRaise() const = 0;
+
+  bool compute() override {
+    const VxShape* input = VxShape::cast(getInput(0));
+    const auto* faces = VxFaceSetGeom::cast(input ? input->getGeometry() : nullptr);
+    const float raise = getRaise();
+    if (!faces || !std::isfinite(raise)) return false;
+    VxFaceSetData data;
+    data.copyData(faces->getFaceSetData());
+    for (Vector3f& p : data.m_points) p.setValue(p.x(), p.y(), p.z() + raise);
+    auto* geom = VxFaceSetGeom::cast(getGeometry());
+    if (!geom) {
+      geom = new VxFaceSetGeom;
+      setGeometry(geom);
+    }
+    VxGeomModif modif;
+    modif.setUndefinedModif();
+    geom->swapData(data, modif);
+    return true;
+  }
+};
 
 // A current scene graph and an empty undo history for each test.
 class SceneTest : public ::testing::Test {

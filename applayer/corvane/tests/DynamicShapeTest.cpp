@@ -22,9 +22,8 @@
 
 namespace {
 
-// A dynamic shape whose result is its first input's face set raised by its offset; a
-// non-finite offset fails the compute.
-class RaisedShape : public VxDynamicShape {
+// A raised shape whose offset is a parameter recorded for undo.
+class RaisedShape : public RaisedFaceSetShape {
 public:
   void setOffset(float offset) {
     startEdition();
@@ -43,24 +42,7 @@ protected:
   std::unique_ptr<VxUndoRecord> createParameterRecord() override {
     return std::make_unique<VxDataRecord<RaisedShape, float, &RaisedShape::restoreOffset>>(this, m_offset);
   }
-
-  bool compute() override {
-    const VxShape* input = VxShape::cast(getInput(0));
-    const auto* faces = VxFaceSetGeom::cast(input ? input->getGeometry() : nullptr);
-    if (!faces || !std::isfinite(m_offset)) return false;
-    VxFaceSetData data;
-    data.copyData(faces->getFaceSetData());
-    for (Vector3f& p : data.m_points) p.setValue(p.x(), p.y(), p.z() + m_offset);
-    auto* geom = VxFaceSetGeom::cast(getGeometry());
-    if (!geom) {
-      geom = new VxFaceSetGeom;
-      setGeometry(geom);
-    }
-    VxGeomModif modif;
-    modif.setUndefinedModif();
-    geom->swapData(data, modif);
-    return true;
-  }
+  float getRaise() const override { return m_offset; }
 
 private:
   float m_offset = 1.0f;

@@ -1,6 +1,8 @@
 #include "plugins/BridgePlug/BridgeNodeExporter.h"
 
 #include "applayer/corvane/VxNodeBuilder.h"
+#include "applayer/corvane/VxSDK.h"
+#include "applayer/corvane/VxUndoManager.h"
 #include "applayer/corvane/VxShape.h"
 #include "applayer/corvane/tests/CorvaneTestSupport.h"
 #include "applayer/plugrite/VxFaceDomainManager.h"
@@ -10,6 +12,12 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// A dynamic shape whose result is its input's face set raised by 1 along z.
+class RaisedByOne : public RaisedFaceSetShape {
+protected:
+  float getRaise() const override { return 1.0f; }
+};
 
 class BridgeNodeExporterTest : public SceneTest {
 protected:
@@ -113,3 +121,28 @@ TEST(BridgeModelReaderTest, TexturePairsWorthRecording) {
 }
 
 }  // namespace
+
+// A dynamic shape leaves as its computed result, and sending it changes nothing in the scene:
+// no undo step, no new compute, the shape still dynamic and in its place.
+TEST_F(BridgeNodeExporterTest, DynamicShapeSendsItsResultAndStaysDynamic) {
+  VxFaceSetData grid = gridFaceSet(1);
+  VxShape* base = VxNodeBuilder::createFaceSet(grid, false);
+  auto* raised = new RaisedByOne;
+  raised->setName("raised");
+  raised->addInput(base, MatAff4f::identity());
+  raised->update();
+  graph->addObject(raised, MatAff4f::translate(Vector3f(0, 0, 2)), nullptr, true);
+  VxUndoManager::clearAll();
+  const int computes = raised->getNumComputes();
+
+  BridgeModelRecord record = exported(raised);
+  EXPECT_EQ(record.objectName, "raised");
+  EXPECT_EQ(record.points, (std::vector<float>{0, 0, 3, 1, 0, 3, 0, 1, 3, 1, 1, 3}));
+  EXPECT_EQ(record.numFaces(), 1);
+
+  EXPECT_TRUE(VxSDK::isDynamic(raised));
+  EXPECT_EQ(raised->getParent(0), graph->getRoot());
+  EXPECT_EQ(raised->getInput(0), base);
+  EXPECT_EQ(raised->getNumComputes(), computes);
+  EXPECT_EQ(VxUndoManager::getNumUndoSteps(), 0);
+}

@@ -1,5 +1,7 @@
 #include "plugins/BridgePlug/KvBridge.h"
 
+#include "platform/io/VxFromOBJTranslator.h"
+
 #include "applayer/corvane/VxGlobals.h"
 #include "applayer/corvane/VxNodeBuilder.h"
 #include "applayer/corvane/VxObject.h"
@@ -8,7 +10,10 @@
 #include "applayer/corvane/VxFaceSetGeom.h"
 #include "applayer/corvane/tests/CorvaneTestSupport.h"
 #include "applayer/plugrite/VxFaceDomainManager.h"
+#include "applayer/plugrite/VxImage.h"
 #include "applayer/plugrite/VxMaterial.h"
+#include "applayer/plugrite/VxTexture.h"
+#include "applayer/plugrite/VxTextureServer.h"
 #include "framework/testing/RecordingMessageManager.h"
 #include "kernel/KMessageServer.h"
 #include "plugins/BridgePlug/BridgeRecord.h"
@@ -17,6 +22,11 @@
 #include "plugins/BridgePlug/tests/RecordBytes.h"
 
 #include <gtest/gtest.h>
+#include <wx/image.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
 
 #include <memory>
 #include <string>
@@ -419,3 +429,79 @@ TEST_F(KvBridgeTest, CompanionDyingWithTheLockEndsTheExchange) {
 }
 
 }  // namespace
+
+// An imported material's texture file is read as outside input: a small PNG becomes the
+// material's texture (and an item of the texture server); a file that is missing, not a file,
+// too large or not an image leaves the material without texture and a log line naming the file,
+// and the object and its material still arrive.
+TEST_F(KvBridgeTest, ImportedTextureImagesLoadOrAreRefused) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("bridge-textures-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  ASSERT_TRUE(fs::create_directory(folder));
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
+  wxImage picture(2, 3);
+  picture.SetRGB(1, 2, 255, 0, 0);
+  ASSERT_TRUE(picture.SaveFile((folder / "skin.png").string(), wxBITMAP_TYPE_PNG));
+  std::ofstream(folder / "notes.png") << "not an image at all";
+  fs::create_directory(folder / "dir.png");
+  ASSERT_EQ(mkfifo((folder / "pipe.png").c_str(), 0600), 0);
+  // Sparse: larger than any texture file read, without using the disk.
+  std::ofstream(folder / "huge.png").put('x');
+  fs::resize_file(folder / "huge.png", VxFromOBJTranslator::kMaxTextureFileBytes + 1);
+  ASSERT_NO_FATAL_FAILURE(startedByCompanion());
+  const int32_t before = VxTextureServer::getNumItems();
+
+  struct Case {
+    std::string folder, file;
+    bool loads;
+  } cases[] = {
+      {folder.string(), "skin.png", true},
+      {"/unused", (folder / "skin.png").string(), true},
+      {folder.string(), "missing.png", false},
+      {folder.string(), "notes.png", false},
+      {folder.string(), "dir.png", false},
+      {folder.string(), "pipe.png", false},
+      {folder.string(), "huge.png", false},
+      {"relative", "skin.png", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder + " " + c.file);
+    while (graph->getRoot()->getNumChildren() > 0)
+      graph->getRoot()->removeChildLink(graph->getRoot()->getChildLink(0));
+    messages->calls.clear();
+    const int32_t textures = VxTextureServer::getNumItems();
+    RecordBytes r;
+    r.str("dressed").i32(3);
+    for (float v : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f}) r.f32(v);
+    r.i32(1).f32(0).f32(0).i32(1).material("skin", c.folder, c.file).i32(1).tag('T').i32(0);
+    for (int k : {0, 1, 2}) r.i32(k).i32(0).i32(0);
+    r.str("");
+    VxShape* shape = companionSendsModel(r.bytes);
+    ASSERT_NE(shape, nullptr);
+    VxMaterial* material = shape->getFaceDomainManager()->getDomainMaterial(0)->getMaterial();
+    ASSERT_NE(material, nullptr);
+    EXPECT_FLOAT_EQ(material->getDiffuseColor().getColor3f()[1], 0.25f);
+    VxTexture* texture = material->getTexture(0);
+    if (c.loads) {
+      ASSERT_NE(texture, nullptr);
+      ASSERT_NE(texture->getImage(), nullptr);
+      EXPECT_EQ(texture->getImage()->getWidth(), 2);
+      EXPECT_EQ(texture->getImage()->getHeight(), 3);
+      EXPECT_EQ(VxTextureServer::getNumItems(), textures + 1);
+      EXPECT_TRUE(messages->calls.empty());
+    } else {
+      EXPECT_EQ(texture, nullptr);
+      EXPECT_EQ(VxTextureServer::getNumItems(), textures);
+      ASSERT_FALSE(messages->calls.empty());
+      EXPECT_EQ(messages->calls.back().operation, "log");
+      const std::string name = fs::path(c.file).filename().string();
+      EXPECT_NE(messages->calls.back().text.find(std::wstring(name.begin(), name.end())), std::wstring::npos)
+          << std::string(messages->calls.back().text.begin(), messages->calls.back().text.end());
+    }
+  }
+  // The bridge's end takes its textures out of the texture server.
+  bridge.reset();
+  EXPECT_EQ(VxTextureServer::getNumItems(), before);
+  fs::remove_all(folder);
+}
