@@ -513,6 +513,13 @@ void VxRenderObjectManager::showShape(VxShape* shape, const MatAff4f& world, con
   showMarks(shape, se.boxMin.data(), se.boxMax.data(), world, path);
 }
 
+std::vector<VxNodeLink*> VxRenderObjectManager::pathKey(const VxPath& path) {
+  std::vector<VxNodeLink*> links;
+  links.reserve(path.getLength());
+  for (int l = 0; l < path.getLength(); ++l) links.push_back(path.getLink(l));
+  return links;
+}
+
 void VxRenderObjectManager::collectMarks() {
   m_marks.clear();
   const auto collect = [&](const VxSelection* selection, bool highlighted) {
@@ -521,10 +528,7 @@ void VxRenderObjectManager::collectMarks() {
       const VxSelectionItem* item = selection->getSelectionItem(i);
       const VxNodePath* object = item ? item->getObject() : nullptr;
       if (!object) continue;
-      const VxPath& path = object->getPath();
-      std::vector<VxNodeLink*> links;
-      for (int l = 0; l < path.getLength(); ++l) links.push_back(path.getLink(l));
-      Marks& marks = m_marks[links];
+      Marks& marks = m_marks[pathKey(object->getPath())];
       (highlighted ? marks.highlighted : marks.selected) = &object->getSelectionContext();
     }
   };

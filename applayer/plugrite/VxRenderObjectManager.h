@@ -18,6 +18,7 @@ class VxRenderObjectSelPrim;
 class VxSelectionContext;
 class VxNode;
 class VxNodeLink;
+class VxPath;
 class VxRealtimeRenderer;
 class VxRenderObject;
 class VxRenderObjectCenter;
@@ -116,6 +117,8 @@ private:
     const VxSelectionContext* highlighted = nullptr;
   };
 
+  // The key under which the manager keeps a path's objects: its links, root first.
+  static std::vector<VxNodeLink*> pathKey(const VxPath& path);
   void collectMarks();
   void showSelection(PathEntry& pe, const ShapeEntry& se, const VxFaceSetGeom* faces, const VxPolylineSetGeom* lines,
                      const std::vector<VxNodeLink*>& path,

@@ -55,10 +55,7 @@ void VxRenderObjectManager::beginMarks() {
   for (int i = 0; i < selection->getNumItems(); ++i) {
     const VxSelectionItem* item = selection->getSelectionItem(i);
     if (!item) continue;
-    const VxPath& path = item->getPath();
-    std::vector<VxNodeLink*> links;
-    for (int k = 0; k < path.getLength(); ++k) links.push_back(path.getLink(k));
-    m_selectedPaths.insert(links);
+    m_selectedPaths.insert(pathKey(item->getPath()));
   }
 }
 

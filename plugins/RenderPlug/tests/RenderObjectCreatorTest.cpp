@@ -12,7 +12,7 @@
 #include "plugins/RenderPlug/VxRenderObjectSelEdgesOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectSelFacesOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectSelPointsOGL.h"
-#include "plugins/RenderPlug/VxRenderObjectSelSpecificEdgesOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectSelEdgePathOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectSweepScaleOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectSymmetryOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectTangentOGL.h"

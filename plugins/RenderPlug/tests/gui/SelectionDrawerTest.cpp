@@ -19,7 +19,7 @@
 #include "plugins/RenderPlug/VxRenderObjectSelEdgesOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectSelFacesOGL.h"
 #include "plugins/RenderPlug/VxRenderObjectSelPointsOGL.h"
-#include "plugins/RenderPlug/VxRenderObjectSelSpecificEdgesOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectSelEdgePathOGL.h"
 #include "plugins/RenderPlug/tests/TestSphere.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "plugins/RenderPlug/VxRenderObjectSelSpecificEdgesOGL.h"
+#include "plugins/RenderPlug/VxRenderObjectSelEdgePathOGL.h"
 
 #include <GL/glew.h>
 
