@@ -13,7 +13,7 @@ cmake --build "$build" -j "$(nproc)"
 # Benchmarks that draw with OpenGL need an X display: without one they run under Xvfb.
 run=()
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  run=(xvfb-run -a -s "-screen 0 1280x1024x24")
+  run=(xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 fi
 for b in "$build"/bench/*; do
   [ -f "$b" ] && [ -x "$b" ] || continue

@@ -34,5 +34,8 @@ export MESA_SHADER_CACHE_DISABLE=${MESA_SHADER_CACHE_DISABLE:-true}
 # LeakSanitizer cannot follow the leaks of the X and Mesa libraries; its suppressions live here.
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tools/lsan.supp:print_suppressions=0}
 
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+# -noreset: without it Xvfb starts over each time its last client leaves, and closes every
+# connection still being set up as it does; a test connecting at that moment found "the display
+# cannot be opened". The starting over also cost time at every gap between window tests.
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600
