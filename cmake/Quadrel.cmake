@@ -95,7 +95,7 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/GuiSanitizerDefaults.cpp.in
 #                   [ENVIRONMENT <VAR=value...>] [OWN_DISPLAY])
 # One GoogleTest executable, its cases registered with CTest one by one. OWN_DISPLAY gives each
 # test an X server of its own (tools/own-display.sh), for tests that read the screen back or
-# simulate input, which a window of a test running beside them would cover; they run one at a time.
+# simulate input, which a window of a test running beside them would cover.
 function(quadrel_add_tests name)
   if(NOT QUADREL_TESTS)
     return()
@@ -120,7 +120,6 @@ function(quadrel_add_tests name)
   if(ARG_OWN_DISPLAY)
     set_target_properties(${name} PROPERTIES
                           CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tools/own-display.sh)
-    list(APPEND props RESOURCE_LOCK own-display)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests PROPERTIES ${props})
