@@ -30,27 +30,40 @@ constexpr float c_quadStraight = 0.00001f;
 // Per-coordinate tolerance of a vertex lying at a midpoint.
 constexpr float c_quadAtMidpoint = 0.0001f;
 
-// Vector3f's difference, sum halved and norm with the same arithmetic, inline: they run a few
-// times per corner.
+// Vector3f's difference, sum halved and squared norm with the same arithmetic, inline: they run
+// a few times per corner.
 Vector3f quadSub(const Vector3f& a, const Vector3f& b) { return Vector3f(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
 
 Vector3f quadMiddle(const Vector3f& a, const Vector3f& b) {
   return Vector3f((a[0] + b[0]) * 0.5f, (a[1] + b[1]) * 0.5f, (a[2] + b[2]) * 0.5f);
 }
 
-float quadNorm(const Vector3f& v) {
-  return std::sqrt(static_cast<float>(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]));
+float quadNorm2(const Vector3f& v) {
+  return static_cast<float>(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);
 }
 
-// The norm of u x w as the default math-function set computes the cross product
+// The least float whose square root reaches c_quadStraight. The square root rounds correctly,
+// so it never decreases: a norm (the root of quadNorm2) is below c_quadStraight exactly when
+// its square is below this, and the corner tests compare squares without taking roots.
+float quadStraightSquared() {
+  static const float least = [] {
+    float t = c_quadStraight * c_quadStraight;
+    while (t > 0.0f && std::sqrt(std::nextafter(t, 0.0f)) >= c_quadStraight) t = std::nextafter(t, 0.0f);
+    while (std::sqrt(t) < c_quadStraight) t = std::nextafter(t, INFINITY);
+    return t;
+  }();
+  return least;
+}
+
+// The squared norm of u x w, the cross product as the default math-function set computes it
 // (EnhancedMathFunctions::cross), inline; through Vector3f, which asks the current set, when
 // another set is installed.
-float quadCrossNorm(const Vector3f& u, const Vector3f& w, bool defaultSet) {
-  if (!defaultSet) return quadNorm(u ^ w);
+float quadCrossNorm2(const Vector3f& u, const Vector3f& w, bool defaultSet) {
+  if (!defaultSet) return quadNorm2(u ^ w);
   const double x = double(u[1]) * w[2] - double(u[2]) * w[1];
   const double y = double(u[2]) * w[0] - double(u[0]) * w[2];
   const double z = double(u[0]) * w[1] - double(w[0]) * u[1];
-  return quadNorm(Vector3f(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)));
+  return quadNorm2(Vector3f(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)));
 }
 
 bool quadWithin(const Vector3f& d, float tol) {
@@ -139,8 +152,9 @@ private:
   void patch(int face);
 
   const int m_numInputFaces;
-  // Whether the cross products may be taken inline (see quadCrossNorm).
+  // Whether the cross products may be taken inline (see quadCrossNorm2).
   const bool m_defaultCross;
+  const float m_straightSquared = quadStraightSquared();
   QsArray<Vector3f> m_points;
   std::unique_ptr<int[]> m_storeBuffer;
   int* m_store = nullptr;
@@ -176,8 +190,7 @@ private:
   std::vector<int> m_order;
   int m_numOrder = 0;
   std::vector<uint64_t> m_keys;
-  // Per point: slots of the current face at it, and whether it is a midpoint rather than a corner.
-  std::vector<int> m_occurrences;
+  // Per point: whether it is a midpoint of the current face rather than a corner.
   std::vector<char> m_notCorner;
   std::vector<int> m_flagged;
   std::vector<QuadSplit> m_split;
@@ -239,7 +252,6 @@ QuadMesh::QuadMesh(const VxFaceSetData& fs, int extraPoints)
   m_numOutFaces = m_numInputFaces;
   m_firstQuad.assign(m_numInputFaces, -1);
   m_numQuads.assign(m_numInputFaces, 0);
-  m_occurrences.assign(m_points.capacity(), 0);
   m_notCorner.assign(m_points.capacity(), 0);
   m_patched.resize(64);
 }
@@ -303,21 +315,16 @@ void QuadMesh::forEachUse(int e, Visit visit) const {
   }
 }
 
-// Every edge of the current face at the point of slot s now has midPoint as its midpoint vertex.
+// Every edge of the current face at the point of slot s (at each slot holding it, should the
+// loop pass there more than once) now has midPoint as its midpoint vertex.
 void QuadMesh::markAround(int s, int midPoint) {
   const int m = m_m;
   const int p = m_v[s];
-  auto mark = [&](int j) {
-    m_hasMid[j] = 1;
-    m_mid[j] = midPoint;
-  };
-  if (m_occurrences[p] == 1) {
-    mark((s + m - 1) % m);
-    mark(s);
-    return;
-  }
   for (int j = 0; j < m; ++j)
-    if (m_v[j] == p || m_v[(j + 1) % m] == p) mark(j);
+    if (m_v[j] == p || m_v[j + 1 == m ? 0 : j + 1] == p) {
+      m_hasMid[j] = 1;
+      m_mid[j] = midPoint;
+    }
 }
 
 // Finds the current face's corners and the midpoint vertices already in its loop: straight runs
@@ -337,7 +344,7 @@ QuadOutcome QuadMesh::analyse() {
 
   int start = -1;
   for (int k = 0; k < m && start < 0; ++k)
-    if (quadCrossNorm(quadSub(pos(k + 1), pos(k)), quadSub(pos(k - 1), pos(k)), m_defaultCross) >= c_quadStraight)
+    if (quadCrossNorm2(quadSub(pos(k + 1), pos(k)), quadSub(pos(k - 1), pos(k)), m_defaultCross) >= m_straightSquared)
       start = k;
   if (start < 0) return QuadOutcome::e_left;
 
@@ -347,7 +354,7 @@ QuadOutcome QuadMesh::analyse() {
     int absorbed = 0;
     const Vector3f ab = quadSub(pos(z), pos(a));
     while (absorbed < m - 1 && z != start &&
-           quadCrossNorm(quadSub(pos(z + 1), pos(a)), ab, m_defaultCross) < c_quadStraight) {
+           quadCrossNorm2(quadSub(pos(z + 1), pos(a)), ab, m_defaultCross) < m_straightSquared) {
       z = slot(z + 1);
       ++absorbed;
     }
@@ -450,8 +457,18 @@ void QuadMesh::rebuild(int face) {
     const int quad = static_cast<int>(m_at.size());
     int* out = append(11);
     m_at.push_back(m_storeSize - 10);
-    const int record[11] = {10, 1, 4, v[k], toNext, next, m_innerEdge, centreIndex, m_innerEdge, prev, fromPrev};
-    std::memcpy(out, record, sizeof(record));
+    // Entry by entry: a copy from a local array made the values round-trip through the stack.
+    out[0] = 10;
+    out[1] = 1;
+    out[2] = 4;
+    out[3] = v[k];
+    out[4] = toNext;
+    out[5] = next;
+    out[6] = m_innerEdge;
+    out[7] = centreIndex;
+    out[8] = m_innerEdge;
+    out[9] = prev;
+    out[10] = fromPrev;
     addUse(toNext, quad);
     addUse(fromPrev, quad);
   }
@@ -540,15 +557,10 @@ QuadOutcome QuadMesh::tessellate(int face) {
     m_hasMid[k] = 0;
     m_mid[k] = -1;
   }
-  // Sized once in the constructor for as many points as the rebuilt faces can add.
-  if (static_cast<int>(m_occurrences.size()) < m_points.size()) {
-    m_occurrences.resize(2 * m_points.size(), 0);
-    m_notCorner.resize(2 * m_points.size(), 0);
-  }
-  for (int k = 0; k < m; ++k) ++m_occurrences[m_v[k]];
+  // Sized in the constructor for as many points as the rebuilt faces can add.
+  if (static_cast<int>(m_notCorner.size()) < m_points.size()) m_notCorner.resize(2 * m_points.size(), 0);
   const QuadOutcome outcome = analyse();
   if (outcome == QuadOutcome::e_rebuilt) rebuild(face);
-  for (int k = 0; k < m; ++k) m_occurrences[m_v[k]] = 0;
   for (int p : m_flagged) m_notCorner[p] = 0;
   m_flagged.clear();
   for (const QuadSplit& split : m_split) m_edges[split.edge].count = 0;
