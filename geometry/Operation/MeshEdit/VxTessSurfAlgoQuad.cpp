@@ -569,22 +569,22 @@ QuadOutcome QuadMesh::tessellate(int face) {
 }
 
 void QuadMesh::writeTo(VxFaceSetData& fs) {
-  QsArray<int> faces(m_numOutFaces + 1), loops(m_numOutLoops + 1), slots(m_numOutSlots);
-  int* faceOut = faces.begin() + 1;
-  int* loopOut = loops.begin() + 1;
-  int* const firstSlot = slots.begin();
-  int* slotOut = firstSlot;
-  int numLoopsOut = 0;
+  // Reserved to their final sizes and appended to: sizing them would zero them first.
+  QsArray<int> faces, loops, slots;
+  faces.reserve(m_numOutFaces + 1);
+  loops.reserve(m_numOutLoops + 1);
+  slots.reserve(m_numOutSlots);
+  faces.push_back(0);
+  loops.push_back(0);
   auto copyFace = [&](int handle) {
     const int* read = m_store + m_at[handle];
     const int numLoops = *read++;
     for (int l = 0; l < numLoops; ++l) {
       const int n = *read++;
-      for (int k = 0; k < n; ++k, read += 2) *slotOut++ = *read;
-      *loopOut++ = static_cast<int>(slotOut - firstSlot);
+      for (int k = 0; k < n; ++k, read += 2) slots.push_back(*read);
+      loops.push_back(slots.size());
     }
-    numLoopsOut += numLoops;
-    *faceOut++ = numLoopsOut;
+    faces.push_back(loops.size() - 1);
   };
   for (int f = 0; f < m_numInputFaces; ++f) {
     if (m_numQuads[f] == 0)
@@ -608,7 +608,10 @@ bool VxTessSurfAlgo::quadTesselate(VxFaceSetData& faceSet, const QsBoolArray* se
   if (!selection) return true;
   if (!VxTessSurfDetail::selectionSound(faceSet, *selection)) return false;
   QsArray<int> todo;
-  if (!selection->getIndexesSet(todo)) return true;
+  const int numFaces = faceSet.getNumFaces();
+  for (int f = 0; f < numFaces; ++f)
+    if (selection->getNoSizeTest(f)) todo.push_back(f);
+  if (todo.empty()) return true;
   // A face of n corners adds its centre and at most n midpoints.
   int extraPoints = 0;
   if (faceSet.m_allQuads) {
