@@ -1,6 +1,5 @@
 #include "applayer/plugrite/VxCatmullClarkShape.h"
 
-#include "geometry/Data/Geometry/VxGeomModif.h"
 #include "applayer/corvane/VxFSSubdivCache.h"
 #include "applayer/corvane/VxFaceSetGeom.h"
 #include "applayer/plugrite/VxFaceDomainManager.h"
@@ -29,14 +28,7 @@ bool VxCatmullClarkShape::compute() {
   VxFaceSetData result;
   result.copyData(m_algo.getSmoothingResult(getRange()));
   if (result.m_allQuads) result.generateFacesLoopsForQuadSet();
-  auto* geom = VxFaceSetGeom::cast(getGeometry());
-  if (!geom) {
-    geom = new VxFaceSetGeom;
-    setGeometry(geom);
-  }
-  VxGeomModif modif;
-  modif.setUndefinedModif();
-  geom->swapData(result, modif);
+  swapResultFaces(result);
   const QsArray<int>& controlFaces = m_algo.getFaceCtrlIndex(getRange());
   getFaceDomainManager()->assignFrom(*control->getFaceDomainManager(), &controlFaces);
   return true;

@@ -60,14 +60,7 @@ protected:
     VxFaceSetData data;
     data.copyData(faces->getFaceSetData());
     for (Vector3f& p : data.m_points) p.setValue(p.x(), p.y(), p.z() + raise);
-    auto* geom = VxFaceSetGeom::cast(getGeometry());
-    if (!geom) {
-      geom = new VxFaceSetGeom;
-      setGeometry(geom);
-    }
-    VxGeomModif modif;
-    modif.setUndefinedModif();
-    geom->swapData(data, modif);
+    swapResultFaces(data);
     return true;
   }
 };
