@@ -8,6 +8,7 @@
 #include "applayer/corvane/VxPath.h"
 #include "applayer/corvane/VxShape.h"
 #include "applayer/corvane/tests/CorvaneTestSupport.h"
+#include "applayer/plugrite/VxCatmullClarkShape.h"
 #include "applayer/plugrite/VxFaceDomainManager.h"
 #include "applayer/plugrite/VxRenderObject.h"
 #include "applayer/plugrite/VxRenderObjectCreator.h"
@@ -172,6 +173,45 @@ TEST_F(FaceBlocsTest, TheBlocksFollowTheGeometry) {
   shape->setGeometry(other);
   EXPECT_EQ(shape->getSubdivCache()->getNumBlocks(), 1);
   EXPECT_EQ(visible(corner), std::vector<int>({0, 1}));
+}
+
+// A Catmull-Clark cube at range 2 seen from above: 96 faces, the 16 of each control face one
+// block. Control face 1 (the top) is in domain 1.
+TEST_F(FaceBlocsTest, ASubdividedSurfaceAnswersTheWholeBlocksOfADomain) {
+  VxFaceSetData cube = cubeFaceSet();
+  VxShape* control = VxNodeBuilder::createFaceSet(cube, false);
+  control->getFaceDomainManager()->addDomain(nullptr);
+  control->getFaceDomainManager()->addDomain(nullptr);
+  ASSERT_TRUE(control->getFaceDomainManager()->setFaceDomain(1, 1));
+  VxCatmullClarkShape* smooth = VxNodeBuilder::createCatmullClarkShape(control, 2);
+  ASSERT_NE(smooth, nullptr);
+  smooth->ref();
+  bool flag = false;
+  VxFSSubdivCache* cache = smooth->getSubdivCache()->getSubdivCache(flag);
+  ASSERT_TRUE(flag);
+  EXPECT_EQ(cache->getNumBlocks(), 6);
+  struct Case {
+    KRect2D rect;
+    int domain;
+    std::vector<int> blocks;
+  };
+  const KRect2D whole = rectOver({Vector3f(-2, -2, 0), Vector3f(4, 4, 0)});
+  const Case cases[] = {
+      {whole, 0, {0, 80}},  // five control faces
+      {whole, 1, {80, 96}}, // the top, after the 80 faces of domain 0
+      {rectOver({Vector3f(9, 9, 0)}), 0, {}},
+      {rectOver({Vector3f(9, 9, 0)}), 1, {}},
+      {whole, 2, {}},       // no such domain
+  };
+  for (const Case& c : cases) {
+    QsArray<int> blocks;
+    cache->getDomainFaceBlocsInRect(c.domain, c.rect, &camera, MatAff4f::identity(), blocks, flag);
+    EXPECT_EQ(list(blocks), c.blocks) << c.domain;
+  }
+  QsArray<int> blocks;
+  cache->getVisibleFaceBlocsInRect(whole, &camera, MatAff4f::identity(), blocks, flag);
+  EXPECT_EQ(list(blocks), std::vector<int>({0, 96}));
+  smooth->unref();
 }
 
 class EdgesOnly : public VxRenderObjectPolyEdges {
