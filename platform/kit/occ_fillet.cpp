@@ -47,6 +47,8 @@
 
 // occ_shape.cpp
 TopoDS_Shape occ_solidOf(const IwBrep& brep, const char* operation);
+bool occ_curveOnFaceFits(const Geom_Surface& surface, const Geom2d_Curve& uv, const Geom_Curve* edgeCurve,
+                         const TopoDS_Edge& edge, double first, double last);
 
 namespace {
 
@@ -201,7 +203,7 @@ bool filletCylinderOf(const Handle(Geom_BSplineSurface)& surface, FilletCylinder
 // its parameters only when every face it bounds is analytic (whose curves on faces are made anew);
 // a line at unit speed keeps them. A disk's degenerate centre and the radius it is cut along
 // leave its plane. A cylinder whose edges are not its circles and lines stays a B-spline; the
-// shape itself is kept unless the new one is valid.
+// shape itself is kept unless every new curve on a face runs along its edge.
 class FilletAnalyticShape {
 public:
   // The analytic shape, or the shape itself when nothing changes or a step fails.
@@ -226,7 +228,7 @@ public:
         }
     }
     const TopoDS_Shape built = assemble(shape);
-    return !built.IsNull() && BRepCheck_Analyzer(built).IsValid() ? built : shape;
+    return !built.IsNull() && curvesOnFacesFit(built) ? built : shape;
   }
 
 private:
@@ -245,6 +247,25 @@ private:
     Handle(Geom_Curve) curve;
     double first = 0.0, last = 0.0;
   };
+
+  // The new shape keeps the old one's faces, loops and edges in order (but for what leaves the
+  // planes) and its vertices: it is sound when every new curve on a face runs along its edge.
+  static bool curvesOnFacesFit(const TopoDS_Shape& shape) {
+    for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
+      const TopoDS_Face face = TopoDS::Face(faces.Current().Oriented(TopAbs_FORWARD));
+      const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+      for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(edges.Current());
+        double first = 0, last = 0;
+        const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+        const Handle(Geom2d_Curve) uv = BRep_Tool::CurveOnSurface(edge, face, first, last);
+        if (surface.IsNull() || uv.IsNull() || (curve.IsNull() && !BRep_Tool::Degenerated(edge)) ||
+            !occ_curveOnFaceFits(*surface, *uv, curve.get(), edge, first, last))
+          return false;
+      }
+    }
+    return true;
+  }
 
   const TopoDS_Face& oldFace(int i) const { return TopoDS::Face(m_faces(i)); }
   const TopoDS_Edge& oldEdge(int i) const { return TopoDS::Edge(m_edgeFaces.FindKey(i)); }

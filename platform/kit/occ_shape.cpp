@@ -60,6 +60,26 @@
 curve* occ_fromGeomCurve(const Handle(Geom_BSplineCurve)& g, bool rational, const IwMemPool* pool);
 IwBSplineSurface* occ_kitSurface(IwContext& context, const Handle(Geom_BSplineSurface)& g);
 
+// Whether a curve on a face, on the face's surface, runs along the edge's curve (or stays on the
+// vertex of a degenerate edge, edgeCurve null) within the edge's tolerance, at seven samples of
+// [first, last] (also used by occ_fillet.cpp). A circle and a surface converted to B-splines over
+// equal ranges share their parameters; a circle over part of a cylinder's turn, converted alone,
+// keeps them only at its ends and knots and parts from the face between them, which samples
+// inside every span find.
+bool occ_curveOnFaceFits(const Geom_Surface& surface, const Geom2d_Curve& uv, const Geom_Curve* edgeCurve,
+                         const TopoDS_Edge& edge, double first, double last) {
+  const double tol = std::max(BRep_Tool::Tolerance(edge), Precision::Confusion());
+  const gp_Pnt vertex = edgeCurve ? gp_Pnt() : BRep_Tool::Pnt(TopExp::FirstVertex(edge));
+  constexpr int kSamples = 7;
+  for (int i = 0; i < kSamples; ++i) {
+    const double t = first + (last - first) * (i + 0.37) / kSamples;
+    const gp_Pnt2d p = uv.Value(t);
+    const gp_Pnt on = surface.Value(p.X(), p.Y());
+    if (on.Distance(edgeCurve ? edgeCurve->Value(t) : vertex) > tol) return false;
+  }
+  return true;
+}
+
 namespace {
 
 void reportFailure(const char* operation, const Standard_Failure& failure) {
@@ -138,25 +158,6 @@ Handle(Geom_BSplineSurface) bsplineOf(const TopoDS_Face& face, double u0, double
   if (!spline.IsNull()) return spline;
   if (!(u0 < u1) || !(v0 < v1)) return nullptr;
   return GeomConvert::SurfaceToBSplineSurface(new Geom_RectangularTrimmedSurface(surface, u0, u1, v0, v1));
-}
-
-// Whether the converted curve on a face, on the converted surface, runs along the converted edge
-// (or stays on the vertex of a degenerate edge) within the edge's tolerance. A circle and a
-// surface converted over equal ranges share their parameters; a circle over part of a cylinder's
-// turn, converted alone, keeps them only at its ends and knots and parts from the face between
-// them, which samples inside every span find.
-bool fitsEdge(const Geom_BSplineSurface& surface, const Geom2d_BSplineCurve& uv, const Geom_BSplineCurve* edgeCurve,
-              const TopoDS_Edge& edge, double first, double last) {
-  const double tol = std::max(BRep_Tool::Tolerance(edge), Precision::Confusion());
-  const gp_Pnt vertex = edgeCurve ? gp_Pnt() : BRep_Tool::Pnt(TopExp::FirstVertex(edge));
-  constexpr int kSamples = 7;
-  for (int i = 0; i < kSamples; ++i) {
-    const double t = first + (last - first) * (i + 0.37) / kSamples;
-    const gp_Pnt2d p = uv.Value(t);
-    const gp_Pnt on = surface.Value(p.X(), p.Y());
-    if (on.Distance(edgeCurve ? edgeCurve->Value(t) : vertex) > tol) return false;
-  }
-  return true;
 }
 
 class ShapeReader {
@@ -257,8 +258,8 @@ private:
         BRepAdaptor_Curve2d adaptor2d(edge, forward);
         const Handle(Geom2d_BSplineCurve) uvSpline = bsplineOf(adaptor2d);
         ok = index > 0 && !uvSpline.IsNull() &&
-             (!m_checkFit || fitsEdge(*g, *uvSpline, m_curves[size_t(index - 1)].get(), edge,
-                                      adaptor2d.FirstParameter(), adaptor2d.LastParameter()));
+             (!m_checkFit || occ_curveOnFaceFits(*g, *uvSpline, m_curves[size_t(index - 1)].get(), edge,
+                                                 adaptor2d.FirstParameter(), adaptor2d.LastParameter()));
         IwBSplineCurve* uv = ok ? kitCurve2d(m_context, uvSpline) : nullptr;
         ok = uv != nullptr;
         if (!ok) break;
