@@ -606,7 +606,7 @@ IwStatus IwFilletExecutive::DoFilleting(IwFilletErrorInfo& error) {
     if (shape.IsNull() || !BRepCheck_Analyzer(shape).IsValid()) return fail("the rounded solid is not valid");
     IwBrep rounded(m_context, m_brep->GetTolerance());
     if (!occ_fromShape(shape, rounded, kFilleting)) return fail("the rounded solid could not be read back");
-    if (rounded.IsManifoldSolid() != 1) {
+    if (TopExp_Explorer(shape, TopAbs_SOLID).More() && rounded.IsManifoldSolid() != 1) {
       // A face closed on itself (the round of a circular edge) whose seam uses were not paired is
       // read back as two faces, so that every edge of the b-rep bounds two different face sides.
       ShapeUpgrade_ShapeDivideClosed divide(shape);
