@@ -38,6 +38,7 @@
 #include <gp_Ax3.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Lin.hxx>
+#include <gp_Pln.hxx>
 #include <gp_Pnt.hxx>
 
 #include <cmath>
@@ -278,15 +279,21 @@ private:
     Face& face = m_faceKinds[size_t(i - 1)];
     const GeomLib_IsPlanarSurface planar(spline, kFitTolerance);
     if (planar.IsPlanar()) {
-      // The plane turned like the surface at the middle of its domain.
+      // The plane's normal (X × Y of a direct frame) turned like the surface's at the middle of
+      // its domain; its origin the foot of the model origin, its X along the model's X (or Y).
       double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
       spline->Bounds(u0, u1, v0, v1);
       GeomLProp_SLProps props(spline, 0.5 * (u0 + u1), 0.5 * (v0 + v1), 1, 1e-9);
       if (!props.IsNormalDefined()) return false;
-      gp_Ax3 axes = planar.Plan().Position();
-      if (axes.Direction().Dot(props.Normal()) < 0.0) axes.ZReverse();
+      const gp_Pln plane = planar.Plan();
+      gp_Dir normal = plane.Axis().Direction();
+      if (normal.Dot(props.Normal()) < 0.0) normal.Reverse();
+      const gp_XYZ n = normal.XYZ();
+      const gp_XYZ foot = plane.Location().XYZ().Dot(n) * n;
+      gp_XYZ x = gp_XYZ(1, 0, 0) - n.X() * n;
+      if (x.Modulus() < 0.5) x = gp_XYZ(0, 1, 0) - n.Y() * n;
       face.kind = Face::Plane;
-      face.plane = new Geom_Plane(axes);
+      face.plane = new Geom_Plane(gp_Ax3(gp_Pnt(foot), normal, gp_Dir(x)));
       return true;
     }
     if (!filletCylinderOf(spline, face.cylinder)) return false;
