@@ -207,8 +207,18 @@ bool filletCylinderOf(const Handle(Geom_BSplineSurface)& surface, FilletCylinder
 // shape itself is kept unless every new curve on a face runs along its edge.
 class FilletAnalyticShape {
 public:
-  // The analytic shape, or the shape itself when nothing changes or a step fails.
+  // The analytic shape, or the shape itself when nothing changes or a step fails (OpenCASCADE
+  // exceptions included: the rounding then runs on the B-splines).
   TopoDS_Shape build(const TopoDS_Shape& shape) {
+    try {
+      return analytic(shape);
+    } catch (const Standard_Failure&) {
+      return shape;
+    }
+  }
+
+private:
+  TopoDS_Shape analytic(const TopoDS_Shape& shape) {
     TopExp::MapShapes(shape, TopAbs_FACE, m_faces);
     TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, m_edgeFaces);
     m_faceKinds.assign(size_t(m_faces.Extent()), Face());
@@ -232,7 +242,6 @@ public:
     return !built.IsNull() && curvesOnFacesFit(built) ? built : shape;
   }
 
-private:
   struct Face {
     enum Kind { Kept, Plane, Cylinder } kind = Kept;
     Handle(Geom_Plane) plane;
