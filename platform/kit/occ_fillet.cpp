@@ -44,6 +44,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <vector>
 
 // occ_shape.cpp
@@ -516,6 +517,9 @@ private:
       const Handle(Geom2d_Curve) reversed = cylinderCurve(f, i, TopAbs_REVERSED);
       if (reversed.IsNull()) return false;
       m_builder.UpdateEdge(built, forward, reversed, face, tol);
+      // The cylinder is smooth across its seam: said so, OpenCASCADE's rounding need not sample
+      // the seam for tangency at each rounded edge that ends on it.
+      m_builder.Continuity(built, face, face, GeomAbs_CN);
     } else {
       m_builder.UpdateEdge(built, forward, face, tol);
     }
@@ -587,12 +591,12 @@ IwStatus IwFilletExecutive::DoFilleting(IwFilletErrorInfo& error) {
     for (int pass = 0; pass < 2; ++pass) {
       const bool chamfers = pass == 1;
       TopTools_IndexedMapOfShape edges;
-      TopExp::MapShapes(shape, TopAbs_EDGE, edges);
-      BRepFilletAPI_MakeFillet fillet(shape);
-      BRepFilletAPI_MakeChamfer chamfer(shape);
-      int added = 0;
+      // Each maker maps the whole shape: made only for a pass that has edges.
+      std::optional<BRepFilletAPI_MakeFillet> fillet;
+      std::optional<BRepFilletAPI_MakeChamfer> chamfer;
       for (const IwFilletSolver* solver : m_solvers) {
         if (solver->IsChamfer() != chamfers) continue;
+        if (edges.IsEmpty()) TopExp::MapShapes(shape, TopAbs_EDGE, edges);
         TopoDS_Edge edge;
         bool forward = true;
         if (!findShapeEdge(edges, *solver->GetEdgeuse()->GetEdge(), tol, edge, forward))
@@ -600,23 +604,24 @@ IwStatus IwFilletExecutive::DoFilleting(IwFilletErrorInfo& error) {
         const double r0 = forward ? solver->GetStartSize() : solver->GetEndSize();
         const double r1 = forward ? solver->GetEndSize() : solver->GetStartSize();
         if (chamfers) {
-          chamfer.Add((r0 + r1) / 2.0, edge);
-        } else if (r0 == r1) {
-          fillet.Add(r0, edge);
+          if (!chamfer) chamfer.emplace(shape);
+          chamfer->Add((r0 + r1) / 2.0, edge);
         } else {
-          fillet.Add(r0, r1, edge);
+          if (!fillet) fillet.emplace(shape);
+          if (r0 == r1)
+            fillet->Add(r0, edge);
+          else
+            fillet->Add(r0, r1, edge);
         }
-        ++added;
       }
-      if (added == 0) continue;
-      if (chamfers) {
-        chamfer.Build();
-        if (!chamfer.IsDone()) return fail("OpenCASCADE could not chamfer the edges");
-        shape = chamfer.Shape();
-      } else {
-        fillet.Build();
-        if (!fillet.IsDone()) return fail("OpenCASCADE could not fillet the edges");
-        shape = fillet.Shape();
+      if (chamfer) {
+        chamfer->Build();
+        if (!chamfer->IsDone()) return fail("OpenCASCADE could not chamfer the edges");
+        shape = chamfer->Shape();
+      } else if (fillet) {
+        fillet->Build();
+        if (!fillet->IsDone()) return fail("OpenCASCADE could not fillet the edges");
+        shape = fillet->Shape();
       }
     }
     if (shape.IsNull() || !BRepCheck_Analyzer(shape).IsValid()) return fail("the rounded solid is not valid");
