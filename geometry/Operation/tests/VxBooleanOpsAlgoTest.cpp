@@ -528,7 +528,10 @@ TEST(VxBooleanOpsAlgoTest, OffsetSpheresGiveClosedResultsWithOrWithoutTheCoplana
   // vertex) and, uncleaned, across the slivers next to the poles, narrower than the tolerance.
   // Each left the curve open in one operand, whose inside and outside then made one region: a
   // region of A inside B was kept, or all of A. The first case is the smallest found; the
-  // second is the benchmark's 20,000-triangle pair.
+  // second is the benchmark's 20,000-triangle pair. In the last two the curve crosses a narrow
+  // corner through a point on both its edges and runs on along one of them towards the tip
+  // (cleaned, on a triangle the clean-up left; uncleaned, next to a pole): the tip kept a
+  // sliver beyond the curve that joined the faces on either side of it.
   struct Case {
     int rings;
     Vector3f offset;
@@ -537,7 +540,9 @@ TEST(VxBooleanOpsAlgoTest, OffsetSpheresGiveClosedResultsWithOrWithoutTheCoplana
                         {71, {0.6f, 0.13f, 0.07f}},
                         {49, {0.37f, 0.29f, 0.05f}},
                         {72, {0.5f, 0.21f, -0.11f}},
-                        {73, {0.5f, 0.21f, -0.11f}}};
+                        {73, {0.5f, 0.21f, -0.11f}},
+                        {93, {0.5f, 0.21f, -0.11f}},
+                        {114, {0.3f, 0.2f, 0.1f}}};
   const double pi = 3.14159265358979323846;
   for (const Case& c : cases) {
     const VxFaceSetData a = uvSphereMesh(c.rings, 2 * c.rings, Vector3f(0, 0, 0));
