@@ -222,6 +222,44 @@ TEST(VxBooleanOpsAlgoTest, DisjointIdenticalAndTouchingBoxes) {
   }
 }
 
+TEST(VxBooleanOpsAlgoTest, AFaceInsideACoplanarFaceUnitesIntoIt) {
+  // Coplanar faces facing the same way, one inside the other: the union is the outer face
+  // alone (the inner one used to stay beside it, in a hole of the outer face). As sheets in
+  // either order, and as the top of a box with a smaller box inside it that reaches its top.
+  const VxFaceSetData outer = meshOf({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, {{{0, 1, 2, 3}}});
+  const VxFaceSetData inner = meshOf({{1, 1, 0}, {3, 1, 0}, {3, 3, 0}, {1, 3, 0}}, {{{0, 1, 2, 3}}});
+  struct Case {
+    const char* name;
+    VxFaceSetData a, b;
+    int faces;
+    double area;  // of every face together
+    double volume;
+  };
+  const Case cases[] = {
+      {"inner square second", outer, inner, 1, 16.0, 0.0},
+      {"inner square first", inner, outer, 1, 16.0, 0.0},
+      {"box reaching the top", boxMesh(Vector3f(0, 0, 0), Vector3f(4, 4, 4)),
+       boxMesh(Vector3f(1, 1, 2), Vector3f(3, 3, 4)), 6, 96.0, 64.0},
+  };
+  for (const Case& c : cases) {
+    TwoMeshes run(c.a, c.b);
+    RecordingResult result;
+    ASSERT_TRUE(run.algo.computeResult(result, Op::V1_OR_V2)) << c.name;
+    const VxFaceSetData* mesh = onlyMesh(result);
+    ASSERT_NE(mesh, nullptr) << c.name;
+    ASSERT_EQ(mesh->getNumFaces(), c.faces) << c.name;
+    double area = 0.0;
+    for (int f = 0; f < mesh->getNumFaces(); ++f) {
+      EXPECT_EQ(mesh->getNumLoops(f), 1) << c.name;
+      EXPECT_EQ(mesh->getNumVertices(f, 0), 4) << c.name;
+      const int* v = mesh->getPtrVertices(f, 0);
+      area += 0.5 * (mesh->m_points[v[2]] - mesh->m_points[v[0]]).cross(mesh->m_points[v[3]] - mesh->m_points[v[1]]).normD();
+    }
+    EXPECT_NEAR(area, c.area, 1e-4) << c.name;
+    EXPECT_NEAR(volume6(*mesh) / 6.0, c.volume, 1e-3) << c.name;
+  }
+}
+
 TEST(VxBooleanOpsAlgoTest, CodesThatNameNoOperationDeliverOneEmptyMesh) {
   TwoMeshes run(boxMesh(Vector3f(0, 0, 0), Vector3f(2, 2, 2)), boxMesh(Vector3f(1, 1, 1), Vector3f(3, 3, 3)));
   for (int code : {17, -1, 30, 32, 40, 47, 60, 99}) {
