@@ -72,6 +72,13 @@ public:
     return index;
   }
 
+  // Files point index again at its position, which was moved: near finds it at either place
+  // (and may list it twice).
+  void moved(uint32_t index) {
+    const IwPoint3d& p = m_points[index].p;
+    m_tree.AddToSpatialTree(IwExtent3d(p, p), indexObject(index), 0);
+  }
+
   // The points within tolerance of the box.
   void near(const IwExtent3d& box, IwTA<IwObject*>& found) const {
     found.RemoveAll();
@@ -972,6 +979,15 @@ IwStatus IwPolyIntersector::IntersectInsertRelate() {
         if (found == byVertex[s].end()) continue;
         MeetPoint& first = points[found->second];
         if (point.v[1 - s] && first.v[1 - s] && point.v[1 - s] != first.v[1 - s]) continue;
+        // Where the other b-rep has a vertex for neither, the point takes the place that lies
+        // on one of that b-rep's edges: the curve crosses from face to face of it there, and a
+        // point beside the edge would leave the curve's pieces on either side ending loose.
+        double t = 0;
+        if (!point.v[1 - s] && !first.v[1 - s] && !lookup[1 - s].edgeThrough(first.p, t) &&
+            lookup[1 - s].edgeThrough(point.p, t)) {
+          first.p = point.p;
+          weld.moved(found->second);
+        }
         if (!first.v[1 - s] && point.v[1 - s]) {
           first.v[1 - s] = point.v[1 - s];
           byVertex[1 - s].emplace(point.v[1 - s], found->second);
@@ -1015,6 +1031,7 @@ IwStatus IwPolyIntersector::IntersectInsertRelate() {
       }
       if (on.empty()) continue;
       std::sort(on.begin(), on.end());
+      on.erase(std::unique(on.begin(), on.end()), on.end());  // a moved point is filed twice
       uint32_t from = segment.a;
       on.emplace_back(1.0, segment.b);
       for (size_t m = 0; m < on.size(); ++m) {

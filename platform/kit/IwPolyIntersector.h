@@ -54,7 +54,8 @@ private:
 // edge nearer that vertex, and the narrow tip between them closes: its half-edges leave the
 // face and the faces beyond become neighbours. A corner of a face that lies on a segment
 // running inside that face becomes a point too, and points standing for one vertex of either
-// b-rep become one point, so that both b-reps get the curve through the same points. Segments
+// b-rep become one point (where one of them lies on an edge of the other b-rep, at its place),
+// so that both b-reps get the curve through the same points. Segments
 // are split at the points that lie on them; each face is then cut along its segments (the
 // planar arrangement of its loops and segments, traced into new loops; closed curves inside a
 // face make a hole and the face inside it). Segments that end loose inside a face (an open

@@ -569,18 +569,20 @@ TEST(VxBooleanOpsAlgoTest, OffsetSpheresGiveClosedResultsWithOrWithoutTheCoplana
   // second is the benchmark's 20,000-triangle pair. In the last two the curve crosses a narrow
   // corner through a point on both its edges and runs on along one of them towards the tip
   // (cleaned, on a triangle the clean-up left; uncleaned, next to a pole): the tip kept a
-  // sliver beyond the curve that joined the faces on either side of it.
+  // sliver beyond the curve that joined the faces on either side of it. The 93-ring pair
+  // once more as b-reps of tolerance 0.0001 (about three times the conversion's): two meeting
+  // points stood for one vertex of A, and the one kept lay beside the edge of B the other lay
+  // on, so the curve ended loose in B's faces on either side of that edge.
   struct Case {
     int rings;
     Vector3f offset;
+    double tolerance;  // of the operands handed over as b-reps; 0: meshes, converted
   };
-  const Case cases[] = {{28, {0.3f, 0.2f, 0.1f}},
-                        {71, {0.6f, 0.13f, 0.07f}},
-                        {49, {0.37f, 0.29f, 0.05f}},
-                        {72, {0.5f, 0.21f, -0.11f}},
-                        {73, {0.5f, 0.21f, -0.11f}},
-                        {93, {0.5f, 0.21f, -0.11f}},
-                        {114, {0.3f, 0.2f, 0.1f}}};
+  const Case cases[] = {{28, {0.3f, 0.2f, 0.1f}, 0.0},    {71, {0.6f, 0.13f, 0.07f}, 0.0},
+                        {49, {0.37f, 0.29f, 0.05f}, 0.0},  {72, {0.5f, 0.21f, -0.11f}, 0.0},
+                        {73, {0.5f, 0.21f, -0.11f}, 0.0},  {93, {0.5f, 0.21f, -0.11f}, 0.0},
+                        {114, {0.3f, 0.2f, 0.1f}, 0.0},    {93, {0.5f, 0.21f, -0.11f}, 0.0001}};
+  IwContext& context = VxSolidaneGlobals::getIwContext();
   const double pi = 3.14159265358979323846;
   for (const Case& c : cases) {
     const VxFaceSetData a = uvSphereMesh(c.rings, 2 * c.rings, Vector3f(0, 0, 0));
@@ -591,11 +593,26 @@ TEST(VxBooleanOpsAlgoTest, OffsetSpheresGiveClosedResultsWithOrWithoutTheCoplana
     const double smooth[4] = {0, 2 * ball - lens, lens, ball - lens};
     double volume[2][4] = {};
     for (int clean = 0; clean < 2; ++clean) {
-      TwoMeshes run(a, b);
-      run.algo.setCleanInputCoplanarFaces(clean == 1);
+      VxFaceSetData meshA(a), meshB(b);
+      VxFaceSetDesc descA(meshA), descB(meshB);
+      std::unique_ptr<VxIwPolyBrepData> brepA, brepB;
+      VxBooleanOpsAlgo algo;
+      if (c.tolerance > 0.0) {
+        for (auto* slot : {&brepA, &brepB}) {
+          IwPolyBrep* brep = new (context) IwPolyBrep(c.tolerance);
+          ASSERT_EQ(VxSMLibDataConvertor::VxToIw(*brep, slot == &brepA ? a : b, nullptr, c.tolerance), 1000);
+          *slot = std::make_unique<VxIwPolyBrepData>(brep, Vx_SWAP);
+        }
+        ASSERT_TRUE(algo.setObject(VxTypedDataPtr(brepA.get()), nullptr, nullptr, 0));
+        ASSERT_TRUE(algo.setObject(VxTypedDataPtr(brepB.get()), nullptr, nullptr, 1));
+      } else {
+        ASSERT_TRUE(algo.setObject(VxTypedDataPtr(&descA), nullptr, nullptr, 0));
+        ASSERT_TRUE(algo.setObject(VxTypedDataPtr(&descB), nullptr, nullptr, 1));
+      }
+      algo.setCleanInputCoplanarFaces(clean == 1);
       for (int code = 1; code <= 3; ++code) {
         RecordingResult result;
-        ASSERT_TRUE(run.algo.computeResult(result, static_cast<Op>(code))) << c.rings << " " << code;
+        ASSERT_TRUE(algo.computeResult(result, static_cast<Op>(code))) << c.rings << " " << code;
         const VxFaceSetData* mesh = onlyMesh(result);
         ASSERT_NE(mesh, nullptr) << c.rings << " " << code;
         EXPECT_TRUE(closedBySlots(*mesh)) << c.rings << " code " << code << " clean " << clean;
