@@ -100,10 +100,16 @@ bool IwPolyBrep::mergeAcrossEdge(IwPolyEdge* edge, uint32_t pass, std::vector<Iw
   IwPolyEdge* r = edge->m_radial;
   if (r == edge || r->m_radial != edge) return false;  // free or non-manifold
   IwPolyFace* g = r->GetPolyFace();
-  if (g == f || edge->m_loop != f->m_loops[0] || r->m_loop != g->m_loops[0] || !coplanar(*f, *g, pass)) return false;
+  if (g == f || r->m_loop != g->m_loops[0]) {
+    // A face in a hole of the other: the face with the hole takes it in.
+    if (g == f || edge->m_loop != f->m_loops[0] || r->m_loop == g->m_loops[0]) return false;
+    return mergeAcrossEdge(r, pass, dead, deadFaces);
+  }
+  if (!coplanar(*f, *g, pass)) return false;
 
-  // edge runs a -> b in f's outer loop, r runs b -> a in g's: f's edges after edge come back to
-  // a, g's after r go on to b, and together they close.
+  // edge runs a -> b in f's loop (its outer loop or a hole that g lies in), r runs b -> a in
+  // g's outer loop: f's edges after edge come back to a, g's after r go on to b, and together
+  // they close (the hole shrinks by g, or the outer loop grows by it).
   IwPolyLoop* loop = edge->m_loop;
   const IwTA<IwPolyEdge*> mine = loop->m_edges;
   const IwTA<IwPolyEdge*> theirs = r->m_loop->m_edges;
@@ -130,6 +136,13 @@ bool IwPolyBrep::mergeAcrossEdge(IwPolyEdge* edge, uint32_t pass, std::vector<Iw
       break;
     }
   }
+  // A hole g filled exactly is left with one pair of partners: it closes.
+  const bool closed = spliced.GetSize() == 2 && spliced[0]->m_radial == spliced[1] && loop != f->m_loops[0];
+  if (closed) {
+    dead.push_back(spliced[0]);
+    dead.push_back(spliced[1]);
+    spliced.RemoveAll();
+  }
   loop->m_edges = spliced;
   for (IwPolyEdge* e : spliced) e->m_loop = loop;
   renumber(loop->m_edges);
@@ -141,6 +154,14 @@ bool IwPolyBrep::mergeAcrossEdge(IwPolyEdge* edge, uint32_t pass, std::vector<Iw
   }
   g->m_loops.SetSize(1);
   g->m_loops[0]->m_edges.RemoveAll();
+  if (closed) {
+    // The closed hole goes with g.
+    uint32_t at = 0;
+    f->m_loops.FindElement(loop, at);
+    f->m_loops.RemoveAt(at);
+    loop->m_face = g;
+    g->m_loops.Add(loop);
+  }
   deadFaces.push_back(g);
   if (pass != 0) f->m_pass = 0;
   currentNormal(*f, pass);
@@ -181,11 +202,14 @@ IwStatus IwPolyBrep::CleanupCoPlanarFaces(int32_t& merged) {
     if (gone[k]) continue;
     IwPolyEdge* edge = order[k];
     IwPolyFace* f = edge->GetPolyFace();
+    IwPolyFace* g = edge->m_radial->GetPolyFace();
     const size_t before = dead.size();
     if (!mergeAcrossEdge(edge, pass, dead, deadFaces)) continue;
     ++merged;
     for (size_t d = before; d < dead.size(); ++d) gone[place.at(dead[d])] = 1;
-    for (const IwPolyLoop* l : f->m_loops)
+    // The face that stayed: the edge's, or the one whose hole took it in.
+    const IwPolyFace* kept = deadFaces.back() == f ? g : f;
+    for (const IwPolyLoop* l : kept->m_loops)
       for (IwPolyEdge* e : l->m_edges) {
         offer(e);
         for (const IwPolyEdge* x = e->m_radial; x != e; x = x->m_radial) offer(x);

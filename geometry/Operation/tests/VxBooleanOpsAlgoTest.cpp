@@ -222,6 +222,44 @@ TEST(VxBooleanOpsAlgoTest, DisjointIdenticalAndTouchingBoxes) {
   }
 }
 
+TEST(VxBooleanOpsAlgoTest, AFaceInsideACoplanarFaceUnitesIntoIt) {
+  // Coplanar faces facing the same way, one inside the other: the union is the outer face
+  // alone (the inner one used to stay beside it, in a hole of the outer face). As sheets in
+  // either order, and as the top of a box with a smaller box inside it that reaches its top.
+  const VxFaceSetData outer = meshOf({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, {{{0, 1, 2, 3}}});
+  const VxFaceSetData inner = meshOf({{1, 1, 0}, {3, 1, 0}, {3, 3, 0}, {1, 3, 0}}, {{{0, 1, 2, 3}}});
+  struct Case {
+    const char* name;
+    VxFaceSetData a, b;
+    int faces;
+    double area;  // of every face together
+    double volume;
+  };
+  const Case cases[] = {
+      {"inner square second", outer, inner, 1, 16.0, 0.0},
+      {"inner square first", inner, outer, 1, 16.0, 0.0},
+      {"box reaching the top", boxMesh(Vector3f(0, 0, 0), Vector3f(4, 4, 4)),
+       boxMesh(Vector3f(1, 1, 2), Vector3f(3, 3, 4)), 6, 96.0, 64.0},
+  };
+  for (const Case& c : cases) {
+    TwoMeshes run(c.a, c.b);
+    RecordingResult result;
+    ASSERT_TRUE(run.algo.computeResult(result, Op::V1_OR_V2)) << c.name;
+    const VxFaceSetData* mesh = onlyMesh(result);
+    ASSERT_NE(mesh, nullptr) << c.name;
+    ASSERT_EQ(mesh->getNumFaces(), c.faces) << c.name;
+    double area = 0.0;
+    for (int f = 0; f < mesh->getNumFaces(); ++f) {
+      EXPECT_EQ(mesh->getNumLoops(f), 1) << c.name;
+      EXPECT_EQ(mesh->getNumVertices(f, 0), 4) << c.name;
+      const int* v = mesh->getPtrVertices(f, 0);
+      area += 0.5 * (mesh->m_points[v[2]] - mesh->m_points[v[0]]).cross(mesh->m_points[v[3]] - mesh->m_points[v[1]]).normD();
+    }
+    EXPECT_NEAR(area, c.area, 1e-4) << c.name;
+    EXPECT_NEAR(volume6(*mesh) / 6.0, c.volume, 1e-3) << c.name;
+  }
+}
+
 TEST(VxBooleanOpsAlgoTest, CodesThatNameNoOperationDeliverOneEmptyMesh) {
   TwoMeshes run(boxMesh(Vector3f(0, 0, 0), Vector3f(2, 2, 2)), boxMesh(Vector3f(1, 1, 1), Vector3f(3, 3, 3)));
   for (int code : {17, -1, 30, 32, 40, 47, 60, 99}) {
@@ -528,16 +566,23 @@ TEST(VxBooleanOpsAlgoTest, OffsetSpheresGiveClosedResultsWithOrWithoutTheCoplana
   // vertex) and, uncleaned, across the slivers next to the poles, narrower than the tolerance.
   // Each left the curve open in one operand, whose inside and outside then made one region: a
   // region of A inside B was kept, or all of A. The first case is the smallest found; the
-  // second is the benchmark's 20,000-triangle pair.
+  // second is the benchmark's 20,000-triangle pair. In the last two the curve crosses a narrow
+  // corner through a point on both its edges and runs on along one of them towards the tip
+  // (cleaned, on a triangle the clean-up left; uncleaned, next to a pole): the tip kept a
+  // sliver beyond the curve that joined the faces on either side of it. The 93-ring pair
+  // once more as b-reps of tolerance 0.0001 (about three times the conversion's): two meeting
+  // points stood for one vertex of A, and the one kept lay beside the edge of B the other lay
+  // on, so the curve ended loose in B's faces on either side of that edge.
   struct Case {
     int rings;
     Vector3f offset;
+    double tolerance;  // of the operands handed over as b-reps; 0: meshes, converted
   };
-  const Case cases[] = {{28, {0.3f, 0.2f, 0.1f}},
-                        {71, {0.6f, 0.13f, 0.07f}},
-                        {49, {0.37f, 0.29f, 0.05f}},
-                        {72, {0.5f, 0.21f, -0.11f}},
-                        {73, {0.5f, 0.21f, -0.11f}}};
+  const Case cases[] = {{28, {0.3f, 0.2f, 0.1f}, 0.0},    {71, {0.6f, 0.13f, 0.07f}, 0.0},
+                        {49, {0.37f, 0.29f, 0.05f}, 0.0},  {72, {0.5f, 0.21f, -0.11f}, 0.0},
+                        {73, {0.5f, 0.21f, -0.11f}, 0.0},  {93, {0.5f, 0.21f, -0.11f}, 0.0},
+                        {114, {0.3f, 0.2f, 0.1f}, 0.0},    {93, {0.5f, 0.21f, -0.11f}, 0.0001}};
+  IwContext& context = VxSolidaneGlobals::getIwContext();
   const double pi = 3.14159265358979323846;
   for (const Case& c : cases) {
     const VxFaceSetData a = uvSphereMesh(c.rings, 2 * c.rings, Vector3f(0, 0, 0));
@@ -548,11 +593,26 @@ TEST(VxBooleanOpsAlgoTest, OffsetSpheresGiveClosedResultsWithOrWithoutTheCoplana
     const double smooth[4] = {0, 2 * ball - lens, lens, ball - lens};
     double volume[2][4] = {};
     for (int clean = 0; clean < 2; ++clean) {
-      TwoMeshes run(a, b);
-      run.algo.setCleanInputCoplanarFaces(clean == 1);
+      VxFaceSetData meshA(a), meshB(b);
+      VxFaceSetDesc descA(meshA), descB(meshB);
+      std::unique_ptr<VxIwPolyBrepData> brepA, brepB;
+      VxBooleanOpsAlgo algo;
+      if (c.tolerance > 0.0) {
+        for (auto* slot : {&brepA, &brepB}) {
+          IwPolyBrep* brep = new (context) IwPolyBrep(c.tolerance);
+          ASSERT_EQ(VxSMLibDataConvertor::VxToIw(*brep, slot == &brepA ? a : b, nullptr, c.tolerance), 1000);
+          *slot = std::make_unique<VxIwPolyBrepData>(brep, Vx_SWAP);
+        }
+        ASSERT_TRUE(algo.setObject(VxTypedDataPtr(brepA.get()), nullptr, nullptr, 0));
+        ASSERT_TRUE(algo.setObject(VxTypedDataPtr(brepB.get()), nullptr, nullptr, 1));
+      } else {
+        ASSERT_TRUE(algo.setObject(VxTypedDataPtr(&descA), nullptr, nullptr, 0));
+        ASSERT_TRUE(algo.setObject(VxTypedDataPtr(&descB), nullptr, nullptr, 1));
+      }
+      algo.setCleanInputCoplanarFaces(clean == 1);
       for (int code = 1; code <= 3; ++code) {
         RecordingResult result;
-        ASSERT_TRUE(run.algo.computeResult(result, static_cast<Op>(code))) << c.rings << " " << code;
+        ASSERT_TRUE(algo.computeResult(result, static_cast<Op>(code))) << c.rings << " " << code;
         const VxFaceSetData* mesh = onlyMesh(result);
         ASSERT_NE(mesh, nullptr) << c.rings << " " << code;
         EXPECT_TRUE(closedBySlots(*mesh)) << c.rings << " code " << code << " clean " << clean;

@@ -744,6 +744,53 @@ TEST_F(IwPolyBrepTest, CoplanarCleanupMergesAsTheRestartingScanDoes) {
   }
 }
 
+TEST_F(IwPolyBrepTest, CoplanarCleanupClosesAHoleItsFacesFill) {
+  // A square face of long value 7 with a square hole, and n x n split quads filling the hole,
+  // all facing +z: the holed face takes them in (whichever side an edge is offered from) and
+  // its hole closes, leaving the outer square alone.
+  for (int n : {1, 2}) {
+    SCOPED_TRACE(n);
+    IwPolyBrep brep(1e-7);
+    const double step = 2.0 / n;
+    splitQuadGrid(brep, n, n, [step](int i, int j) { return IwPoint3d(1 + step * i, 1 + step * j, 0); });
+    const auto gridVertex = [&brep](double x, double y) {
+      for (IwPolyVertex* v : brep.PolyVertices())
+        if (v->GetPoint() == IwPoint3d(x, y, 0)) return v;
+      return static_cast<IwPolyVertex*>(nullptr);
+    };
+    // The hole runs clockwise seen from +z: up the grid's left side, along its top, down its
+    // right side and back along its bottom.
+    std::vector<IwPolyVertex*> hole;
+    for (int k = 0; k < n; ++k) hole.push_back(gridVertex(1, 1 + step * k));
+    for (int k = 0; k < n; ++k) hole.push_back(gridVertex(1 + step * k, 3));
+    for (int k = 0; k < n; ++k) hole.push_back(gridVertex(3, 3 - step * k));
+    for (int k = 0; k < n; ++k) hole.push_back(gridVertex(3 - step * k, 1));
+    IwPolyFace* holed = addPolygon(brep, {brep.AddVertex(IwPoint3d(0, 0, 0), 0.0), brep.AddVertex(IwPoint3d(4, 0, 0), 0.0),
+                                          brep.AddVertex(IwPoint3d(4, 4, 0), 0.0), brep.AddVertex(IwPoint3d(0, 4, 0), 0.0)});
+    addLoop(brep, *holed, hole);
+    holed->SetLongValue(7);
+    sewPoly(brep);
+    ASSERT_EQ(freeHalfEdges(brep), 4);
+    IwPolyBrep reference(brep);
+
+    int32_t merged = 0;
+    ASSERT_EQ(brep.CleanupCoPlanarFaces(merged), IW_SUCCESS);
+    EXPECT_EQ(merged, 2 * n * n);
+    ASSERT_EQ(brep.PolyFaces().GetSize(), 1u);
+    const IwPolyFace* face = brep.PolyFaces()[0];
+    EXPECT_EQ(face->GetLongValue(), 7);
+    ASSERT_EQ(face->PolyLoops().GetSize(), 1u);
+    EXPECT_EQ(face->PolyLoops()[0]->PolyEdges().GetSize(), 4u);
+    EXPECT_EQ(brep.PolyEdges().GetSize(), 4u);
+    EXPECT_EQ(brep.PolyVertices().GetSize(), 4u);
+    expectSoundRings(brep);
+
+    EXPECT_EQ(cleanByRestartingScan(reference), merged);
+    ASSERT_EQ(reference.PolyFaces().GetSize(), 1u);
+    EXPECT_EQ(reference.PolyFaces()[0]->PolyLoops().GetSize(), 1u);
+  }
+}
+
 // Every half-edge by positions in the b-rep's lists: its start vertex, its radial, its face,
 // its loop within the face and its place in the loop (which its index must give too).
 std::vector<std::vector<size_t>> halfEdgesByPosition(const IwPolyBrep& brep) {
