@@ -194,15 +194,18 @@ IwPolyBrep::IwPolyBrep(const IwPolyBrep& other) : IwObject(other), m_tolerance(o
     loops[l]->m_edges.ReSize(loopSizes[l]);
     for (uint32_t k = 0; k < loopSizes[l]; ++k) loops[l]->m_edges.Add(m_edges[loopEdges[next++]]);
   }
+  // The radials lie elsewhere in the pool than the half-edges before them: a table of their own
+  // keeps each one's chunk at hand.
+  const IwPolyPool<IwPolyEdge>::Slots radialSlots(other.m_edgePool);
   for (uint32_t k = 0; k < edgeCount; ++k)
-    m_edges[k]->m_radial = m_edges[found(edgeAt[edgeSlots.Of(other.m_edges[k]->m_radial)])];
+    m_edges[k]->m_radial = m_edges[found(edgeAt[radialSlots.Of(other.m_edges[k]->m_radial)])];
 }
 
 IwPolyBrep::~IwPolyBrep() {
   DeleteCPolyFaces();
   for (IwPolyFace* f : m_faces) delete f;
-  for (IwPolyEdge* e : m_edges) m_edgePool.destroy(e);
-  for (IwPolyVertex* v : m_vertices) m_vertexPool.destroy(v);
+  // Half-edges and vertices own nothing: their storage goes with their pools' chunks, without a
+  // visit to each (the largest b-reps hold hundreds of thousands).
 }
 
 void IwPolyBrep::DeleteCPolyFaces() {
@@ -237,17 +240,17 @@ void IwPolyBrep::removeFaces(const std::vector<IwPolyFace*>& faces, const std::f
   if (beforeDestroy) beforeDestroy(dead);
   for (IwPolyEdge* e : m_edges)
     if (e->m_pass == dead) m_edgePool.destroy(e);
-  m_edges = edges;
+  m_edges = std::move(edges);
   IwTA<IwPolyFace*> kept;
   kept.ReSize(m_faces.GetSize());
   for (IwPolyFace* f : m_faces)
     if (f->m_pass != dead) kept.Add(f);
-  m_faces = kept;
+  m_faces = std::move(kept);
   for (IwCPolyFace* record : m_cfaces) {
     IwTA<IwPolyFace*> pieces;
     for (IwPolyFace* f : record->m_pieces)
       if (f->m_pass != dead) pieces.Add(f);
-    record->m_pieces = pieces;
+    record->m_pieces = std::move(pieces);
   }
   for (IwPolyFace* f : faces) delete f;
   IwTA<IwPolyVertex*> vertices;
@@ -259,7 +262,7 @@ void IwPolyBrep::removeFaces(const std::vector<IwPolyFace*>& faces, const std::f
       m_vertexPool.destroy(v);
     }
   }
-  m_vertices = vertices;
+  m_vertices = std::move(vertices);
 }
 
 IwPolyVertex* IwPolyBrep::AddVertex(const IwPoint3d& point, double tolerance) {

@@ -2,12 +2,12 @@
 
 #include "platform/kit/IwContext.h"
 #include "platform/kit/IwPolyIntersector.h"
+#include "platform/kit/IwPolyMergeTable.h"
 #include "platform/kit/IwStatus.h"
 #include "platform/kit/IwTA.h"
 
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -150,13 +150,11 @@ private:
   bool m_cookieCutter = false;
   // MakeFace's state: the other b-rep's vertices copied so far, the primary's free half-edges
   // by their ends, and the intersector's generation they were made for.
-  std::unordered_map<const IwPolyVertex*, IwPolyVertex*> m_madeVertices;
-  struct VertexPairHash {
-    size_t operator()(const std::pair<const IwPolyVertex*, const IwPolyVertex*>& p) const {
-      return std::hash<const void*>()(p.first) * 31 + std::hash<const void*>()(p.second);
-    }
-  };
-  std::unordered_map<std::pair<const IwPolyVertex*, const IwPolyVertex*>, IwPolyEdge*, VertexPairHash> m_freeEdges;
+  IwPolyMergeTable<const IwPolyVertex*, IwPolyVertex*> m_madeVertices;
+  IwPolyMergeTable<std::pair<const IwPolyVertex*, const IwPolyVertex*>, IwPolyEdge*> m_freeEdges;
+  // MakeFace's scratch lists of one loop: its corners and the half-edges they come from.
+  std::vector<IwPolyVertex*> m_corners;
+  std::vector<const IwPolyEdge*> m_sources;
   uint32_t m_madeGeneration = 0;
   std::vector<IwPolyBrep*> m_piecesA;
   std::vector<IwPolyBrep*> m_piecesB;

@@ -55,16 +55,21 @@ public:
         m_starts.emplace_back(reinterpret_cast<uintptr_t>(pool.m_chunks[c].get()), c * kChunk);
       std::sort(m_starts.begin(), m_starts.end());
     }
-    // The slot of an object the pool made.
+    // The slot of an object the pool made. Objects are mostly asked for in about the order they
+    // were made: the chunk of the last answer is tried first.
     size_t Of(const T* object) const {
       const uintptr_t at = reinterpret_cast<uintptr_t>(object);
+      if (m_last < m_starts.size() && at - m_starts[m_last].first < kChunk * sizeof(Slot))
+        return m_starts[m_last].second + (at - m_starts[m_last].first) / sizeof(Slot);
       auto chunk = std::upper_bound(m_starts.begin(), m_starts.end(), std::make_pair(at, SIZE_MAX));
       --chunk;
+      m_last = static_cast<size_t>(chunk - m_starts.begin());
       return chunk->second + (at - chunk->first) / sizeof(Slot);
     }
 
   private:
     std::vector<std::pair<uintptr_t, size_t>> m_starts;
+    mutable size_t m_last = SIZE_MAX;
   };
 
 private:
