@@ -105,8 +105,17 @@ bool IwPolyBrep::mergeAcrossEdge(IwPolyEdge* edge, uint32_t pass, std::vector<Iw
   const IwTA<IwPolyEdge*>& theirs = r->m_loop->m_edges;
   IwTA<IwPolyEdge*> spliced;
   spliced.ReSize(mine.GetSize() + theirs.GetSize());
-  for (uint32_t k = 1; k < mine.GetSize(); ++k) spliced.Add(mine[(edge->m_index + k) % mine.GetSize()]);
-  for (uint32_t k = 1; k < theirs.GetSize(); ++k) spliced.Add(theirs[(r->m_index + k) % theirs.GetSize()]);
+  // Each loop from the side after the shared one round to the side before it.
+  const auto appendAfter = [&spliced](const IwTA<IwPolyEdge*>& sides, uint32_t shared) {
+    const uint32_t n = sides.GetSize();
+    uint32_t at = shared % n;
+    for (uint32_t k = 1; k < n; ++k) {
+      at = at + 1 < n ? at + 1 : 0;
+      spliced.Add(sides[at]);
+    }
+  };
+  appendAfter(mine, edge->m_index);
+  appendAfter(theirs, r->m_index);
   dead.push_back(edge);
   dead.push_back(r);
   // Spikes: two neighbours of the spliced loop that are each other's radials (the faces shared

@@ -10,7 +10,8 @@
 // Storage for the many small objects of one polygonal b-rep (vertices, half-edges, loops):
 // objects are made in chunks of fixed size, so that their addresses stay put, and a destroyed
 // object's slot is reused by the next one made. The pool frees its chunks with itself; objects
-// still alive then are not destroyed (their owner destroys them first). Kit-internal.
+// still alive then are not destroyed (their owner destroys those that own something first).
+// Kit-internal.
 template <class T>
 class IwPolyPool {
 public:
@@ -25,7 +26,8 @@ public:
       m_free = static_cast<Slot*>(slot)->next;
     } else {
       if (m_chunks.empty() || m_used == kChunk) {
-        m_chunks.push_back(std::make_unique<Slot[]>(kChunk));
+        // Slots are left as they are: a slot's link is written when it joins the free list.
+        m_chunks.push_back(std::unique_ptr<Slot[]>(new Slot[kChunk]));
         m_used = 0;
       }
       slot = &m_chunks.back()[m_used++];
@@ -75,7 +77,7 @@ public:
 private:
   static constexpr size_t kChunk = 1024;
   union Slot {
-    Slot() : next(nullptr) {}
+    Slot() {}
     Slot* next;
     alignas(T) unsigned char bytes[sizeof(T)];
   };
