@@ -124,6 +124,9 @@ protected:
   // same vertices. made receives the new face. 1001 for a null face, a face of the primary
   // b-rep, or no primary b-rep.
   IwStatus MakeFace(IwPolyFace* face, int32_t reverse, IwPolyFace** made = nullptr);
+  // Room in the primary b-rep's lists for copies of count faces (from faces on): many copies
+  // in a row then do not regrow lists of hundreds of thousands of entries.
+  void ReserveForCopies(IwPolyFace* const* faces, size_t count);
   // Merges the coplanar neighbours of the primary b-rep (IwPolyBrep::CleanupCoPlanarFaces);
   // 1001 without a primary b-rep.
   IwStatus RemoveCoPlanarEdges();

@@ -186,6 +186,19 @@ IwStatus IwPolyMerge::MakeFace(IwPolyFace* face, int32_t reverse, IwPolyFace** m
   return IW_SUCCESS;
 }
 
+void IwPolyMerge::ReserveForCopies(IwPolyFace* const* faces, size_t count) {
+  IwPolyBrep* primary = m_a;
+  if (!primary) return;
+  size_t sides = 0;
+  for (size_t k = 0; k < count; ++k)
+    if (faces[k])
+      for (const IwPolyLoop* loop : faces[k]->PolyLoops()) sides += loop->PolyEdges().GetSize();
+  // A copied face brings at most one new vertex per side.
+  primary->m_faces.ReSize(static_cast<uint32_t>(primary->m_faces.GetSize() + count));
+  primary->m_edges.ReSize(static_cast<uint32_t>(primary->m_edges.GetSize() + sides));
+  primary->m_vertices.ReSize(static_cast<uint32_t>(primary->m_vertices.GetSize() + sides));
+}
+
 IwStatus IwPolyMerge::RemoveCoPlanarEdges() {
   if (!m_a) return IW_FAILURE;
   int32_t merged = 0;
