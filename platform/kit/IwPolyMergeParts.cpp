@@ -122,7 +122,10 @@ IwStatus IwPolyMerge::MakeFace(IwPolyFace* face, int32_t reverse, IwPolyFace** m
       if (e->IsFree()) m_freeEdges.Insert(std::make_pair(e->GetStartVertex(), e->GetEndVertex()), e);
     IwPolyMergeTable<const IwPolyVertex*, IwPolyVertex*> before;
     std::swap(before, m_madeVertices);
-    m_madeVertices.Reserve(primary->PolyVertices().GetSize());
+    // Entries: the common vertices and the copied faces' own vertices.
+    IwTA<IwPolyVertex*> mine, theirs;
+    m_intersector.GetCommonVertices(mine, theirs);
+    m_madeVertices.Reserve(before.Size() + mine.GetSize() + face->GetPolyBrep().PolyVertices().GetSize());
     if (before.Size()) {
       std::unordered_set<const IwPolyVertex*> alive;
       for (const IwPolyVertex* v : primary->PolyVertices()) alive.insert(v);
@@ -130,8 +133,6 @@ IwStatus IwPolyMerge::MakeFace(IwPolyFace* face, int32_t reverse, IwPolyFace** m
         if (alive.count(to)) m_madeVertices.Insert(from, to);
       });
     }
-    IwTA<IwPolyVertex*> mine, theirs;
-    m_intersector.GetCommonVertices(mine, theirs);
     for (uint32_t k = 0; k < mine.GetSize(); ++k)
       if (mine[k] && theirs[k]) m_madeVertices.Insert(theirs[k], mine[k]);
   }
