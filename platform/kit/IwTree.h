@@ -5,6 +5,7 @@
 #include "platform/kit/IwStatus.h"
 #include "platform/kit/IwTA.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
