@@ -34,6 +34,7 @@
 #include <TopTools_DataMapOfShapeShape.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopTools_MapOfShape.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
@@ -552,9 +553,11 @@ bool filletStatusClear(const BRepCheck_ListOfStatus& statuses) {
 // rounding made. Every shell closed and consistently oriented (a radius too large leaves gaps and
 // overlaps); on every face that is not a face of the shape before rounding (the round faces and the
 // faces they cut), its wires closed in space and on the face, oriented, crossing neither themselves
-// nor each other, their edges' curves on the face running along the edges and their vertices on the
-// edges. The faces the rounding kept are the rounded shape's own, and checking them again cost as
-// much as the rounding of a few edges.
+// nor each other, its edges whole (a curve, a range) and their vertices on them. The faces the
+// rounding kept are the shape's before rounding, and checking them again cost as much as the
+// rounding of a few edges. Whether the curves on faces run along their edges is not sampled again:
+// the rounding's last step makes every edge same-parameter within its tolerance (widening it where
+// needed), and the read-back samples them against the converted edges anyway.
 bool roundedShapeSound(const TopoDS_Shape& before, const TopoDS_Shape& rounded) {
   bool anyShell = false;
   for (TopExp_Explorer shells(rounded, TopAbs_SHELL); shells.More(); shells.Next()) {
@@ -567,7 +570,7 @@ bool roundedShapeSound(const TopoDS_Shape& before, const TopoDS_Shape& rounded) 
   if (!anyShell) return false;
   TopTools_IndexedMapOfShape kept;
   TopExp::MapShapes(before, TopAbs_FACE, kept);
-  NCollection_DataMap<TopoDS_Shape, Handle(BRepCheck_Edge), TopTools_ShapeMapHasher> edges;
+  TopTools_MapOfShape edges;
   NCollection_DataMap<TopoDS_Shape, Handle(BRepCheck_Vertex), TopTools_ShapeMapHasher> vertices;
   TopTools_IndexedMapOfShape faces;
   TopExp::MapShapes(rounded, TopAbs_FACE, faces);
@@ -584,25 +587,20 @@ bool roundedShapeSound(const TopoDS_Shape& before, const TopoDS_Shape& rounded) 
     }
     for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
       const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
-      Handle(BRepCheck_Edge) edgeCheck;
-      if (!edges.Find(edge, edgeCheck)) {
-        edgeCheck = new BRepCheck_Edge(edge);
-        if (!filletStatusClear(edgeCheck->Status())) return false;
-        edges.Bind(edge, edgeCheck);
-        for (TopoDS_Iterator ends(edge); ends.More(); ends.Next()) {
-          if (ends.Value().ShapeType() != TopAbs_VERTEX) continue;
-          Handle(BRepCheck_Vertex) vertex;
-          if (!vertices.Find(ends.Value(), vertex)) {
-            vertex = new BRepCheck_Vertex(TopoDS::Vertex(ends.Value()));
-            if (!filletStatusClear(vertex->Status())) return false;
-            vertices.Bind(ends.Value(), vertex);
-          }
-          vertex->InContext(edge);
-          if (!filletStatusClear(vertex->StatusOnShape(edge))) return false;
+      if (!edges.Add(edge)) continue;
+      const Handle(BRepCheck_Edge) edgeCheck = new BRepCheck_Edge(edge);
+      if (!filletStatusClear(edgeCheck->Status())) return false;
+      for (TopoDS_Iterator ends(edge); ends.More(); ends.Next()) {
+        if (ends.Value().ShapeType() != TopAbs_VERTEX) continue;
+        Handle(BRepCheck_Vertex) vertex;
+        if (!vertices.Find(ends.Value(), vertex)) {
+          vertex = new BRepCheck_Vertex(TopoDS::Vertex(ends.Value()));
+          if (!filletStatusClear(vertex->Status())) return false;
+          vertices.Bind(ends.Value(), vertex);
         }
+        vertex->InContext(edge);
+        if (!filletStatusClear(vertex->StatusOnShape(edge))) return false;
       }
-      edgeCheck->InContext(face);
-      if (!filletStatusClear(edgeCheck->StatusOnShape(face))) return false;
     }
     if (faceCheck->IntersectWires() != BRepCheck_NoError || faceCheck->ClassifyWires() != BRepCheck_NoError ||
         faceCheck->OrientationOfWires() != BRepCheck_NoError)
