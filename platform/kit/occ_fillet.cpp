@@ -550,8 +550,8 @@ bool filletStatusClear(const BRepCheck_ListOfStatus& statuses) {
 }
 
 // Whether the rounded shape is sound: the checks of OpenCASCADE's whole-shape analysis, on what the
-// rounding made. Every shell closed and consistently oriented (a radius too large leaves gaps and
-// overlaps); on every face that is not a face of the shape before rounding (the round faces and the
+// rounding made. Every shell of a solid closed, every shell consistently oriented (a radius too
+// large leaves gaps and overlaps); on every face that is not a face of the shape before rounding (the round faces and the
 // faces they cut), its wires closed in space and on the face, oriented, crossing neither themselves
 // nor each other, its edges whole (a curve, a range) and their vertices on them. The faces the
 // rounding kept are the shape's before rounding, and checking them again cost as much as the
@@ -559,15 +559,18 @@ bool filletStatusClear(const BRepCheck_ListOfStatus& statuses) {
 // the rounding's last step makes every edge same-parameter within its tolerance (widening it where
 // needed), and the read-back samples them against the converted edges anyway.
 bool roundedShapeSound(const TopoDS_Shape& before, const TopoDS_Shape& rounded) {
-  bool anyShell = false;
+  // A solid's shells closed; every shell's faces agreeing in orientation.
+  TopTools_MapOfShape inSolids;
+  for (TopExp_Explorer solids(rounded, TopAbs_SOLID); solids.More(); solids.Next())
+    for (TopExp_Explorer shells(solids.Current(), TopAbs_SHELL); shells.More(); shells.Next())
+      inSolids.Add(shells.Current());
   for (TopExp_Explorer shells(rounded, TopAbs_SHELL); shells.More(); shells.Next()) {
-    anyShell = true;
     const Handle(BRepCheck_Shell) shell = new BRepCheck_Shell(TopoDS::Shell(shells.Current()));
-    if (!filletStatusClear(shell->Status()) || shell->Closed() != BRepCheck_NoError ||
+    if (!filletStatusClear(shell->Status()) ||
+        (inSolids.Contains(shells.Current()) && shell->Closed() != BRepCheck_NoError) ||
         shell->Orientation() != BRepCheck_NoError)
       return false;
   }
-  if (!anyShell) return false;
   TopTools_IndexedMapOfShape kept;
   TopExp::MapShapes(before, TopAbs_FACE, kept);
   TopTools_MapOfShape edges;
