@@ -6,7 +6,12 @@
 #include "platform/kit/occ_topo.h"
 
 #include <BRepAdaptor_Curve.hxx>
-#include <BRepCheck_Analyzer.hxx>
+#include <BRepCheck_Edge.hxx>
+#include <BRepCheck_Face.hxx>
+#include <BRepCheck_ListOfStatus.hxx>
+#include <BRepCheck_Shell.hxx>
+#include <BRepCheck_Vertex.hxx>
+#include <BRepCheck_Wire.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRep_Builder.hxx>
@@ -21,6 +26,7 @@
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
+#include <NCollection_DataMap.hxx>
 #include <ShapeUpgrade_ShapeDivideClosed.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
@@ -28,6 +34,8 @@
 #include <TopTools_DataMapOfShapeShape.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopTools_MapOfShape.hxx>
+#include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Iterator.hxx>
@@ -534,6 +542,76 @@ private:
   TopTools_DataMapOfShapeShape m_vertices, m_newEdges;
 };
 
+// Whether a check's statuses say nothing is wrong.
+bool filletStatusClear(const BRepCheck_ListOfStatus& statuses) {
+  for (const BRepCheck_Status status : statuses)
+    if (status != BRepCheck_NoError) return false;
+  return true;
+}
+
+// Whether the rounded shape is sound: the checks of OpenCASCADE's whole-shape analysis, on what the
+// rounding made. Every shell of a solid closed, every shell consistently oriented (a radius too
+// large leaves gaps and overlaps); on every face that is not a face of the shape before rounding (the round faces and the
+// faces they cut), its wires closed in space and on the face, oriented, crossing neither themselves
+// nor each other, its edges whole (a curve, a range) and their vertices on them. The faces the
+// rounding kept are the shape's before rounding, and checking them again cost as much as the
+// rounding of a few edges. Whether the curves on faces run along their edges is not sampled again:
+// the rounding's last step makes every edge same-parameter within its tolerance (widening it where
+// needed), and the read-back samples them against the converted edges anyway.
+bool roundedShapeSound(const TopoDS_Shape& before, const TopoDS_Shape& rounded) {
+  // A solid's shells closed; every shell's faces agreeing in orientation.
+  TopTools_MapOfShape inSolids;
+  for (TopExp_Explorer solids(rounded, TopAbs_SOLID); solids.More(); solids.Next())
+    for (TopExp_Explorer shells(solids.Current(), TopAbs_SHELL); shells.More(); shells.Next())
+      inSolids.Add(shells.Current());
+  for (TopExp_Explorer shells(rounded, TopAbs_SHELL); shells.More(); shells.Next()) {
+    const Handle(BRepCheck_Shell) shell = new BRepCheck_Shell(TopoDS::Shell(shells.Current()));
+    if (!filletStatusClear(shell->Status()) ||
+        (inSolids.Contains(shells.Current()) && shell->Closed() != BRepCheck_NoError) ||
+        shell->Orientation() != BRepCheck_NoError)
+      return false;
+  }
+  TopTools_IndexedMapOfShape kept;
+  TopExp::MapShapes(before, TopAbs_FACE, kept);
+  TopTools_MapOfShape edges;
+  NCollection_DataMap<TopoDS_Shape, Handle(BRepCheck_Vertex), TopTools_ShapeMapHasher> vertices;
+  TopTools_IndexedMapOfShape faces;
+  TopExp::MapShapes(rounded, TopAbs_FACE, faces);
+  for (int f = 1; f <= faces.Extent(); ++f) {
+    if (kept.Contains(faces(f))) continue;
+    const TopoDS_Face& face = TopoDS::Face(faces(f));
+    const Handle(BRepCheck_Face) faceCheck = new BRepCheck_Face(face);
+    if (!filletStatusClear(faceCheck->Status())) return false;
+    for (TopoDS_Iterator it(face); it.More(); it.Next()) {
+      if (it.Value().ShapeType() != TopAbs_WIRE) continue;
+      const Handle(BRepCheck_Wire) wire = new BRepCheck_Wire(TopoDS::Wire(it.Value()));
+      wire->InContext(face);
+      if (!filletStatusClear(wire->Status()) || !filletStatusClear(wire->StatusOnShape(face))) return false;
+    }
+    for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
+      const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
+      if (!edges.Add(edge)) continue;
+      const Handle(BRepCheck_Edge) edgeCheck = new BRepCheck_Edge(edge);
+      if (!filletStatusClear(edgeCheck->Status())) return false;
+      for (TopoDS_Iterator ends(edge); ends.More(); ends.Next()) {
+        if (ends.Value().ShapeType() != TopAbs_VERTEX) continue;
+        Handle(BRepCheck_Vertex) vertex;
+        if (!vertices.Find(ends.Value(), vertex)) {
+          vertex = new BRepCheck_Vertex(TopoDS::Vertex(ends.Value()));
+          if (!filletStatusClear(vertex->Status())) return false;
+          vertices.Bind(ends.Value(), vertex);
+        }
+        vertex->InContext(edge);
+        if (!filletStatusClear(vertex->StatusOnShape(edge))) return false;
+      }
+    }
+    if (faceCheck->IntersectWires() != BRepCheck_NoError || faceCheck->ClassifyWires() != BRepCheck_NoError ||
+        faceCheck->OrientationOfWires() != BRepCheck_NoError)
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool IwFilletSolver::IsChamfer() const {
@@ -586,6 +664,7 @@ IwStatus IwFilletExecutive::DoFilleting(IwFilletErrorInfo& error) {
     TopoDS_Shape shape = occ_solidOf(*m_brep, kFilleting);
     if (shape.IsNull()) return fail("the b-rep has no shape");
     shape = FilletAnalyticShape().build(shape);
+    const TopoDS_Shape before = shape;
     const double tol = 1e-3 + 10.0 * m_brep->GetTolerance();
     // Fillets first, then chamfers on the rounded shape (edges found again by position).
     for (int pass = 0; pass < 2; ++pass) {
@@ -624,7 +703,7 @@ IwStatus IwFilletExecutive::DoFilleting(IwFilletErrorInfo& error) {
         shape = fillet->Shape();
       }
     }
-    if (shape.IsNull() || !BRepCheck_Analyzer(shape).IsValid()) return fail("the rounded solid is not valid");
+    if (shape.IsNull() || !roundedShapeSound(before, shape)) return fail("the rounded solid is not valid");
     IwBrep rounded(m_context, m_brep->GetTolerance());
     if (!occ_fromShape(shape, rounded, kFilleting)) return fail("the rounded solid could not be read back");
     if (TopExp_Explorer(shape, TopAbs_SOLID).More() && rounded.IsManifoldSolid() != 1) {

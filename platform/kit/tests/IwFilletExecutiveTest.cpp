@@ -76,6 +76,44 @@ TEST(IwFilletExecutiveTest, FilletThenChamferOnOneBox) {
   EXPECT_NEAR(1.0 - brepVolume(box), (1.0 - M_PI / 4.0) * r * r + r * r / 2.0, 1e-6);
 }
 
+// A box without its top is an open shell: an edge between two of its sides rounds all the same
+// (its round reaches the open rim), and the faces the rounding kept stay.
+TEST(IwFilletExecutiveTest, AnOpenBoxRoundsAnEdgeBetweenItsSides) {
+  IwContext context;
+  IwBrep box(context);
+  IwPrimitiveCreation maker(box.GetInfiniteRegion());
+  ASSERT_EQ(maker.CreateBox(1, 1, 1, IwAxis2Placement()), IW_SUCCESS);
+  IwTA<IwFace*> faces;
+  box.GetFaces(faces);
+  IwTA<IwFace*> top;
+  for (IwFace* face : faces) {
+    IwTA<IwEdgeuse*> uses;
+    face->GetFaceuse(0)->GetEdgeuses(uses);
+    bool high = uses.GetSize() > 0;
+    for (IwEdgeuse* use : uses) high = high && use->GetEdge()->GetStartVertex()->GetPoint().z() > 0.5;
+    if (high) top.Add(face);
+  }
+  ASSERT_EQ(top.GetSize(), 1u);
+  ASSERT_EQ(box.RemoveFaces(top), IW_SUCCESS);
+  IwTA<IwEdge*> edges;
+  box.GetEdges(edges);
+  IwEdge* upright = nullptr;
+  for (IwEdge* edge : edges) {
+    const IwVector3d a = edge->GetStartVertex()->GetPoint(), b = edge->GetEndVertex()->GetPoint();
+    IwTA<IwFace*> around;
+    edge->GetFaces(around);
+    if (std::fabs(a.z() - b.z()) > 0.5 && around.GetSize() == 2) upright = edge;
+  }
+  ASSERT_NE(upright, nullptr);
+  IwFilletExecutive executive(context, &box);
+  ASSERT_EQ(executive.LoadFilletSolver(new IwConstantRadiusFS(context, 0.001, 0.5, 0.03, upright->GetEdgeuse(), 0.1)),
+            IW_SUCCESS);
+  IwFilletErrorInfo error;
+  ASSERT_EQ(executive.DoFilleting(error), IW_SUCCESS);
+  box.GetFaces(faces);
+  EXPECT_EQ(faces.GetSize(), 6u);
+}
+
 namespace {
 
 // The volume of an OpenCASCADE solid.
