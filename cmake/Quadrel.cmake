@@ -54,6 +54,18 @@ function(quadrel_unity target)
   endif()
 endfunction()
 
+# quadrel_program_optimisation(<target>): the test programs, fuzz targets and benchmarks of the
+# sanitized Debug build (the test build) at -Og instead of the build's -O1. Their code is mostly
+# assertions, GoogleTest's macros and the peers' templates, whose instrumented -O1 compile took
+# twice the time of -Og (alias analysis and inlining of the expanded assertions), while they run
+# little code of their own: the libraries under test keep -O1, and the sanitizers and warnings
+# see the programs as before.
+function(quadrel_program_optimisation target)
+  if(QUADREL_SANITIZE)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-Og>)
+  endif()
+endfunction()
+
 # quadrel_add_library(<name> <folder-relative sources...> [LIBS <libs...>])
 # A shared library of the system. Includes are written from the repository root.
 function(quadrel_add_library name)
@@ -105,6 +117,7 @@ function(quadrel_add_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   quadrel_warnings(${name})
+  quadrel_program_optimisation(${name})
   quadrel_precompile_for(${name} ${ARG_LIBS} GTEST)
   quadrel_unity(${name})
   set(props TIMEOUT 300)
@@ -148,7 +161,15 @@ function(quadrel_add_fuzz name source)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   elseif(QUADREL_TESTS)
-    add_executable(${name} ${source} ${PROJECT_SOURCE_DIR}/fonts/fuzz/FuzzMain.cpp)
+    # The runner is compiled once for all fuzz targets.
+    if(NOT TARGET QuadrelFuzzMain)
+      add_library(QuadrelFuzzMain OBJECT ${PROJECT_SOURCE_DIR}/fonts/fuzz/FuzzMain.cpp)
+      quadrel_warnings(QuadrelFuzzMain)
+      quadrel_program_optimisation(QuadrelFuzzMain)
+    endif()
+    add_executable(${name} ${source})
+    target_link_libraries(${name} PRIVATE QuadrelFuzzMain)
+    quadrel_program_optimisation(${name})
     add_test(NAME ${name}Seeds COMMAND ${name} ${ARG_SEEDS})
     set_tests_properties(${name}Seeds PROPERTIES TIMEOUT 300)
     if(ARG_UNREAD)
