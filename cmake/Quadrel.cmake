@@ -223,11 +223,29 @@ endfunction()
 
 # Once every folder is read, the test programs with the same precompiled headers and the same
 # options share one precompiled header instead of making one each (the standard library's, the
-# test framework's and for some the toolkit's: seconds of parsing per program). It is made by an
-# object library of its own with the first program's options and libraries, so that a program
-# waits for the header alone, not for another program to link. A program with headers or
+# test framework's and for some the toolkit's: seconds of parsing per program), made with the
+# first program's options and libraries (quadrel_precompile_owner). A program with headers or
 # options of its own (its own, or from the libraries it links) keeps its own header. GCC checks that a header fits the unit that includes
 # it: -Winvalid-pch, an error here, says so if it does not.
+# quadrel_precompile_owner(<owner> HEADERS <headers...> [LIBS <libs...>] [OPTIONS <options...>])
+# An object library that only makes a precompiled header for programs to share (REUSE_FROM): with
+# the programs' libraries (for their flags) and options, and an executable's position-independent
+# code (-fPIE, not a library's -fPIC: GCC refuses a header made with the other). Programs that
+# reuse it wait for the header alone, not for a program that made it to link.
+function(quadrel_precompile_owner owner)
+  cmake_parse_arguments(ARG "" "" "HEADERS;LIBS;OPTIONS" ${ARGN})
+  set(source ${CMAKE_BINARY_DIR}/generated/${owner}.cpp)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/Empty.cpp.in ${source} COPYONLY)
+  add_library(${owner} OBJECT ${source})
+  target_link_libraries(${owner} PRIVATE ${ARG_LIBS})
+  target_compile_options(${owner} PRIVATE ${ARG_OPTIONS})
+  set_target_properties(${owner} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  if(CMAKE_POSITION_INDEPENDENT_CODE)
+    target_compile_options(${owner} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+  endif()
+  target_precompile_headers(${owner} PRIVATE ${ARG_HEADERS})
+endfunction()
+
 # quadrel_usage_flags(<var> <libs...>): the compile definitions and options that the libraries
 # and what they pass on bring to the targets that link them.
 function(quadrel_usage_flags var)
@@ -284,21 +302,10 @@ function(quadrel_share_test_headers)
     list(GET group_${key} 0 first)
     math(EXPR count "${count} + 1")
     set(owner QuadrelTestPrecompiled${count})
-    configure_file(${PROJECT_SOURCE_DIR}/cmake/Empty.cpp.in
-                   ${CMAKE_BINARY_DIR}/generated/${owner}.cpp COPYONLY)
-    add_library(${owner} OBJECT ${CMAKE_BINARY_DIR}/generated/${owner}.cpp)
     get_target_property(libs ${first} LINK_LIBRARIES)
     get_target_property(headers ${first} PRECOMPILE_HEADERS)
     get_target_property(options ${first} COMPILE_OPTIONS)
-    target_link_libraries(${owner} PRIVATE ${libs})
-    target_compile_options(${owner} PRIVATE ${options})
-    # An executable's position-independent code (-fPIE), not a library's (-fPIC): GCC refuses a
-    # precompiled header made with the other.
-    set_target_properties(${owner} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-    if(CMAKE_POSITION_INDEPENDENT_CODE)
-      target_compile_options(${owner} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
-    endif()
-    target_precompile_headers(${owner} PRIVATE ${headers})
+    quadrel_precompile_owner(${owner} HEADERS ${headers} LIBS ${libs} OPTIONS ${options})
     foreach(program ${group_${key}})
       set_property(TARGET ${program} PROPERTY PRECOMPILE_HEADERS)
       target_precompile_headers(${program} REUSE_FROM ${owner})
