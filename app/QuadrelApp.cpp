@@ -171,6 +171,7 @@ bool QuadrelApp::OnInit() {
   m_splash->setText(VxGlobals::getVersionString());
   m_splash->setHorizontalTextPosition(POSITION_LEFT);
   m_splash->start(true);
+  if (!testScript.empty()) QuadrelTestAid::closeSplashScreen();
 
   // The main frame shows.
   FWorkspaceServer::setMainFrame(m_mainFrame);

@@ -277,16 +277,6 @@ private:
       }
     }
     keepGlxVendorsLoaded();
-    // The splash screen holds the mouse and the keyboard for its delay: the script and the
-    // test's input are for the program behind it, so it goes now, after saying its size.
-    if (FSplashScreen* splash = FSplashScreen::getSplashScreen()) {
-      if (splash->isVisible()) {
-        std::fprintf(stderr, "Quadrel test: splash screen %d x %d closed\n", splash->getWidth(),
-                     splash->getHeight());
-        splash->stop();
-        Wgl::syncWithWindowSystem();
-      }
-    }
     s_hasRun = true;
     evalFile(m_script);
     Wgl::syncWithWindowSystem();
@@ -323,6 +313,15 @@ wxString scriptFromEnvironment() {
 }
 
 bool isEnabled() { return !scriptFromEnvironment().empty(); }
+
+void closeSplashScreen() {
+  FSplashScreen* splash = FSplashScreen::getSplashScreen();
+  if (!splash || !splash->isVisible()) return;
+  std::fprintf(stderr, "Quadrel test: splash screen %d x %d closed\n", splash->getWidth(),
+               splash->getHeight());
+  splash->stop();
+  Wgl::syncWithWindowSystem();
+}
 
 KMessageManager* createMessageManager() { return new StderrMessageManager; }
 

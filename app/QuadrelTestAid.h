@@ -26,6 +26,11 @@ wxString scriptFromEnvironment();
 bool isEnabled();
 // The message manager that writes to standard error (new, unreferenced).
 KMessageManager* createMessageManager();
+// The splash screen holds the mouse and the keyboard for its delay, and the script and a test's
+// input are for the program behind it: once shown, it says its size ("Quadrel test: splash
+// screen w x h closed") and goes. Said here, at once, the size does not depend on how long the
+// program takes to start, which could outlast the delay.
+void closeSplashScreen();
 // Registers the script function and starts waiting for view 0's first frame.
 void start(const wxString& script);
 // Stops waiting; the script has not run when it had not yet.

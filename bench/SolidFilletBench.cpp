@@ -1,12 +1,13 @@
 // Fillets of b-rep solid edges against OpenCASCADE on the same shapes, in one run: the 12 edges
 // of a unit box and the two circular edges of a cylinder (radius 1, height 2), r = 0.1.
-// VxFilletSurfaceAlgo::buildFilletSurface copies the control b-rep, converts it to a shape (its
-// flat faces on planes, its straight edges on lines), rounds it with BRepFilletAPI_MakeFillet and
-// reads the result back into a b-rep; the peer rounds the shapes of BRepPrimAPI_MakeBox and
-// BRepPrimAPI_MakeCylinder directly. Most of our time on the cylinder goes to rounding along its
-// B-spline side; on the box, to reading back the rounds (cylinders and spheres refitted as
-// B-splines through the whole-shape conversion). After the table a summary prints the time ratios ours / OpenCASCADE (above 1: ours is slower); the
-// volumes must agree first.
+// VxFilletSurfaceAlgo::buildFilletSurface copies the control b-rep, converts it to a shape
+// rebuilt analytic (its flat faces on planes, its side on a cylinder, its straight edges on lines
+// and circular ones on circles), rounds it with BRepFilletAPI_MakeFillet, checks the result and
+// reads it back into a b-rep (each face converted to B-splines by itself); the peer rounds the
+// shapes of BRepPrimAPI_MakeBox and BRepPrimAPI_MakeCylinder directly. Beyond the rounding
+// itself, most of our time goes to checking the rounded solid (BRepCheck_Analyzer) and to the
+// read-back. After the table a summary prints the time ratios ours / OpenCASCADE (above 1: ours
+// is slower); the volumes must agree first.
 
 #include "bench/RatioReporter.h"
 #include "bench/SameResults.h"

@@ -104,15 +104,16 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/GuiSanitizerDefaults.cpp.in
                ${QUADREL_GUI_SANITIZER_SOURCE} @ONLY)
 
 # quadrel_add_tests(<name> <sources...> LIBS <libs...> [LABELS <labels...>]
-#                   [ENVIRONMENT <VAR=value...>] [OWN_DISPLAY])
+#                   [ENVIRONMENT <VAR=value...>] [OWN_DISPLAY] [RESOURCE_LOCK <name>])
 # One GoogleTest executable, its cases registered with CTest one by one. OWN_DISPLAY gives each
 # test an X server of its own (tools/own-display.sh), for tests that read the screen back or
-# simulate input, which a window of a test running beside them would cover; they run one at a time.
+# simulate input, which a window of a test running beside them would cover. Tests of one
+# RESOURCE_LOCK never run at the same time.
 function(quadrel_add_tests name)
   if(NOT QUADREL_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "OWN_DISPLAY" "" "LIBS;LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_DISPLAY" "RESOURCE_LOCK" "LIBS;LABELS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -134,7 +135,9 @@ function(quadrel_add_tests name)
   if(ARG_OWN_DISPLAY)
     set_target_properties(${name} PROPERTIES
                           CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tools/own-display.sh)
-    list(APPEND props RESOURCE_LOCK own-display)
+  endif()
+  if(ARG_RESOURCE_LOCK)
+    list(APPEND props RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests PROPERTIES ${props})

@@ -12,6 +12,7 @@
 #include "applayer/corvane/VxSceneGraph.h"
 #include "applayer/corvane/VxSelection.h"
 #include "applayer/corvane/VxSelectionServer.h"
+#include "applayer/plugrite/VxFaceDomainManager.h"
 
 #include <algorithm>
 #include <memory>
@@ -203,17 +204,8 @@ void VxSceneGraph::endDynLevelAutoFromSelection() {
 
 VxShape* VxSceneGraph::collapseDynamicShape(VxDynamicShape* shape, bool notify) {
   if (!shape || shape->getSceneGraph() != this) return nullptr;
-  VxShape* plain = nullptr;
-  if (const auto* faces = VxFaceSetGeom::cast(shape->getGeometry())) {
-    VxFaceSetData copy;
-    copy.copyData(faces->getFaceSetData());
-    plain = VxNodeBuilder::createFaceSet(copy, false);
-  } else if (const auto* curves = VxPolylineSetGeom::cast(shape->getGeometry())) {
-    VxPolylineSetData copy(curves->getPolylineSetData());
-    plain = VxNodeBuilder::createPolylineSet(copy, false);
-  }
+  VxShape* plain = VxSDK::getCollapsedShape(shape, true);
   if (!plain) return nullptr;
-  plain->setName(shape->getName());
   AutoRefUnref keep(plain, AutoRefUnref::e_delete);
   if (!replaceNode(shape, plain)) return nullptr;
   if (notify) selectionChanged();
@@ -221,6 +213,22 @@ VxShape* VxSceneGraph::collapseDynamicShape(VxDynamicShape* shape, bool notify) 
 }
 
 // ---- VxSDK ----
+
+VxShape* VxSDK::getCollapsedShape(VxShape* shape, bool withDomains) {
+  if (!shape || !shape->isDynamic()) return nullptr;
+  VxShape* plain = nullptr;
+  if (const auto* faces = VxFaceSetGeom::cast(shape->getGeometry())) {
+    VxFaceSetData copy;
+    copy.copyData(faces->getFaceSetData());
+    plain = VxNodeBuilder::createFaceSet(copy, false);
+    if (withDomains) plain->getFaceDomainManager()->assignFrom(*shape->getFaceDomainManager(), nullptr);
+  } else if (const auto* curves = VxPolylineSetGeom::cast(shape->getGeometry())) {
+    VxPolylineSetData copy(curves->getPolylineSetData());
+    plain = VxNodeBuilder::createPolylineSet(copy, false);
+  }
+  if (plain) plain->setName(shape->getName());
+  return plain;
+}
 
 bool VxSDK::isDynamic(const VxNode* node) {
   const auto* shape = VxShape::cast(node);

@@ -1,5 +1,7 @@
 #include "applayer/corvane/VxDynamicShape.h"
 
+#include "geometry/Data/Geometry/VxGeomModif.h"
+#include "applayer/corvane/VxFaceSetGeom.h"
 #include "applayer/corvane/VxNodeLink.h"
 #include "applayer/corvane/VxUndoManager.h"
 
@@ -14,6 +16,17 @@ VxNodeLink* VxDynamicShape::addInput(VxNode* input, const MatAff4f& transform) {
   VxNodeLink* link = addChild(input, transform);
   if (link) link->setVisible(false);
   return link;
+}
+
+void VxDynamicShape::swapResultFaces(VxFaceSetData& data) {
+  auto* geom = VxFaceSetGeom::cast(getGeometry());
+  if (!geom) {
+    geom = new VxFaceSetGeom;
+    setGeometry(geom);
+  }
+  VxGeomModif modif;
+  modif.setUndefinedModif();
+  geom->swapData(data, modif);
 }
 
 void VxDynamicShape::parametersChanging() {

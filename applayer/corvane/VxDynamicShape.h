@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+class VxFaceSetData;
 class VxNodeLink;
 class VxUndoRecord;
 
@@ -50,6 +51,9 @@ protected:
   // Builds the geometry from the inputs and the parameters (setGeometry, or an exchange of the
   // geometry's record); false keeps the last geometry.
   virtual bool compute() = 0;
+  // For a compute: data (left with the old contents) becomes the shape's face set, in a face-set
+  // geometry made when the shape has none.
+  void swapResultFaces(VxFaceSetData& data);
   void onEditionEnd() override;
   void onEditionClosed() override;
   void childChanged(VxNode* child) override;

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 class VxBrepShape;
+class VxCatmullClarkShape;
+class VxNode;
 class VxFaceSetData;
 class VxIwBrepData;
 class VxNurbsCurveData;
@@ -46,4 +48,8 @@ public:
   // A sculpt sphere (a VxSculptShape) about the origin: the pole sphere of divisions rows on
   // divisions meridians, each pole one point.
   static VxShape* createSculptSphere(float radius, int divisions);
+  // A Catmull-Clark shape over control (its first input) at that range, computed; null when the
+  // range is refused or the control cannot be refined (the control is then let go: a node
+  // nobody else holds is deleted).
+  static VxCatmullClarkShape* createCatmullClarkShape(VxNode* control, int range);
 };

@@ -77,6 +77,11 @@ public:
   // Bakes the last link's transform into the tail geometry's points and clears the link's
   // transform (both recorded for undo); false without a geometry of points.
   static bool transfoPoints(const VxPath& path, bool, bool);
+  // A plain shape (count 0, in no scene) holding a copy of a dynamic shape's present result, a
+  // face set or a polyline set, under the shape's name; with withDomains its faces keep the
+  // shape's material domains. The scene is not changed (VxSceneGraph::collapseDynamicShape puts
+  // such a copy in the shape's place). Null for a shape that is not dynamic or has neither.
+  static VxShape* getCollapsedShape(VxShape* shape, bool withDomains);
   // Turns a shape that shows a quad mesh into a plain face-set shape. The builders of this
   // library give face sets already, so the answer is whether node is a shape with a face-set
   // geometry (true) or not (false, nothing changed).

@@ -1,6 +1,7 @@
 #include "applayer/corvane/VxShape.h"
 
 #include "core/BoundingBox.h"
+#include "applayer/corvane/VxFSSubdivCache.h"
 #include "applayer/corvane/VxFaceSetGeom.h"
 #include "applayer/plugrite/VxFaceDomainManager.h"
 #include "applayer/plugrite/VxSymmetryServer.h"
@@ -11,6 +12,7 @@ VxShape::~VxShape() {
   setGeometry(nullptr);
   delete m_domains;
   delete m_symmetry;
+  delete m_subdivCache;
 }
 
 void VxShape::setGeometry(VxGeom* geom) {
@@ -24,6 +26,7 @@ void VxShape::setGeometry(VxGeom* geom) {
     m_geom->unref();
   }
   m_geom = geom;
+  if (m_subdivCache) m_subdivCache->invalidate();
   if (m_geom) geometryChanged();
 }
 
@@ -49,6 +52,12 @@ VxSymmetryCacheData* VxShape::getSymmetryCacheData(bool create) {
   return m_symmetry;
 }
 
+VxFSSubdivCache* VxShape::getSubdivCache() {
+  if (!m_subdivCache) m_subdivCache = new VxFSSubdivCache(this);
+  return m_subdivCache;
+}
+
 void VxShape::geometryChanged() {
+  if (m_subdivCache) m_subdivCache->invalidate();
   if (!isInEdition()) notifyChanged();
 }

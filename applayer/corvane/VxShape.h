@@ -3,6 +3,7 @@
 #include "applayer/corvane/VxNode.h"
 
 class VxFaceDomainManager;
+class VxFSSubdivCache;
 class VxFaceSetData;
 class VxGeom;
 class VxGeomModif;
@@ -33,6 +34,9 @@ class VxShape : public VxNode {
   // The shape's modelling symmetry; made (off) on first use when create is true, else null
   // until then.
   VxSymmetryCacheData* getSymmetryCacheData(bool create);
+  // The spatial blocks of the shape's faces for partial redraws (made on first use; its blocks
+  // follow every change of the geometry).
+  VxFSSubdivCache* getSubdivCache();
 
   // Called by the geometry after each change.
   virtual void geometryChanged();
@@ -44,4 +48,5 @@ private:
   VxGeom* m_geom = nullptr;
   VxFaceDomainManager* m_domains = nullptr;  // owned
   VxSymmetryCacheData* m_symmetry = nullptr;  // owned
+  VxFSSubdivCache* m_subdivCache = nullptr;  // owned
 };

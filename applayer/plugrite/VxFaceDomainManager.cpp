@@ -21,6 +21,23 @@ bool VxFaceDomainManager::setFaceDomain(int face, int domain) {
   return true;
 }
 
+void VxFaceDomainManager::assignFrom(const VxFaceDomainManager& source, const QsArray<int>* sourceFaces) {
+  if (&source == this) return;
+  m_domains.clear();
+  for (const std::unique_ptr<VxMaterialDomain>& domain : source.m_domains) {
+    m_domains.push_back(std::make_unique<VxMaterialDomain>(domain->getMaterial()));
+    m_domains.back()->setVisible(domain->isVisible());
+  }
+  m_defaultDomain.setVisible(source.m_defaultDomain.isVisible());
+  const QsArray<int> byFace = source.getDomainsByFace();
+  const int n = sourceFaces ? sourceFaces->size() : byFace.size();
+  m_faceDomains.assign(n, 0);
+  for (int f = 0; f < n; ++f) {
+    const int from = sourceFaces ? (*sourceFaces)[f] : f;
+    m_faceDomains[f] = from >= 0 && from < byFace.size() ? byFace[from] : 0;
+  }
+}
+
 bool VxFaceDomainManager::setDomainVisible(int domain, bool visible) {
   VxMaterialDomain* d = getDomainMaterial(domain);
   if (!d) return false;

@@ -43,6 +43,11 @@ public:
   // Hidden domains' faces are -1 in getVisibleDomainsByFace. False for a domain out of range.
   bool setDomainVisible(int domain, bool visible);
 
+  // Takes the domains of source (the same materials, borrowed, and visibility) in place of its
+  // own; face f is put in the domain of source face sourceFaces[f] (no list: face f's own), a
+  // source face out of range in domain 0.
+  void assignFrom(const VxFaceDomainManager& source, const QsArray<int>* sourceFaces);
+
   // At least 1.
   int getNumFaceDomains() const;
   // Null for an index out of range.

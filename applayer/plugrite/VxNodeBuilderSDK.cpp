@@ -6,6 +6,8 @@
 #include "applayer/corvane/VxFaceSetGeom.h"
 #include "applayer/corvane/VxNodeBuilder.h"
 #include "applayer/corvane/VxSculptShape.h"
+#include "applayer/corvane/VxUndoManager.h"
+#include "applayer/plugrite/VxCatmullClarkShape.h"
 
 VxShape* VxNodeBuilder::createEmptyPolylineSet() {
   VxPolylineSetData empty;
@@ -41,5 +43,20 @@ VxShape* VxNodeBuilder::createSculptSphere(float radius, int divisions) {
   auto* shape = new VxSculptShape;
   shape->setGeometry(geom);
   shape->initShape();
+  return shape;
+}
+
+VxCatmullClarkShape* VxNodeBuilder::createCatmullClarkShape(VxNode* control, int range) {
+  auto* shape = new VxCatmullClarkShape;
+  shape->ref();
+  // A new node's making is no step of the user's: its place in the scene is what undo takes back.
+  VxUndoManager::suspendRecording();
+  const bool made = shape->setRange(range) && shape->setControl(control);
+  VxUndoManager::resumeRecording();
+  if (!made) {
+    shape->unref();
+    return nullptr;
+  }
+  shape->unrefNoDelete();
   return shape;
 }

@@ -7,7 +7,7 @@
 #include "geometry/Data/Geometry/VxTrianglesCacheData.h"
 #include "kernel/KCameraServer.h"
 #include "kernel/KRenderServer.h"
-#include "applayer/corvane/VxFaceBlocs.h"
+#include "applayer/corvane/VxFSSubdivCache.h"
 #include "applayer/corvane/VxFaceSetGeom.h"
 #include "applayer/corvane/VxNode.h"
 #include "applayer/corvane/VxNodeLink.h"
@@ -649,8 +649,10 @@ void VxRenderObjectManager::findVisiblePolygonBlocks(VxDisplayPolygonPrimitive* 
     return;
   }
   QsArray<int> faceBlocks;
-  getVisibleFaceBlocsInRect(faces->getFaceSetData(), KRenderServer::getPartToRedraw(), KCameraServer::getCurrentCamera(),
-                            transform, faceBlocks);
+  bool flag = false;
+  VxFSSubdivCache* cache = shape->getSubdivCache()->getSubdivCache(flag);
+  cache->getVisibleFaceBlocsInRect(KRenderServer::getPartToRedraw(), KCameraServer::getCurrentCamera(), transform,
+                                   faceBlocks, flag);
   // Faces to polygons: a face with holes has several, a face without a sound loop none.
   for (int i = 0; i + 1 < faceBlocks.size(); i += 2) {
     int first = faceBlocks[i], end = faceBlocks[i + 1];

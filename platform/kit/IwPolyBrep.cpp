@@ -29,14 +29,17 @@ void copySlots(const IwTopology& from, IwTopology& to) {
 
 IwPolyVertex* IwPolyEdge::GetEndVertex() const { return GetNext()->m_start; }
 
+// Positions wrap round the loop; the division is left for positions outside the list.
 IwPolyEdge* IwPolyEdge::GetNext() const {
   const IwTA<IwPolyEdge*>& edges = m_loop->m_edges;
-  return edges[(m_index + 1) % edges.GetSize()];
+  const uint32_t n = edges.GetSize(), next = m_index + 1;
+  return edges[next < n ? next : next % n];
 }
 
 IwPolyEdge* IwPolyEdge::GetPrevious() const {
   const IwTA<IwPolyEdge*>& edges = m_loop->m_edges;
-  return edges[(m_index + edges.GetSize() - 1) % edges.GetSize()];
+  const uint32_t n = edges.GetSize();
+  return edges[m_index >= 1 && m_index <= n ? m_index - 1 : (m_index + n - 1) % n];
 }
 
 IwPolyFace* IwPolyEdge::GetPolyFace() const { return m_loop->m_face; }
@@ -91,6 +94,8 @@ IwStatus IwPolyFace::AddEdge(double tolerance, const IwPoint3d& p, const IwPoint
   if (!m_open || &brep != m_brep) return IW_FAILURE;
   IwPolyVertex* s = start ? start : m_pendingEnd ? m_pendingEnd : brep.AddVertex(p, tolerance);
   IwPolyEdge* e = brep.newEdge(m_open, s);
+  // Most loops have three or four sides: room for four at once rather than growing one by one.
+  if (m_open->m_edges.GetSize() == 0) m_open->m_edges.ReSize(4);
   e->m_index = m_open->m_edges.GetSize();
   m_open->m_edges.Add(e);
   m_pendingEnd = end;
@@ -115,9 +120,12 @@ IwVector3d IwPolyFace::GetNormal(int32_t compute, int32_t unitize, IwVector3d* o
   if (compute && m_loops.GetSize()) {
     // Newell's normal: exact for planar loops, the best-fit direction for slightly warped ones.
     double n[3] = {0, 0, 0};
-    for (const IwPolyEdge* e : m_loops[0]->m_edges) {
-      const IwPoint3d& a = e->GetStartPoint();
-      const IwPoint3d& b = e->GetEndPoint();
+    const IwTA<IwPolyEdge*>& edges = m_loops[0]->m_edges;
+    const uint32_t count = edges.GetSize();
+    for (uint32_t k = 0; k < count; ++k) {
+      // Each side's end is the next side's start.
+      const IwPoint3d& a = edges[k]->GetStartPoint();
+      const IwPoint3d& b = edges[k + 1 < count ? k + 1 : 0]->GetStartPoint();
       n[0] += (a.y() - b.y()) * (a.z() + b.z());
       n[1] += (a.z() - b.z()) * (a.x() + b.x());
       n[2] += (a.x() - b.x()) * (a.y() + b.y());
@@ -161,6 +169,8 @@ IwPolyBrep::IwPolyBrep(const IwPolyBrep& other) : IwObject(other), m_tolerance(o
   loopEdges.reserve(edgeCount);
   std::vector<IwPolyLoop*> loops;
   std::vector<uint32_t> loopSizes;
+  loops.reserve(other.m_faces.GetSize());
+  loopSizes.reserve(other.m_faces.GetSize());
   for (const IwPolyFace* f : other.m_faces) {
     IwPolyFace* face = new IwPolyFace(f->m_tolerance, *this);
     copySlots(*f, *face);
@@ -194,15 +204,18 @@ IwPolyBrep::IwPolyBrep(const IwPolyBrep& other) : IwObject(other), m_tolerance(o
     loops[l]->m_edges.ReSize(loopSizes[l]);
     for (uint32_t k = 0; k < loopSizes[l]; ++k) loops[l]->m_edges.Add(m_edges[loopEdges[next++]]);
   }
+  // The radials lie elsewhere in the pool than the half-edges before them: a table of their own
+  // keeps each one's chunk at hand.
+  const IwPolyPool<IwPolyEdge>::Slots radialSlots(other.m_edgePool);
   for (uint32_t k = 0; k < edgeCount; ++k)
-    m_edges[k]->m_radial = m_edges[found(edgeAt[edgeSlots.Of(other.m_edges[k]->m_radial)])];
+    m_edges[k]->m_radial = m_edges[found(edgeAt[radialSlots.Of(other.m_edges[k]->m_radial)])];
 }
 
 IwPolyBrep::~IwPolyBrep() {
   DeleteCPolyFaces();
   for (IwPolyFace* f : m_faces) delete f;
-  for (IwPolyEdge* e : m_edges) m_edgePool.destroy(e);
-  for (IwPolyVertex* v : m_vertices) m_vertexPool.destroy(v);
+  // Half-edges and vertices own nothing: their storage goes with their pools' chunks, without a
+  // visit to each (the largest b-reps hold hundreds of thousands).
 }
 
 void IwPolyBrep::DeleteCPolyFaces() {
@@ -237,17 +250,17 @@ void IwPolyBrep::removeFaces(const std::vector<IwPolyFace*>& faces, const std::f
   if (beforeDestroy) beforeDestroy(dead);
   for (IwPolyEdge* e : m_edges)
     if (e->m_pass == dead) m_edgePool.destroy(e);
-  m_edges = edges;
+  m_edges = std::move(edges);
   IwTA<IwPolyFace*> kept;
   kept.ReSize(m_faces.GetSize());
   for (IwPolyFace* f : m_faces)
     if (f->m_pass != dead) kept.Add(f);
-  m_faces = kept;
+  m_faces = std::move(kept);
   for (IwCPolyFace* record : m_cfaces) {
     IwTA<IwPolyFace*> pieces;
     for (IwPolyFace* f : record->m_pieces)
       if (f->m_pass != dead) pieces.Add(f);
-    record->m_pieces = pieces;
+    record->m_pieces = std::move(pieces);
   }
   for (IwPolyFace* f : faces) delete f;
   IwTA<IwPolyVertex*> vertices;
@@ -259,7 +272,7 @@ void IwPolyBrep::removeFaces(const std::vector<IwPolyFace*>& faces, const std::f
       m_vertexPool.destroy(v);
     }
   }
-  m_vertices = vertices;
+  m_vertices = std::move(vertices);
 }
 
 IwPolyVertex* IwPolyBrep::AddVertex(const IwPoint3d& point, double tolerance) {

@@ -221,9 +221,11 @@ public:
   // and the other face's vertices lie within the b-rep's tolerance of the first face's plane.
   // Merges the two faces across the sewn edge (the edge's face keeps its place, values and
   // slots; the other face's outer loop is spliced into its outer loop, its holes become holes
-  // of the merged face, and spikes left by further shared edges are dissolved). removed tells
-  // whether the faces were merged: not for a free edge, an edge between two loops of one face,
-  // edges on holes, or faces that are not coplanar. 1001 for an edge of another b-rep.
+  // of the merged face, and spikes left by further shared edges are dissolved). Where one face
+  // lies in a hole of the other, the face with the hole stays: the other's outer loop is
+  // spliced into the hole, which closes when the face filled it. removed tells whether the
+  // faces were merged: not for a free edge, an edge between two loops of one face, an edge
+  // between two holes, or faces that are not coplanar. 1001 for an edge of another b-rep.
   IwStatus RemoveEdgeBetweenCoplanarFaces(IwPolyEdge* edge, bool& removed);
   // Every sewn edge in turn, until no two coplanar neighbours are left; merged counts the
   // merges.

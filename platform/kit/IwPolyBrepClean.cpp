@@ -8,19 +8,18 @@
 #include <functional>
 #include <queue>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// Drops the edges marked dead from the list, keeping the order of the others.
+// Drops the items marked dead from the list, in place, keeping the order of the others.
 template <class T, class Dead>
 void compact(IwTA<T*>& list, const Dead& dead) {
-  IwTA<T*> kept;
-  kept.ReSize(list.GetSize());
-  for (T* item : list)
-    if (!dead(item)) kept.Add(item);
-  list = kept;
+  uint32_t kept = 0;
+  for (uint32_t k = 0; k < list.GetSize(); ++k)
+    if (!dead(list[k])) list[kept++] = list[k];
+  list.SetSize(kept);
 }
 
 }  // namespace
@@ -48,25 +47,22 @@ bool IwPolyBrep::coplanar(IwPolyFace& a, IwPolyFace& b, uint32_t pass) {
 }
 
 void IwPolyBrep::eraseEdgesAndFaces(const std::vector<IwPolyEdge*>& edges, const std::vector<IwPolyFace*>& faces) {
-  const std::unordered_set<const void*> dead(edges.begin(), edges.end());
-  const std::unordered_set<const void*> deadFaces(faces.begin(), faces.end());
-  compact(m_edges, [&dead](IwPolyEdge* e) { return dead.count(e) != 0; });
-  compact(m_faces, [&deadFaces](IwPolyFace* f) { return deadFaces.count(f) != 0; });
-  for (IwCPolyFace* record : m_cfaces)
-    compact(record->m_pieces, [&deadFaces](IwPolyFace* f) { return deadFaces.count(f) != 0; });
+  // The dead carry a pass number of their own while the lists are pruned.
+  const uint32_t dead = newPass();
+  for (IwPolyEdge* e : edges) e->m_pass = dead;
+  for (IwPolyFace* f : faces) f->m_pass = dead;
+  compact(m_edges, [dead](const IwPolyEdge* e) { return e->m_pass == dead; });
+  compact(m_faces, [dead](const IwPolyFace* f) { return f->m_pass == dead; });
+  for (IwCPolyFace* record : m_cfaces) compact(record->m_pieces, [dead](const IwPolyFace* f) { return f->m_pass == dead; });
   for (IwPolyEdge* e : edges) m_edgePool.destroy(e);
   for (IwPolyFace* f : faces) delete f;
   const uint32_t mark = NewMark2();
   for (IwPolyEdge* e : m_edges) e->m_start->SetMark2(mark);
-  IwTA<IwPolyVertex*> kept;
-  for (IwPolyVertex* v : m_vertices) {
-    if (v->GetMark2() == mark) {
-      kept.Add(v);
-    } else {
-      m_vertexPool.destroy(v);
-    }
-  }
-  m_vertices = kept;
+  compact(m_vertices, [this, mark](IwPolyVertex* v) {
+    if (v->GetMark2() == mark) return false;
+    m_vertexPool.destroy(v);
+    return true;
+  });
 }
 
 IwStatus IwPolyBrep::RemoveEdgeBetweenCoplanarFaces(IwPolyEdge* edge, bool& removed) {
@@ -100,17 +96,32 @@ bool IwPolyBrep::mergeAcrossEdge(IwPolyEdge* edge, uint32_t pass, std::vector<Iw
   IwPolyEdge* r = edge->m_radial;
   if (r == edge || r->m_radial != edge) return false;  // free or non-manifold
   IwPolyFace* g = r->GetPolyFace();
-  if (g == f || edge->m_loop != f->m_loops[0] || r->m_loop != g->m_loops[0] || !coplanar(*f, *g, pass)) return false;
+  if (g == f || r->m_loop != g->m_loops[0]) {
+    // A face in a hole of the other: the face with the hole takes it in.
+    if (g == f || edge->m_loop != f->m_loops[0] || r->m_loop == g->m_loops[0]) return false;
+    return mergeAcrossEdge(r, pass, dead, deadFaces);
+  }
+  if (!coplanar(*f, *g, pass)) return false;
 
-  // edge runs a -> b in f's outer loop, r runs b -> a in g's: f's edges after edge come back to
-  // a, g's after r go on to b, and together they close.
+  // edge runs a -> b in f's loop (its outer loop or a hole that g lies in), r runs b -> a in
+  // g's outer loop: f's edges after edge come back to a, g's after r go on to b, and together
+  // they close (the hole shrinks by g, or the outer loop grows by it).
   IwPolyLoop* loop = edge->m_loop;
-  const IwTA<IwPolyEdge*> mine = loop->m_edges;
-  const IwTA<IwPolyEdge*> theirs = r->m_loop->m_edges;
+  const IwTA<IwPolyEdge*>& mine = loop->m_edges;
+  const IwTA<IwPolyEdge*>& theirs = r->m_loop->m_edges;
   IwTA<IwPolyEdge*> spliced;
   spliced.ReSize(mine.GetSize() + theirs.GetSize());
-  for (uint32_t k = 1; k < mine.GetSize(); ++k) spliced.Add(mine[(edge->m_index + k) % mine.GetSize()]);
-  for (uint32_t k = 1; k < theirs.GetSize(); ++k) spliced.Add(theirs[(r->m_index + k) % theirs.GetSize()]);
+  // Each loop from the side after the shared one round to the side before it.
+  const auto appendAfter = [&spliced](const IwTA<IwPolyEdge*>& sides, uint32_t shared) {
+    const uint32_t n = sides.GetSize();
+    uint32_t at = shared % n;
+    for (uint32_t k = 1; k < n; ++k) {
+      at = at + 1 < n ? at + 1 : 0;
+      spliced.Add(sides[at]);
+    }
+  };
+  appendAfter(mine, edge->m_index);
+  appendAfter(theirs, r->m_index);
   dead.push_back(edge);
   dead.push_back(r);
   // Spikes: two neighbours of the spliced loop that are each other's radials (the faces shared
@@ -130,8 +141,15 @@ bool IwPolyBrep::mergeAcrossEdge(IwPolyEdge* edge, uint32_t pass, std::vector<Iw
       break;
     }
   }
-  loop->m_edges = spliced;
-  for (IwPolyEdge* e : spliced) e->m_loop = loop;
+  // A hole g filled exactly is left with one pair of partners: it closes.
+  const bool closed = spliced.GetSize() == 2 && spliced[0]->m_radial == spliced[1] && loop != f->m_loops[0];
+  if (closed) {
+    dead.push_back(spliced[0]);
+    dead.push_back(spliced[1]);
+    spliced.RemoveAll();
+  }
+  loop->m_edges = std::move(spliced);
+  for (IwPolyEdge* e : loop->m_edges) e->m_loop = loop;
   renumber(loop->m_edges);
   // g's holes move to f; g's outer loop is empty now.
   for (uint32_t l = 1; l < g->m_loops.GetSize(); ++l) {
@@ -141,6 +159,14 @@ bool IwPolyBrep::mergeAcrossEdge(IwPolyEdge* edge, uint32_t pass, std::vector<Iw
   }
   g->m_loops.SetSize(1);
   g->m_loops[0]->m_edges.RemoveAll();
+  if (closed) {
+    // The closed hole goes with g.
+    uint32_t at = 0;
+    f->m_loops.FindElement(loop, at);
+    f->m_loops.RemoveAt(at);
+    loop->m_face = g;
+    g->m_loops.Add(loop);
+  }
   deadFaces.push_back(g);
   if (pass != 0) f->m_pass = 0;
   currentNormal(*f, pass);
@@ -153,44 +179,60 @@ IwStatus IwPolyBrep::CleanupCoPlanarFaces(int32_t& merged) {
   // from the first after every merge: the first edge in list order that can go is merged next.
   // A merge changes only the merged face (its loops, its normal, its points), so an edge found
   // unable to go stays so unless it or its radial lies on that face; only those are offered
-  // again. The lists keep their order when pruned, so an edge's place in the list at the start
-  // orders it throughout. The dead half-edges and faces are erased once, at the end; until
-  // then no live half-edge reaches them. Face normals, computed once per state of a face, carry
-  // the pass number while they are current.
+  // again. The list is not pruned until the end, so an edge's place in it orders it
+  // throughout. The dead half-edges and faces are erased once, at the end; until then no live
+  // half-edge reaches them. Face normals, computed once per state of a face, carry the pass
+  // number while they are current.
   const uint32_t pass = newPass();
-  const IwTA<IwPolyEdge*> order = m_edges;
+  const IwTA<IwPolyEdge*>& order = m_edges;
   const uint32_t count = order.GetSize();
-  std::unordered_map<const IwPolyEdge*, uint32_t> place;
-  place.reserve(count);
-  for (uint32_t k = 0; k < count; ++k) place.emplace(order[k], k);
+  // Each half-edge's place in the list rides in its scratch mark (no pass reads the half-edges'
+  // marks meanwhile; they are cleared before the erasing); the list at that place confirms it.
+  for (uint32_t k = 0; k < count; ++k) order[k]->m_pass = k;
+  const auto placeOf = [&order, count](const IwPolyEdge* e) {
+    const uint32_t k = e->m_pass;
+    return k < count && order[k] == e ? k : count;
+  };
+  // The edges to offer: those from next on in list order, all offered at the start, and those
+  // offered again behind next, smallest place first. queued holds for both.
   std::vector<char> queued(count, 1), gone(count, 0);
-  std::priority_queue<uint32_t, std::vector<uint32_t>, std::greater<uint32_t>> pending;
-  for (uint32_t k = 0; k < count; ++k) pending.push(k);
+  std::priority_queue<uint32_t, std::vector<uint32_t>, std::greater<uint32_t>> again;
+  uint32_t next = 0;
   const auto offer = [&](const IwPolyEdge* e) {
-    const auto it = place.find(e);
-    if (it == place.end() || queued[it->second] || gone[it->second]) return;
-    queued[it->second] = 1;
-    pending.push(it->second);
+    const uint32_t k = placeOf(e);
+    if (k == count || queued[k] || gone[k]) return;
+    queued[k] = 1;
+    again.push(k);  // behind next: every place from next on is queued still
   };
   std::vector<IwPolyEdge*> dead;
   std::vector<IwPolyFace*> deadFaces;
-  while (!pending.empty()) {
-    const uint32_t k = pending.top();
-    pending.pop();
+  while (next < count || !again.empty()) {
+    uint32_t k;
+    if (!again.empty() && (next == count || again.top() < next)) {
+      k = again.top();
+      again.pop();
+    } else {
+      k = next++;
+    }
     queued[k] = 0;
     if (gone[k]) continue;
     IwPolyEdge* edge = order[k];
     IwPolyFace* f = edge->GetPolyFace();
+    IwPolyFace* g = edge->m_radial->GetPolyFace();
     const size_t before = dead.size();
     if (!mergeAcrossEdge(edge, pass, dead, deadFaces)) continue;
     ++merged;
-    for (size_t d = before; d < dead.size(); ++d) gone[place.at(dead[d])] = 1;
-    for (const IwPolyLoop* l : f->m_loops)
+    for (size_t d = before; d < dead.size(); ++d)
+      if (const uint32_t place = placeOf(dead[d]); place < count) gone[place] = 1;
+    // The face that stayed: the edge's, or the one whose hole took it in.
+    const IwPolyFace* kept = deadFaces.back() == f ? g : f;
+    for (const IwPolyLoop* l : kept->m_loops)
       for (IwPolyEdge* e : l->m_edges) {
         offer(e);
         for (const IwPolyEdge* x = e->m_radial; x != e; x = x->m_radial) offer(x);
       }
   }
+  for (IwPolyEdge* e : order) e->m_pass = 0;
   if (!dead.empty()) eraseEdgesAndFaces(dead, deadFaces);
   return IW_SUCCESS;
 }

@@ -72,6 +72,13 @@ public:
     return index;
   }
 
+  // Files point index again at its position, which was moved: near finds it at either place
+  // (and may list it twice).
+  void moved(uint32_t index) {
+    const IwPoint3d& p = m_points[index].p;
+    m_tree.AddToSpatialTree(IwExtent3d(p, p), indexObject(index), 0);
+  }
+
   // The points within tolerance of the box.
   void near(const IwExtent3d& box, IwTA<IwObject*>& found) const {
     found.RemoveAll();
@@ -370,27 +377,70 @@ public:
   // A point within the tolerance of two edges that meet at a vertex (the sides of a face
   // narrower than the tolerance there, such as a sliver next to a pole) splits both: split
   // only one, the faces along the other would not have the point on their sides and the curve
-  // would end loose in them. The narrow tip between the point and the vertex then closes: its
-  // two half-edges leave the face, and the faces beyond them become neighbours.
+  // would end loose in them. So do the points on either edge between that point and the
+  // vertex. The narrow tip between them and the vertex then closes: its half-edges leave the
+  // face, and the faces beyond them become neighbours.
   void splitEdges(int s, BrepLookup& lookup) {
     std::vector<IwPolyEdge*> order;
     std::unordered_map<IwPolyEdge*, std::vector<std::pair<double, uint32_t>>> cuts;
     std::vector<std::pair<IwPolyEdge*, double>> through;
     std::vector<IwPolyEdge*> narrow;
-    const auto shareAnEnd = [](const IwPolyEdge* a, const IwPolyEdge* b) {
-      return a->GetStartVertex() == b->GetStartVertex() || a->GetStartVertex() == b->GetEndVertex() ||
-             a->GetEndVertex() == b->GetStartVertex() || a->GetEndVertex() == b->GetEndVertex();
+    // The narrow corners: the two edges, the vertex they meet at and the point on both.
+    struct Corner {
+      IwPolyEdge* edges[2];
+      const IwPolyVertex* tip;
+      uint32_t point;
+    };
+    std::vector<Corner> corners;
+    const auto sharedEnd = [](const IwPolyEdge* a, const IwPolyEdge* b) -> const IwPolyVertex* {
+      for (const IwPolyVertex* v : {a->GetStartVertex(), a->GetEndVertex()})
+        if (v == b->GetStartVertex() || v == b->GetEndVertex()) return v;
+      return nullptr;
     };
     for (uint32_t k = 0; k < m_points.size(); ++k) {
       if (m_points[k].v[s] || m_points[k].gone) continue;
       lookup.edgesThrough(m_points[k].p, through);
       for (size_t m = 0; m < through.size(); ++m) {
         IwPolyEdge* e = through[m].first;
-        if (m > 0 && !shareAnEnd(e, through[0].first)) continue;
-        if (m > 0) narrow.push_back(e);
+        const IwPolyVertex* tip = m > 0 ? sharedEnd(e, through[0].first) : nullptr;
+        if (m > 0 && !tip) continue;
+        if (m > 0) {
+          narrow.push_back(e);
+          corners.push_back({{through[0].first, e}, tip, k});
+        }
         auto& list = cuts[e];
         if (list.empty()) order.push_back(e);
         list.emplace_back(through[m].second, k);
+      }
+    }
+    // A point on one edge of a narrow corner between its tip and the point on both lies in
+    // the tip too (the face is narrower than the tolerance there): it splits the other edge as
+    // well, or the tip's sides would not run there and back through the same vertices and it
+    // could not close (the face would keep a sliver on the far side of the curve). On both
+    // edges the points of the tip are ordered by their distance from it.
+    for (const Corner& corner : corners) {
+      const IwPoint3d& tip = corner.tip->GetPoint();
+      const double reach = iwDistance2(m_points[corner.point].p, tip);
+      std::vector<uint32_t> inTip;
+      for (IwPolyEdge* e : corner.edges)
+        for (const auto& cut : cuts[e])
+          if (iwDistance2(m_points[cut.second].p, tip) <= reach &&
+              std::find(inTip.begin(), inTip.end(), cut.second) == inTip.end())
+            inTip.push_back(cut.second);
+      for (IwPolyEdge* e : corner.edges) {
+        const double length = (e->GetEndPoint() - e->GetStartPoint()).Length();
+        const bool fromStart = e->GetStartVertex() == corner.tip;
+        auto& list = cuts[e];
+        for (uint32_t x : inTip) {
+          const double along = std::sqrt(iwDistance2(m_points[x].p, tip)) / length;
+          const double t = fromStart ? along : 1.0 - along;
+          const auto at = std::find_if(list.begin(), list.end(), [x](const auto& cut) { return cut.second == x; });
+          if (at == list.end()) {
+            list.emplace_back(t, x);
+          } else {
+            at->first = t;
+          }
+        }
       }
     }
     IwPolyBrep& brep = *m_breps[s];
@@ -929,6 +979,15 @@ IwStatus IwPolyIntersector::IntersectInsertRelate() {
         if (found == byVertex[s].end()) continue;
         MeetPoint& first = points[found->second];
         if (point.v[1 - s] && first.v[1 - s] && point.v[1 - s] != first.v[1 - s]) continue;
+        // Where the other b-rep has a vertex for neither, the point takes the place that lies
+        // on one of that b-rep's edges: the curve crosses from face to face of it there, and a
+        // point beside the edge would leave the curve's pieces on either side ending loose.
+        double t = 0;
+        if (!point.v[1 - s] && !first.v[1 - s] && !lookup[1 - s].edgeThrough(first.p, t) &&
+            lookup[1 - s].edgeThrough(point.p, t)) {
+          first.p = point.p;
+          weld.moved(found->second);
+        }
         if (!first.v[1 - s] && point.v[1 - s]) {
           first.v[1 - s] = point.v[1 - s];
           byVertex[1 - s].emplace(point.v[1 - s], found->second);
@@ -972,6 +1031,7 @@ IwStatus IwPolyIntersector::IntersectInsertRelate() {
       }
       if (on.empty()) continue;
       std::sort(on.begin(), on.end());
+      on.erase(std::unique(on.begin(), on.end()), on.end());  // a moved point is filed twice
       uint32_t from = segment.a;
       on.emplace_back(1.0, segment.b);
       for (size_t m = 0; m < on.size(); ++m) {

@@ -50,14 +50,16 @@ private:
 // beside its end (up to √2 tolerances from it) or of two edges meeting at it (up to two
 // tolerances from it); one on an edge splits the edge (every half-edge of its ring, radials
 // kept), the others become new vertices inside the face. One on two edges that meet at a
-// vertex (a face narrower than the tolerance there) splits both, and the narrow tip between
-// them closes: its two half-edges leave the face and the faces beyond become neighbours. A corner of a face that lies on a
-// segment running inside that face becomes a point too, and points standing for one vertex of
-// either b-rep become one point, so that both b-reps get the curve through the same points. Segments are split at
-// the points that lie on them; each face is then cut along its segments (the planar
-// arrangement of its loops and segments, traced into new loops; closed curves inside a face
-// make a hole and the face inside it). Segments that end loose inside a face (an open surface
-// ending there) are not inserted into that face.
+// vertex (a face narrower than the tolerance there) splits both, as do the points on either
+// edge nearer that vertex, and the narrow tip between them closes: its half-edges leave the
+// face and the faces beyond become neighbours. A corner of a face that lies on a segment
+// running inside that face becomes a point too, and points standing for one vertex of either
+// b-rep become one point (where one of them lies on an edge of the other b-rep, at its place),
+// so that both b-reps get the curve through the same points. Segments
+// are split at the points that lie on them; each face is then cut along its segments (the
+// planar arrangement of its loops and segments, traced into new loops; closed curves inside a
+// face make a hole and the face inside it). Segments that end loose inside a face (an open
+// surface ending there) are not inserted into that face.
 //
 // The pieces of a face keep its long value, user indices and normal; new half-edges have
 // user indices and long value 0; the pieces of a split half-edge keep its values. Both

@@ -46,7 +46,14 @@ void iwPolyTriangles(const IwPolyBrep& brep, std::vector<IwPolyTri>& out) {
   std::vector<const IwPolyVertex*> vertices;
   std::vector<uint32_t> starts;
   std::vector<uint32_t> triangles;
-  out.reserve(out.size() + brep.PolyFaces().GetSize());
+  // A face of n corners in h + 1 loops gives n + 2h − 2 triangles.
+  size_t count = 0;
+  for (const IwPolyFace* face : brep.PolyFaces()) {
+    size_t corners = 0;
+    for (const IwPolyLoop* loop : face->PolyLoops()) corners += loop->PolyEdges().GetSize() + 2;
+    if (corners >= 6) count += corners - 4;
+  }
+  out.reserve(out.size() + count);
   for (const IwPolyFace* face : brep.PolyFaces()) {
     corners.clear();
     vertices.clear();

@@ -2,12 +2,12 @@
 
 #include "platform/kit/IwContext.h"
 #include "platform/kit/IwPolyIntersector.h"
+#include "platform/kit/IwPolyMergeTable.h"
 #include "platform/kit/IwStatus.h"
 #include "platform/kit/IwTA.h"
 
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -124,6 +124,9 @@ protected:
   // same vertices. made receives the new face. 1001 for a null face, a face of the primary
   // b-rep, or no primary b-rep.
   IwStatus MakeFace(IwPolyFace* face, int32_t reverse, IwPolyFace** made = nullptr);
+  // Room in the primary b-rep's lists for copies of count faces (from faces on): many copies
+  // in a row then do not regrow lists of hundreds of thousands of entries.
+  void ReserveForCopies(IwPolyFace* const* faces, size_t count);
   // Merges the coplanar neighbours of the primary b-rep (IwPolyBrep::CleanupCoPlanarFaces);
   // 1001 without a primary b-rep.
   IwStatus RemoveCoPlanarEdges();
@@ -150,13 +153,11 @@ private:
   bool m_cookieCutter = false;
   // MakeFace's state: the other b-rep's vertices copied so far, the primary's free half-edges
   // by their ends, and the intersector's generation they were made for.
-  std::unordered_map<const IwPolyVertex*, IwPolyVertex*> m_madeVertices;
-  struct VertexPairHash {
-    size_t operator()(const std::pair<const IwPolyVertex*, const IwPolyVertex*>& p) const {
-      return std::hash<const void*>()(p.first) * 31 + std::hash<const void*>()(p.second);
-    }
-  };
-  std::unordered_map<std::pair<const IwPolyVertex*, const IwPolyVertex*>, IwPolyEdge*, VertexPairHash> m_freeEdges;
+  IwPolyMergeTable<const IwPolyVertex*, IwPolyVertex*> m_madeVertices;
+  IwPolyMergeTable<std::pair<const IwPolyVertex*, const IwPolyVertex*>, IwPolyEdge*> m_freeEdges;
+  // MakeFace's scratch lists of one loop: its corners and the half-edges they come from.
+  std::vector<IwPolyVertex*> m_corners;
+  std::vector<const IwPolyEdge*> m_sources;
   uint32_t m_madeGeneration = 0;
   std::vector<IwPolyBrep*> m_piecesA;
   std::vector<IwPolyBrep*> m_piecesB;

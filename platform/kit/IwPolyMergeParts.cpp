@@ -4,6 +4,9 @@
 #include "platform/kit/IwPolyMerge.h"
 
 #include <cmath>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 void IwPolyMerge::my_mark2_poly_vertex(IwPolyVertex* vertex, IwPolyBrep& brep) {
   if (vertex) vertex->SetMark2(brep.GetCurrentMark2());
@@ -114,22 +117,24 @@ IwStatus IwPolyMerge::MakeFace(IwPolyFace* face, int32_t reverse, IwPolyFace** m
     // The primary b-rep changed since the last copy: its free half-edges afresh, and only the
     // copied vertices it still holds.
     m_madeGeneration = m_intersector.m_generation;
-    m_freeEdges.clear();
+    m_freeEdges.Clear();
     for (IwPolyEdge* e : primary->PolyEdges())
-      if (e->IsFree()) m_freeEdges.emplace(std::make_pair(e->GetStartVertex(), e->GetEndVertex()), e);
-    const std::unordered_map<const IwPolyVertex*, IwPolyVertex*> before = std::move(m_madeVertices);
-    m_madeVertices.clear();
-    m_madeVertices.reserve(primary->PolyVertices().GetSize());
-    if (!before.empty()) {
-      std::unordered_map<const IwPolyVertex*, bool> alive;
-      for (const IwPolyVertex* v : primary->PolyVertices()) alive.emplace(v, true);
-      for (const auto& copy : before)
-        if (alive.count(copy.second)) m_madeVertices.insert(copy);
-    }
+      if (e->IsFree()) m_freeEdges.Insert(std::make_pair(e->GetStartVertex(), e->GetEndVertex()), e);
+    IwPolyMergeTable<const IwPolyVertex*, IwPolyVertex*> before;
+    std::swap(before, m_madeVertices);
+    // Entries: the common vertices and the copied faces' own vertices.
     IwTA<IwPolyVertex*> mine, theirs;
     m_intersector.GetCommonVertices(mine, theirs);
+    m_madeVertices.Reserve(before.Size() + mine.GetSize() + face->GetPolyBrep().PolyVertices().GetSize());
+    if (before.Size()) {
+      std::unordered_set<const IwPolyVertex*> alive;
+      for (const IwPolyVertex* v : primary->PolyVertices()) alive.insert(v);
+      before.ForEach([&](const IwPolyVertex* from, IwPolyVertex* to) {
+        if (alive.count(to)) m_madeVertices.Insert(from, to);
+      });
+    }
     for (uint32_t k = 0; k < mine.GetSize(); ++k)
-      if (mine[k] && theirs[k]) m_madeVertices.emplace(theirs[k], mine[k]);
+      if (mine[k] && theirs[k]) m_madeVertices.Insert(theirs[k], mine[k]);
   }
   const double tolerance = face->GetTolerance();
   IwPolyFace* copy = new (*m_context) IwPolyFace(tolerance, *primary);
@@ -140,13 +145,15 @@ IwStatus IwPolyMerge::MakeFace(IwPolyFace* face, int32_t reverse, IwPolyFace** m
   for (const IwPolyLoop* loop : face->PolyLoops()) {
     const IwTA<IwPolyEdge*>& edges = loop->PolyEdges();
     const uint32_t n = edges.GetSize();
-    std::vector<IwPolyVertex*> corners(n);
-    std::vector<const IwPolyEdge*> sources(n);
+    std::vector<IwPolyVertex*>& corners = m_corners;
+    std::vector<const IwPolyEdge*>& sources = m_sources;
+    corners.resize(n);
+    sources.resize(n);
     for (uint32_t k = 0; k < n; ++k) {
       // Turned over, the k-th side runs from the end of source side n − 1 − k to its start.
       const IwPolyEdge* source = reverse ? edges[n - 1 - k] : edges[k];
       const IwPolyVertex* v = reverse ? source->GetEndVertex() : source->GetStartVertex();
-      IwPolyVertex*& mapped = m_madeVertices[v];
+      IwPolyVertex*& mapped = *m_madeVertices.Insert(v, nullptr).first;
       if (!mapped) mapped = primary->AddVertex(v->GetPoint(), v->GetTolerance());
       corners[k] = mapped;
       sources[k] = source;
@@ -161,16 +168,16 @@ IwStatus IwPolyMerge::MakeFace(IwPolyFace* face, int32_t reverse, IwPolyFace** m
       e->SetUserIndex2(sources[k]->GetUserIndex2());
       e->SetLongValue(sources[k]->GetLongValue());
       // Sewn to a free half-edge running the other way, else left free for a later copy.
-      const auto found = m_freeEdges.find({b, a});
-      if (found != m_freeEdges.end() && found->second->IsFree()) {
-        e->m_radial = found->second;
-        found->second->m_radial = e;
-        m_freeEdges.erase(found);
+      IwPolyEdge** found = m_freeEdges.Find({b, a});
+      if (found && (*found)->IsFree()) {
+        e->m_radial = *found;
+        (*found)->m_radial = e;
+        m_freeEdges.Erase({b, a});
       } else {
         // The first free half-edge between two vertices waits; a second one the same way stays
         // free.
-        auto waiting = m_freeEdges.emplace(std::make_pair(a, b), e);
-        if (!waiting.second && !waiting.first->second->IsFree()) waiting.first->second = e;
+        const auto waiting = m_freeEdges.Insert(std::make_pair(a, b), e);
+        if (!waiting.second && !(*waiting.first)->IsFree()) *waiting.first = e;
       }
     }
     copy->FinishEdgeLoop(*primary);
@@ -178,6 +185,19 @@ IwStatus IwPolyMerge::MakeFace(IwPolyFace* face, int32_t reverse, IwPolyFace** m
   copy->GetNormal(1, 1, nullptr);
   if (made) *made = copy;
   return IW_SUCCESS;
+}
+
+void IwPolyMerge::ReserveForCopies(IwPolyFace* const* faces, size_t count) {
+  IwPolyBrep* primary = m_a;
+  if (!primary) return;
+  size_t sides = 0;
+  for (size_t k = 0; k < count; ++k)
+    if (faces[k])
+      for (const IwPolyLoop* loop : faces[k]->PolyLoops()) sides += loop->PolyEdges().GetSize();
+  // A copied face brings at most one new vertex per side.
+  primary->m_faces.ReSize(static_cast<uint32_t>(primary->m_faces.GetSize() + count));
+  primary->m_edges.ReSize(static_cast<uint32_t>(primary->m_edges.GetSize() + sides));
+  primary->m_vertices.ReSize(static_cast<uint32_t>(primary->m_vertices.GetSize() + sides));
 }
 
 IwStatus IwPolyMerge::RemoveCoPlanarEdges() {

@@ -10,7 +10,8 @@
 // Storage for the many small objects of one polygonal b-rep (vertices, half-edges, loops):
 // objects are made in chunks of fixed size, so that their addresses stay put, and a destroyed
 // object's slot is reused by the next one made. The pool frees its chunks with itself; objects
-// still alive then are not destroyed (their owner destroys them first). Kit-internal.
+// still alive then are not destroyed (their owner destroys those that own something first).
+// Kit-internal.
 template <class T>
 class IwPolyPool {
 public:
@@ -25,7 +26,8 @@ public:
       m_free = static_cast<Slot*>(slot)->next;
     } else {
       if (m_chunks.empty() || m_used == kChunk) {
-        m_chunks.push_back(std::make_unique<Slot[]>(kChunk));
+        // Slots are left as they are: a slot's link is written when it joins the free list.
+        m_chunks.push_back(std::unique_ptr<Slot[]>(new Slot[kChunk]));
         m_used = 0;
       }
       slot = &m_chunks.back()[m_used++];
@@ -55,22 +57,27 @@ public:
         m_starts.emplace_back(reinterpret_cast<uintptr_t>(pool.m_chunks[c].get()), c * kChunk);
       std::sort(m_starts.begin(), m_starts.end());
     }
-    // The slot of an object the pool made.
+    // The slot of an object the pool made. Objects are mostly asked for in about the order they
+    // were made: the chunk of the last answer is tried first.
     size_t Of(const T* object) const {
       const uintptr_t at = reinterpret_cast<uintptr_t>(object);
+      if (m_last < m_starts.size() && at - m_starts[m_last].first < kChunk * sizeof(Slot))
+        return m_starts[m_last].second + (at - m_starts[m_last].first) / sizeof(Slot);
       auto chunk = std::upper_bound(m_starts.begin(), m_starts.end(), std::make_pair(at, SIZE_MAX));
       --chunk;
+      m_last = static_cast<size_t>(chunk - m_starts.begin());
       return chunk->second + (at - chunk->first) / sizeof(Slot);
     }
 
   private:
     std::vector<std::pair<uintptr_t, size_t>> m_starts;
+    mutable size_t m_last = SIZE_MAX;
   };
 
 private:
   static constexpr size_t kChunk = 1024;
   union Slot {
-    Slot() : next(nullptr) {}
+    Slot() {}
     Slot* next;
     alignas(T) unsigned char bytes[sizeof(T)];
   };

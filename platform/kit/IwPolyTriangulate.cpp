@@ -90,6 +90,7 @@ void iwTriangulateLoops(const std::vector<IwPoint3d>& corners, const std::vector
   const auto loopEnd = [&](size_t l) { return l + 1 < loops ? loopStarts[l + 1] : static_cast<uint32_t>(corners.size()); };
   if (loops == 0) return;
   std::vector<uint32_t> ring;
+  ring.reserve(corners.size() + 2 * (loops - 1));  // every corner, and each bridge's two ends again
   for (uint32_t i = loopStarts[0]; i < loopEnd(0); ++i) ring.push_back(i);
   // Holes in falling order of their largest first coordinate: each bridge then runs from the
   // hole's extreme corner towards parts already joined.
@@ -102,6 +103,10 @@ void iwTriangulateLoops(const std::vector<IwPoint3d>& corners, const std::vector
       if (corners[i][a] > corners[best][a]) best = i;
     return best;
   };
+  if (holes.empty()) {
+    clipRing(corners, std::move(ring), a, b, out);
+    return;
+  }
   std::sort(holes.begin(), holes.end(), [&](size_t x, size_t y) { return corners[extreme(x)][a] > corners[extreme(y)][a]; });
   std::vector<bool> joined(loops, false);
   joined[0] = true;

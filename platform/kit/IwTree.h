@@ -5,8 +5,8 @@
 #include "platform/kit/IwStatus.h"
 #include "platform/kit/IwTA.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 // The kit's spatial search structure: objects filed under boxes, found again by box overlap.
@@ -36,18 +36,38 @@ private:
     IwExtent3d box;
     IwObject* object;
   };
+  // One filing of an entry in a cell: the cell's filings form a list through next.
+  struct Filing {
+    uint32_t entry;
+    uint32_t next;
+  };
+  // An open-addressed slot of the cell table: the cell's key and its last filing.
+  struct Cell {
+    uint64_t key;
+    uint32_t last;
+  };
+  static constexpr uint64_t kNoCell = UINT64_MAX;
+  static constexpr uint32_t kNoFiling = UINT32_MAX;
   // Cell coordinates of p, clamped to the grid.
   void cellOf(const IwVector3d& p, int32_t cell[3]) const;
   static uint64_t key(int32_t i, int32_t j, int32_t k) {
     return (static_cast<uint64_t>(i) << 42) | (static_cast<uint64_t>(j) << 21) | static_cast<uint64_t>(k);
   }
+  // The slot of the cell with key, or the free slot where it would go.
+  size_t slotOf(uint64_t key) const;
+  void file(uint64_t key, uint32_t entry);
 
   bool m_valid = false;
   IwVector3d m_origin;
   double m_cellSize = 1.0;
   int32_t m_cells[3] = {1, 1, 1};
   std::vector<Entry> m_entries;
-  std::unordered_map<uint64_t, std::vector<uint32_t>> m_grid;
+  // The cells that hold entries (a power of two of slots, at most half of them used) and the
+  // filings: two flat arrays rather than a list per cell, filled and freed in one piece each.
+  std::vector<Cell> m_table;
+  size_t m_usedCells = 0;
+  std::vector<Filing> m_filings;
   mutable std::vector<uint32_t> m_seen;
   mutable uint32_t m_query = 0;
+  mutable std::vector<uint32_t> m_found;
 };

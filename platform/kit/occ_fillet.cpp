@@ -9,35 +9,48 @@
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
-#include <BRepTools_Modification.hxx>
-#include <BRepTools_Modifier.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom2d_Line.hxx>
 #include <GeomLProp_SLProps.hxx>
 #include <GeomLib_IsPlanarSurface.hxx>
 #include <GeomProjLib.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_CylindricalSurface.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
-#include <NCollection_DataMap.hxx>
 #include <ShapeUpgrade_ShapeDivideClosed.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_DataMapOfShapeShape.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
-#include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
-#include <TopoDS_Vertex.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gce_MakeCirc.hxx>
+#include <gp_Ax3.hxx>
+#include <gp_Circ.hxx>
+#include <gp_Lin.hxx>
+#include <gp_Pln.hxx>
 #include <gp_Pnt.hxx>
 
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <optional>
 #include <vector>
 
 // occ_shape.cpp
 TopoDS_Shape occ_solidOf(const IwBrep& brep, const char* operation);
+bool occ_curveOnFaceFits(const Geom_Surface& surface, const Geom2d_Curve& uv, const Geom_Curve* edgeCurve,
+                         const TopoDS_Edge& edge, double first, double last);
 
 namespace {
 
@@ -75,114 +88,451 @@ bool findShapeEdge(const TopTools_IndexedMapOfShape& edges, const IwEdge& edge, 
   return true;
 }
 
-// Gives the flat B-spline faces of a shape their plane and its straight unit-speed edges their
-// line: OpenCASCADE rounds such edges exactly and far faster than between B-spline surfaces,
-// and its rounds read back faster. The planes keep the faces' normals; the edges' curves on them
-// are the projections of their 3D curves.
-class FilletPlanarFaces : public BRepTools_Modification {
+constexpr double kFilletPi = 3.14159265358979323846;
+
+// Tolerance of the recognition of lines, circles, planes and cylinders among the b-rep's
+// B-splines: the kit's own primitives are exact to rounding.
+constexpr double kFitTolerance = 1e-7;
+
+// A circle found in a curve: it runs from the frame's X direction counter-clockwise about its
+// main direction, over [0, sweep], as the curve does.
+struct FilletCircle {
+  gp_Ax2 frame;
+  double radius = 0.0;
+  double sweep = 0.0;
+};
+
+// The angle of v about the frame (X towards Y), unwrapped to the turn nearest `near`.
+double filletAngle(const gp_Vec& v, const gp_Dir& x, const gp_Dir& y, double near) {
+  double a = std::atan2(v.Dot(gp_Vec(y)), v.Dot(gp_Vec(x)));
+  while (a < near - kFilletPi) a += 2.0 * kFilletPi;
+  while (a > near + kFilletPi) a -= 2.0 * kFilletPi;
+  return a;
+}
+
+// Whether the curve over [t0, t1] is an arc of a circle (at most one turn) run at increasing angle.
+bool filletCircleOf(const Geom_Curve& curve, double t0, double t1, FilletCircle& out) {
+  if (!(t0 < t1)) return false;
+  const gp_Pnt p0 = curve.Value(t0);
+  const gce_MakeCirc make(p0, curve.Value(t0 + (t1 - t0) / 3.0), curve.Value(t0 + 2.0 * (t1 - t0) / 3.0));
+  if (!make.IsDone()) return false;
+  const gp_Circ circle = make.Value();
+  const gp_Pnt centre = circle.Location();
+  const double radius = circle.Radius();
+  if (!(radius > kFitTolerance) || p0.Distance(centre) < kFitTolerance) return false;
+  gp_Dir normal = circle.Axis().Direction();
+  const gp_Dir x(gp_Vec(centre, p0));
+  gp_Pnt p;
+  gp_Vec d;
+  curve.D1(t0, p, d);
+  if (gp_Vec(x).Crossed(d).Dot(gp_Vec(normal)) < 0.0) normal.Reverse();
+  const gp_Ax2 frame(centre, normal, x);
+  constexpr int kSamples = 24;
+  double angle = 0.0;
+  for (int i = 1; i <= kSamples; ++i) {
+    const gp_Vec v(centre, curve.Value(t0 + (t1 - t0) * i / kSamples));
+    if (std::fabs(v.Dot(gp_Vec(normal))) > kFitTolerance || std::fabs(v.Magnitude() - radius) > kFitTolerance)
+      return false;
+    const double next = filletAngle(v, frame.XDirection(), frame.YDirection(), angle);
+    if (!(next > angle)) return false;
+    angle = next;
+  }
+  if (angle > 2.0 * kFilletPi + 1e-9) return false;
+  out.frame = frame;
+  out.radius = radius;
+  out.sweep = std::min(angle, 2.0 * kFilletPi);
+  return true;
+}
+
+// Whether the curve is a straight degree-1 B-spline (the kit's lines); sameParameters when it runs
+// at unit speed, so that the line can keep its parameters.
+bool filletLineOf(const Geom_Curve& curve, gp_Lin& line, bool& sameParameters) {
+  const auto* spline = dynamic_cast<const Geom_BSplineCurve*>(&curve);
+  if (!spline || spline->Degree() != 1 || spline->NbPoles() != 2 || spline->IsRational()) return false;
+  const gp_Pnt a = spline->StartPoint(), b = spline->EndPoint();
+  const double t0 = spline->FirstParameter(), t1 = spline->LastParameter();
+  const double length = a.Distance(b);
+  if (!(length > kFitTolerance)) return false;
+  const gp_Dir direction(gp_Vec(a, b));
+  sameParameters = std::fabs((t1 - t0) - length) <= 1e-12 * (1.0 + length);
+  line = sameParameters ? gp_Lin(gp_Pnt(a.XYZ() - t0 * direction.XYZ()), direction) : gp_Lin(a, direction);
+  return true;
+}
+
+// A cylinder found in a ruled B-spline surface (straight in v, circles in u): its frame has its
+// seam (the surface's u start) on the X axis, Z along increasing v, and u turning as the
+// surface's u does (an indirect frame when that is clockwise about Z), so that the normals agree.
+struct FilletCylinder {
+  gp_Ax3 frame;
+  double radius = 0.0;
+  double sweep = 0.0;    // the angle the face's u range spans
+  double u0 = 0.0, u1 = 0.0;  // the surface's u range
+};
+
+bool filletCylinderOf(const Handle(Geom_BSplineSurface)& surface, FilletCylinder& out) {
+  if (surface->VDegree() != 1 || surface->NbVPoles() != 2) return false;
+  double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+  surface->Bounds(u0, u1, v0, v1);
+  FilletCircle bottom, top;
+  if (!filletCircleOf(*surface->VIso(v0), u0, u1, bottom) || !filletCircleOf(*surface->VIso(v1), u0, u1, top))
+    return false;
+  const gp_Vec rise(bottom.frame.Location(), top.frame.Location());
+  if (std::fabs(bottom.radius - top.radius) > kFitTolerance || rise.Magnitude() < kFitTolerance ||
+      rise.Crossed(gp_Vec(bottom.frame.Direction())).Magnitude() > kFitTolerance * rise.Magnitude() ||
+      std::fabs(bottom.sweep - top.sweep) > 1e-9 ||
+      !bottom.frame.XDirection().IsParallel(top.frame.XDirection(), 1e-9))
+    return false;
+  const gp_Dir z(rise);
+  gp_Ax3 frame(bottom.frame.Location(), z, bottom.frame.XDirection());
+  if (bottom.frame.Direction().Dot(z) < 0.0) frame.YReverse();
+  // Between the two circles, every point at the radius from the axis.
+  const gp_Lin axis(frame.Location(), z);
+  for (int i = 0; i < 8; ++i) {
+    const gp_Pnt p = surface->Value(u0 + (u1 - u0) * (i + 0.5) / 8.0, 0.5 * (v0 + v1));
+    if (std::fabs(axis.Distance(p) - bottom.radius) > kFitTolerance) return false;
+  }
+  out.frame = frame;
+  out.radius = bottom.radius;
+  out.sweep = bottom.sweep;
+  out.u0 = u0;
+  out.u1 = u1;
+  return true;
+}
+
+// A shape with its flat B-spline faces on planes and its cylindrical ones on cylinders, its
+// straight edges on lines and its circular ones on circles, which OpenCASCADE rounds exactly and
+// far faster (between a plane and a cylinder along a circle, in closed form). An edge changes
+// its parameters only when every face it bounds is analytic (whose curves on faces are made anew);
+// a line at unit speed keeps them. A disk's degenerate centre and the radius it is cut along
+// leave its plane. A cylinder whose edges are not its circles and lines stays a B-spline; the
+// shape itself is kept unless every new curve on a face runs along its edge.
+class FilletAnalyticShape {
 public:
-  explicit FilletPlanarFaces(const TopoDS_Shape& shape) {
-    for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
-      const TopoDS_Face& face = TopoDS::Face(it.Current());
-      TopLoc_Location location;
-      const Handle(Geom_BSplineSurface) spline =
-          Handle(Geom_BSplineSurface)::DownCast(BRep_Tool::Surface(face, location));
-      if (spline.IsNull()) continue;
-      const GeomLib_IsPlanarSurface planar(spline, 1e-7);
-      if (!planar.IsPlanar() || !edgesHaveCurves(face)) continue;
-      // The plane turned like the surface at the middle of the face's domain.
-      double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
-      spline->Bounds(u0, u1, v0, v1);
-      GeomLProp_SLProps props(spline, 0.5 * (u0 + u1), 0.5 * (v0 + v1), 1, 1e-9);
-      if (!props.IsNormalDefined()) continue;
-      gp_Ax3 axes = planar.Plan().Position();
-      if (axes.Direction().Dot(props.Normal()) < 0.0) axes.ZReverse();
-      m_planes.Bind(face, new Geom_Plane(axes));
+  // The analytic shape, or the shape itself when nothing changes or a step fails (OpenCASCADE
+  // exceptions included: the rounding then runs on the B-splines).
+  TopoDS_Shape build(const TopoDS_Shape& shape) {
+    try {
+      return analytic(shape);
+    } catch (const Standard_Failure&) {
+      return shape;
     }
-  }
-
-  bool empty() const { return m_planes.IsEmpty(); }
-
-  Standard_Boolean NewSurface(const TopoDS_Face& F, Handle(Geom_Surface)& S, TopLoc_Location& L, Standard_Real& Tol,
-                              Standard_Boolean& RevWires, Standard_Boolean& RevFace) override {
-    const Handle(Geom_Plane) plane = planeOf(F);
-    if (plane.IsNull()) return Standard_False;
-    BRep_Tool::Surface(F, L);
-    S = plane;
-    Tol = BRep_Tool::Tolerance(F);
-    RevWires = Standard_False;
-    RevFace = Standard_False;
-    return Standard_True;
-  }
-  // A straight B-spline edge run at unit speed becomes the line with the same parameters, so that
-  // the curves on its faces still fit it: OpenCASCADE rounds a line between planes exactly.
-  Standard_Boolean NewCurve(const TopoDS_Edge& E, Handle(Geom_Curve)& C, TopLoc_Location& L,
-                            Standard_Real& Tol) override {
-    double first = 0, last = 0;
-    const Handle(Geom_BSplineCurve) spline =
-        Handle(Geom_BSplineCurve)::DownCast(BRep_Tool::Curve(E, L, first, last));
-    if (spline.IsNull() || spline->Degree() != 1 || spline->NbPoles() != 2 || spline->IsRational())
-      return Standard_False;
-    const gp_Pnt a = spline->StartPoint(), b = spline->EndPoint();
-    const double t0 = spline->FirstParameter(), t1 = spline->LastParameter();
-    const double length = a.Distance(b);
-    if (!(length > 0.0) || std::fabs((t1 - t0) - length) > 1e-12 * (1.0 + length)) return Standard_False;
-    const gp_Dir direction(gp_Vec(a, b));
-    C = new Geom_Line(gp_Pnt(a.XYZ() - t0 * direction.XYZ()), direction);
-    Tol = BRep_Tool::Tolerance(E);
-    return Standard_True;
-  }
-  Standard_Boolean NewPoint(const TopoDS_Vertex&, gp_Pnt&, Standard_Real&) override { return Standard_False; }
-  Standard_Boolean NewCurve2d(const TopoDS_Edge& E, const TopoDS_Face& F, const TopoDS_Edge&, const TopoDS_Face&,
-                              Handle(Geom2d_Curve)& C, Standard_Real& Tol) override {
-    const Handle(Geom_Plane) plane = planeOf(F);
-    if (plane.IsNull()) return Standard_False;
-    double first = 0, last = 0;
-    Handle(Geom_Curve) curve = BRep_Tool::Curve(E, first, last);
-    if (curve.IsNull()) return Standard_False;
-    // Into the plane's own frame when the face is placed.
-    TopLoc_Location location;
-    BRep_Tool::Surface(F, location);
-    if (!location.IsIdentity())
-      curve = Handle(Geom_Curve)::DownCast(curve->Transformed(location.Transformation().Inverted()));
-    C = GeomProjLib::Curve2d(curve, first, last, plane);
-    Tol = BRep_Tool::Tolerance(E);
-    return !C.IsNull();
-  }
-  Standard_Boolean NewParameter(const TopoDS_Vertex&, const TopoDS_Edge&, Standard_Real&, Standard_Real&) override {
-    return Standard_False;
-  }
-  GeomAbs_Shape Continuity(const TopoDS_Edge& E, const TopoDS_Face& F1, const TopoDS_Face& F2, const TopoDS_Edge&,
-                           const TopoDS_Face&, const TopoDS_Face&) override {
-    return BRep_Tool::Continuity(E, F1, F2);
   }
 
 private:
-  static bool edgesHaveCurves(const TopoDS_Face& face) {
-    for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
-      double first = 0, last = 0;
-      if (BRep_Tool::Curve(TopoDS::Edge(it.Current()), first, last).IsNull()) return false;
+  TopoDS_Shape analytic(const TopoDS_Shape& shape) {
+    TopExp::MapShapes(shape, TopAbs_FACE, m_faces);
+    TopExp::MapShapesAndAncestors(shape, TopAbs_EDGE, TopAbs_FACE, m_edgeFaces);
+    m_faceKinds.assign(size_t(m_faces.Extent()), Face());
+    m_edges.assign(size_t(m_edgeFaces.Extent()), Edge());
+    bool any = false;
+    for (int i = 1; i <= m_faces.Extent(); ++i) any = classifyFace(i) || any;
+    if (!any) return shape;
+    for (int i = 1; i <= m_edgeFaces.Extent(); ++i) classifyEdge(i);
+    // A cylinder with an edge that is neither a circle about its axis nor a line along it stays a
+    // B-spline, which may keep its neighbours' edges as they were: until nothing changes.
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (int i = 1; i <= m_edgeFaces.Extent(); ++i) chooseCurve(i);
+      for (int i = 1; i <= m_faces.Extent(); ++i)
+        if (m_faceKinds[size_t(i - 1)].kind == Face::Cylinder && !cylinderEdgesFit(i)) {
+          m_faceKinds[size_t(i - 1)].kind = Face::Kept;
+          changed = true;
+        }
+    }
+    const TopoDS_Shape built = assemble(shape);
+    return !built.IsNull() && curvesOnFacesFit(built) ? built : shape;
+  }
+
+  struct Face {
+    enum Kind { Kept, Plane, Cylinder } kind = Kept;
+    Handle(Geom_Plane) plane;
+    FilletCylinder cylinder;
+  };
+  struct Edge {
+    enum Kind { Other, Line, Circle } kind = Other;
+    bool degenerate = false;
+    gp_Lin line;
+    bool lineKeepsParameters = false;
+    FilletCircle circle;
+    // The curve the new edge takes and its range (the old ones when it stays).
+    Handle(Geom_Curve) curve;
+    double first = 0.0, last = 0.0;
+  };
+
+  // The new shape keeps the old one's faces, loops and edges in order (but for what leaves the
+  // planes) and its vertices: it is sound when every new curve on a face runs along its edge.
+  static bool curvesOnFacesFit(const TopoDS_Shape& shape) {
+    for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
+      const TopoDS_Face face = TopoDS::Face(faces.Current().Oriented(TopAbs_FORWARD));
+      const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+      for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(edges.Current());
+        double first = 0, last = 0;
+        const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+        const Handle(Geom2d_Curve) uv = BRep_Tool::CurveOnSurface(edge, face, first, last);
+        if (surface.IsNull() || uv.IsNull() || (curve.IsNull() && !BRep_Tool::Degenerated(edge)) ||
+            !occ_curveOnFaceFits(*surface, *uv, curve.get(), edge, first, last))
+          return false;
+      }
     }
     return true;
   }
-  Handle(Geom_Plane) planeOf(const TopoDS_Face& face) const {
-    const Handle(Geom_Plane)* plane = m_planes.Seek(face);
-    return plane ? *plane : Handle(Geom_Plane)();
+
+  const TopoDS_Face& oldFace(int i) const { return TopoDS::Face(m_faces(i)); }
+  const TopoDS_Edge& oldEdge(int i) const { return TopoDS::Edge(m_edgeFaces.FindKey(i)); }
+
+  bool classifyFace(int i) {
+    TopLoc_Location location;
+    const Handle(Geom_BSplineSurface) spline =
+        Handle(Geom_BSplineSurface)::DownCast(BRep_Tool::Surface(oldFace(i), location));
+    if (spline.IsNull() || !location.IsIdentity()) return false;
+    Face& face = m_faceKinds[size_t(i - 1)];
+    const GeomLib_IsPlanarSurface planar(spline, kFitTolerance);
+    if (planar.IsPlanar()) {
+      // The plane's normal (X × Y of a direct frame) turned like the surface's at the middle of
+      // its domain; its origin the foot of the model origin, its X along the model's X (or Y).
+      double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+      spline->Bounds(u0, u1, v0, v1);
+      GeomLProp_SLProps props(spline, 0.5 * (u0 + u1), 0.5 * (v0 + v1), 1, 1e-9);
+      if (!props.IsNormalDefined()) return false;
+      const gp_Pln plane = planar.Plan();
+      gp_Dir normal = plane.Axis().Direction();
+      if (normal.Dot(props.Normal()) < 0.0) normal.Reverse();
+      const gp_XYZ n = normal.XYZ();
+      const gp_XYZ foot = plane.Location().XYZ().Dot(n) * n;
+      gp_XYZ x = gp_XYZ(1, 0, 0) - n.X() * n;
+      if (x.Modulus() < 0.5) x = gp_XYZ(0, 1, 0) - n.Y() * n;
+      face.kind = Face::Plane;
+      face.plane = new Geom_Plane(gp_Ax3(gp_Pnt(foot), normal, gp_Dir(x)));
+      return true;
+    }
+    if (!filletCylinderOf(spline, face.cylinder)) return false;
+    face.kind = Face::Cylinder;
+    return true;
   }
 
-  NCollection_DataMap<TopoDS_Shape, Handle(Geom_Plane), TopTools_ShapeMapHasher> m_planes;
-};
+  void classifyEdge(int i) {
+    Edge& edge = m_edges[size_t(i - 1)];
+    const TopoDS_Edge& e = oldEdge(i);
+    edge.degenerate = BRep_Tool::Degenerated(e);
+    const Handle(Geom_Curve) curve = BRep_Tool::Curve(e, edge.first, edge.last);
+    edge.curve = curve;
+    if (edge.degenerate || curve.IsNull()) return;
+    if (filletLineOf(*curve, edge.line, edge.lineKeepsParameters))
+      edge.kind = Edge::Line;
+    else if (filletCircleOf(*curve, edge.first, edge.last, edge.circle))
+      edge.kind = Edge::Circle;
+  }
 
-// The shape with its flat B-spline faces on planes (and straight edges on lines), or the shape
-// itself when it has no flat face or the change does not give a valid shape.
-TopoDS_Shape filletWithPlanes(const TopoDS_Shape& shape) {
-  Handle(FilletPlanarFaces) planes = new FilletPlanarFaces(shape);
-  if (planes->empty()) return shape;
-  BRepTools_Modifier modifier(shape, planes);
-  if (!modifier.IsDone()) return shape;
-  const TopoDS_Shape modified = modifier.ModifiedShape(shape);
-  return !modified.IsNull() && BRepCheck_Analyzer(modified).IsValid() ? modified : shape;
-}
+  bool allFacesAnalytic(int i) const {
+    for (const TopoDS_Shape& face : m_edgeFaces(i))
+      if (m_faceKinds[size_t(m_faces.FindIndex(face) - 1)].kind == Face::Kept) return false;
+    return true;
+  }
+
+  void chooseCurve(int i) {
+    Edge& edge = m_edges[size_t(i - 1)];
+    edge.curve = BRep_Tool::Curve(oldEdge(i), edge.first, edge.last);
+    if (edge.kind == Edge::Line && (edge.lineKeepsParameters || allFacesAnalytic(i))) {
+      const gp_Pnt a = edge.curve->Value(edge.first), b = edge.curve->Value(edge.last);
+      if (!edge.lineKeepsParameters) edge.first = 0.0, edge.last = a.Distance(b);
+      edge.curve = new Geom_Line(edge.line);
+    } else if (edge.kind == Edge::Circle && allFacesAnalytic(i)) {
+      edge.curve = new Geom_Circle(edge.circle.frame, edge.circle.radius);
+      edge.first = 0.0;
+      edge.last = edge.circle.sweep;
+    }
+  }
+
+  // The new curve of edge i on cylinder face f (oriented as it is used there), null when the edge
+  // is neither a circle about the axis nor a line along it. The u of a point on the seam is the
+  // start or end of the face's turn, as its old curve on the face says.
+  Handle(Geom2d_Curve) cylinderCurve(int f, int i, TopAbs_Orientation orientation) const {
+    const FilletCylinder& cylinder = m_faceKinds[size_t(f - 1)].cylinder;
+    const Edge& edge = m_edges[size_t(i - 1)];
+    const gp_Ax3& frame = cylinder.frame;
+    const gp_Dir x = frame.XDirection(), y = frame.YDirection(), z = frame.Direction();
+    const gp_Pnt origin = frame.Location();
+    const gp_Lin axis(origin, z);
+    auto angle = [&](const gp_Pnt& p) {
+      double a = filletAngle(gp_Vec(origin, p), x, y, kFilletPi);
+      if (a < 1e-9 || a > 2.0 * kFilletPi - 1e-9) {
+        double t0 = 0, t1 = 0;
+        const Handle(Geom2d_Curve) old =
+            BRep_Tool::CurveOnSurface(TopoDS::Edge(oldEdge(i).Oriented(orientation)), oldFace(f), t0, t1);
+        if (old.IsNull()) return -1.0;
+        const double u = old->Value(0.5 * (t0 + t1)).X();
+        a = u - cylinder.u0 < cylinder.u1 - u ? 0.0 : cylinder.sweep;
+      }
+      return a;
+    };
+    if (edge.curve.IsNull()) return nullptr;
+    if (auto circle = Handle(Geom_Circle)::DownCast(edge.curve)) {
+      const gp_Ax2& c = circle->Position();
+      if (!c.Direction().IsParallel(z, 1e-9) || axis.Distance(c.Location()) > kFitTolerance ||
+          std::fabs(circle->Radius() - cylinder.radius) > kFitTolerance)
+        return nullptr;
+      const double s = gp_Vec(c.Direction()).Dot(gp_Vec(x).Crossed(gp_Vec(y))) > 0.0 ? 1.0 : -1.0;
+      const double middle = 0.5 * (edge.first + edge.last);
+      const double u = angle(circle->Value(middle));
+      if (u < 0.0) return nullptr;
+      const double v = gp_Vec(origin, c.Location()).Dot(gp_Vec(z));
+      return new Geom2d_Line(gp_Pnt2d(u - s * middle, v), gp_Dir2d(s, 0.0));
+    }
+    if (auto line = Handle(Geom_Line)::DownCast(edge.curve)) {
+      const gp_Lin& l = line->Lin();
+      if (!l.Direction().IsParallel(z, 1e-9) ||
+          std::fabs(axis.Distance(l.Location()) - cylinder.radius) > kFitTolerance)
+        return nullptr;
+      const double u = angle(l.Location());
+      if (u < 0.0) return nullptr;
+      const double d = l.Direction().Dot(z) > 0.0 ? 1.0 : -1.0;
+      const double v = gp_Vec(origin, l.Location()).Dot(gp_Vec(z));
+      return new Geom2d_Line(gp_Pnt2d(u, v), gp_Dir2d(0.0, d));
+    }
+    return nullptr;
+  }
+
+  bool cylinderEdgesFit(int f) const {
+    for (TopExp_Explorer it(oldFace(f), TopAbs_EDGE); it.More(); it.Next()) {
+      const int i = m_edgeFaces.FindIndex(it.Current());
+      if (i < 1 || m_edges[size_t(i - 1)].degenerate ||
+          cylinderCurve(f, i, it.Current().Orientation()).IsNull())
+        return false;
+    }
+    return true;
+  }
+
+  TopoDS_Vertex newVertex(const TopoDS_Vertex& old) {
+    if (const TopoDS_Shape* made = m_vertices.Seek(old)) return TopoDS::Vertex(*made);
+    TopoDS_Vertex made;
+    m_builder.MakeVertex(made, BRep_Tool::Pnt(old), BRep_Tool::Tolerance(old));
+    m_vertices.Bind(old, made);
+    return made;
+  }
+
+  TopoDS_Edge newEdge(int i) {
+    if (const TopoDS_Shape* made = m_newEdges.Seek(oldEdge(i))) return TopoDS::Edge(*made);
+    const Edge& edge = m_edges[size_t(i - 1)];
+    const TopoDS_Edge old = TopoDS::Edge(oldEdge(i).Oriented(TopAbs_FORWARD));
+    TopoDS_Edge made;
+    const double tol = BRep_Tool::Tolerance(old);
+    if (edge.degenerate) {
+      m_builder.MakeEdge(made);
+      m_builder.Degenerated(made, Standard_True);
+    } else {
+      m_builder.MakeEdge(made, edge.curve, tol);
+    }
+    TopoDS_Vertex first, last;
+    TopExp::Vertices(old, first, last);
+    m_builder.Add(made, newVertex(first).Oriented(TopAbs_FORWARD));
+    m_builder.Add(made, newVertex(last).Oriented(TopAbs_REVERSED));
+    m_newEdges.Bind(oldEdge(i), made);
+    return made;
+  }
+
+  TopoDS_Shape assemble(const TopoDS_Shape& shape) {
+    TopoDS_Shell shell;
+    m_builder.MakeShell(shell);
+    for (int f = 1; f <= m_faces.Extent(); ++f) {
+      const Face& kind = m_faceKinds[size_t(f - 1)];
+      const TopoDS_Face old = TopoDS::Face(oldFace(f).Oriented(TopAbs_FORWARD));
+      Handle(Geom_Surface) surface = BRep_Tool::Surface(old);
+      if (kind.kind == Face::Plane) surface = kind.plane;
+      if (kind.kind == Face::Cylinder)
+        surface = new Geom_CylindricalSurface(kind.cylinder.frame, kind.cylinder.radius);
+      TopoDS_Face made;
+      m_builder.MakeFace(made, surface, BRep_Tool::Tolerance(old));
+      for (TopoDS_Iterator wires(old); wires.More(); wires.Next()) {
+        if (wires.Value().ShapeType() != TopAbs_WIRE) continue;
+        TopoDS_Wire wire;
+        m_builder.MakeWire(wire);
+        for (TopoDS_Iterator it(wires.Value()); it.More(); it.Next()) {
+          const TopoDS_Edge& e = TopoDS::Edge(it.Value());
+          const int i = m_edgeFaces.FindIndex(e);
+          if (i < 1) return TopoDS_Shape();
+          // A disk's centre and the radius it is cut along leave its plane.
+          if (kind.kind == Face::Plane && (m_edges[size_t(i - 1)].degenerate || BRep_Tool::IsClosed(e, old)))
+            continue;
+          const TopoDS_Edge built = newEdge(i);
+          if (!addCurvesOnFace(f, i, made, built, e.Orientation())) return TopoDS_Shape();
+          m_builder.Add(wire, built.Oriented(e.Orientation()));
+        }
+        wire.Orientation(wires.Value().Orientation());
+        m_builder.Add(made, wire);
+      }
+      m_builder.Add(shell, made.Oriented(oldFace(f).Orientation()));
+    }
+    for (int i = 1; i <= m_edgeFaces.Extent(); ++i) {
+      const TopoDS_Shape* built = m_newEdges.Seek(oldEdge(i));
+      if (!built) continue;
+      m_builder.Range(TopoDS::Edge(*built), m_edges[size_t(i - 1)].first, m_edges[size_t(i - 1)].last);
+      m_builder.SameRange(TopoDS::Edge(*built), Standard_True);
+      m_builder.SameParameter(TopoDS::Edge(*built), Standard_True);
+    }
+    shell.Closed(BRep_Tool::IsClosed(shell));
+    if (shape.ShapeType() != TopAbs_SOLID) return shell;
+    TopoDS_Solid solid;
+    m_builder.MakeSolid(solid);
+    m_builder.Add(solid, shell);
+    return solid;
+  }
+
+  // Gives the new edge its curve (both, on a seam) on the new face, once per face.
+  bool addCurvesOnFace(int f, int i, const TopoDS_Face& face, const TopoDS_Edge& built,
+                       TopAbs_Orientation orientation) {
+    const Face& kind = m_faceKinds[size_t(f - 1)];
+    const Edge& edge = m_edges[size_t(i - 1)];
+    const TopoDS_Face old = TopoDS::Face(oldFace(f).Oriented(TopAbs_FORWARD));
+    const TopoDS_Edge& e = oldEdge(i);
+    const double tol = BRep_Tool::Tolerance(e);
+    const bool seam = BRep_Tool::IsClosed(e, old);
+    // A seam gets both of its curves at its forward use.
+    if (seam && orientation != TopAbs_FORWARD) return true;
+    if (kind.kind == Face::Kept) {
+      double t0 = 0, t1 = 0;
+      const Handle(Geom2d_Curve) forward =
+          BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Oriented(TopAbs_FORWARD)), old, t0, t1);
+      if (forward.IsNull()) return false;
+      if (seam) {
+        const Handle(Geom2d_Curve) reversed =
+            BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Oriented(TopAbs_REVERSED)), old, t0, t1);
+        if (reversed.IsNull()) return false;
+        m_builder.UpdateEdge(built, forward, reversed, face, tol);
+      } else {
+        m_builder.UpdateEdge(built, forward, face, tol);
+      }
+      return true;
+    }
+    if (kind.kind == Face::Plane) {
+      if (edge.curve.IsNull()) return false;
+      const Handle(Geom2d_Curve) projected = GeomProjLib::Curve2d(edge.curve, edge.first, edge.last, kind.plane);
+      if (projected.IsNull()) return false;
+      m_builder.UpdateEdge(built, projected, face, tol);
+      return true;
+    }
+    const Handle(Geom2d_Curve) forward = cylinderCurve(f, i, TopAbs_FORWARD);
+    if (forward.IsNull()) return false;
+    if (seam) {
+      const Handle(Geom2d_Curve) reversed = cylinderCurve(f, i, TopAbs_REVERSED);
+      if (reversed.IsNull()) return false;
+      m_builder.UpdateEdge(built, forward, reversed, face, tol);
+      // The cylinder is smooth across its seam: said so, OpenCASCADE's rounding need not sample
+      // the seam for tangency at each rounded edge that ends on it.
+      m_builder.Continuity(built, face, face, GeomAbs_CN);
+    } else {
+      m_builder.UpdateEdge(built, forward, face, tol);
+    }
+    return true;
+  }
+
+  BRep_Builder m_builder;
+  TopTools_IndexedMapOfShape m_faces;
+  TopTools_IndexedDataMapOfShapeListOfShape m_edgeFaces;
+  std::vector<Face> m_faceKinds;
+  std::vector<Edge> m_edges;
+  TopTools_DataMapOfShapeShape m_vertices, m_newEdges;
+};
 
 }  // namespace
 
@@ -235,18 +585,18 @@ IwStatus IwFilletExecutive::DoFilleting(IwFilletErrorInfo& error) {
   try {
     TopoDS_Shape shape = occ_solidOf(*m_brep, kFilleting);
     if (shape.IsNull()) return fail("the b-rep has no shape");
-    shape = filletWithPlanes(shape);
+    shape = FilletAnalyticShape().build(shape);
     const double tol = 1e-3 + 10.0 * m_brep->GetTolerance();
     // Fillets first, then chamfers on the rounded shape (edges found again by position).
     for (int pass = 0; pass < 2; ++pass) {
       const bool chamfers = pass == 1;
       TopTools_IndexedMapOfShape edges;
-      TopExp::MapShapes(shape, TopAbs_EDGE, edges);
-      BRepFilletAPI_MakeFillet fillet(shape);
-      BRepFilletAPI_MakeChamfer chamfer(shape);
-      int added = 0;
+      // Each maker maps the whole shape: made only for a pass that has edges.
+      std::optional<BRepFilletAPI_MakeFillet> fillet;
+      std::optional<BRepFilletAPI_MakeChamfer> chamfer;
       for (const IwFilletSolver* solver : m_solvers) {
         if (solver->IsChamfer() != chamfers) continue;
+        if (edges.IsEmpty()) TopExp::MapShapes(shape, TopAbs_EDGE, edges);
         TopoDS_Edge edge;
         bool forward = true;
         if (!findShapeEdge(edges, *solver->GetEdgeuse()->GetEdge(), tol, edge, forward))
@@ -254,33 +604,42 @@ IwStatus IwFilletExecutive::DoFilleting(IwFilletErrorInfo& error) {
         const double r0 = forward ? solver->GetStartSize() : solver->GetEndSize();
         const double r1 = forward ? solver->GetEndSize() : solver->GetStartSize();
         if (chamfers) {
-          chamfer.Add((r0 + r1) / 2.0, edge);
-        } else if (r0 == r1) {
-          fillet.Add(r0, edge);
+          if (!chamfer) chamfer.emplace(shape);
+          chamfer->Add((r0 + r1) / 2.0, edge);
         } else {
-          fillet.Add(r0, r1, edge);
+          if (!fillet) fillet.emplace(shape);
+          if (r0 == r1)
+            fillet->Add(r0, edge);
+          else
+            fillet->Add(r0, r1, edge);
         }
-        ++added;
       }
-      if (added == 0) continue;
-      if (chamfers) {
-        chamfer.Build();
-        if (!chamfer.IsDone()) return fail("OpenCASCADE could not chamfer the edges");
-        shape = chamfer.Shape();
-      } else {
-        fillet.Build();
-        if (!fillet.IsDone()) return fail("OpenCASCADE could not fillet the edges");
-        shape = fillet.Shape();
+      if (chamfer) {
+        chamfer->Build();
+        if (!chamfer->IsDone()) return fail("OpenCASCADE could not chamfer the edges");
+        shape = chamfer->Shape();
+      } else if (fillet) {
+        fillet->Build();
+        if (!fillet->IsDone()) return fail("OpenCASCADE could not fillet the edges");
+        shape = fillet->Shape();
       }
     }
     if (shape.IsNull() || !BRepCheck_Analyzer(shape).IsValid()) return fail("the rounded solid is not valid");
-    // A face closed on itself (the round of a circular edge) is read back as two faces, so that
-    // every edge of the b-rep bounds two different face sides.
-    ShapeUpgrade_ShapeDivideClosed divide(shape);
-    divide.SetNbSplitPoints(1);
-    if (divide.Perform()) shape = divide.Result();
     IwBrep rounded(m_context, m_brep->GetTolerance());
     if (!occ_fromShape(shape, rounded, kFilleting)) return fail("the rounded solid could not be read back");
+    if (TopExp_Explorer(shape, TopAbs_SOLID).More() && rounded.IsManifoldSolid() != 1) {
+      // A face closed on itself (the round of a circular edge) whose seam uses were not paired is
+      // read back as two faces, so that every edge of the b-rep bounds two different face sides.
+      ShapeUpgrade_ShapeDivideClosed divide(shape);
+      divide.SetNbSplitPoints(1);
+      IwBrep halves(m_context, m_brep->GetTolerance());
+      if (divide.Perform() && occ_fromShape(divide.Result(), halves, kFilleting) && halves.IsManifoldSolid() == 1) {
+        IwTA<IwFace*> first;
+        rounded.GetFaces(first);
+        rounded.RemoveFaces(first);
+        rounded.TakeOver(halves);
+      }
+    }
     IwTA<IwFace*> faces;
     m_brep->GetFaces(faces);
     if (m_brep->RemoveFaces(faces) != IW_SUCCESS) return fail("the former faces could not be removed");

@@ -9,9 +9,7 @@
 #include "platform/kit/occ_topo.h"
 
 #include <BOPAlgo_Builder.hxx>
-#include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Curve2d.hxx>
-#include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
@@ -30,7 +28,6 @@
 #include <GeomConvert.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
-#include <Geom_Plane.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <IntCurvesFace_ShapeIntersector.hxx>
@@ -62,6 +59,26 @@
 // occ_geom.cpp and occ_topo.cpp
 curve* occ_fromGeomCurve(const Handle(Geom_BSplineCurve)& g, bool rational, const IwMemPool* pool);
 IwBSplineSurface* occ_kitSurface(IwContext& context, const Handle(Geom_BSplineSurface)& g);
+
+// Whether a curve on a face, on the face's surface, runs along the edge's curve (or stays on the
+// vertex of a degenerate edge, edgeCurve null) within the edge's tolerance, at seven samples of
+// [first, last] (also used by occ_fillet.cpp). A circle and a surface converted to B-splines over
+// equal ranges share their parameters; a circle over part of a cylinder's turn, converted alone,
+// keeps them only at its ends and knots and parts from the face between them, which samples
+// inside every span find.
+bool occ_curveOnFaceFits(const Geom_Surface& surface, const Geom2d_Curve& uv, const Geom_Curve* edgeCurve,
+                         const TopoDS_Edge& edge, double first, double last) {
+  const double tol = std::max(BRep_Tool::Tolerance(edge), Precision::Confusion());
+  const gp_Pnt vertex = edgeCurve ? gp_Pnt() : BRep_Tool::Pnt(TopExp::FirstVertex(edge));
+  constexpr int kSamples = 7;
+  for (int i = 0; i < kSamples; ++i) {
+    const double t = first + (last - first) * (i + 0.37) / kSamples;
+    const gp_Pnt2d p = uv.Value(t);
+    const gp_Pnt on = surface.Value(p.X(), p.Y());
+    if (on.Distance(edgeCurve ? edgeCurve->Value(t) : vertex) > tol) return false;
+  }
+  return true;
+}
 
 namespace {
 
@@ -113,63 +130,45 @@ IwBSplineCurve* kitCurve2d(IwContext& context, const Handle(Geom2d_BSplineCurve)
   return kitCurve(context, lifted);
 }
 
-// The B-spline of an edge's curve (on a face) over its range: its own when it is one, else the
-// trimmed curve converted.
-Handle(Geom_BSplineCurve) bsplineOf(const BRepAdaptor_Curve& adaptor) {
-  if (adaptor.GetType() == GeomAbs_BSplineCurve) return adaptor.BSpline();
-  return GeomConvert::CurveToBSplineCurve(
-      new Geom_TrimmedCurve(adaptor.Curve().Curve(), adaptor.FirstParameter(), adaptor.LastParameter()));
-}
-
+// The B-spline of a curve on a face over its range: its own when it is one, else the trimmed
+// curve converted (a line keeps its parameters; a circle keeps them at its ends and knots).
 Handle(Geom2d_BSplineCurve) bsplineOf(const BRepAdaptor_Curve2d& adaptor) {
   if (adaptor.GetType() == GeomAbs_BSplineCurve) return adaptor.BSpline();
   return Geom2dConvert::CurveToBSplineCurve(
       new Geom2d_TrimmedCurve(adaptor.Curve(), adaptor.FirstParameter(), adaptor.LastParameter()));
 }
 
-// Whether every surface of the shape is a plane or a B-spline and every curve (3D and on faces) a
-// line, a Bezier or a B-spline: these become B-splines with the same parameters one by one, so the
-// curves on faces still fit. Other kinds (circles, cylinders, tori...) change parameters when
-// converted and need the whole-shape conversion, which refits the curves on faces.
-bool convertsPieceByPiece(const TopoDS_Shape& shape) {
-  auto exactCurve = [](GeomAbs_CurveType type) {
-    return type == GeomAbs_Line || type == GeomAbs_BezierCurve || type == GeomAbs_BSplineCurve;
-  };
-  for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
-    const TopoDS_Face face = TopoDS::Face(faces.Current().Oriented(TopAbs_FORWARD));
-    const GeomAbs_SurfaceType type = BRepAdaptor_Surface(face, Standard_False).GetType();
-    if (type != GeomAbs_Plane && type != GeomAbs_BSplineSurface) return false;
-    for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next()) {
-      const TopoDS_Edge& edge = TopoDS::Edge(edges.Current());
-      if (BRep_Tool::Degenerated(edge)) continue;
-      if (!exactCurve(BRepAdaptor_Curve(edge).GetType()) || !exactCurve(BRepAdaptor_Curve2d(edge, face).GetType()))
-        return false;
-    }
-  }
-  return true;
+// The B-spline of an edge's 3D curve, placed: its own, else the curve over the edge's range
+// converted.
+Handle(Geom_BSplineCurve) bsplineOf(const TopoDS_Edge& edge, double& first, double& last) {
+  const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
+  if (curve.IsNull()) return nullptr;
+  const Handle(Geom_BSplineCurve) spline = Handle(Geom_BSplineCurve)::DownCast(curve);
+  if (!spline.IsNull()) return spline;
+  return GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(curve, first, last));
 }
 
-// The B-spline surface of a face: its own, or its plane's over the face's parameter bounds (the
-// plane's parameters kept, so its curves on the face fit unchanged); null for other surfaces.
-Handle(Geom_BSplineSurface) bsplineOf(const BRepAdaptor_Surface& adaptor, const TopoDS_Face& face) {
-  if (adaptor.GetType() == GeomAbs_BSplineSurface) return adaptor.BSpline();
-  if (adaptor.GetType() != GeomAbs_Plane) return nullptr;
-  double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
-  BRepTools::UVBounds(face, u0, u1, v0, v1);
+// The B-spline surface of a face, placed: its own; its plane's over the face's parameter bounds
+// (the plane's parameters kept, so its curves on the face fit unchanged); any other surface over
+// those bounds converted (u0 … v1, the face's parameter bounds). Null when the bounds are empty.
+Handle(Geom_BSplineSurface) bsplineOf(const TopoDS_Face& face, double u0, double u1, double v0, double v1) {
+  const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+  if (surface.IsNull()) return nullptr;
+  const Handle(Geom_BSplineSurface) spline = Handle(Geom_BSplineSurface)::DownCast(surface);
+  if (!spline.IsNull()) return spline;
   if (!(u0 < u1) || !(v0 < v1)) return nullptr;
-  return GeomConvert::SurfaceToBSplineSurface(
-      new Geom_RectangularTrimmedSurface(new Geom_Plane(adaptor.Plane()), u0, u1, v0, v1));
+  return GeomConvert::SurfaceToBSplineSurface(new Geom_RectangularTrimmedSurface(surface, u0, u1, v0, v1));
 }
 
 class ShapeReader {
 public:
   explicit ShapeReader(IwBrep& brep) : m_brep(brep), m_context(brep.GetContext()) {}
 
-  bool read(const TopoDS_Shape& input) {
-    // Every curve and surface as a B-spline: piece by piece when that keeps their parameters, else
-    // through the whole-shape conversion (far slower: it refits every curve on a face).
-    TopoDS_Shape shape = input;
-    if (!convertsPieceByPiece(input)) shape = BRepBuilderAPI_NurbsConvert(input, Standard_True).Shape();
+  // Reads the shape's curves and surfaces as B-splines converted one by one. With checkFit, false
+  // when a converted curve on a face no longer runs along its converted edge (the caller then
+  // reads the shape of the whole-shape conversion, which refits those curves).
+  bool read(const TopoDS_Shape& shape, bool checkFit) {
+    m_checkFit = checkFit;
     TopExp::MapShapes(shape, TopAbs_VERTEX, m_vertexMap);
     TopExp::MapShapes(shape, TopAbs_EDGE, m_edgeMap);
     TopTools_IndexedMapOfShape faceMap;
@@ -217,26 +216,27 @@ private:
               IW_SUCCESS)
         return false;
       m_edges.push_back(m_staging.AddEdge(point, IwExtent1d(t0, t1), start, start, tol, true));
+      m_curves.emplace_back();
       return true;
     }
-    BRepAdaptor_Curve adaptor(edge);
-    const Handle(Geom_BSplineCurve) g = bsplineOf(adaptor);
+    double t0 = 0.0, t1 = 0.0;
+    const Handle(Geom_BSplineCurve) g = bsplineOf(edge, t0, t1);
     IwBSplineCurve* c = g.IsNull() ? nullptr : kitCurve(m_context, g);
     if (!c) return false;
     const IwExtent1d natural = c->GetNaturalInterval();
-    const IwExtent1d interval(std::max(adaptor.FirstParameter(), natural.GetMin()),
-                              std::min(adaptor.LastParameter(), natural.GetMax()));
+    const IwExtent1d interval(std::max(t0, natural.GetMin()), std::min(t1, natural.GetMax()));
     m_edges.push_back(m_staging.AddEdge(c, interval, start, end, tol, false));
+    m_curves.push_back(g);
     return true;
   }
 
   bool readFace(const TopoDS_Face& face) {
     const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
-    const Handle(Geom_BSplineSurface) g = bsplineOf(BRepAdaptor_Surface(forward, Standard_False), forward);
-    IwBSplineSurface* s = g.IsNull() ? nullptr : occ_kitSurface(m_context, g);
-    if (!s) return false;
     double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
     BRepTools::UVBounds(forward, u0, u1, v0, v1);
+    const Handle(Geom_BSplineSurface) g = bsplineOf(forward, u0, u1, v0, v1);
+    IwBSplineSurface* s = g.IsNull() ? nullptr : occ_kitSurface(m_context, g);
+    if (!s) return false;
     IwFace* kitFace = m_staging.AddFace(s, IwExtent2d(IwVector2d(u0, v0), IwVector2d(u1, v1)),
                                         BRep_Tool::Tolerance(forward), face.Orientation() == TopAbs_REVERSED);
     // The outer wire first, then the others in the face's order.
@@ -256,13 +256,13 @@ private:
         if (o != TopAbs_FORWARD && o != TopAbs_REVERSED) continue;
         const int index = m_edgeMap.FindIndex(edge);
         BRepAdaptor_Curve2d adaptor2d(edge, forward);
-        const Handle(Geom2d_BSplineCurve) g = bsplineOf(adaptor2d);
-        IwBSplineCurve* uv = g.IsNull() ? nullptr : kitCurve2d(m_context, g);
-        ok = index > 0 && uv;
-        if (!ok) {
-          delete uv;
-          break;
-        }
+        const Handle(Geom2d_BSplineCurve) uvSpline = bsplineOf(adaptor2d);
+        ok = index > 0 && !uvSpline.IsNull() &&
+             (!m_checkFit || occ_curveOnFaceFits(*g, *uvSpline, m_curves[size_t(index - 1)].get(), edge,
+                                                 adaptor2d.FirstParameter(), adaptor2d.LastParameter()));
+        IwBSplineCurve* uv = ok ? kitCurve2d(m_context, uvSpline) : nullptr;
+        ok = uv != nullptr;
+        if (!ok) break;
         edges.Add(m_edges[size_t(index - 1)]);
         orientations.Add(o == TopAbs_FORWARD ? 1 : 2);
         uvCurves.Add(uv);
@@ -282,6 +282,8 @@ private:
   TopTools_IndexedMapOfShape m_vertexMap, m_edgeMap;
   std::vector<IwVertex*> m_vertices;
   std::vector<IwEdge*> m_edges;
+  std::vector<Handle(Geom_BSplineCurve)> m_curves;  // the converted 3D curve of each edge, null when degenerate
+  bool m_checkFit = false;
 };
 
 }  // namespace
@@ -348,8 +350,17 @@ IwBSplineSurface* occ_kitSurface(IwContext& context, const Handle(Geom_BSplineSu
 
 bool occ_fromShape(const TopoDS_Shape& shape, IwBrep& brep, const char* operation) {
   try {
+    {
+      ShapeReader reader(brep);
+      if (reader.read(shape, true)) {
+        reader.commit();
+        return true;
+      }
+    }
+    // Some curve on a face did not fit its converted edge: the whole-shape conversion (far
+    // slower) refits every curve on a face to its edge.
     ShapeReader reader(brep);
-    if (!reader.read(shape)) return false;
+    if (!reader.read(BRepBuilderAPI_NurbsConvert(shape, Standard_True).Shape(), false)) return false;
     reader.commit();
     return true;
   } catch (const Standard_Failure& failure) {

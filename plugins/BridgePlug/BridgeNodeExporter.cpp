@@ -2,7 +2,9 @@
 
 #include "applayer/corvane/VxFaceSetGeom.h"
 #include "applayer/corvane/VxNodeLink.h"
+#include "applayer/corvane/VxSDK.h"
 #include "applayer/corvane/VxShape.h"
+#include "applayer/plugrite/VxCatmullClarkShape.h"
 #include "applayer/plugrite/VxFaceDomainManager.h"
 #include "applayer/plugrite/VxMaterial.h"
 #include "applayer/plugrite/VxMaterialServer.h"
@@ -11,6 +13,7 @@
 #include "plugins/BridgePlug/BridgeTextureFiles.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -51,8 +54,19 @@ BridgeNodeExporter::BridgeNodeExporter(VxNode* node, std::vector<std::string>& t
   if (!shape) return;
   m_hasMesh = true;
   m_record.faceStarts.assign(1, 0);
-  // A dynamic shape's geometry is its computed result, so the copy taken below is the shape
-  // collapsed; collapsing it in the scene instead would replace the node and record an undo step.
+  // A Catmull-Clark shape goes out collapsed: a plain face set of its subdivided surface with the
+  // material domains its faces took from the control, made aside (the scene keeps the shape and
+  // records no undo step) and let go at the end.
+  std::optional<AutoRefUnref> collapsed;
+  if (shape->getTypeID().getName() == "CatmullClarkShape") {
+    if (VxShape* plain = VxSDK::getCollapsedShape(VxCatmullClarkShape::cast(shape), true)) {
+      collapsed.emplace(plain, AutoRefUnref::e_delete);
+      shape = plain;
+    }
+  }
+  // Any other dynamic shape's geometry is its computed result, so the copy taken below is the
+  // shape collapsed; collapsing it in the scene instead would replace the node and record an undo
+  // step.
   const VxFaceSetGeom* geom = VxFaceSetGeom::cast(shape->getGeometry());
   if (!geom) {
     m_record.texCoords = {0, 0};

@@ -8,10 +8,9 @@
 #include "geometry/Data/Geometry/VxDisplayTrianglePrimitive.h"
 #include "kernel/KCameraServer.h"
 #include "kernel/KRenderServer.h"
-#include "applayer/corvane/VxFaceBlocs.h"
+#include "applayer/corvane/VxFSSubdivCache.h"
 #include "applayer/corvane/VxFaceSetGeom.h"
 #include "applayer/corvane/VxShape.h"
-#include "applayer/plugrite/VxFaceDomainManager.h"
 #include "applayer/plugrite/VxMaterial.h"
 #include "applayer/plugrite/VxRenderObjectManager.h"
 #include "applayer/plugrite/VxRenderSettings.h"
@@ -156,12 +155,10 @@ void VxRenderObjectTriangleOGL::findDomainFaceBlocks(VxDisplayTrianglePrimitive*
   VxShape* shape = VxRenderObjectManager::findPrimitiveShape(primitive);
   const VxFaceSetGeom* faces = shape ? VxFaceSetGeom::cast(shape->getGeometry()) : nullptr;
   if (!faces) return;
-  VxFaceDomainManager* domains = shape->getFaceDomainManager();
-  const QsArray<int> domainsByFace =
-      domains ? domains->getVisibleDomainsByFace() : QsArray<int>(faces->getNumFaces(), 0);
-  getDomainFaceBlocsInRect(faces->getFaceSetData(), domainsByFace, domain,
-                           KRenderServer::getPartToRedraw(), KCameraServer::getCurrentCamera(),
-                           transform, blocks);
+  bool flag = false;
+  VxFSSubdivCache* cache = shape->getSubdivCache()->getSubdivCache(flag);
+  cache->getDomainFaceBlocsInRect(domain, KRenderServer::getPartToRedraw(), KCameraServer::getCurrentCamera(),
+                                  transform, blocks, flag);
 }
 
 void VxRenderObjectTriangleOGL::drawIndices(VxDisplayTrianglePrimitive* primitive, bool lowRes,

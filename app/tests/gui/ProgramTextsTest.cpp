@@ -30,7 +30,7 @@ TEST_F(ProgramTextsTest, MainFrameTitleIsTheEnglishText) {
 
 // The splash screen shows while the program starts, at the size of the picture
 // "splash-screen" (400 x 240), which the image frame takes from the resource server: without
-// its image it would show nothing. The test aid closes it before the script, saying its size.
+// its image it would show nothing. The test aid closes it as soon as it shows, saying its size.
 TEST_F(ProgramTextsTest, SplashScreenShowsItsPicture) {
   writeUserPreferences("(quote (auto-save-pref #t))\n");
   wxImage picture;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 // An n × n grid of unit-square quads in the plane z = height, points row by row.
@@ -30,6 +31,21 @@ inline VxFaceSetData gridFaceSet(int n, float height = 0.0f) {
   return data;
 }
 
+// The unit cube [0, 1]^3 as six quads turned outwards; point i at (i & 1, (i >> 1) & 1, i >> 2).
+inline VxFaceSetData cubeFaceSet() {
+  VxFaceSetData data;
+  for (int i = 0; i < 8; ++i) data.m_points.push_back(Vector3f(float(i & 1), float((i >> 1) & 1), float(i >> 2)));
+  if (data.m_faces.empty()) data.m_faces.push_back(0);
+  if (data.m_loops.empty()) data.m_loops.push_back(0);
+  for (const auto& face : {std::array<int, 4>{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2},
+                           {1, 3, 7, 5}}) {
+    for (int v : face) data.m_vertices.push_back(v);
+    data.m_loops.push_back(data.m_vertices.size());
+    data.m_faces.push_back(data.m_loops.size() - 1);
+  }
+  return data;
+}
+
 // A dynamic shape whose result is its first input's face set raised along z by getRaise(); an
 // input without a face set, or a raise that is not finite, fails the compute.
 class RaisedFaceSetShape : public VxDynamicShape {
@@ -44,14 +60,7 @@ protected:
     VxFaceSetData data;
     data.copyData(faces->getFaceSetData());
     for (Vector3f& p : data.m_points) p.setValue(p.x(), p.y(), p.z() + raise);
-    auto* geom = VxFaceSetGeom::cast(getGeometry());
-    if (!geom) {
-      geom = new VxFaceSetGeom;
-      setGeometry(geom);
-    }
-    VxGeomModif modif;
-    modif.setUndefinedModif();
-    geom->swapData(data, modif);
+    swapResultFaces(data);
     return true;
   }
 };

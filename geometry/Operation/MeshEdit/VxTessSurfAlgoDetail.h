@@ -9,15 +9,19 @@
 namespace VxTessSurfDetail {
 
 // The face set can be walked safely: sound offsets and slots (VxFaceSetData::isValid), every
-// face with at least one loop and every loop with at least three slots.
+// face with at least one loop and every loop with at least three slots. The all-quad layout
+// always is once valid; otherwise the offsets are read directly (the faces' loops, sound and
+// non-decreasing, run from the first face's first loop to the last face's end).
 inline bool faceSetSound(const VxFaceSetData& fs) {
   if (!fs.isValid()) return false;
-  for (int f = 0; f < fs.getNumFaces(); ++f) {
-    const int loops = fs.getNumLoops(f);
-    if (loops < 1) return false;
-    for (int l = 0; l < loops; ++l)
-      if (fs.getNumVertices(f, l) < 3) return false;
-  }
+  if (fs.m_allQuads) return true;
+  const int* faces = fs.m_faces.begin();
+  const int* loops = fs.m_loops.begin();
+  const int numFaces = fs.getNumFaces();
+  for (int f = 0; f < numFaces; ++f)
+    if (faces[f + 1] - faces[f] < 1) return false;
+  for (int l = faces[0]; l < faces[numFaces]; ++l)
+    if (loops[l + 1] - loops[l] < 3) return false;
   return true;
 }
 

@@ -8,9 +8,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
+#include "core/EnhancedMathFunctions.h"
 #include "core/QsArray.h"
 #include "core/QsBoolArray.h"
 #include "core/Vector3f.h"
@@ -26,17 +30,40 @@ constexpr float c_quadStraight = 0.00001f;
 // Per-coordinate tolerance of a vertex lying at a midpoint.
 constexpr float c_quadAtMidpoint = 0.0001f;
 
-// Vector3f's difference, sum halved and norm with the same arithmetic, inline: they run a few
-// times per corner. Cross products stay with Vector3f, which takes them from the current
-// math-function set.
+// Vector3f's difference, sum halved and squared norm with the same arithmetic, inline: they run
+// a few times per corner.
 Vector3f quadSub(const Vector3f& a, const Vector3f& b) { return Vector3f(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
 
 Vector3f quadMiddle(const Vector3f& a, const Vector3f& b) {
   return Vector3f((a[0] + b[0]) * 0.5f, (a[1] + b[1]) * 0.5f, (a[2] + b[2]) * 0.5f);
 }
 
-float quadNorm(const Vector3f& v) {
-  return std::sqrt(static_cast<float>(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]));
+float quadNorm2(const Vector3f& v) {
+  return static_cast<float>(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);
+}
+
+// The least float whose square root reaches c_quadStraight. The square root rounds correctly,
+// so it never decreases: a norm (the root of quadNorm2) is below c_quadStraight exactly when
+// its square is below this, and the corner tests compare squares without taking roots.
+float quadStraightSquared() {
+  static const float least = [] {
+    float t = c_quadStraight * c_quadStraight;
+    while (t > 0.0f && std::sqrt(std::nextafter(t, 0.0f)) >= c_quadStraight) t = std::nextafter(t, 0.0f);
+    while (std::sqrt(t) < c_quadStraight) t = std::nextafter(t, INFINITY);
+    return t;
+  }();
+  return least;
+}
+
+// The squared norm of u x w, the cross product as the default math-function set computes it
+// (EnhancedMathFunctions::cross), inline; through Vector3f, which asks the current set, when
+// another set is installed.
+float quadCrossNorm2(const Vector3f& u, const Vector3f& w, bool defaultSet) {
+  if (!defaultSet) return quadNorm2(u ^ w);
+  const double x = double(u[1]) * w[2] - double(u[2]) * w[1];
+  const double y = double(u[2]) * w[0] - double(u[0]) * w[2];
+  const double z = double(u[0]) * w[1] - double(w[0]) * u[1];
+  return quadNorm2(Vector3f(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)));
 }
 
 bool quadWithin(const Vector3f& d, float tol) {
@@ -68,11 +95,12 @@ struct QuadSplit {
 // Outcome of one face.
 enum class QuadOutcome { e_left, e_rebuilt, e_failed };
 
-// The mesh while its faces are retessellated. A face is a handle into m_at, its record in
-// m_store as the loop count, then per loop the slot count and each slot as (point, edge of the
+// The mesh while its faces are retessellated. A face is a handle into m_at, its record in the
+// store as the loop count, then per loop the slot count and each slot as (point, edge of the
 // slot to the next). The entry before a record is its room: an input face has room for a
 // midpoint on each of its edges, so that patching it usually rewrites it in place; a record
-// outgrowing its room moves to the end. Quads get new handles.
+// outgrowing its room moves to the end. Quads get new handles. The arrays for the face at hand
+// are sized once for the longest loop seen, the per-point ones for every point there will be.
 class QuadMesh {
 public:
   // extraPoints: at most as many points as the faces to rebuild will add.
@@ -84,17 +112,32 @@ public:
   bool changed() const { return m_numRebuilt > 0; }
 
 private:
-  // Appends the values to the store (a range insert of a few values costs more than the values).
-  template <class... Values>
-  void store(Values... values) {
-    const size_t at = m_store.size();
-    m_store.resize(at + sizeof...(values));
-    int* out = m_store.data() + at;
-    ((*out++ = values), ...);
+  // Room for n more entries at the store's end, which the caller fills: the store is a plain
+  // buffer, neither zeroed nor checked entry by entry.
+  int* append(int n) {
+    if (m_storeSize + n > m_storeCapacity) growStore(n);
+    int* out = m_store + m_storeSize;
+    m_storeSize += n;
+    return out;
   }
-  int newEdge(int a, int b);
+  void growStore(int n);
+  int newEdge(int a, int b) {
+    QuadEdge& d = m_edges.emplace_back();
+    d.lo = std::min(a, b);
+    d.hi = std::max(a, b);
+    const int e = static_cast<int>(m_edges.size()) - 1;
+    if (m_keyed) m_byPoints.emplace(uint64_t(uint32_t(d.lo)) << 32 | uint32_t(d.hi), e);
+    return e;
+  }
   int findOrAddEdge(int a, int b);
-  void addUse(int e, int face);
+  void addUse(int e, int face) {
+    QuadEdge& d = m_edges[e];
+    if (d.count < 2)
+      d.use[d.count++] = face;
+    else
+      addMoreUse(d, face);
+  }
+  void addMoreUse(QuadEdge& d, int face);
   void removeUse(int e, int face);
   template <class Visit>
   void forEachUse(int e, Visit visit) const;
@@ -109,8 +152,14 @@ private:
   void patch(int face);
 
   const int m_numInputFaces;
+  // Whether the cross products may be taken inline (see quadCrossNorm2).
+  const bool m_defaultCross;
+  const float m_straightSquared = quadStraightSquared();
   QsArray<Vector3f> m_points;
-  std::vector<int> m_store;
+  std::unique_ptr<int[]> m_storeBuffer;
+  int* m_store = nullptr;
+  int m_storeSize = 0;
+  int m_storeCapacity = 0;
   std::vector<int> m_at;
   std::vector<QuadEdge> m_edges;
   std::vector<std::vector<int>> m_moreUses;
@@ -125,25 +174,34 @@ private:
   std::vector<int> m_firstQuad;
   std::vector<int> m_numQuads;
   int m_numRebuilt = 0;
+  // Faces, loops and slots of the result, kept current as faces are rebuilt and patched.
+  int m_numOutFaces = 0;
+  int m_numOutLoops = 0;
+  int m_numOutSlots = 0;
 
-  // The face being rebuilt: its loop, its slots' edges, per slot whether the edge has a
-  // midpoint vertex already and which.
+  // The face being rebuilt: its slot count, loop, positions, its slots' edges, per slot whether
+  // the edge has a midpoint vertex already and which; its distinct edges by (lo, hi).
+  int m_m = 0;
   std::vector<int> m_v;
+  std::vector<Vector3f> m_pos;
   std::vector<int> m_fe;
   std::vector<char> m_hasMid;
   std::vector<int> m_mid;
   std::vector<int> m_order;
+  int m_numOrder = 0;
   std::vector<uint64_t> m_keys;
-  // Per point: slots of the current face at it, and whether it is a midpoint rather than a corner.
-  std::vector<int> m_occurrences;
+  // Per point: whether it is a midpoint of the current face rather than a corner.
   std::vector<char> m_notCorner;
   std::vector<int> m_flagged;
   std::vector<QuadSplit> m_split;
   std::vector<int> m_neighbours;
+  // The record being patched; its size only grows.
   std::vector<int> m_patched;
 };
 
-QuadMesh::QuadMesh(const VxFaceSetData& fs, int extraPoints) : m_numInputFaces(fs.getNumFaces()) {
+QuadMesh::QuadMesh(const VxFaceSetData& fs, int extraPoints)
+    : m_numInputFaces(fs.getNumFaces()),
+      m_defaultCross(typeid(*EnhancedMathFunctions::getCurrent()) == typeid(EnhancedMathFunctions)) {
   m_points.reserve(fs.m_points.size() + extraPoints);
   m_points.insert(m_points.end(), fs.m_points.begin(), fs.m_points.end());
   VxFaceSetTopologyCacheData topo;
@@ -162,40 +220,49 @@ QuadMesh::QuadMesh(const VxFaceSetData& fs, int extraPoints) : m_numInputFaces(f
   }
   m_innerEdge = newEdge(-1, -1);
   // The faces with their room, then a quad (11 entries) per new point.
-  m_store.reserve(2 * m_numInputFaces + fs.getNumLoops() + 4 * fs.getNumVertices() + 11 * extraPoints);
+  const int* vertices = fs.m_vertices.begin();
+  const DirIndex* slotEdge = slotEdges.begin();
+  m_storeCapacity = 2 * m_numInputFaces + fs.getNumLoops() + 4 * fs.getNumVertices() + 11 * extraPoints;
+  m_storeBuffer.reset(new int[m_storeCapacity > 0 ? m_storeCapacity : 1]);
+  m_store = m_storeBuffer.get();
   m_at.reserve(m_numInputFaces + extraPoints);
   for (int f = 0; f < m_numInputFaces; ++f) {
-    const int roomAt = static_cast<int>(m_store.size());
-    m_store.push_back(0);
-    m_at.push_back(static_cast<int>(m_store.size()));
+    const int first = fs.m_allQuads ? f : fs.m_faces[f];
+    const int numLoops = fs.m_allQuads ? 1 : fs.m_faces[f + 1] - first;
     int slots = 0;
-    if (fs.m_allQuads) {
-      store(1, 4);
-      for (int s = 4 * f; s < 4 * f + 4; ++s) store(fs.m_vertices[s], slotEdges[s].getIndex());
-      slots = 4;
-    } else {
-      m_store.push_back(fs.m_faces[f + 1] - fs.m_faces[f]);
-      for (int l = fs.m_faces[f]; l < fs.m_faces[f + 1]; ++l) {
-        m_store.push_back(fs.m_loops[l + 1] - fs.m_loops[l]);
-        for (int s = fs.m_loops[l]; s < fs.m_loops[l + 1]; ++s)
-          store(fs.m_vertices[s], slotEdges[s].getIndex());
+    for (int l = first; l < first + numLoops; ++l)
+      slots += fs.m_allQuads ? 4 : fs.m_loops[l + 1] - fs.m_loops[l];
+    const int size = 1 + numLoops + 2 * slots;
+    int* out = append(1 + size + 2 * slots);
+    *out++ = size + 2 * slots;
+    m_at.push_back(m_storeSize - size - 2 * slots);
+    *out++ = numLoops;
+    for (int l = first; l < first + numLoops; ++l) {
+      const int begin = fs.m_allQuads ? 4 * l : fs.m_loops[l];
+      const int end = fs.m_allQuads ? begin + 4 : fs.m_loops[l + 1];
+      *out++ = end - begin;
+      for (int s = begin; s < end; ++s) {
+        *out++ = vertices[s];
+        *out++ = slotEdge[s].getIndex();
       }
-      slots = fs.m_loops[fs.m_faces[f + 1]] - fs.m_loops[fs.m_faces[f]];
     }
-    m_store.resize(m_store.size() + 2 * slots);
-    m_store[roomAt] = static_cast<int>(m_store.size()) - roomAt - 1;
+    m_numOutLoops += numLoops;
+    m_numOutSlots += slots;
   }
+  m_numOutFaces = m_numInputFaces;
   m_firstQuad.assign(m_numInputFaces, -1);
   m_numQuads.assign(m_numInputFaces, 0);
+  m_notCorner.assign(m_points.capacity(), 0);
+  m_patched.resize(64);
 }
 
-int QuadMesh::newEdge(int a, int b) {
-  QuadEdge& d = m_edges.emplace_back();
-  d.lo = std::min(a, b);
-  d.hi = std::max(a, b);
-  const int e = static_cast<int>(m_edges.size()) - 1;
-  if (m_keyed) m_byPoints.emplace(uint64_t(uint32_t(d.lo)) << 32 | uint32_t(d.hi), e);
-  return e;
+void QuadMesh::growStore(int n) {
+  const int capacity = std::max(2 * m_storeCapacity, m_storeSize + n);
+  std::unique_ptr<int[]> grown(new int[capacity]);
+  std::memcpy(grown.get(), m_store, sizeof(int) * m_storeSize);
+  m_storeBuffer = std::move(grown);
+  m_store = m_storeBuffer.get();
+  m_storeCapacity = capacity;
 }
 
 int QuadMesh::findOrAddEdge(int a, int b) {
@@ -209,12 +276,9 @@ int QuadMesh::findOrAddEdge(int a, int b) {
   return found != m_byPoints.end() ? found->second : newEdge(a, b);
 }
 
-void QuadMesh::addUse(int e, int face) {
-  QuadEdge& d = m_edges[e];
+void QuadMesh::addMoreUse(QuadEdge& d, int face) {
   ++d.count;
-  if (d.count <= 2) {
-    d.use[d.count - 1] = face;
-  } else if (d.count == 3) {
+  if (d.count == 3) {
     m_moreUses.push_back({d.use[0], d.use[1], face});
     d.use[0] = static_cast<int>(m_moreUses.size()) - 1;
   } else {
@@ -251,32 +315,28 @@ void QuadMesh::forEachUse(int e, Visit visit) const {
   }
 }
 
-// Every edge of the current face at the point of slot s now has midPoint as its midpoint vertex.
+// Every edge of the current face at the point of slot s (at each slot holding it, should the
+// loop pass there more than once) now has midPoint as its midpoint vertex.
 void QuadMesh::markAround(int s, int midPoint) {
-  const int m = static_cast<int>(m_v.size());
+  const int m = m_m;
   const int p = m_v[s];
-  auto mark = [&](int j) {
-    m_hasMid[j] = 1;
-    m_mid[j] = midPoint;
-  };
-  if (m_occurrences[p] == 1) {
-    mark((s + m - 1) % m);
-    mark(s);
-    return;
-  }
   for (int j = 0; j < m; ++j)
-    if (m_v[j] == p || m_v[(j + 1) % m] == p) mark(j);
+    if (m_v[j] == p || m_v[j + 1 == m ? 0 : j + 1] == p) {
+      m_hasMid[j] = 1;
+      m_mid[j] = midPoint;
+    }
 }
 
 // Finds the current face's corners and the midpoint vertices already in its loop: straight runs
 // from corner to corner, a vertex at the middle of its run (or of its two neighbours) being an
 // earlier split's midpoint, reused rather than split again.
 QuadOutcome QuadMesh::analyse() {
-  const int m = static_cast<int>(m_v.size());
-  const std::vector<int>& v = m_v;
+  const int m = m_m;
+  const int* v = m_v.data();
+  const Vector3f* position = m_pos.data();
   // Slot positions here stay within [-m, 2m).
   auto slot = [m](int k) { return k >= m ? k - m : (k < 0 ? k + m : k); };
-  auto pos = [&](int k) -> const Vector3f& { return m_points[v[slot(k)]]; };
+  auto pos = [&](int k) -> const Vector3f& { return position[slot(k)]; };
   auto flag = [&](int point) {
     if (!m_notCorner[point]) m_flagged.push_back(point);
     m_notCorner[point] = 1;
@@ -284,7 +344,8 @@ QuadOutcome QuadMesh::analyse() {
 
   int start = -1;
   for (int k = 0; k < m && start < 0; ++k)
-    if (quadNorm(quadSub(pos(k + 1), pos(k)) ^ quadSub(pos(k - 1), pos(k))) >= c_quadStraight) start = k;
+    if (quadCrossNorm2(quadSub(pos(k + 1), pos(k)), quadSub(pos(k - 1), pos(k)), m_defaultCross) >= m_straightSquared)
+      start = k;
   if (start < 0) return QuadOutcome::e_left;
 
   int a = start;
@@ -292,7 +353,8 @@ QuadOutcome QuadMesh::analyse() {
     int z = slot(a + 1);
     int absorbed = 0;
     const Vector3f ab = quadSub(pos(z), pos(a));
-    while (absorbed < m - 1 && z != start && quadNorm(quadSub(pos(z + 1), pos(a)) ^ ab) < c_quadStraight) {
+    while (absorbed < m - 1 && z != start &&
+           quadCrossNorm2(quadSub(pos(z + 1), pos(a)), ab, m_defaultCross) < m_straightSquared) {
       z = slot(z + 1);
       ++absorbed;
     }
@@ -321,53 +383,54 @@ QuadOutcome QuadMesh::analyse() {
   // The edges of the face, each once, by (smaller point, larger point): the ones without a
   // midpoint vertex get a new point, which an edge of three or more faces cannot have.
   // By insertion: faces have few edges.
-  m_order.resize(m);
-  m_keys.resize(m);
+  int* order = m_order.data();
+  uint64_t* keys = m_keys.data();
+  const int* fe = m_fe.data();
   for (int k = 0; k < m; ++k) {
-    const QuadEdge& d = m_edges[m_fe[k]];
+    const QuadEdge& d = m_edges[fe[k]];
     const uint64_t key = uint64_t(uint32_t(d.lo)) << 32 | uint32_t(d.hi);
     int at = k;
-    for (; at > 0 && m_keys[at - 1] > key; --at) {
-      m_keys[at] = m_keys[at - 1];
-      m_order[at] = m_order[at - 1];
+    for (; at > 0 && keys[at - 1] > key; --at) {
+      keys[at] = keys[at - 1];
+      order[at] = order[at - 1];
     }
-    m_keys[at] = key;
-    m_order[at] = k;
+    keys[at] = key;
+    order[at] = k;
   }
-  m_order.erase(std::unique(m_order.begin(), m_order.end(), [&](int x, int y) { return m_fe[x] == m_fe[y]; }),
-                m_order.end());
-  for (int k : m_order)
-    if (!m_hasMid[k] && m_edges[m_fe[k]].count > 2) return QuadOutcome::e_left;
+  m_numOrder = static_cast<int>(std::unique(order, order + m, [fe](int x, int y) { return fe[x] == fe[y]; }) - order);
+  for (int i = 0; i < m_numOrder; ++i)
+    if (!m_hasMid[order[i]] && m_edges[fe[order[i]]].count > 2) return QuadOutcome::e_left;
   for (int k = 0; k < m; ++k)
     if (!m_notCorner[v[k]]) return QuadOutcome::e_rebuilt;
   return QuadOutcome::e_failed;
 }
 
 void QuadMesh::rebuild(int face) {
-  const int m = static_cast<int>(m_v.size());
-  const std::vector<int>& v = m_v;
+  const int m = m_m;
+  const int* v = m_v.data();
+  const int* fe = m_fe.data();
   const int numPoints = m_points.size();
   float centre[3] = {0, 0, 0};
   int corners = 0;
   for (int k = 0; k < m; ++k)
     if (!m_notCorner[v[k]]) {
-      for (int c = 0; c < 3; ++c) centre[c] += m_points[v[k]][c];
+      for (int c = 0; c < 3; ++c) centre[c] += m_pos[k][c];
       ++corners;
     }
   const float scale = 1.0f / float(corners);
   m_points.push_back(Vector3f(centre[0] * scale, centre[1] * scale, centre[2] * scale));
 
   m_neighbours.clear();
-  for (int k : m_order) {
+  for (int i = 0; i < m_numOrder; ++i) {
+    const int k = m_order[i];
     if (m_hasMid[k]) continue;
-    const int e = m_fe[k];
+    const int e = fe[k];
     forEachUse(e, [&](int other) {
       if (other != face) m_neighbours.push_back(other);
     });
     const int mid = m_points.size();
-    const Vector3f middle = quadMiddle(m_points[m_edges[e].lo], m_points[m_edges[e].hi]);
-    m_points.push_back(middle);
     const int lo = m_edges[e].lo, hi = m_edges[e].hi;
+    m_points.push_back(quadMiddle(m_points[lo], m_points[hi]));
     const int halfLo = newEdge(lo, mid);
     const int halfHi = lo == hi ? halfLo : newEdge(mid, hi);
     // Every face along the edge is rebuilt or patched: none uses it afterwards.
@@ -375,31 +438,46 @@ void QuadMesh::rebuild(int face) {
     m_split.push_back({e, mid, halfLo, halfHi});
   }
   for (int k = 0; k < m; ++k)
-    if (m_edges[m_fe[k]].split() < 0) removeUse(m_fe[k], face);
+    if (m_edges[fe[k]].split() < 0) removeUse(fe[k], face);
 
-  auto midOf = [&](int k) { return m_hasMid[k] ? m_mid[k] : m_split[m_edges[m_fe[k]].split()].mid; };
+  auto midOf = [&](int k) { return m_hasMid[k] ? m_mid[k] : m_split[m_edges[fe[k]].split()].mid; };
   const int centreIndex = numPoints;
   m_firstQuad[face] = static_cast<int>(m_at.size());
   for (int k = 0; k < m; ++k) {
     if (m_notCorner[v[k]]) continue;
-    const int back = (k + m - 1) % m;
+    const int back = k == 0 ? m - 1 : k - 1;
     const int next = midOf(k);
     const int prev = midOf(back);
-    const int toNext = next >= numPoints ? halfAt(m_fe[k], v[k])
-                       : next == v[(k + 1) % m] ? m_fe[k]
-                                                : findOrAddEdge(v[k], next);
-    const int fromPrev = prev >= numPoints ? halfAt(m_fe[back], v[k])
-                         : prev == v[back]  ? m_fe[back]
+    const int toNext = next >= numPoints              ? halfAt(fe[k], v[k])
+                       : next == v[k + 1 == m ? 0 : k + 1] ? fe[k]
+                                                           : findOrAddEdge(v[k], next);
+    const int fromPrev = prev >= numPoints ? halfAt(fe[back], v[k])
+                         : prev == v[back]  ? fe[back]
                                             : findOrAddEdge(prev, v[k]);
     const int quad = static_cast<int>(m_at.size());
-    store(10);
-    m_at.push_back(static_cast<int>(m_store.size()));
-    store(1, 4, v[k], toNext, next, m_innerEdge, centreIndex, m_innerEdge, prev, fromPrev);
+    int* out = append(11);
+    m_at.push_back(m_storeSize - 10);
+    // Entry by entry: a copy from a local array made the values round-trip through the stack.
+    out[0] = 10;
+    out[1] = 1;
+    out[2] = 4;
+    out[3] = v[k];
+    out[4] = toNext;
+    out[5] = next;
+    out[6] = m_innerEdge;
+    out[7] = centreIndex;
+    out[8] = m_innerEdge;
+    out[9] = prev;
+    out[10] = fromPrev;
     addUse(toNext, quad);
     addUse(fromPrev, quad);
   }
-  m_numQuads[face] = static_cast<int>(m_at.size()) - m_firstQuad[face];
+  const int numQuads = static_cast<int>(m_at.size()) - m_firstQuad[face];
+  m_numQuads[face] = numQuads;
   ++m_numRebuilt;
+  m_numOutFaces += numQuads - 1;
+  m_numOutLoops += numQuads - 1;
+  m_numOutSlots += 4 * numQuads - m;
 
   std::sort(m_neighbours.begin(), m_neighbours.end());
   m_neighbours.erase(std::unique(m_neighbours.begin(), m_neighbours.end()), m_neighbours.end());
@@ -411,61 +489,78 @@ void QuadMesh::rebuild(int face) {
 // its room allows, else anew at the store's end.
 void QuadMesh::patch(int face) {
   const int at = m_at[face];
-  int read = at;
-  m_patched.clear();
-  const int numLoops = m_store[read++];
-  m_patched.push_back(numLoops);
+  const int* read = m_store + at;
+  const int numLoops = *read++;
+  int size = 1;
   for (int l = 0; l < numLoops; ++l) {
-    const int n = m_store[read++];
-    const int countAt = static_cast<int>(m_patched.size());
-    m_patched.push_back(n);
+    const int n = *read++;
+    // At most two more entries per slot.
+    if (size + 1 + 4 * n > static_cast<int>(m_patched.size())) m_patched.resize(2 * (size + 1 + 4 * n));
+    int* const count = m_patched.data() + size;
+    int* out = count + 1;
     int added = 0;
     for (int k = 0; k < n; ++k, read += 2) {
-      const int p = m_store[read], e = m_store[read + 1];
-      if (m_edges[e].split() < 0) {
-        m_patched.insert(m_patched.end(), {p, e});
+      const int p = read[0], e = read[1];
+      const QuadEdge& d = m_edges[e];
+      if (d.split() < 0) {
+        out[0] = p;
+        out[1] = e;
+        out += 2;
         continue;
       }
-      const QuadSplit& split = m_split[m_edges[e].split()];
-      const int first = halfAt(e, p);
+      const QuadSplit& split = m_split[d.split()];
+      const int first = d.lo == p ? split.halfLo : split.halfHi;
       const int second = first == split.halfLo ? split.halfHi : split.halfLo;
-      m_patched.insert(m_patched.end(), {p, first, split.mid, second});
+      out[0] = p;
+      out[1] = first;
+      out[2] = split.mid;
+      out[3] = second;
+      out += 4;
       addUse(first, face);
       addUse(second, face);
       ++added;
     }
-    m_patched[countAt] = n + added;
+    *count = n + added;
+    m_numOutSlots += added;
+    size = static_cast<int>(out - m_patched.data());
   }
-  const int size = static_cast<int>(m_patched.size());
+  m_patched[0] = numLoops;
   if (size <= m_store[at - 1]) {
-    std::copy(m_patched.begin(), m_patched.end(), m_store.begin() + at);
+    std::memcpy(m_store + at, m_patched.data(), sizeof(int) * size);
     return;
   }
-  store(size);
-  m_at[face] = static_cast<int>(m_store.size());
-  m_store.insert(m_store.end(), m_patched.begin(), m_patched.end());
+  int* out = append(1 + size);
+  *out = size;
+  m_at[face] = m_storeSize - size;
+  std::memcpy(out + 1, m_patched.data(), sizeof(int) * size);
 }
 
 QuadOutcome QuadMesh::tessellate(int face) {
-  const int at = m_at[face];
-  if (m_store[at] != 1) return QuadOutcome::e_left;
-  const int m = m_store[at + 1];
-  m_v.resize(m);
-  m_fe.resize(m);
+  const int* record = m_store + m_at[face];
+  if (record[0] != 1) return QuadOutcome::e_left;
+  const int m = record[1];
+  m_m = m;
+  if (m > static_cast<int>(m_v.size())) {
+    m_v.resize(m);
+    m_pos.resize(m);
+    m_fe.resize(m);
+    m_hasMid.resize(m);
+    m_mid.resize(m);
+    m_order.resize(m);
+    m_keys.resize(m);
+  }
   for (int k = 0; k < m; ++k) {
-    m_v[k] = m_store[at + 2 + 2 * k];
-    m_fe[k] = m_store[at + 3 + 2 * k];
+    const int p = record[2 + 2 * k];
+    m_v[k] = p;
+    m_fe[k] = record[3 + 2 * k];
+    m_pos[k] = m_points[p];
+    m_hasMid[k] = 0;
+    m_mid[k] = -1;
   }
-  m_hasMid.assign(m, 0);
-  m_mid.assign(m, -1);
-  if (static_cast<int>(m_occurrences.size()) < m_points.size()) {
-    m_occurrences.resize(2 * m_points.size(), 0);
-    m_notCorner.resize(2 * m_points.size(), 0);
-  }
-  for (int p : m_v) ++m_occurrences[p];
+  // Sized in the constructor for as many points as the rebuilt faces can add.
+  if (static_cast<int>(m_notCorner.size()) < m_points.size()) m_notCorner.resize(2 * m_points.size(), 0);
   const QuadOutcome outcome = analyse();
   if (outcome == QuadOutcome::e_rebuilt) rebuild(face);
-  for (int p : m_v) m_occurrences[p] = 0;
   for (int p : m_flagged) m_notCorner[p] = 0;
   m_flagged.clear();
   for (const QuadSplit& split : m_split) m_edges[split.edge].count = 0;
@@ -474,41 +569,29 @@ QuadOutcome QuadMesh::tessellate(int face) {
 }
 
 void QuadMesh::writeTo(VxFaceSetData& fs) {
-  int numFaces = 0, numLoops = 0, numSlots = 0;
-  auto countFace = [&](int handle) {
-    int read = m_at[handle];
-    const int n = m_store[read++];
-    for (int l = 0; l < n; ++l) {
-      numSlots += m_store[read];
-      read += 1 + 2 * m_store[read];
-    }
-    numLoops += n;
-    ++numFaces;
-  };
-  auto forEachFace = [&](auto visit) {
-    for (int f = 0; f < m_numInputFaces; ++f) {
-      if (m_numQuads[f] == 0)
-        visit(f);
-      else
-        for (int q = m_firstQuad[f]; q < m_firstQuad[f] + m_numQuads[f]; ++q) visit(q);
-    }
-  };
-  forEachFace(countFace);
-  QsArray<int> faces{0}, loops{0}, slots;
-  faces.reserve(numFaces + 1);
-  loops.reserve(numLoops + 1);
-  slots.reserve(numSlots);
+  // Reserved to their final sizes and appended to: sizing them would zero them first.
+  QsArray<int> faces, loops, slots;
+  faces.reserve(m_numOutFaces + 1);
+  loops.reserve(m_numOutLoops + 1);
+  slots.reserve(m_numOutSlots);
+  faces.push_back(0);
+  loops.push_back(0);
   auto copyFace = [&](int handle) {
-    int read = m_at[handle];
-    const int numLoops = m_store[read++];
+    const int* read = m_store + m_at[handle];
+    const int numLoops = *read++;
     for (int l = 0; l < numLoops; ++l) {
-      const int n = m_store[read++];
-      for (int k = 0; k < n; ++k, read += 2) slots.push_back(m_store[read]);
+      const int n = *read++;
+      for (int k = 0; k < n; ++k, read += 2) slots.push_back(*read);
       loops.push_back(slots.size());
     }
     faces.push_back(loops.size() - 1);
   };
-  forEachFace(copyFace);
+  for (int f = 0; f < m_numInputFaces; ++f) {
+    if (m_numQuads[f] == 0)
+      copyFace(f);
+    else
+      for (int q = m_firstQuad[f]; q < m_firstQuad[f] + m_numQuads[f]; ++q) copyFace(q);
+  }
   fs.generateFacesLoopsForQuadSet();
   fs.clearNormals();
   fs.clearUVs();
@@ -525,10 +608,19 @@ bool VxTessSurfAlgo::quadTesselate(VxFaceSetData& faceSet, const QsBoolArray* se
   if (!selection) return true;
   if (!VxTessSurfDetail::selectionSound(faceSet, *selection)) return false;
   QsArray<int> todo;
-  if (!selection->getIndexesSet(todo)) return true;
+  const int numFaces = faceSet.getNumFaces();
+  for (int f = 0; f < numFaces; ++f)
+    if (selection->getNoSizeTest(f)) todo.push_back(f);
+  if (todo.empty()) return true;
   // A face of n corners adds its centre and at most n midpoints.
   int extraPoints = 0;
-  for (int f : todo) extraPoints += 1 + faceSet.getNumVertices(f, 0);
+  if (faceSet.m_allQuads) {
+    extraPoints = 5 * todo.size();
+  } else {
+    const int* faces = faceSet.m_faces.begin();
+    const int* loops = faceSet.m_loops.begin();
+    for (int f : todo) extraPoints += 1 + loops[faces[f] + 1] - loops[faces[f]];
+  }
   QuadMesh mesh(faceSet, extraPoints);
   for (int f : todo)
     if (mesh.tessellate(f) == QuadOutcome::e_failed) return false;

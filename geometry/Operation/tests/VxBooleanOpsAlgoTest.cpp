@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -219,6 +220,44 @@ TEST(VxBooleanOpsAlgoTest, DisjointIdenticalAndTouchingBoxes) {
     if (c.volume > 0.0) {
       EXPECT_TRUE(closedAndOriented(*mesh)) << c.name;
     }
+  }
+}
+
+TEST(VxBooleanOpsAlgoTest, AFaceInsideACoplanarFaceUnitesIntoIt) {
+  // Coplanar faces facing the same way, one inside the other: the union is the outer face
+  // alone (the inner one used to stay beside it, in a hole of the outer face). As sheets in
+  // either order, and as the top of a box with a smaller box inside it that reaches its top.
+  const VxFaceSetData outer = meshOf({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, {{{0, 1, 2, 3}}});
+  const VxFaceSetData inner = meshOf({{1, 1, 0}, {3, 1, 0}, {3, 3, 0}, {1, 3, 0}}, {{{0, 1, 2, 3}}});
+  struct Case {
+    const char* name;
+    VxFaceSetData a, b;
+    int faces;
+    double area;  // of every face together
+    double volume;
+  };
+  const Case cases[] = {
+      {"inner square second", outer, inner, 1, 16.0, 0.0},
+      {"inner square first", inner, outer, 1, 16.0, 0.0},
+      {"box reaching the top", boxMesh(Vector3f(0, 0, 0), Vector3f(4, 4, 4)),
+       boxMesh(Vector3f(1, 1, 2), Vector3f(3, 3, 4)), 6, 96.0, 64.0},
+  };
+  for (const Case& c : cases) {
+    TwoMeshes run(c.a, c.b);
+    RecordingResult result;
+    ASSERT_TRUE(run.algo.computeResult(result, Op::V1_OR_V2)) << c.name;
+    const VxFaceSetData* mesh = onlyMesh(result);
+    ASSERT_NE(mesh, nullptr) << c.name;
+    ASSERT_EQ(mesh->getNumFaces(), c.faces) << c.name;
+    double area = 0.0;
+    for (int f = 0; f < mesh->getNumFaces(); ++f) {
+      EXPECT_EQ(mesh->getNumLoops(f), 1) << c.name;
+      EXPECT_EQ(mesh->getNumVertices(f, 0), 4) << c.name;
+      const int* v = mesh->getPtrVertices(f, 0);
+      area += 0.5 * (mesh->m_points[v[2]] - mesh->m_points[v[0]]).cross(mesh->m_points[v[3]] - mesh->m_points[v[1]]).normD();
+    }
+    EXPECT_NEAR(area, c.area, 1e-4) << c.name;
+    EXPECT_NEAR(volume6(*mesh) / 6.0, c.volume, 1e-3) << c.name;
   }
 }
 
@@ -519,49 +558,85 @@ bool closedBySlots(const VxFaceSetData& mesh) {
   return !directed.empty();
 }
 
+// Two UV spheres of radius 1, the second moved: the curve where they meet passes within the
+// tolerance of vertices and edges of the cleaned quads (beside an edge's end, near a corner
+// of the face it crosses, near two edges at one vertex, two crossings welded onto one
+// vertex) and, uncleaned, across the slivers next to the poles, narrower than the tolerance.
+// Each left the curve open in one operand, whose inside and outside then made one region: a
+// region of A inside B was kept, or all of A. The first case is the smallest found; the
+// second is the benchmark's 20,000-triangle pair. In the last two the curve crosses a narrow
+// corner through a point on both its edges and runs on along one of them towards the tip
+// (cleaned, on a triangle the clean-up left; uncleaned, next to a pole): the tip kept a
+// sliver beyond the curve that joined the faces on either side of it. The 93-ring pair
+// once more as b-reps of tolerance 0.0001 (about three times the conversion's): two meeting
+// points stood for one vertex of A, and the one kept lay beside the edge of B the other lay
+// on, so the curve ended loose in B's faces on either side of that edge.
+struct OffsetSpheres {
+  int rings;
+  Vector3f offset;
+  double tolerance;  // of the operands handed over as b-reps; 0: meshes, converted
+};
+
+void PrintTo(const OffsetSpheres& c, std::ostream* os) {
+  *os << c.rings << " rings at (" << c.offset[0] << ", " << c.offset[1] << ", " << c.offset[2]
+      << "), tolerance " << c.tolerance;
+}
+
+class VxBooleanOpsAlgoSpheresTest : public ::testing::TestWithParam<OffsetSpheres> {};
+
 }  // namespace
 
-TEST(VxBooleanOpsAlgoTest, OffsetSpheresGiveClosedResultsWithOrWithoutTheCoplanarCleanUp) {
-  // Two UV spheres of radius 1, the second moved: the curve where they meet passes within the
-  // tolerance of vertices and edges of the cleaned quads (beside an edge's end, near a corner
-  // of the face it crosses, near two edges at one vertex, two crossings welded onto one
-  // vertex) and, uncleaned, across the slivers next to the poles, narrower than the tolerance.
-  // Each left the curve open in one operand, whose inside and outside then made one region: a
-  // region of A inside B was kept, or all of A. The first case is the smallest found; the
-  // second is the benchmark's 20,000-triangle pair.
-  struct Case {
-    int rings;
-    Vector3f offset;
-  };
-  const Case cases[] = {{28, {0.3f, 0.2f, 0.1f}},
-                        {71, {0.6f, 0.13f, 0.07f}},
-                        {49, {0.37f, 0.29f, 0.05f}},
-                        {72, {0.5f, 0.21f, -0.11f}},
-                        {73, {0.5f, 0.21f, -0.11f}}};
+// Each pair is a test of its own: the larger ones take a while, and side by side they end sooner.
+TEST_P(VxBooleanOpsAlgoSpheresTest, OffsetSpheresGiveClosedResultsWithOrWithoutTheCoplanarCleanUp) {
+  const OffsetSpheres& c = GetParam();
+  IwContext& context = VxSolidaneGlobals::getIwContext();
   const double pi = 3.14159265358979323846;
-  for (const Case& c : cases) {
-    const VxFaceSetData a = uvSphereMesh(c.rings, 2 * c.rings, Vector3f(0, 0, 0));
-    const VxFaceSetData b = uvSphereMesh(c.rings, 2 * c.rings, c.offset);
-    // The smooth spheres' lens; the polygons lie a fraction of a percent inside.
-    const double d = c.offset.normD();
-    const double lens = pi * (4 + d) * (2 - d) * (2 - d) / 12, ball = 4 * pi / 3;
-    const double smooth[4] = {0, 2 * ball - lens, lens, ball - lens};
-    double volume[2][4] = {};
-    for (int clean = 0; clean < 2; ++clean) {
-      TwoMeshes run(a, b);
-      run.algo.setCleanInputCoplanarFaces(clean == 1);
-      for (int code = 1; code <= 3; ++code) {
-        RecordingResult result;
-        ASSERT_TRUE(run.algo.computeResult(result, static_cast<Op>(code))) << c.rings << " " << code;
-        const VxFaceSetData* mesh = onlyMesh(result);
-        ASSERT_NE(mesh, nullptr) << c.rings << " " << code;
-        EXPECT_TRUE(closedBySlots(*mesh)) << c.rings << " code " << code << " clean " << clean;
-        volume[clean][code] = volume6(*mesh) / 6.0;
-        EXPECT_NEAR(volume[clean][code], smooth[code], 0.015 * smooth[code]) << c.rings << " code " << code;
+  const VxFaceSetData a = uvSphereMesh(c.rings, 2 * c.rings, Vector3f(0, 0, 0));
+  const VxFaceSetData b = uvSphereMesh(c.rings, 2 * c.rings, c.offset);
+  // The smooth spheres' lens; the polygons lie a fraction of a percent inside.
+  const double d = c.offset.normD();
+  const double lens = pi * (4 + d) * (2 - d) * (2 - d) / 12, ball = 4 * pi / 3;
+  const double smooth[4] = {0, 2 * ball - lens, lens, ball - lens};
+  double volume[2][4] = {};
+  for (int clean = 0; clean < 2; ++clean) {
+    VxFaceSetData meshA(a), meshB(b);
+    VxFaceSetDesc descA(meshA), descB(meshB);
+    std::unique_ptr<VxIwPolyBrepData> brepA, brepB;
+    VxBooleanOpsAlgo algo;
+    if (c.tolerance > 0.0) {
+      for (auto* slot : {&brepA, &brepB}) {
+        IwPolyBrep* brep = new (context) IwPolyBrep(c.tolerance);
+        ASSERT_EQ(VxSMLibDataConvertor::VxToIw(*brep, slot == &brepA ? a : b, nullptr, c.tolerance), 1000);
+        *slot = std::make_unique<VxIwPolyBrepData>(brep, Vx_SWAP);
       }
+      ASSERT_TRUE(algo.setObject(VxTypedDataPtr(brepA.get()), nullptr, nullptr, 0));
+      ASSERT_TRUE(algo.setObject(VxTypedDataPtr(brepB.get()), nullptr, nullptr, 1));
+    } else {
+      ASSERT_TRUE(algo.setObject(VxTypedDataPtr(&descA), nullptr, nullptr, 0));
+      ASSERT_TRUE(algo.setObject(VxTypedDataPtr(&descB), nullptr, nullptr, 1));
     }
-    // The clean-up merges faces; the solids stay the same.
-    for (int code = 1; code <= 3; ++code)
-      EXPECT_NEAR(volume[1][code], volume[0][code], 1e-5) << c.rings << " code " << code;
+    algo.setCleanInputCoplanarFaces(clean == 1);
+    for (int code = 1; code <= 3; ++code) {
+      RecordingResult result;
+      ASSERT_TRUE(algo.computeResult(result, static_cast<Op>(code))) << c.rings << " " << code;
+      const VxFaceSetData* mesh = onlyMesh(result);
+      ASSERT_NE(mesh, nullptr) << c.rings << " " << code;
+      EXPECT_TRUE(closedBySlots(*mesh)) << c.rings << " code " << code << " clean " << clean;
+      volume[clean][code] = volume6(*mesh) / 6.0;
+      EXPECT_NEAR(volume[clean][code], smooth[code], 0.015 * smooth[code]) << c.rings << " code " << code;
+    }
   }
+  // The clean-up merges faces; the solids stay the same.
+  for (int code = 1; code <= 3; ++code)
+    EXPECT_NEAR(volume[1][code], volume[0][code], 1e-5) << c.rings << " code " << code;
 }
+
+INSTANTIATE_TEST_SUITE_P(Pairs, VxBooleanOpsAlgoSpheresTest,
+                         ::testing::Values(OffsetSpheres{28, {0.3f, 0.2f, 0.1f}, 0.0},
+                                           OffsetSpheres{71, {0.6f, 0.13f, 0.07f}, 0.0},
+                                           OffsetSpheres{49, {0.37f, 0.29f, 0.05f}, 0.0},
+                                           OffsetSpheres{72, {0.5f, 0.21f, -0.11f}, 0.0},
+                                           OffsetSpheres{73, {0.5f, 0.21f, -0.11f}, 0.0},
+                                           OffsetSpheres{93, {0.5f, 0.21f, -0.11f}, 0.0},
+                                           OffsetSpheres{114, {0.3f, 0.2f, 0.1f}, 0.0},
+                                           OffsetSpheres{93, {0.5f, 0.21f, -0.11f}, 0.0001}));

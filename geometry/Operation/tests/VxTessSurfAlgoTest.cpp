@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/EnhancedMathFunctions.h"
 #include "core/QsBoolArray.h"
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "geometry/Operation/MeshEdit/VxExpandLink.h"
@@ -50,6 +51,17 @@ bool everySlotNamesAPoint(const VxFaceSetData& fs) {
 }
 
 QsBoolArray allFaces(const VxFaceSetData& fs) { return QsBoolArray(fs.getNumFaces(), true); }
+
+// A math-function set whose cross products all vanish, installed for the life of the object.
+class TessFlatCrossSet : public EnhancedMathFunctions {
+public:
+  void cross(float* const r, const float*, const float*) override { r[0] = r[1] = r[2] = 0.0f; }
+};
+
+struct TessFlatCrossInstalled {
+  TessFlatCrossInstalled() { (new TessFlatCrossSet)->setDefault(); }
+  ~TessFlatCrossInstalled() { (new EnhancedMathFunctions)->setDefault(); }
+};
 
 }  // namespace
 
@@ -177,6 +189,22 @@ TEST(VxTessSurfAlgoTest, QuadModeOnTwoGridQuadsGivesThesePointsAndLoops) {
                              {1, 12, 11, 9}, {2, 13, 11, 12}, {5, 14, 11, 13}, {4, 9, 11, 14}};
   ASSERT_EQ(m->fs.getNumFaces(), static_cast<int>(loops.size()));
   for (int f = 0; f < m->fs.getNumFaces(); ++f) EXPECT_EQ(loopOf(m->fs, f), loops[f]) << f;
+}
+
+// The corner tests take their cross products from the installed math-function set: with one
+// whose products all vanish every corner looks straight, so no face has a start corner and
+// the mesh stays as it is.
+TEST(VxTessSurfAlgoTest, QuadModeTakesItsCrossProductsFromTheInstalledMathSet) {
+  auto m = SM::grid(2, 1);
+  const VxFaceSetData before(m->fs);
+  QsBoolArray sel = allFaces(m->fs);
+  {
+    TessFlatCrossInstalled flat;
+    ASSERT_TRUE(VxTessSurfAlgo::buildTesselation(m->fs, 0, &sel));
+  }
+  EXPECT_TRUE(sameFaces(m->fs, before));
+  ASSERT_TRUE(VxTessSurfAlgo::buildTesselation(m->fs, 0, &sel));
+  EXPECT_EQ(m->fs.getNumFaces(), 8);
 }
 
 // Each selected face sees the result of the faces before it: tessellating a selection at once

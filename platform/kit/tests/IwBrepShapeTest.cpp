@@ -7,21 +7,28 @@
 
 #include "KitTestShapes.h"
 
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepGProp.hxx>
 #include <BRepOffsetAPI_MakeOffsetShape.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRep_Builder.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Shell.hxx>
 #include <GProp_GProps.hxx>
 #include <gp.hxx>
 #include <gp_Trsf.hxx>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -598,6 +605,83 @@ TEST_F(IwBrepShapeTest, PlacedPlanarAndBSplineBoxesReadBackInPlace) {
     ASSERT_EQ(hits.GetSize(), 2u);
     EXPECT_NEAR(hits[0].point.z(), centres[i].Z() + 3.0, 1e-9);
     EXPECT_NEAR(hits[1].point.z(), centres[i].Z(), 1e-9);
+  }
+}
+
+namespace {
+
+// The largest distance between an edge's curve and the points its curves on faces give on their
+// faces' surfaces (each edge at 9 parameters).
+double largestUseGap(const IwBrep& brep) {
+  IwTA<IwEdge*> edges;
+  brep.GetEdges(edges);
+  double gap = 0.0;
+  for (IwEdge* edge : edges) {
+    if (edge->IsDegenerate()) continue;
+    const IwExtent1d& range = edge->GetInterval();
+    for (IwEdgeuse* use : edge->GetEdgeuses()) {
+      const IwBSplineCurve* uv = use->GetUVTrimCurve();
+      const IwFace* face = use->GetFace();
+      if (!uv || !face) return HUGE_VAL;
+      for (int i = 0; i <= 8; ++i) {
+        const double t = range.GetMin() + (range.GetMax() - range.GetMin()) * i / 8.0;
+        IwVector3d onCurve, uvPoint, onFace;
+        if (edge->GetCurve()->EvaluatePoint(t, onCurve) != IW_SUCCESS || uv->EvaluatePoint(t, uvPoint) != IW_SUCCESS ||
+            face->GetSurface()->EvaluatePoint(IwVector2d(uvPoint.x(), uvPoint.y()), onFace) != IW_SUCCESS)
+          return HUGE_VAL;
+        gap = std::max(gap, (onFace - onCurve).Length());
+      }
+    }
+  }
+  return gap;
+}
+
+double shapeVolume(const TopoDS_Shape& shape) {
+  GProp_GProps props;
+  BRepGProp::VolumeProperties(shape, props);
+  return props.Mass();
+}
+
+}  // namespace
+
+// Cylinders, cones, spheres, tori and rounds read back with their circles and surfaces converted
+// one by one, each curve on a face still running along its edge; a face whose converted curves
+// would part from their edges (a circle over part of a cylinder's turn) is read through the
+// whole-shape conversion instead.
+TEST_F(IwBrepShapeTest, AnalyticShapesReadBackWithCurvesOnFacesAlongTheirEdges) {
+  gp_Trsf turn, move;
+  turn.SetRotation(gp_Ax1(gp_Pnt(), gp_Dir(1, 1, 0)), 0.7);
+  move.SetTranslation(gp_Vec(1, -2, 3));
+  const TopoDS_Shape box = BRepPrimAPI_MakeBox(1, 1, 1).Shape();
+  BRepFilletAPI_MakeFillet rounded(box);
+  for (TopExp_Explorer it(box, TopAbs_EDGE); it.More(); it.Next()) rounded.Add(0.1, TopoDS::Edge(it.Current()));
+  // The circle at the foot of the notch spans part of the side's turn only.
+  const TopoDS_Shape notched = BRepAlgoAPI_Cut(BRepPrimAPI_MakeCylinder(1.0, 2.0).Shape(),
+                                               BRepPrimAPI_MakeBox(gp_Pnt(0.5, -0.3, -0.5), gp_Pnt(2, 0.3, 1)).Shape())
+                                   .Shape();
+  const struct {
+    const char* name;
+    TopoDS_Shape shape;
+  } cases[] = {
+      {"cylinder", BRepPrimAPI_MakeCylinder(0.5, 2.0).Shape()},
+      {"placed cylinder", BRepBuilderAPI_Transform(BRepPrimAPI_MakeCylinder(0.5, 2.0).Shape(), move * turn,
+                                                   Standard_False).Shape()},
+      {"cone", BRepPrimAPI_MakeCone(1.0, 0.5, 2.0).Shape()},
+      {"sphere", BRepPrimAPI_MakeSphere(0.7).Shape()},
+      {"torus", BRepPrimAPI_MakeTorus(2.0, 0.5).Shape()},
+      {"rounded box", rounded.Shape()},
+      {"notched cylinder", notched},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.shape.IsNull());
+    IwBrep brep(m_context);
+    ASSERT_TRUE(occ_fromShape(c.shape, brep, "test"));
+    EXPECT_LT(largestUseGap(brep), 1e-6);
+    if (c.shape.ShapeType() != TopAbs_SOLID) continue;
+    EXPECT_EQ(brep.IsManifoldSolid(), 1);
+    const double volume = shapeVolume(c.shape);
+    EXPECT_NEAR(brepVolume(brep), volume, 1e-6 * std::max(1.0, volume));
   }
 }
 

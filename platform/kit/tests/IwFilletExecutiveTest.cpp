@@ -5,6 +5,16 @@
 
 #include "platform/kit/tests/KitTestShapes.h"
 
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <GProp_GProps.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <gp_Ax2.hxx>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -64,4 +74,90 @@ TEST(IwFilletExecutiveTest, FilletThenChamferOnOneBox) {
   ASSERT_EQ(executive.DoFilleting(error), IW_SUCCESS);
   EXPECT_EQ(box.IsManifoldSolid(), 1);
   EXPECT_NEAR(1.0 - brepVolume(box), (1.0 - M_PI / 4.0) * r * r + r * r / 2.0, 1e-6);
+}
+
+namespace {
+
+// The volume of an OpenCASCADE solid.
+double occVolume(const TopoDS_Shape& shape) {
+  GProp_GProps props;
+  BRepGProp::VolumeProperties(shape, props);
+  return props.Mass();
+}
+
+// Whether p lies on the rim of radius r at height h of the frame's axis.
+bool onRim(const gp_Pnt& p, const gp_Ax2& frame, double r, double h) {
+  const gp_Vec v(frame.Location(), p);
+  const double along = v.Dot(gp_Vec(frame.Direction()));
+  return std::fabs(along - h) < 1e-9 && std::fabs(v.Crossed(gp_Vec(frame.Direction())).Magnitude() - r) < 1e-9;
+}
+
+}  // namespace
+
+// The rims of whole and partial cylinders, upright and tilted (rounded on cylinders and planes
+// made from the kit's B-splines), and of a cone (which stays a B-spline), round like
+// OpenCASCADE's own solids of the same size and place.
+TEST(IwFilletExecutiveTest, RimsOfCylindersAndConesRoundLikeOpenCascadesOwn) {
+  const double r = 0.1, height = 2.0;
+  const struct {
+    const char* name;
+    double r1, r2, startDeg, endDeg;
+    bool tilted;
+  } cases[] = {
+      {"cylinder", 1.0, 1.0, 0.0, 360.0, false},
+      {"tilted cylinder", 1.0, 1.0, 0.0, 360.0, true},
+      {"tilted part of a cylinder", 0.8, 0.8, 30.0, 250.0, true},
+      {"cone", 1.0, 0.5, 0.0, 360.0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    IwAxis2Placement placement;
+    gp_Ax2 frame;
+    if (c.tilted) {
+      ASSERT_EQ(placement.SetCanonical(IwVector3d(1, 2, 3), IwVector3d(0, 1, 1), IwVector3d(1, 0, 0)), IW_SUCCESS);
+      const IwVector3d& o = placement.GetOrigin();
+      const IwVector3d& x = placement.GetXAxis();
+      const IwVector3d& z = placement.GetZAxis();
+      frame = gp_Ax2(gp_Pnt(o.x(), o.y(), o.z()), gp_Dir(z.x(), z.y(), z.z()), gp_Dir(x.x(), x.y(), x.z()));
+    }
+    IwContext context;
+    IwBrep brep(context);
+    IwPrimitiveCreation maker(brep.GetInfiniteRegion());
+    ASSERT_EQ(maker.CreateCone(height, c.r1, c.r2, c.startDeg, c.endDeg, placement), IW_SUCCESS);
+    IwFilletExecutive executive(context, &brep);
+    IwTA<IwEdge*> edges;
+    brep.GetEdges(edges);
+    int rims = 0;
+    for (IwEdge* edge : edges) {
+      IwVector3d mid;
+      const IwExtent1d& range = edge->GetInterval();
+      if (edge->IsDegenerate() || edge->GetCurve()->EvaluatePoint(range.GetMid(), mid) != IW_SUCCESS) continue;
+      const gp_Pnt p(mid.x(), mid.y(), mid.z());
+      if (!onRim(p, frame, c.r1, 0.0) && !onRim(p, frame, c.r2, height)) continue;
+      ASSERT_EQ(executive.LoadFilletSolver(new IwConstantRadiusFS(context, 0.001, 0.5, 0.03, edge->GetEdgeuse(), r)),
+                IW_SUCCESS);
+      ++rims;
+    }
+    EXPECT_EQ(rims, 2);
+    IwFilletErrorInfo error;
+    ASSERT_EQ(executive.DoFilleting(error), IW_SUCCESS);
+    EXPECT_EQ(brep.IsManifoldSolid(), 1);
+
+    // The same solid made and rounded by OpenCASCADE.
+    gp_Ax2 start = frame;
+    start.Rotate(gp_Ax1(frame.Location(), frame.Direction()), c.startDeg * M_PI / 180.0);
+    const double sweep = (c.endDeg - c.startDeg) * M_PI / 180.0;
+    const TopoDS_Shape solid = c.r1 == c.r2 ? BRepPrimAPI_MakeCylinder(start, c.r1, height, sweep).Shape()
+                                            : BRepPrimAPI_MakeCone(start, c.r1, c.r2, height, sweep).Shape();
+    BRepFilletAPI_MakeFillet peer(solid);
+    for (TopExp_Explorer it(solid, TopAbs_EDGE); it.More(); it.Next()) {
+      const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
+      BRepAdaptor_Curve curve(edge);
+      const gp_Pnt p = curve.Value(0.5 * (curve.FirstParameter() + curve.LastParameter()));
+      if (onRim(p, frame, c.r1, 0.0) || onRim(p, frame, c.r2, height)) peer.Add(r, edge);
+    }
+    peer.Build();
+    ASSERT_TRUE(peer.IsDone());
+    EXPECT_NEAR(brepVolume(brep), occVolume(peer.Shape()), 1e-5);
+  }
 }

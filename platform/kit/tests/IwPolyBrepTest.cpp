@@ -2,6 +2,7 @@
 #include "platform/kit/IwPolyBrep.h"
 #include "platform/kit/IwPolyBrepData.h"
 #include "platform/kit/IwPolyMerge.h"
+#include "platform/kit/IwPolyMergeTable.h"
 #include "platform/kit/IwPolyPredicates.h"
 #include "platform/kit/IwTess.h"
 #include "platform/kit/IwTree.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -207,6 +209,99 @@ TEST_F(IwPolyBrepTest, TreeFindsOverlappingBoxesInInsertionOrder) {
 
   EXPECT_FALSE(IwTree(IwExtent3d(), 100, 10).IsValid());
   EXPECT_FALSE(IwTree(IwExtent3d(IwVector3d(0, 0, 0), IwVector3d(NAN, 1, 1)), 100, 10).IsValid());
+}
+
+TEST_F(IwPolyBrepTest, TreeAnswersAsAScanOfEveryBox) {
+  // Enough boxes, small and large, inside and beyond the tree's box, that the table of cells
+  // grows several times; queries of every size, some taking the pass over all entries.
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> at(-2.0, 12.0), size(0.0, 1.5);
+  IwTree tree(IwExtent3d(IwVector3d(0, 0, 0), IwVector3d(10, 10, 10)), 64, 10);
+  ASSERT_TRUE(tree.IsValid());
+  const auto randomBox = [&](double scale) {
+    const IwVector3d p(at(random), at(random), at(random));
+    return IwExtent3d(p, p + IwVector3d(size(random), size(random), size(random)) * scale);
+  };
+  std::vector<IwExtent3d> boxes;
+  std::vector<IwObject> objects(3000);
+  const auto meets = [](const IwExtent3d& a, const IwExtent3d& b) {
+    for (int c = 0; c < 3; ++c)
+      if (a.GetMin()[c] > b.GetMax()[c] || a.GetMax()[c] < b.GetMin()[c]) return false;
+    return true;
+  };
+  for (size_t k = 0; k < objects.size(); ++k) {
+    boxes.push_back(randomBox(k % 10 == 0 ? 4.0 : 0.3));
+    ASSERT_EQ(tree.AddToSpatialTree(boxes.back(), &objects[k], 0), IW_SUCCESS);
+    if (k % 97 != 0) continue;
+    for (double scale : {0.0, 0.5, 3.0, 20.0}) {
+      const IwExtent3d query = randomBox(scale);
+      IwTA<IwObject*> found;
+      ASSERT_EQ(tree.GetObjectsInBox(query, found), IW_SUCCESS);
+      std::vector<IwObject*> expected;
+      for (size_t j = 0; j < boxes.size(); ++j)
+        if (meets(boxes[j], query)) expected.push_back(&objects[j]);
+      ASSERT_EQ(std::vector<IwObject*>(found.begin(), found.end()), expected) << "after " << k + 1 << " boxes";
+    }
+  }
+}
+
+TEST_F(IwPolyBrepTest, MergeTableKeepsWhatAMapKeeps) {
+  // Keys from a small set, so that entries collide, are found, erased and made again; erasing
+  // shifts followers back, which a lost or doubled entry would show.
+  std::vector<int> things(300);
+  std::mt19937 random(11);
+  std::uniform_int_distribution<size_t> pick(0, things.size() - 1);
+  IwPolyMergeTable<const int*, int*> single;
+  IwPolyMergeTable<std::pair<const int*, const int*>, int*> pairs;
+  std::map<const int*, int*> singleMap;
+  std::map<std::pair<const int*, const int*>, int*> pairMap;
+  for (int step = 0; step < 20000; ++step) {
+    const int* a = &things[pick(random)];
+    const int* b = &things[pick(random) % 20];
+    int* value = &things[pick(random)];
+    switch (step % 4) {
+      case 0:
+      case 1: {
+        const auto made = single.Insert(a, value);
+        const auto mapped = singleMap.emplace(a, value);
+        ASSERT_EQ(made.second, mapped.second);
+        ASSERT_EQ(*made.first, mapped.first->second);
+        const auto madePair = pairs.Insert({a, b}, value);
+        const auto mappedPair = pairMap.emplace(std::make_pair(a, b), value);
+        ASSERT_EQ(madePair.second, mappedPair.second);
+        ASSERT_EQ(*madePair.first, mappedPair.first->second);
+        break;
+      }
+      case 2:
+        single.Erase(a);
+        singleMap.erase(a);
+        pairs.Erase({a, b});
+        pairMap.erase({a, b});
+        break;
+      default: {
+        int* const* found = single.Find(a);
+        const auto mapped = singleMap.find(a);
+        ASSERT_EQ(found != nullptr, mapped != singleMap.end());
+        if (found) {
+          ASSERT_EQ(*found, mapped->second);
+        }
+        int* const* foundPair = pairs.Find({a, b});
+        const auto mappedPair = pairMap.find({a, b});
+        ASSERT_EQ(foundPair != nullptr, mappedPair != pairMap.end());
+        if (foundPair) {
+          ASSERT_EQ(*foundPair, mappedPair->second);
+        }
+      }
+    }
+    ASSERT_EQ(single.Size(), singleMap.size());
+    ASSERT_EQ(pairs.Size(), pairMap.size());
+  }
+  std::map<const int*, int*> visited;
+  single.ForEach([&](const int* key, int* value) { visited.emplace(key, value); });
+  EXPECT_EQ(visited, singleMap);
+  single.Clear();
+  EXPECT_EQ(single.Size(), 0u);
+  EXPECT_EQ(single.Find(singleMap.begin()->first), nullptr);
 }
 
 // Records the triangles the tessellator emits.
@@ -741,6 +836,53 @@ TEST_F(IwPolyBrepTest, CoplanarCleanupMergesAsTheRestartingScanDoes) {
         for (uint32_t e = 0; e < a.GetSize(); ++e) EXPECT_EQ(a[e]->GetStartPoint(), b[e]->GetStartPoint());
       }
     }
+  }
+}
+
+TEST_F(IwPolyBrepTest, CoplanarCleanupClosesAHoleItsFacesFill) {
+  // A square face of long value 7 with a square hole, and n x n split quads filling the hole,
+  // all facing +z: the holed face takes them in (whichever side an edge is offered from) and
+  // its hole closes, leaving the outer square alone.
+  for (int n : {1, 2}) {
+    SCOPED_TRACE(n);
+    IwPolyBrep brep(1e-7);
+    const double step = 2.0 / n;
+    splitQuadGrid(brep, n, n, [step](int i, int j) { return IwPoint3d(1 + step * i, 1 + step * j, 0); });
+    const auto gridVertex = [&brep](double x, double y) {
+      for (IwPolyVertex* v : brep.PolyVertices())
+        if (v->GetPoint() == IwPoint3d(x, y, 0)) return v;
+      return static_cast<IwPolyVertex*>(nullptr);
+    };
+    // The hole runs clockwise seen from +z: up the grid's left side, along its top, down its
+    // right side and back along its bottom.
+    std::vector<IwPolyVertex*> hole;
+    for (int k = 0; k < n; ++k) hole.push_back(gridVertex(1, 1 + step * k));
+    for (int k = 0; k < n; ++k) hole.push_back(gridVertex(1 + step * k, 3));
+    for (int k = 0; k < n; ++k) hole.push_back(gridVertex(3, 3 - step * k));
+    for (int k = 0; k < n; ++k) hole.push_back(gridVertex(3 - step * k, 1));
+    IwPolyFace* holed = addPolygon(brep, {brep.AddVertex(IwPoint3d(0, 0, 0), 0.0), brep.AddVertex(IwPoint3d(4, 0, 0), 0.0),
+                                          brep.AddVertex(IwPoint3d(4, 4, 0), 0.0), brep.AddVertex(IwPoint3d(0, 4, 0), 0.0)});
+    addLoop(brep, *holed, hole);
+    holed->SetLongValue(7);
+    sewPoly(brep);
+    ASSERT_EQ(freeHalfEdges(brep), 4);
+    IwPolyBrep reference(brep);
+
+    int32_t merged = 0;
+    ASSERT_EQ(brep.CleanupCoPlanarFaces(merged), IW_SUCCESS);
+    EXPECT_EQ(merged, 2 * n * n);
+    ASSERT_EQ(brep.PolyFaces().GetSize(), 1u);
+    const IwPolyFace* face = brep.PolyFaces()[0];
+    EXPECT_EQ(face->GetLongValue(), 7);
+    ASSERT_EQ(face->PolyLoops().GetSize(), 1u);
+    EXPECT_EQ(face->PolyLoops()[0]->PolyEdges().GetSize(), 4u);
+    EXPECT_EQ(brep.PolyEdges().GetSize(), 4u);
+    EXPECT_EQ(brep.PolyVertices().GetSize(), 4u);
+    expectSoundRings(brep);
+
+    EXPECT_EQ(cleanByRestartingScan(reference), merged);
+    ASSERT_EQ(reference.PolyFaces().GetSize(), 1u);
+    EXPECT_EQ(reference.PolyFaces()[0]->PolyLoops().GetSize(), 1u);
   }
 }
 

@@ -5,11 +5,15 @@
 #include "applayer/corvane/VxUndoManager.h"
 #include "applayer/corvane/VxShape.h"
 #include "applayer/corvane/tests/CorvaneTestSupport.h"
+#include "applayer/plugrite/VxCatmullClarkShape.h"
 #include "applayer/plugrite/VxFaceDomainManager.h"
 #include "applayer/plugrite/VxMaterial.h"
 #include "plugins/BridgePlug/BridgeModelReader.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -145,4 +149,62 @@ TEST_F(BridgeNodeExporterTest, DynamicShapeSendsItsResultAndStaysDynamic) {
   EXPECT_EQ(raised->getInput(0), base);
   EXPECT_EQ(raised->getNumComputes(), computes);
   EXPECT_EQ(VxUndoManager::getNumUndoSteps(), 0);
+}
+
+// A Catmull-Clark shape goes out as its collapsed surface: the points and faces of the level of
+// its range, the cube's corners moved inwards, each face of its control face's material, moved
+// by its link; the scene keeps the shape and records nothing.
+TEST_F(BridgeNodeExporterTest, CatmullClarkShapeSendsItsCollapsedSurface) {
+  struct Case {
+    int range;
+    int points;
+    int faces;
+  };
+  for (const Case& c : {Case{1, 26, 24}, Case{2, 98, 96}}) {
+    VxFaceSetData cube = cubeFaceSet();
+    VxShape* control = VxNodeBuilder::createFaceSet(cube, false);
+    VxMaterial skin;
+    skin.setDiffuseColor(Color(1, 0, 0, 1));
+    VxFaceDomainManager* domains = control->getFaceDomainManager();
+    domains->addDomain(nullptr);
+    domains->addDomain(&skin);
+    ASSERT_TRUE(domains->setFaceDomain(1, 1));
+    VxCatmullClarkShape* shape = VxNodeBuilder::createCatmullClarkShape(control, c.range);
+    ASSERT_NE(shape, nullptr);
+    shape->setName("smooth");
+    graph->addObject(shape, MatAff4f::translate(Vector3f(0, 0, 5)), nullptr, true);
+    VxUndoManager::clearAll();
+    const int computes = shape->getNumComputes();
+
+    BridgeModelRecord record = exported(shape);
+    EXPECT_EQ(record.objectName, "smooth");
+    ASSERT_EQ(record.numPoints(), c.points) << c.range;
+    EXPECT_EQ(record.numFaces(), c.faces) << c.range;
+    for (uint8_t type : record.faceTypes) EXPECT_EQ(type, 'Q');
+    // At range 1 the corner (0, 0, 0) goes to 2/9 along each axis (see the shape's tests).
+    if (c.range == 1) {
+      for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(record.points[axis], (axis == 2 ? 5.0f : 0.0f) + 2.0f / 9.0f, 1e-5f);
+    }
+    // No point of the surface stays on a corner of the cube.
+    for (int p = 0; p < record.numPoints(); ++p) {
+      int onCorner = 0;
+      for (int axis = 0; axis < 3; ++axis) {
+        const float v = record.points[3 * p + axis] - (axis == 2 ? 5.0f : 0.0f);
+        onCorner += std::fabs(v) < 1e-4f || std::fabs(v - 1.0f) < 1e-4f ? 1 : 0;
+      }
+      EXPECT_LT(onCorner, 3) << p;
+    }
+    // Two materials; the faces of control face 1 (4^range of them, one run) are of the second.
+    ASSERT_EQ(record.materials.size(), 2u);
+    EXPECT_EQ(record.materials[1].diffuse[1], 0.0f);
+    const int perFace = c.faces / 6;
+    for (int f = 0; f < c.faces; ++f) EXPECT_EQ(record.faceMaterials[f], f / perFace == 1 ? 1 : 0) << f;
+
+    EXPECT_EQ(shape->getParent(0), graph->getRoot());
+    EXPECT_EQ(shape->getControl(), control);
+    EXPECT_TRUE(shape->getTypeID().getName() == "CatmullClarkShape");
+    EXPECT_EQ(shape->getNumComputes(), computes);
+    EXPECT_EQ(VxUndoManager::getNumUndoSteps(), 0);
+  }
 }

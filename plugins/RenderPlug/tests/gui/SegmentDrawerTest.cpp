@@ -7,6 +7,7 @@
 #include "kernel/KRect2D.h"
 #include "kernel/KRenderServer.h"
 #include "applayer/plugrite/VxMaterial.h"
+#include "applayer/plugrite/VxRenderObjectManager.h"
 #include "plugins/RenderPlug/tests/gui/TestPrimitives.h"
 
 namespace {
@@ -215,9 +216,11 @@ void findEdgeBlocks(VxDisplayPolygonPrimitive*, const MatAff4f&, QsArray<int>& b
   for (int b : s_edgeBlocks) blocks.push_back(b);
 }
 
-// Partial redraws on for the life of the object; the finder is dropped at the end.
+// Partial redraws on for the life of the object; the default finder is back at the end.
 struct PartialEdgeRedraw : PartialRedrawMode {
-  ~PartialEdgeRedraw() { VxRenderObjectPolyEdgesOGL::setVisibleBlocksFinder(nullptr); }
+  ~PartialEdgeRedraw() {
+    VxRenderObjectPolyEdgesOGL::setVisibleBlocksFinder(&VxRenderObjectManager::findVisiblePolygonBlocks);
+  }
 };
 
 }  // namespace
