@@ -3,6 +3,8 @@
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
 #include "applayer/corvane/VxGeom.h"
 
+#include <memory>
+
 // The polyline-set geometry: one VxPolylineSetData (curves, and the sampled form of NURBS
 // curves).
 class VxPolylineSetGeom : public VxGeomWithPoints {

@@ -2,6 +2,8 @@
 
 #include "applayer/corvane/VxDynamicShape.h"
 
+#include <memory>
+
 // A dynamic shape that shows a smoothed version of its control object: the control is its first
 // input, the range the number of refinement steps. The kinds (VxCatmullClarkShape, ...) do the
 // smoothing in their compute.
