@@ -813,11 +813,6 @@ void IwPolyIntersector::nearTriangles(const IwExtent3d& all, double tolerance) {
   // Each face's box, and a grid of the other b-rep's.
   std::vector<IwExtent3d> boxes[2];
   for (int s = 0; s < 2; ++s) {
-    m_triangles[s].clear();
-    m_laterTriangles[s].clear();
-    m_allTriangles[s].clear();
-    m_faceTriangles[s].clear();
-    m_deferred[s] = 0;
     const IwTA<IwPolyFace*>& faces = m_breps[s]->PolyFaces();
     boxes[s].resize(faces.GetSize());
     m_faceTriangles[s].resize(faces.GetSize());
@@ -914,6 +909,14 @@ const std::vector<IwPolyTri>& IwPolyIntersector::Triangles(int side) {
 IwStatus IwPolyIntersector::IntersectInsertRelate() {
   clearLists();
   ++m_generation;
+  // No triangles of an earlier intersection outlive a refused one (their faces may be gone).
+  for (int s = 0; s < 2; ++s) {
+    m_triangles[s].clear();
+    m_laterTriangles[s].clear();
+    m_allTriangles[s].clear();
+    m_faceTriangles[s].clear();
+    m_deferred[s] = 0;
+  }
   if (!m_breps[0] || !m_breps[1]) return IW_FAILURE;
   IwExtent3d all;
   for (const IwPolyBrep* brep : m_breps) {

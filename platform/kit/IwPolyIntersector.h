@@ -112,8 +112,9 @@ public:
 
 private:
   void clearLists();
-  // Cuts into triangles (m_triangles) the faces of each side whose boxes, grown by the
-  // tolerance, meet a face box of the other side: no other triangle can meet the other b-rep.
+  // With the triangle stores empty: cuts into triangles (m_triangles) the faces of each side
+  // whose boxes, grown by the tolerance, meet a face box of the other side: no other triangle
+  // can meet the other b-rep.
   void nearTriangles(const IwExtent3d& all, double tolerance);
   // Cuts the faces of side not cut yet (those whose pass is mark, unless mark is 0) into
   // m_laterTriangles.
