@@ -317,6 +317,10 @@ IwStatus IwPolyIntersector::Relate(IwPolyFace* primary, IwPolyFace* other) {
 void IwPolyIntersector::ForgetOtherBrep() {
   m_breps[1] = nullptr;
   m_triangles[1].clear();
+  m_laterTriangles[1].clear();
+  m_allTriangles[1].clear();
+  m_faceTriangles[1].clear();
+  m_deferred[1] = 0;
   for (IwPolyEdge*& e : m_edges[1]) e = nullptr;
   for (IwPolyVertex*& v : m_vertices[1]) v = nullptr;
   for (IwPolyFace*& f : m_related[1]) f = nullptr;
@@ -338,6 +342,8 @@ IwStatus IwPolyIntersector::DeleteFaces(const IwTA<IwPolyFace*>& faces) {
   for (IwPolyFace* f : brep->PolyFaces()) f->m_pass = f->m_pass == listed ? held : 0;
   for (const IwPolyFace* f : dead)
     if (f->m_pass != held) return IW_FAILURE;
+  // Faces the last intersection has not cut into triangles yet are cut before they go.
+  if (m_deferred[0]) triangulateDeferred(0, held);
   brep->removeFaces(dead, [this](uint32_t gone) { pruneLists(gone); });
   ++m_generation;
   return IW_SUCCESS;
@@ -803,9 +809,114 @@ void clipSidesInto(IwPolyFace* host, int hostSide, const IwPolyFace& guest, doub
 
 }  // namespace
 
+void IwPolyIntersector::nearTriangles(const IwExtent3d& all, double tolerance) {
+  // Each face's box, and a grid of the other b-rep's.
+  std::vector<IwExtent3d> boxes[2];
+  for (int s = 0; s < 2; ++s) {
+    const IwTA<IwPolyFace*>& faces = m_breps[s]->PolyFaces();
+    boxes[s].resize(faces.GetSize());
+    m_faceTriangles[s].resize(faces.GetSize());
+    for (uint32_t k = 0; k < faces.GetSize(); ++k) {
+      IwPolyFace* face = faces[k];
+      m_faceTriangles[s][k].face = face;
+      uint32_t corners = 0;
+      for (const IwPolyLoop* loop : face->PolyLoops()) {
+        corners += loop->PolyEdges().GetSize();
+        for (const IwPolyEdge* e : loop->PolyEdges()) boxes[s][k].AddPoint(e->GetStartPoint());
+      }
+      // Cutting a face into triangles takes its normal afresh, which later steps read: every
+      // face gets it now, cut or not.
+      if (face->PolyLoops().GetSize() != 1 || corners != 3) face->GetNormal(1, 1, nullptr);
+    }
+  }
+  const IwVector3d grow(tolerance, tolerance, tolerance);
+  const double cells = std::clamp(3.0 * std::cbrt(static_cast<double>(boxes[1].size())), 4.0, 256.0);
+  IwTree tree(IwExtent3d(all.GetMin() - grow, all.GetMax() + grow), static_cast<uint32_t>(cells));
+  // Without a grid (no point at all) every face counts as near.
+  std::vector<char> near[2] = {std::vector<char>(boxes[0].size(), !tree.IsValid()),
+                               std::vector<char>(boxes[1].size(), !tree.IsValid())};
+  for (uint32_t k = 0; k < boxes[1].size() && tree.IsValid(); ++k)
+    if (!boxes[1][k].IsEmpty()) tree.AddToSpatialTree(boxes[1][k], indexObject(k), 0);
+  IwTA<IwObject*> found;
+  for (uint32_t k = 0; k < boxes[0].size() && tree.IsValid(); ++k) {
+    if (boxes[0][k].IsEmpty()) continue;
+    found.RemoveAll();
+    tree.GetObjectsInBox(IwExtent3d(boxes[0][k].GetMin() - grow, boxes[0][k].GetMax() + grow), found);
+    if (found.GetSize()) near[0][k] = 1;
+    for (IwObject* o : found) near[1][objectIndex(o)] = 1;
+  }
+  // The near faces' triangles, in face order; the others' are made when asked.
+  std::vector<const IwPolyFace*> faces;
+  for (int s = 0; s < 2; ++s) {
+    faces.clear();
+    for (uint32_t k = 0; k < near[s].size(); ++k)
+      if (near[s][k]) faces.push_back(m_faceTriangles[s][k].face);
+    iwPolyTriangles(faces.data(), faces.data() + faces.size(), m_triangles[s]);
+    // Each face's range follows from the faces the triangles name, which come in face order.
+    uint32_t t = 0;
+    const uint32_t count = static_cast<uint32_t>(m_triangles[s].size());
+    for (uint32_t k = 0; k < near[s].size(); ++k) {
+      FaceTriangles& entry = m_faceTriangles[s][k];
+      if (!near[s][k]) {
+        entry.store = kDeferred;
+        ++m_deferred[s];
+        continue;
+      }
+      entry.store = kNear;
+      entry.begin = t;
+      while (t < count && m_triangles[s][t].face == entry.face) ++t;
+      entry.end = t;
+    }
+  }
+}
+
+void IwPolyIntersector::triangulateDeferred(int side, uint32_t mark) {
+  std::vector<const IwPolyFace*> faces;
+  for (const FaceTriangles& entry : m_faceTriangles[side])
+    if (entry.store == kDeferred && (mark == 0 || entry.face->m_pass == mark)) faces.push_back(entry.face);
+  if (faces.empty()) return;
+  std::vector<IwPolyTri>& later = m_laterTriangles[side];
+  // The new triangles follow the earlier ones of this store, in their faces' order.
+  uint32_t t = static_cast<uint32_t>(later.size());
+  iwPolyTriangles(faces.data(), faces.data() + faces.size(), later);
+  const uint32_t count = static_cast<uint32_t>(later.size());
+  size_t next = 0;
+  for (FaceTriangles& entry : m_faceTriangles[side]) {
+    if (next == faces.size() || entry.face != faces[next]) continue;
+    ++next;
+    entry.store = kLater;
+    entry.begin = t;
+    while (t < count && later[t].face == entry.face) ++t;
+    entry.end = t;
+    --m_deferred[side];
+  }
+}
+
+const std::vector<IwPolyTri>& IwPolyIntersector::Triangles(int side) {
+  if (m_deferred[side] == 0 && m_laterTriangles[side].empty()) return m_triangles[side];
+  if (m_allTriangles[side].empty()) {
+    triangulateDeferred(side, 0);
+    std::vector<IwPolyTri>& out = m_allTriangles[side];
+    out.reserve(m_triangles[side].size() + m_laterTriangles[side].size());
+    for (const FaceTriangles& entry : m_faceTriangles[side]) {
+      const std::vector<IwPolyTri>& from = entry.store == kNear ? m_triangles[side] : m_laterTriangles[side];
+      out.insert(out.end(), from.begin() + entry.begin, from.begin() + entry.end);
+    }
+  }
+  return m_allTriangles[side];
+}
+
 IwStatus IwPolyIntersector::IntersectInsertRelate() {
   clearLists();
   ++m_generation;
+  // No triangles of an earlier intersection outlive a refused one (their faces may be gone).
+  for (int s = 0; s < 2; ++s) {
+    m_triangles[s].clear();
+    m_laterTriangles[s].clear();
+    m_allTriangles[s].clear();
+    m_faceTriangles[s].clear();
+    m_deferred[s] = 0;
+  }
   if (!m_breps[0] || !m_breps[1]) return IW_FAILURE;
   IwExtent3d all;
   for (const IwPolyBrep* brep : m_breps) {
@@ -817,15 +928,14 @@ IwStatus IwPolyIntersector::IntersectInsertRelate() {
       all.AddPoint(p);
     }
   }
-  std::vector<IwPolyTri>* triangles = m_triangles;
-  triangles[0].clear();
-  triangles[1].clear();
-  iwPolyTriangles(*m_breps[0], triangles[0]);
-  iwPolyTriangles(*m_breps[1], triangles[1]);
-  if (triangles[0].empty() || triangles[1].empty()) return IW_SUCCESS;
   const double diagonal = all.GetSize().Length();
   const double eps = 1e-10 * (diagonal > 0 ? diagonal : 1.0);
   const double tolerance = m_tolerance > 0 ? m_tolerance : 1e-6 * (diagonal > 0 ? diagonal : 1.0);
+  std::vector<IwPolyTri>* triangles = m_triangles;
+  nearTriangles(all, tolerance);
+  // Without triangles on either side nothing meets (the faces left out have none that could).
+  if ((triangles[0].empty() && Triangles(0).empty()) || (triangles[1].empty() && Triangles(1).empty()))
+    return IW_SUCCESS;
 
   // Segments where triangles cross; faces that overlap in one plane.
   std::vector<MeetPoint> points;

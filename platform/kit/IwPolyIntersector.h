@@ -104,12 +104,21 @@ public:
   // become null.
   void ForgetOtherBrep();
 
-  // The triangles of b-rep 0 (primary) or 1 (other) the last intersection used: the surface
-  // as it was, which the insertion did not move. Kit-internal.
-  const std::vector<IwPolyTri>& Triangles(int side) const { return m_triangles[side]; }
+  // The triangles of b-rep 0 (primary) or 1 (other) as the last intersection found the surface
+  // (which the insertion did not move), in face order. The intersection cuts only the faces
+  // near the other b-rep; the rest are cut on the first call (or, for faces DeleteFaces
+  // removes, just before they go). Kit-internal.
+  const std::vector<IwPolyTri>& Triangles(int side);
 
 private:
   void clearLists();
+  // With the triangle stores empty: cuts into triangles (m_triangles) the faces of each side
+  // whose boxes, grown by the tolerance, meet a face box of the other side: no other triangle
+  // can meet the other b-rep.
+  void nearTriangles(const IwExtent3d& all, double tolerance);
+  // Cuts the faces of side not cut yet (those whose pass is mark, unless mark is 0) into
+  // m_laterTriangles.
+  void triangulateDeferred(int side, uint32_t mark);
   // While the primary b-rep deletes faces: the entries whose objects carry the pass number
   // gone (about to be destroyed) become null.
   void pruneLists(uint32_t gone);
@@ -123,5 +132,19 @@ private:
   IwTA<IwPolyEdge*> m_edges[2];
   IwTA<IwPolyVertex*> m_vertices[2];
   IwTA<IwPolyFace*> m_related[2];
+  // Where the triangles of one face are: m_triangles (kNear), m_laterTriangles (kLater), or
+  // not made yet (kDeferred).
+  enum Store : uint8_t { kNear, kLater, kDeferred };
+  struct FaceTriangles {
+    const IwPolyFace* face = nullptr;
+    uint32_t begin = 0, end = 0;
+    Store store = kDeferred;
+  };
   std::vector<IwPolyTri> m_triangles[2];
+  std::vector<IwPolyTri> m_laterTriangles[2];
+  // Every face's triangles in face order, made on the first call to Triangles that needs it.
+  std::vector<IwPolyTri> m_allTriangles[2];
+  // Each face of the intersection's b-reps, in their order then.
+  std::vector<FaceTriangles> m_faceTriangles[2];
+  uint32_t m_deferred[2] = {0, 0};
 };

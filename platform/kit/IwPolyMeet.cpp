@@ -42,19 +42,27 @@ void planeCrossing(const IwPolyTri& x, const int side[3], const IwVector3d& n, d
 
 // The triangles of every face (ear clipping, holes bridged to the outer loop).
 void iwPolyTriangles(const IwPolyBrep& brep, std::vector<IwPolyTri>& out) {
+  const IwTA<IwPolyFace*>& faces = brep.PolyFaces();
+  const IwPolyFace* const* first = faces.GetSize() ? &faces[0] : nullptr;
+  iwPolyTriangles(first, first + faces.GetSize(), out);
+}
+
+// The triangles of faces [first, last), in their order.
+void iwPolyTriangles(const IwPolyFace* const* first, const IwPolyFace* const* last, std::vector<IwPolyTri>& out) {
   std::vector<IwPoint3d> corners;
   std::vector<const IwPolyVertex*> vertices;
   std::vector<uint32_t> starts;
   std::vector<uint32_t> triangles;
   // A face of n corners in h + 1 loops gives n + 2h − 2 triangles.
   size_t count = 0;
-  for (const IwPolyFace* face : brep.PolyFaces()) {
+  for (const IwPolyFace* const* f = first; f != last; ++f) {
     size_t corners = 0;
-    for (const IwPolyLoop* loop : face->PolyLoops()) corners += loop->PolyEdges().GetSize() + 2;
+    for (const IwPolyLoop* loop : (*f)->PolyLoops()) corners += loop->PolyEdges().GetSize() + 2;
     if (corners >= 6) count += corners - 4;
   }
   out.reserve(out.size() + count);
-  for (const IwPolyFace* face : brep.PolyFaces()) {
+  for (const IwPolyFace* const* f = first; f != last; ++f) {
+    const IwPolyFace* face = *f;
     corners.clear();
     vertices.clear();
     starts.clear();

@@ -27,6 +27,8 @@ struct IwPolyTri {
 // The triangles of every face (ear clipping, holes bridged to the outer loop); triangles
 // without area are left out.
 void iwPolyTriangles(const IwPolyBrep& brep, std::vector<IwPolyTri>& out);
+// The same for the faces [first, last), appended in their order.
+void iwPolyTriangles(const IwPolyFace* const* first, const IwPolyFace* const* last, std::vector<IwPolyTri>& out);
 
 enum class IwPolyMeeting { kNone, kCrossing, kCoplanar };
 

@@ -43,6 +43,8 @@ public:
     }
   }
 
+  bool empty() const { return m_triangles.empty(); }
+
   // Parity of the crossings of a ray from point: true inside. A ray that passes near an edge or
   // a vertex is replaced by the next direction (those are tested against every triangle).
   bool inside(const IwPoint3d& point) const {
@@ -282,18 +284,16 @@ IwStatus IwPolyMerge::placeFaces(IwPolyIntersector& pi,
   }
   // Regions the intersection does not reach: one ray each through the other's surface.
   for (int side = 0; side < 2; ++side) {
-    const std::vector<IwPolyTri>& others = pi.Triangles(1 - side);
+    // The other's triangles only when a region needs a ray (the intersection cut only the
+    // faces near this b-rep into triangles).
     std::unique_ptr<RayColumns> rays;
     const IwTA<IwPolyFace*> all = breps[side]->PolyFaces();
     for (IwPolyFace* f : all) {
       if (f->GetMark2() == marks[side]) continue;
       faces.RemoveAll();
       my_collect_faces(f, faces);
-      bool inside = false;
-      if (!others.empty()) {
-        if (!rays) rays = std::make_unique<RayColumns>(others);
-        inside = rays->inside(pointInside(*f));
-      }
+      if (!rays) rays = std::make_unique<RayColumns>(pi.Triangles(1 - side));
+      const bool inside = !rays->empty() && rays->inside(pointInside(*f));
       region(side, faces, inside);
     }
   }

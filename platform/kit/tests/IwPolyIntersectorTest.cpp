@@ -203,6 +203,45 @@ TEST_F(IwPolyIntersectorTest, ApartOrMissingBrepsGiveNoCommonEdges) {
   EXPECT_EQ(b->PolyFaces().GetSize(), 6u);
 }
 
+// The triangles the intersection hands on (for the rays through untouched regions) are those of
+// every face as it was, in face order, whether a face met the other b-rep or not, and also when
+// faces went before they were asked for: a face far from the other box, one the curve cut.
+TEST_F(IwPolyIntersectorTest, TrianglesAreThoseOfEveryFaceBeforeTheCut) {
+  enum class Deleted { kNone, kFarFace, kCutFace };
+  for (const Deleted deleted : {Deleted::kNone, Deleted::kFarFace, Deleted::kCutFace}) {
+    SCOPED_TRACE(static_cast<int>(deleted));
+    IwPolyBrep* a = polyBox(m_context, IwPoint3d(0, 0, 0), IwPoint3d(1, 1, 1));
+    IwPolyBrep* b = polyBox(m_context, IwPoint3d(0.5, 0.25, 0.3), IwPoint3d(1.5, 1.25, 1.3));
+    std::unique_ptr<IwPolyBrep> ownA(a), ownB(b);
+    std::vector<IwPolyTri> before[2];
+    iwPolyTriangles(*a, before[0]);
+    iwPolyTriangles(*b, before[1]);
+    // a's face at x = 0 lies far from b; its face at x = 1 crosses b.
+    const auto faceAtX = [a](double x) {
+      for (IwPolyFace* f : a->PolyFaces()) {
+        bool all = true;
+        for (const IwPolyEdge* e : f->PolyLoops()[0]->PolyEdges()) all = all && e->GetStartPoint().x() == x;
+        if (all) return f;
+      }
+      return static_cast<IwPolyFace*>(nullptr);
+    };
+    IwTA<IwPolyFace*> gone;
+    if (deleted != Deleted::kNone) gone.Add(faceAtX(deleted == Deleted::kFarFace ? 0.0 : 1.0));
+    IwPolyIntersector pi(m_context, a, b, 1e-7);
+    ASSERT_EQ(pi.IntersectInsertRelate(), IW_SUCCESS);
+    ASSERT_EQ(pi.DeleteFaces(gone), IW_SUCCESS);
+    for (int s = 0; s < 2; ++s) {
+      const std::vector<IwPolyTri>& after = pi.Triangles(s);
+      ASSERT_EQ(after.size(), before[s].size());
+      for (size_t t = 0; t < after.size(); ++t) {
+        EXPECT_EQ(after[t].face, before[s][t].face);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(after[t].p[k], before[s][t].p[k]);
+        EXPECT_EQ(after[t].n, before[s][t].n);
+      }
+    }
+  }
+}
+
 TEST_F(IwPolyIntersectorTest, CopiedFacesShareVerticesAndSewTogether) {
   IwPolyBrep* b = polyBox(m_context, IwPoint3d(3, 0, 0), IwPoint3d(4, 1, 1));
   ClassifyingMerge merge(m_context, new (m_context) IwPolyBrep(1e-7), b, 1e-7, 0.35);
