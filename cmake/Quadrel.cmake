@@ -224,12 +224,6 @@ function(quadrel_check_headers target)
                         UNITY_BUILD OFF)
 endfunction()
 
-# Once every folder is read, the test programs with the same precompiled headers and the same
-# options share one precompiled header instead of making one each (the standard library's, the
-# test framework's and for some the toolkit's: seconds of parsing per program), made with the
-# first program's options and libraries (quadrel_precompile_owner). A program with headers or
-# options of its own (its own, or from the libraries it links) keeps its own header. GCC checks that a header fits the unit that includes
-# it: -Winvalid-pch, an error here, says so if it does not.
 # quadrel_precompile_owner(<owner> HEADERS <headers...> [LIBS <libs...>] [OPTIONS <options...>])
 # An object library that only makes a precompiled header for programs to share (REUSE_FROM): with
 # the programs' libraries (for their flags) and options, and an executable's position-independent
@@ -284,6 +278,13 @@ function(quadrel_usage_flags var)
   set(${var} "${flags}" PARENT_SCOPE)
 endfunction()
 
+# Once every folder is read, the test programs with the same precompiled headers and the same
+# options share one precompiled header instead of making one each (the standard library's, the
+# test framework's and for some the toolkit's: seconds of parsing per program), made with the
+# first program's options and libraries (quadrel_precompile_owner). A program with headers or
+# options of its own (its own, or from the libraries it links) keeps its own header. GCC checks
+# that a header fits the unit that includes it: -Winvalid-pch, an error here, says so if it
+# does not.
 function(quadrel_share_test_headers)
   get_property(programs GLOBAL PROPERTY QUADREL_TEST_PROGRAMS)
   foreach(program ${programs})
