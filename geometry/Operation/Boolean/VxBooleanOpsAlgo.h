@@ -231,9 +231,9 @@ protected:
   // A fresh b-rep of operand index with its coplanar faces merged (the kit's
   // CleanupCoPlanarFaces), for a merge to consume. The clean-up of an operand never changes
   // between runs: the first one runs on the operand's b-rep itself, which an image keeps
-  // from then on (m_polyBrepImages), and an image of its outcome gives the later runs their
-  // copies (m_cleanedImages). The first run so copies nothing, and the images take about a
-  // third of a b-rep's memory.
+  // from then on (m_polyBrepImages), and an image of its outcome gives every run its b-rep
+  // (m_cleanedImages). The first run so copies no b-rep, and the images take about a third
+  // of a b-rep's memory.
   IwPolyBrep* cleanedCopy(int index);
   // Code 8: the intersection edges of copies of the two b-reps, chained into polylines.
   bool intersectionCurves(VxAlgoResult& result);

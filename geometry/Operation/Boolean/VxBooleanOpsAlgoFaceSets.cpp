@@ -123,7 +123,11 @@ IwPolyBrep* VxBooleanOpsAlgo::cleanedCopy(int index) {
   int32_t merged = 0;
   cleaned->CleanupCoPlanarFaces(merged);
   m_cleanedImages[index] = std::make_unique<IwPolyBrepImage>(*cleaned).release();
-  return cleaned.release();
+  // The merge gets the b-rep rebuilt from the image, as later runs do: made on the memory the
+  // cleaned one gives back, its objects lie in list order and were just written, and the merge
+  // runs markedly faster on it than on the cleaned b-rep itself.
+  cleaned.reset();
+  return new (context) IwPolyBrep(*m_cleanedImages[index]);
 }
 
 bool VxBooleanOpsAlgo::mergeCopies(std::unique_ptr<IwPolyBrep>& copyA, std::unique_ptr<IwPolyBrep>& copyB,
