@@ -23,6 +23,7 @@
 class IwCPolyFace;
 class IwPolyBrep;
 class IwPolyBrepData;
+class IwPolyBrepImage;
 class IwPolyEdge;
 class IwPolyFace;
 class IwPolyLoop;
@@ -172,6 +173,8 @@ public:
   // the same order.
   IwPolyBrep(const IwPolyBrep& other);
   IwPolyBrep& operator=(const IwPolyBrep&) = delete;
+  // The b-rep a copy of the image's original would be (IwPolyBrepImage.h, our addition).
+  explicit IwPolyBrep(const IwPolyBrepImage& image);
   ~IwPolyBrep() override;
 
   double GetTolerance() const { return m_tolerance; }
@@ -276,7 +279,10 @@ private:
   friend class IwPolyInsertion;
   friend class IwPolyIntersector;
   friend class IwPolyMerge;
+  friend class IwPolyBrepImage;
   IwPolyEdge* newEdge(IwPolyLoop* loop, IwPolyVertex* start);
+  // Fills image with what the copy constructor copies.
+  void fillImage(IwPolyBrepImage& image) const;
   void reverseLoops();
   // Inserts a half-edge starting at vertex after edge in its loop; it copies edge's values.
   IwPolyEdge* splitEdge(IwPolyEdge* edge, IwPolyVertex* at);

@@ -22,6 +22,9 @@ void compact(IwTA<T*>& list, const Dead& dead) {
   list.SetSize(kept);
 }
 
+// IwVector3d::Length, inline: the clean-up asks it three times for every edge it offers.
+double cleanupLength(const IwVector3d& v) { return std::sqrt(v.Dot(v)); }
+
 }  // namespace
 
 void IwPolyBrep::renumber(IwTA<IwPolyEdge*>& edges) {
@@ -38,7 +41,7 @@ IwVector3d IwPolyBrep::currentNormal(IwPolyFace& face, uint32_t pass) {
 bool IwPolyBrep::coplanar(IwPolyFace& a, IwPolyFace& b, uint32_t pass) {
   const IwVector3d na = currentNormal(a, pass);
   const IwVector3d nb = currentNormal(b, pass);
-  if (na.Length() < 0.5 || nb.Length() < 0.5 || (na - nb).Length() >= 1e-6) return false;
+  if (cleanupLength(na) < 0.5 || cleanupLength(nb) < 0.5 || cleanupLength(na - nb) >= 1e-6) return false;
   const IwPoint3d origin = a.m_loops[0]->m_edges[0]->GetStartPoint();
   for (const IwPolyLoop* loop : b.m_loops)
     for (const IwPolyEdge* e : loop->m_edges)
@@ -92,10 +95,10 @@ void IwPolyBrep::ReleaseErasing() {
 
 bool IwPolyBrep::mergeAcrossEdge(IwPolyEdge* edge, uint32_t pass, std::vector<IwPolyEdge*>& dead,
                                  std::vector<IwPolyFace*>& deadFaces) {
-  IwPolyFace* f = edge->GetPolyFace();
+  IwPolyFace* f = edge->m_loop->m_face;
   IwPolyEdge* r = edge->m_radial;
   if (r == edge || r->m_radial != edge) return false;  // free or non-manifold
-  IwPolyFace* g = r->GetPolyFace();
+  IwPolyFace* g = r->m_loop->m_face;
   if (g == f || r->m_loop != g->m_loops[0]) {
     // A face in a hole of the other: the face with the hole takes it in.
     if (g == f || edge->m_loop != f->m_loops[0] || r->m_loop == g->m_loops[0]) return false;
@@ -217,8 +220,8 @@ IwStatus IwPolyBrep::CleanupCoPlanarFaces(int32_t& merged) {
     queued[k] = 0;
     if (gone[k]) continue;
     IwPolyEdge* edge = order[k];
-    IwPolyFace* f = edge->GetPolyFace();
-    IwPolyFace* g = edge->m_radial->GetPolyFace();
+    IwPolyFace* f = edge->m_loop->m_face;
+    IwPolyFace* g = edge->m_radial->m_loop->m_face;
     const size_t before = dead.size();
     if (!mergeAcrossEdge(edge, pass, dead, deadFaces)) continue;
     ++merged;
@@ -232,8 +235,35 @@ IwStatus IwPolyBrep::CleanupCoPlanarFaces(int32_t& merged) {
         for (const IwPolyEdge* x = e->m_radial; x != e; x = x->m_radial) offer(x);
       }
   }
-  for (IwPolyEdge* e : order) e->m_pass = 0;
-  if (!dead.empty()) eraseEdgesAndFaces(dead, deadFaces);
+  if (dead.empty()) {
+    for (IwPolyEdge* e : order) e->m_pass = 0;
+    return IW_SUCCESS;
+  }
+  // eraseEdgesAndFaces, with its walks over the half-edges made one: the dead are known by
+  // place, and the live ones clear their marks, mark their start vertices and close up the
+  // list in the same visit.
+  const uint32_t deadPass = newPass();
+  for (IwPolyFace* face : deadFaces) face->m_pass = deadPass;
+  compact(m_faces, [deadPass](const IwPolyFace* face) { return face->m_pass == deadPass; });
+  for (IwCPolyFace* record : m_cfaces)
+    compact(record->m_pieces, [deadPass](const IwPolyFace* face) { return face->m_pass == deadPass; });
+  for (IwPolyEdge* e : dead) m_edgePool.destroy(e);
+  for (IwPolyFace* face : deadFaces) delete face;
+  const uint32_t used = NewMark2();
+  uint32_t kept = 0;
+  for (uint32_t k = 0; k < count; ++k) {
+    if (gone[k]) continue;
+    IwPolyEdge* e = m_edges[k];
+    e->m_pass = 0;
+    e->m_start->SetMark2(used);
+    m_edges[kept++] = e;
+  }
+  m_edges.SetSize(kept);
+  compact(m_vertices, [this, used](IwPolyVertex* v) {
+    if (v->GetMark2() == used) return false;
+    m_vertexPool.destroy(v);
+    return true;
+  });
   return IW_SUCCESS;
 }
 

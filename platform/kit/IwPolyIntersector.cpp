@@ -94,10 +94,23 @@ private:
   IwTA<IwObject*> m_found;
 };
 
-// One half-edge of every ring: the free ones and the lower of each pair.
-bool isRingRepresentative(const IwPolyEdge* e) {
-  return e->GetRadial() == e || std::less<const IwPolyEdge*>()(e, e->GetRadial());
-}
+// One half-edge of every ring: the free ones and, of each pair, the one earlier in the
+// b-rep's list (positions by pool slot, so that the choice does not follow the addresses the
+// half-edges happen to have).
+class RingRepresentatives {
+public:
+  RingRepresentatives(const IwPolyPool<IwPolyEdge>& pool, const IwTA<IwPolyEdge*>& edges)
+      : m_slots(pool), m_position(pool.SlotCount(), UINT32_MAX) {
+    for (uint32_t k = 0; k < edges.GetSize(); ++k) m_position[m_slots.Of(edges[k])] = k;
+  }
+  bool operator()(const IwPolyEdge* e) const {
+    return e->GetRadial() == e || m_position[m_slots.Of(e)] < m_position[m_slots.Of(e->GetRadial())];
+  }
+
+private:
+  IwPolyPool<IwPolyEdge>::Slots m_slots;
+  std::vector<uint32_t> m_position;
+};
 
 // Vertices and edges of one b-rep (edges by their ring's representative) filed in trees for
 // the lookups by position.
@@ -983,7 +996,8 @@ IwStatus IwPolyIntersector::IntersectInsertRelate() {
   // Vertices of one b-rep on a vertex or an edge of the other are points too.
   std::vector<IwPolyVertex*> nearVertices[2];
   std::vector<IwPolyEdge*> nearEdges[2];
-  for (int s = 0; s < 2; ++s)
+  for (int s = 0; s < 2; ++s) {
+    const RingRepresentatives isRingRepresentative(m_breps[s]->m_edgePool, m_breps[s]->m_edges);
     for (const IwPolyFace* f : m_breps[s]->PolyFaces()) {
       if (f->m_pass != near[s]) continue;
       for (const IwPolyLoop* loop : f->PolyLoops())
@@ -995,6 +1009,7 @@ IwStatus IwPolyIntersector::IntersectInsertRelate() {
           if (isRingRepresentative(e)) nearEdges[s].push_back(e);
         }
     }
+  }
   BrepLookup lookup[2] = {BrepLookup(std::move(nearVertices[0]), nearEdges[0], all, tolerance),
                           BrepLookup(std::move(nearVertices[1]), nearEdges[1], all, tolerance)};
   for (int s = 0; s < 2; ++s)
@@ -1190,14 +1205,16 @@ IwStatus IwPolyIntersector::IntersectInsertRelate() {
   for (int s = 0; s < 2; ++s)
     for (IwPolyEdge* e : insertion.inserted[s]) e->m_pass = e->m_radial->m_pass = common[s];
   std::unordered_map<std::pair<const IwPolyVertex*, const IwPolyVertex*>, IwPolyEdge*, VertexPairHash> otherEdges;
+  const RingRepresentatives isOtherRepresentative(m_breps[1]->m_edgePool, m_breps[1]->m_edges);
   for (IwPolyEdge* e : m_breps[1]->PolyEdges())
-    if (isRingRepresentative(e) && e->m_start->m_pass == common[1] && e->GetEndVertex()->m_pass == common[1]) {
+    if (isOtherRepresentative(e) && e->m_start->m_pass == common[1] && e->GetEndVertex()->m_pass == common[1]) {
       otherEdges.emplace(std::make_pair(e->GetStartVertex(), e->GetEndVertex()), e);
       otherEdges.emplace(std::make_pair(e->GetEndVertex(), e->GetStartVertex()), e);
     }
   const uint32_t matched = m_breps[1]->newPass();
+  const RingRepresentatives isPrimaryRepresentative(m_breps[0]->m_edgePool, m_breps[0]->m_edges);
   for (IwPolyEdge* e : m_breps[0]->PolyEdges()) {
-    if (!isRingRepresentative(e)) continue;
+    if (!isPrimaryRepresentative(e)) continue;
     IwPolyEdge* counterpart = nullptr;
     if (e->m_start->m_pass == common[0] && e->GetEndVertex()->m_pass == common[0]) {
       const auto found = otherEdges.find(std::make_pair(toOther.at(e->m_start), toOther.at(e->GetEndVertex())));
@@ -1209,7 +1226,7 @@ IwStatus IwPolyIntersector::IntersectInsertRelate() {
     if (counterpart) counterpart->m_pass = matched;
   }
   for (IwPolyEdge* e : insertion.inserted[1]) {
-    IwPolyEdge* representative = isRingRepresentative(e) ? e : e->GetRadial();
+    IwPolyEdge* representative = isOtherRepresentative(e) ? e : e->GetRadial();
     if (representative->m_pass == matched) continue;
     m_edges[0].Add(nullptr);
     m_edges[1].Add(representative);

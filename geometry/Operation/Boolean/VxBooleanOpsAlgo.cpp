@@ -13,6 +13,7 @@
 #include "geometry/Data/Geometry/VxSolidaneGlobals.h"
 #include "geometry/Data/Geometry/VxTrianglesData.h"
 #include "platform/kit/IwPolyBrep.h"
+#include "platform/kit/IwPolyBrepImage.h"
 
 namespace {
 
@@ -94,8 +95,10 @@ bool VxBooleanOpsAlgo::allocateIwPolyBrep(int index, const IwPolyBrep* source) {
 bool VxBooleanOpsAlgo::deleteIwPolyBrep(int index) {
   delete m_polyBreps[index];
   m_polyBreps[index] = nullptr;
-  delete m_cleanedPolyBreps[index];
-  m_cleanedPolyBreps[index] = nullptr;
+  delete m_polyBrepImages[index];
+  m_polyBrepImages[index] = nullptr;
+  delete m_cleanedImages[index];
+  m_cleanedImages[index] = nullptr;
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "geometry/Data/Geometry/VxTypedDataPtr.h"
 
 class IwPolyBrep;
+class IwPolyBrepImage;
 class IwPolyMerge;
 class MatAff4fBase;
 class VxAlgoResult;
@@ -217,14 +218,23 @@ protected:
   bool computeResultFSFS(VxAlgoResult& result, BooleanOpType op) { return computeResultFSFSNoBasicParts(result, op); }
   bool computeResultFSFSNoBasicParts(VxAlgoResult& result, BooleanOpType op);
   // Fresh copies of the two b-reps for a merge, with tolerance the larger of theirs (on a tie
-  // the second's); with cleaned set, copies of their coplanar clean-ups (cleanedPolyBrep).
-  // False when a copy fails.
+  // the second's); with cleaned set, copies of their coplanar clean-ups (cleanedCopy). False
+  // when a copy fails.
   bool mergeCopies(std::unique_ptr<IwPolyBrep>& copyA, std::unique_ptr<IwPolyBrep>& copyB, double& tolerance,
                    bool cleaned);
-  // The b-rep of operand index with its coplanar faces merged (the kit's CleanupCoPlanarFaces on
-  // a copy), made on first use and kept until the operand's b-rep changes: a merge cleans its
-  // inputs on every run, and the clean-up of an operand never changes between runs.
-  const IwPolyBrep* cleanedPolyBrep(int index);
+  // Whether operand index has a b-rep (itself or, once a clean-up took it, its image), and its
+  // tolerance.
+  bool hasPolyBrep(int index) const;
+  double polyBrepTolerance(int index) const;
+  // A fresh copy of operand index's b-rep, from the b-rep or from its image.
+  IwPolyBrep* uncleanedCopy(int index) const;
+  // A fresh b-rep of operand index with its coplanar faces merged (the kit's
+  // CleanupCoPlanarFaces), for a merge to consume. The clean-up of an operand never changes
+  // between runs: the first one runs on the operand's b-rep itself, which an image keeps
+  // from then on (m_polyBrepImages), and an image of its outcome gives every run its b-rep
+  // (m_cleanedImages). The first run so copies no b-rep, and the images take about a third
+  // of a b-rep's memory.
+  IwPolyBrep* cleanedCopy(int index);
   // Code 8: the intersection edges of copies of the two b-reps, chained into polylines.
   bool intersectionCurves(VxAlgoResult& result);
   bool computeResultFSPLS(VxAlgoResult& result, BooleanOpType op);
@@ -233,7 +243,7 @@ protected:
   bool computeResultBrepNCurve(VxAlgoResult&, BooleanOpType) { return false; }
   bool computeResultNCNC(VxAlgoResult&, BooleanOpType) { return true; }
   // Applies the edge cleaning option to a merge, before its boolean; with the face cleaning
-  // option the merge's operands are copies of cleanedPolyBrep already.
+  // option the merge's operands are cleaned already (cleanedCopy).
   void cleanCoPlanarEdgesAndFaces(IwPolyMerge& merge) const;
 
   VxTypedDataPtr m_objects[2];
@@ -242,9 +252,12 @@ protected:
   Vector3f m_scExtr[2];
   BoundingBox m_scCurveBBox;
   BoundingBox m_scSurfaceBBox;
+  // Each operand's b-rep, until its first clean-up takes it; then its image. All three are
+  // dropped together (deleteIwPolyBrep).
   IwPolyBrep* m_polyBreps[2] = {nullptr, nullptr};
-  // cleanedPolyBrep's copies; dropped with the b-reps (deleteIwPolyBrep).
-  IwPolyBrep* m_cleanedPolyBreps[2] = {nullptr, nullptr};
+  IwPolyBrepImage* m_polyBrepImages[2] = {nullptr, nullptr};
+  // The image of each operand's clean-up (cleanedCopy).
+  IwPolyBrepImage* m_cleanedImages[2] = {nullptr, nullptr};
   VxBooleanBasicParts m_basicParts;
   // Planar mode: the polylines of the last open-curve result (in the plane until delivered,
   // then turned back), the two operands moved into the plane, and the rotation back.

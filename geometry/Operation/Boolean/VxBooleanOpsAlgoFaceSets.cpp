@@ -14,6 +14,7 @@
 #include "platform/kit/IwOs.h"
 #include "platform/kit/IwPolyBrep.h"
 #include "platform/kit/IwPolyBrepData.h"
+#include "platform/kit/IwPolyBrepImage.h"
 #include "platform/kit/IwPolyMerge.h"
 
 namespace {
@@ -85,39 +86,63 @@ int polyBrepCopy(IwPolyBrep* target, const IwPolyBrep* source) {
 }
 
 void VxBooleanOpsAlgo::cleanCoPlanarEdgesAndFaces(IwPolyMerge& merge) const {
-  // The operands' faces were cleaned before the copying (cleanedPolyBrep), once for all runs.
+  // The operands' faces were cleaned before the merge (cleanedCopy), once for all runs.
   merge.SetRemoveCoPlanarEdges(m_cleanInputCoplanarEdges);
 }
 
-const IwPolyBrep* VxBooleanOpsAlgo::cleanedPolyBrep(int index) {
-  if (!m_cleanedPolyBreps[index] && m_polyBreps[index]) {
-    IwContext& context = VxSolidaneGlobals::getIwContext();
-    // The copy keeps every list's order, so the clean-up merges the same faces in the same
-    // order as on the merge's own copy.
-    std::unique_ptr<IwPolyBrep> cleaned(new (context) IwPolyBrep(*m_polyBreps[index]));
-    int32_t merged = 0;
-    cleaned->CleanupCoPlanarFaces(merged);
-    m_cleanedPolyBreps[index] = cleaned.release();
+bool VxBooleanOpsAlgo::hasPolyBrep(int index) const {
+  return m_polyBreps[index] || m_polyBrepImages[index];
+}
+
+double VxBooleanOpsAlgo::polyBrepTolerance(int index) const {
+  return m_polyBreps[index] ? m_polyBreps[index]->GetTolerance() : m_polyBrepImages[index]->GetTolerance();
+}
+
+IwPolyBrep* VxBooleanOpsAlgo::uncleanedCopy(int index) const {
+  IwContext& context = VxSolidaneGlobals::getIwContext();
+  if (m_polyBreps[index]) return new (context) IwPolyBrep(*m_polyBreps[index]);
+  return m_polyBrepImages[index] ? new (context) IwPolyBrep(*m_polyBrepImages[index]) : nullptr;
+}
+
+IwPolyBrep* VxBooleanOpsAlgo::cleanedCopy(int index) {
+  IwContext& context = VxSolidaneGlobals::getIwContext();
+  if (m_cleanedImages[index]) return new (context) IwPolyBrep(*m_cleanedImages[index]);
+  // The copies keep every list's order, value and slot, so the clean-up merges the same faces
+  // in the same order on the operand's b-rep as on a copy of it, and a copy of the outcome is
+  // what an image of it gives.
+  std::unique_ptr<IwPolyBrep> cleaned;
+  if (m_polyBreps[index]) {
+    m_polyBrepImages[index] = std::make_unique<IwPolyBrepImage>(*m_polyBreps[index]).release();
+    cleaned.reset(m_polyBreps[index]);
+    m_polyBreps[index] = nullptr;
+  } else if (m_polyBrepImages[index]) {
+    cleaned.reset(new (context) IwPolyBrep(*m_polyBrepImages[index]));
+  } else {
+    return nullptr;
   }
-  return m_cleanedPolyBreps[index];
+  int32_t merged = 0;
+  cleaned->CleanupCoPlanarFaces(merged);
+  m_cleanedImages[index] = std::make_unique<IwPolyBrepImage>(*cleaned).release();
+  // The merge gets the b-rep rebuilt from the image, as later runs do: made on the memory the
+  // cleaned one gives back, its objects lie in list order and were just written, and the merge
+  // runs markedly faster on it than on the cleaned b-rep itself.
+  cleaned.reset();
+  return new (context) IwPolyBrep(*m_cleanedImages[index]);
 }
 
 bool VxBooleanOpsAlgo::mergeCopies(std::unique_ptr<IwPolyBrep>& copyA, std::unique_ptr<IwPolyBrep>& copyB,
                                    double& tolerance, bool cleaned) {
+  if (!hasPolyBrep(0) || !hasPolyBrep(1)) return false;
   // The larger tolerance; on a tie the second's.
-  const double tolA = m_polyBreps[0]->GetTolerance();
-  const double tolB = m_polyBreps[1]->GetTolerance();
+  const double tolA = polyBrepTolerance(0);
+  const double tolB = polyBrepTolerance(1);
   tolerance = tolA > tolB ? tolA : tolB;
-  const IwPolyBrep* a = cleaned ? cleanedPolyBrep(0) : m_polyBreps[0];
-  const IwPolyBrep* b = cleaned ? cleanedPolyBrep(1) : m_polyBreps[1];
-  if (!a || !b) return false;
-  IwContext& context = VxSolidaneGlobals::getIwContext();
-  // The merge consumes its operands: it gets copies, so the operands serve the next run too.
-  // The b-rep's own copy keeps every list's order, value and slot (and the operand's
-  // tolerance), as the round trip through IwPolyBrepData does, without its tables.
-  copyA.reset(new (context) IwPolyBrep(*a));
-  copyB.reset(new (context) IwPolyBrep(*b));
-  return true;
+  // The merge consumes its operands: it gets fresh b-reps, so the operands serve the next run
+  // too. A copy keeps every list's order, value and slot (and the operand's tolerance), as the
+  // round trip through IwPolyBrepData does, without its tables.
+  copyA.reset(cleaned ? cleanedCopy(0) : uncleanedCopy(0));
+  copyB.reset(cleaned ? cleanedCopy(1) : uncleanedCopy(1));
+  return copyA && copyB;
 }
 
 bool VxBooleanOpsAlgo::intersectionCurves(VxAlgoResult& result) {
@@ -159,7 +184,7 @@ bool VxBooleanOpsAlgo::computeResultFSFSNoBasicParts(VxAlgoResult& result, Boole
     deliverEmptyMesh(result);
     return true;
   }
-  if (!m_polyBreps[0] || !m_polyBreps[1]) return false;
+  if (!hasPolyBrep(0) || !hasPolyBrep(1)) return false;
   MergePlan plan{};
   if (op == S1_AND_S2) return intersectionCurves(result);
   if (!planFor(op, plan)) {

@@ -129,6 +129,36 @@ TEST(VxBooleanOpsAlgoTest, AChangedOperandIsCleanedAfresh) {
   EXPECT_NEAR(unionVolume(), 4.0, 1e-4);
 }
 
+TEST(VxBooleanOpsAlgoTest, RunsAfterTheFirstGiveWhatAFreshEngineGives) {
+  // The first run with the clean-up cleans the operands' own b-reps and keeps images of them
+  // before and after; later runs, with the clean-up or without, start from the images. Each
+  // run's mesh is the one an engine set up afresh for that run gives, point for point.
+  const VxFaceSetData a = uvSphereMesh(27, 54, Vector3f(0, 0, 0));
+  const VxFaceSetData b = uvSphereMesh(27, 54, Vector3f(0.6f, 0.13f, 0.07f));
+  const auto meshOf = [](VxBooleanOpsAlgo& algo, Op op, bool clean) {
+    algo.setCleanInputCoplanarFaces(clean);
+    RecordingResult result;
+    EXPECT_TRUE(algo.computeResult(result, op));
+    const VxFaceSetData* mesh = onlyMesh(result);
+    return mesh ? *mesh : VxFaceSetData();
+  };
+  const auto same = [](const VxFaceSetData& x, const VxFaceSetData& y) {
+    return x.m_points.size() > 0 && x.m_points == y.m_points && x.m_vertices == y.m_vertices &&
+           x.m_loops == y.m_loops && x.m_faces == y.m_faces;
+  };
+  TwoMeshes run(a, b);
+  const struct {
+    Op op;
+    bool clean;
+  } runs[] = {{Op::V1_OR_V2, true}, {Op::V1_OR_V2, true}, {Op::V1_SUB_V2, false},
+              {Op::V1_SUB_V2, true}, {Op::V2_SUB_V1, false}, {Op::V1_AND_V2, true}};
+  for (const auto& r : runs) {
+    TwoMeshes fresh(a, b);
+    EXPECT_TRUE(same(meshOf(run.algo, r.op, r.clean), meshOf(fresh.algo, r.op, r.clean)))
+        << r.op << (r.clean ? " cleaned" : " uncleaned");
+  }
+}
+
 TEST(VxBooleanOpsAlgoTest, FacesOfOneOperandAndPieces) {
   TwoMeshes run(boxMesh(Vector3f(0, 0, 0), Vector3f(2, 2, 2)), boxMesh(Vector3f(1, 1, 1), Vector3f(3, 3, 3)));
   struct Case {

@@ -1,6 +1,7 @@
 #include "platform/kit/IwBrep.h"
 #include "platform/kit/IwPolyBrep.h"
 #include "platform/kit/IwPolyBrepData.h"
+#include "platform/kit/IwPolyBrepImage.h"
 #include "platform/kit/IwPolyMerge.h"
 #include "platform/kit/IwPolyMergeTable.h"
 #include "platform/kit/IwPolyPredicates.h"
@@ -932,6 +933,76 @@ TEST_F(IwPolyBrepTest, CopyKeepsEveryPositionWhenThePoolsReuseSlots) {
   IwPolyBrep rebuilt(1e-7);
   ASSERT_EQ(rebuilt.MakeTopologyFromData(data, attributes), IW_SUCCESS);
   EXPECT_EQ(halfEdgesByPosition(rebuilt), halfEdgesByPosition(brep));
+}
+
+// What a copy carries beyond the topology: tolerances, values, slots, stored normals and the
+// mark counter, object by object in list order.
+std::vector<double> valuesByPosition(const IwPolyBrep& brep) {
+  std::vector<double> values{brep.GetTolerance(), static_cast<double>(brep.GetCurrentMark2())};
+  const auto slots = [&values](const IwTopology& t) {
+    values.insert(values.end(), {static_cast<double>(t.GetUserIndex1()), static_cast<double>(t.GetUserIndex2()),
+                                 static_cast<double>(t.GetMark2())});
+  };
+  for (const IwPolyVertex* v : brep.PolyVertices()) {
+    values.insert(values.end(), {v->GetPoint().x(), v->GetPoint().y(), v->GetPoint().z(), v->GetTolerance()});
+    slots(*v);
+  }
+  for (const IwPolyFace* f : brep.PolyFaces()) {
+    const IwVector3d& n = f->GetStoredNormal();
+    values.insert(values.end(), {f->GetTolerance(), f->GetMaxDeviation(), static_cast<double>(f->GetLongValue()), n.x(),
+                                 n.y(), n.z()});
+    slots(*f);
+    for (const IwPolyLoop* loop : f->PolyLoops()) slots(*loop);
+  }
+  for (const IwPolyEdge* e : brep.PolyEdges()) {
+    values.push_back(e->GetLongValue());
+    slots(*e);
+  }
+  return values;
+}
+
+TEST_F(IwPolyBrepTest, ImageRebuildsWhatACopyWouldBe) {
+  // Pool slots reused out of list order (as above), a face with a hole, values and slots on
+  // every kind of object, marks handed out: the b-rep rebuilt from the image is the copy made
+  // at the same time, also after the original changed and went.
+  auto brep = std::make_unique<IwPolyBrep>(2e-7);
+  splitQuadSphere(*brep, 24, 12);
+  sewPoly(*brep);
+  int32_t merged = 0;
+  ASSERT_EQ(brep->CleanupCoPlanarFaces(merged), IW_SUCCESS);
+  IwPolyFace* holed = new IwPolyFace(1e-7, *brep);
+  IwPolyEdge* edge = nullptr;
+  for (const double size : {3.0, 1.0}) {
+    holed->StartEdgeLoop();
+    const double sign = size > 2.0 ? 1.0 : -1.0;
+    for (int k = 0; k < 4; ++k) {
+      const int c = sign > 0 ? k : 3 - k;
+      const IwPoint3d p(5 + (c == 1 || c == 2 ? size : 0), c >= 2 ? size : 0, 0);
+      holed->AddEdge(1e-7, p, p, nullptr, nullptr, *brep, edge);
+    }
+    holed->FinishEdgeLoop(*brep);
+  }
+  holed->GetNormal(1, 1, nullptr);
+  holed->SetLongValue(-7);
+  holed->SetMaxDeviation(0.25);
+  holed->PolyLoops()[1]->SetUserIndex2(9);
+  brep->PolyEdges()[40]->SetLongValue(11);
+  brep->PolyVertices()[3]->SetTolerance(0.5);
+  brep->PolyFaces()[2]->SetUserIndex1(4);
+  brep->PolyVertices()[5]->SetMark2(brep->NewMark2());
+
+  const IwPolyBrepImage image(*brep);
+  const IwPolyBrep copy(*brep);
+  const auto check = [&copy](const IwPolyBrep& rebuilt) {
+    EXPECT_EQ(halfEdgesByPosition(rebuilt), halfEdgesByPosition(copy));
+    EXPECT_EQ(valuesByPosition(rebuilt), valuesByPosition(copy));
+    expectSoundRings(rebuilt);
+  };
+  check(IwPolyBrep(image));
+  EXPECT_EQ(image.GetTolerance(), 2e-7);
+  polyFaceOf(*brep, {brep->PolyVertices()[0], brep->PolyVertices()[1], brep->PolyVertices()[2]});
+  brep.reset();
+  check(IwPolyBrep(image));
 }
 
 }  // namespace

@@ -717,4 +717,89 @@ TEST_F(IwPolyIntersectorTest, CurvesCrossingInsideAFaceAreRefused) {
   expectSoundRings(*b);
 }
 
+// A UV sphere of radius 1 about centre in brep: rings × 2·rings corners (coordinates rounded
+// to floats, as a mesh gives them), fans at the poles, each band's quads as two triangles.
+void addPolySphere(IwPolyBrep& brep, int rings, const IwPoint3d& centre) {
+  const int sectors = 2 * rings;
+  const double pi = 3.14159265358979323846;
+  const auto point = [&centre](double x, double y, double z) {
+    return IwPoint3d(static_cast<float>(centre.x() + x), static_cast<float>(centre.y() + y),
+                     static_cast<float>(centre.z() + z));
+  };
+  std::vector<IwPolyVertex*> v{brep.AddVertex(point(0, 0, -1), brep.GetTolerance())};
+  for (int i = 1; i < rings; ++i)
+    for (int j = 0; j < sectors; ++j) {
+      const double theta = pi * i / rings - pi / 2, phi = 2 * pi * j / sectors;
+      v.push_back(brep.AddVertex(
+          point(std::cos(theta) * std::cos(phi), std::cos(theta) * std::sin(phi), std::sin(theta)), brep.GetTolerance()));
+    }
+  IwPolyVertex* top = brep.AddVertex(point(0, 0, 1), brep.GetTolerance());
+  const auto at = [&v, sectors](int ring, int j) { return v[1 + (ring - 1) * sectors + (j + sectors) % sectors]; };
+  for (int j = 0; j < sectors; ++j) polyFaceOf(brep, {v[0], at(1, j + 1), at(1, j)});
+  for (int i = 1; i + 1 < rings; ++i)
+    for (int j = 0; j < sectors; ++j) {
+      polyFaceOf(brep, {at(i, j), at(i, j + 1), at(i + 1, j + 1)});
+      polyFaceOf(brep, {at(i, j), at(i + 1, j + 1), at(i + 1, j)});
+    }
+  for (int j = 0; j < sectors; ++j) polyFaceOf(brep, {top, at(rings - 1, j), at(rings - 1, j + 1)});
+}
+
+TEST_F(IwPolyIntersectorTest, ResultDoesNotDependOnWhereTheHalfEdgesLie) {
+  // The first operand twice, with the same lists: once made where a clean-up freed the slots of
+  // a far flat grid's half-edges (the pool hands them out again last freed first, so the
+  // sphere's half-edges lie in it against their list order), once as a copy of that (in list
+  // order). Unions, intersections and differences with the same second sphere agree point for
+  // point.
+  constexpr double kTolerance = static_cast<double>(0.0001f);
+  const auto reusedSlots = [this] {
+    IwPolyBrep* brep = new (m_context) IwPolyBrep(kTolerance);
+    constexpr int kGrid = 40;
+    std::vector<IwPolyVertex*> grid;
+    for (int i = 0; i <= kGrid; ++i)
+      for (int j = 0; j <= kGrid; ++j) grid.push_back(brep->AddVertex(IwPoint3d(10.0 + i, j, 0), kTolerance));
+    for (int i = 0; i < kGrid; ++i)
+      for (int j = 0; j < kGrid; ++j)
+        polyFaceOf(*brep, {grid[i * (kGrid + 1) + j], grid[(i + 1) * (kGrid + 1) + j],
+                           grid[(i + 1) * (kGrid + 1) + j + 1], grid[i * (kGrid + 1) + j + 1]});
+    sewPoly(*brep);
+    int32_t merged = 0;
+    brep->CleanupCoPlanarFaces(merged);
+    EXPECT_EQ(brep->PolyFaces().GetSize(), 1u);
+    addPolySphere(*brep, 27, IwPoint3d(0, 0, 0));
+    sewPoly(*brep);
+    brep->CleanupCoPlanarFaces(merged);
+    return brep;
+  };
+  IwPolyBrep other(kTolerance);
+  addPolySphere(other, 27, IwPoint3d(0.6, 0.13, 0.07));
+  sewPoly(other);
+  int32_t merged = 0;
+  ASSERT_EQ(other.CleanupCoPlanarFaces(merged), IW_SUCCESS);
+  for (int32_t op : {0, 1, 2}) {
+    std::vector<IwPoint3d> corners[2];
+    for (int variant = 0; variant < 2; ++variant) {
+      IwPolyBrep* first = reusedSlots();
+      if (variant == 1) {
+        IwPolyBrep* inListOrder = new (m_context) IwPolyBrep(*first);
+        delete first;
+        first = inListOrder;
+      }
+      IwPolyMerge merge(m_context, first, new (m_context) IwPolyBrep(other), kTolerance, 0.3490658503988659);
+      IwPolyBrep* out = nullptr;
+      ASSERT_EQ(merge.ManifoldBoolean(op, out), IW_SUCCESS) << op;
+      std::unique_ptr<IwPolyBrep> owner(out);
+      for (const IwPolyFace* f : out->PolyFaces())
+        for (const IwPolyLoop* loop : f->PolyLoops())
+          for (const IwPolyEdge* e : loop->PolyEdges()) corners[variant].push_back(e->GetStartPoint());
+    }
+    ASSERT_EQ(corners[0].size(), corners[1].size()) << op;
+    size_t differing = 0;
+    for (size_t k = 0; k < corners[0].size(); ++k)
+      if (corners[0][k].x() != corners[1][k].x() || corners[0][k].y() != corners[1][k].y() ||
+          corners[0][k].z() != corners[1][k].z())
+        ++differing;
+    EXPECT_EQ(differing, 0u) << op;
+  }
+}
+
 }  // namespace

@@ -1,0 +1,117 @@
+// The polygonal b-rep in flat storage, and back.
+#include "platform/kit/IwPolyBrepImage.h"
+
+#include "platform/kit/IwPolyPool.h"
+
+#include <stdexcept>
+
+namespace {
+
+IwPolyBrepImage::Slots imageSlotsOf(const IwTopology& t) { return {t.GetUserIndex1(), t.GetUserIndex2(), t.GetMark2()}; }
+
+template <class Slots>
+void putImageSlots(const Slots& s, IwTopology& t) {
+  t.SetUserIndex1(s.user1);
+  t.SetUserIndex2(s.user2);
+  t.SetMark2(s.mark2);
+}
+
+}  // namespace
+
+IwPolyBrepImage::IwPolyBrepImage(const IwPolyBrep& brep) { brep.fillImage(*this); }
+
+void IwPolyBrep::fillImage(IwPolyBrepImage& image) const {
+  // Positions through tables over the pools' slots, as the copy constructor finds them.
+  using Image = IwPolyBrepImage;
+  const uint32_t vertexCount = m_vertices.GetSize(), edgeCount = m_edges.GetSize();
+  const IwPolyPool<IwPolyVertex>::Slots vertexSlots(m_vertexPool);
+  const IwPolyPool<IwPolyEdge>::Slots edgeSlots(m_edgePool);
+  constexpr uint32_t kAbsent = UINT32_MAX;
+  std::vector<uint32_t> vertexAt(m_vertexPool.SlotCount(), kAbsent), edgeAt(m_edgePool.SlotCount(), kAbsent);
+  const auto found = [](uint32_t position) {
+    if (position == kAbsent) throw std::out_of_range("IwPolyBrepImage: an object outside the lists");
+    return position;
+  };
+  image.m_tolerance = m_tolerance;
+  image.m_mark2 = m_mark2;
+  image.m_vertices.clear();
+  image.m_vertices.reserve(vertexCount);
+  for (uint32_t k = 0; k < vertexCount; ++k) {
+    const IwPolyVertex* v = m_vertices[k];
+    image.m_vertices.push_back(Image::Vertex{v->m_point, v->m_tolerance, imageSlotsOf(*v)});
+    vertexAt[vertexSlots.Of(v)] = k;
+  }
+  for (uint32_t k = 0; k < edgeCount; ++k) edgeAt[edgeSlots.Of(m_edges[k])] = k;
+  image.m_edges.assign(edgeCount, Image::Edge{0, 0, kAbsent, 0, 0, {0, 0, 0}});
+  image.m_faces.clear();
+  image.m_faces.reserve(m_faces.GetSize());
+  image.m_loops.clear();
+  image.m_loops.reserve(m_faces.GetSize());
+  image.m_loopEdges.clear();
+  image.m_loopEdges.reserve(edgeCount);
+  for (const IwPolyFace* f : m_faces) {
+    image.m_faces.push_back(Image::Face{f->m_normal, f->m_tolerance, f->m_maxDeviation, f->m_long, imageSlotsOf(*f),
+                                        f->m_loops.GetSize()});
+    for (const IwPolyLoop* l : f->m_loops) {
+      const uint32_t loop = static_cast<uint32_t>(image.m_loops.size());
+      image.m_loops.push_back(Image::Loop{imageSlotsOf(*l), l->m_edges.GetSize()});
+      for (const IwPolyEdge* e : l->m_edges) {
+        const uint32_t k = found(edgeAt[edgeSlots.Of(e)]);
+        image.m_edges[k].loop = loop;
+        image.m_loopEdges.push_back(k);
+      }
+    }
+  }
+  // The radials lie elsewhere in the pool than the half-edges before them: a table of their own
+  // keeps each one's chunk at hand.
+  const IwPolyPool<IwPolyEdge>::Slots radialSlots(m_edgePool);
+  for (uint32_t k = 0; k < edgeCount; ++k) {
+    const IwPolyEdge* e = m_edges[k];
+    Image::Edge& edge = image.m_edges[k];
+    if (edge.loop == kAbsent) throw std::out_of_range("IwPolyBrepImage: a half-edge on no loop");
+    edge.start = found(vertexAt[vertexSlots.Of(e->m_start)]);
+    edge.radial = found(edgeAt[radialSlots.Of(e->m_radial)]);
+    edge.index = e->m_index;
+    edge.value = e->m_long;
+    edge.slots = imageSlotsOf(*e);
+  }
+}
+
+IwPolyBrep::IwPolyBrep(const IwPolyBrepImage& image) : m_tolerance(image.m_tolerance), m_mark2(image.m_mark2) {
+  // The order of making is the copy constructor's: vertices, faces with their loops, half-edges
+  // in list order, the loops' lists, the radials.
+  m_vertices.ReSize(static_cast<uint32_t>(image.m_vertices.size()));
+  m_edges.ReSize(static_cast<uint32_t>(image.m_edges.size()));
+  m_faces.ReSize(static_cast<uint32_t>(image.m_faces.size()));
+  for (const IwPolyBrepImage::Vertex& v : image.m_vertices) putImageSlots(v.slots, *AddVertex(v.point, v.tolerance));
+  std::vector<IwPolyLoop*> loops;
+  loops.reserve(image.m_loops.size());
+  size_t nextLoop = 0;
+  for (const IwPolyBrepImage::Face& f : image.m_faces) {
+    IwPolyFace* face = new IwPolyFace(f.tolerance, *this);
+    putImageSlots(f.slots, *face);
+    face->m_long = f.value;
+    face->m_maxDeviation = f.maxDeviation;
+    face->m_normal = f.normal;
+    face->m_loops.ReSize(f.loops);
+    for (uint32_t l = 0; l < f.loops; ++l) {
+      IwPolyLoop* loop = m_loopPool.create(face);
+      putImageSlots(image.m_loops[nextLoop++].slots, *loop);
+      face->m_loops.Add(loop);
+      loops.push_back(loop);
+    }
+  }
+  for (const IwPolyBrepImage::Edge& e : image.m_edges) {
+    IwPolyEdge* edge = newEdge(loops[e.loop], m_vertices[e.start]);
+    putImageSlots(e.slots, *edge);
+    edge->m_long = e.value;
+    edge->m_index = e.index;
+  }
+  size_t next = 0;
+  for (size_t l = 0; l < loops.size(); ++l) {
+    const uint32_t count = image.m_loops[l].edges;
+    loops[l]->m_edges.ReSize(count);
+    for (uint32_t k = 0; k < count; ++k) loops[l]->m_edges.Add(m_edges[image.m_loopEdges[next++]]);
+  }
+  for (uint32_t k = 0; k < image.m_edges.size(); ++k) m_edges[k]->m_radial = m_edges[image.m_edges[k].radial];
+}
