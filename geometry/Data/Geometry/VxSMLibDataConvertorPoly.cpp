@@ -81,35 +81,53 @@ int VxSMLibDataConvertor::VxToIw(IwPolyBrep& brep, const QsArray<int>& faceOffse
   brep.SetTolerance(t);
 
   IwContext& context = VxSolidaneGlobals::getIwContext();
+  // A corner welds to the first vertex made (by earlier faces) within t of it. Once a point's
+  // corner has a vertex that no later vertex can precede in that search, the point's later
+  // corners take it without a search: a vertex found in the tree, or a new one unless a new
+  // vertex made before it by the same face lies within t (vertices enter the tree in the order
+  // they are made, a face's after the face). Nothing welds when t * t is zero.
+  const bool byPoint = t2 > 0.0;
+  std::vector<IwPolyVertex*> pointVertex(byPoint ? static_cast<size_t>(points.size()) : 0, nullptr);
+  // Vertices of different faces lie at least t apart (each new one had none within t), so only
+  // new vertices of one face can be close: without such a pair, and with no vertices before this
+  // call, the sewing's merging of close vertices has nothing to do.
+  bool closeVertices = brep.PolyVertices().GetSize() > 0;
   std::vector<IwPoint3d> corners;
   std::vector<IwPolyVertex*> vertexSlot;
   std::vector<IwPolyEdge*> edgeSlot;
+  std::vector<size_t> made;
+  IwTA<IwObject*> found;
+  const IwVector3d grow(t, t, t);
   const int faceCount = faceOffsets.size() - 1;
   for (int v = 0; v < faceCount; ++v) {
     const int first = loopOffsets[faceOffsets[v]];
     const int end = loopOffsets[faceOffsets[v + 1]];
     corners.clear();
-    IwExtent3d faceBox;
+    vertexSlot.assign(static_cast<size_t>(end - first), nullptr);
+    edgeSlot.assign(static_cast<size_t>(end - first), nullptr);
+    // The box of the corners whose point has no vertex yet.
+    IwExtent3d askBox;
     for (int k = first; k < end; ++k) {
       corners.push_back(widen(points[vertexIndices[k]]));
-      faceBox.AddPoint(corners.back());
+      IwPolyVertex* known = byPoint ? pointVertex[static_cast<size_t>(vertexIndices[k])] : nullptr;
+      vertexSlot[corners.size() - 1] = known;
+      if (!known) askBox.AddPoint(corners.back());
     }
-    vertexSlot.assign(corners.size(), nullptr);
-    edgeSlot.assign(corners.size(), nullptr);
 
     // Vertices of earlier faces within t of a corner; the box grows by t so that a vertex just
-    // outside the corners' box still welds.
-    const IwVector3d grow(t, t, t);
-    IwTA<IwObject*> found;
-    int status = tree.GetObjectsInBox(IwExtent3d(faceBox.GetMin() - grow, faceBox.GetMax() + grow), found);
-    if (status != 1000) return reported(status, __LINE__, "spatial tree query failed");
-    for (IwObject* object : found) {
-      if (!object->IsKindOf(IW_KIND_POLY_VERTEX)) continue;
-      IwPolyVertex* vertex = static_cast<IwPolyVertex*>(object);
-      for (size_t c = 0; c < corners.size(); ++c) {
-        if (vertexSlot[c]) continue;
-        const IwVector3d d = vertex->GetPoint() - corners[c];
-        if (d.Dot(d) < t2) vertexSlot[c] = vertex;
+    // outside the corners' box still welds. The tree holds vertices only.
+    int status = 1000;
+    if (!askBox.IsEmpty()) {
+      found.RemoveAll();
+      status = tree.GetObjectsInBox(IwExtent3d(askBox.GetMin() - grow, askBox.GetMax() + grow), found);
+      if (status != 1000) return reported(status, __LINE__, "spatial tree query failed");
+      for (IwObject* object : found) {
+        IwPolyVertex* vertex = static_cast<IwPolyVertex*>(object);
+        for (size_t c = 0; c < corners.size(); ++c) {
+          if (vertexSlot[c]) continue;
+          const IwVector3d d = vertex->GetPoint() - corners[c];
+          if (d.Dot(d) < t2) vertexSlot[c] = vertex;
+        }
       }
     }
 
@@ -127,13 +145,33 @@ int VxSMLibDataConvertor::VxToIw(IwPolyBrep& brep, const QsArray<int>& faceOffse
       }
       if ((status = face->FinishEdgeLoop(brep)) != 1000) return reported(status, __LINE__, "loop not finished");
     }
+    made.clear();
     for (size_t c = 0; c < corners.size(); ++c) {
-      if (vertexSlot[c]) continue;
+      IwPolyVertex** known = byPoint ? &pointVertex[static_cast<size_t>(vertexIndices[first + static_cast<int>(c)])]
+                                     : nullptr;
+      if (vertexSlot[c]) {
+        if (known && !*known) *known = vertexSlot[c];
+        continue;
+      }
       if (!edgeSlot[c]) return 1001;
       vertexSlot[c] = edgeSlot[c]->GetStartVertex();
       const IwPoint3d& p = vertexSlot[c]->GetPoint();
       if ((status = tree.AddToSpatialTree(IwExtent3d(p, p), vertexSlot[c], 0)) != 1000)
         return reported(status, __LINE__, "vertex not entered into the spatial tree");
+      // Pairs among a face's new vertices are compared in full up to a bound; beyond it they
+      // count as close.
+      constexpr size_t kCompared = 32;
+      bool alone = made.size() < kCompared;
+      for (size_t m = 0; alone && m < made.size(); ++m) {
+        const IwVector3d d = corners[made[m]] - corners[c];
+        alone = !(d.Dot(d) < t2);
+      }
+      made.push_back(c);
+      if (!alone) {
+        closeVertices = true;
+      } else if (known && !*known) {
+        *known = vertexSlot[c];
+      }
     }
     face->SetMaxDeviation(0.0);
     if (faceNormals) {
@@ -143,11 +181,19 @@ int VxSMLibDataConvertor::VxToIw(IwPolyBrep& brep, const QsArray<int>& faceOffse
     }
   }
 
+  // Without close vertices the merging is skipped; the marks it leaves are set all the same (a
+  // new mark on the vertices of free half-edges, here every vertex).
+  const int32_t merge = closeVertices ? 1 : 0;
+  if (!merge) {
+    const uint32_t mark = brep.NewMark2();
+    for (IwPolyVertex* vertex : brep.PolyVertices()) vertex->SetMark2(mark);
+  }
   int32_t sewn = 0, free = 0;
-  int status = brep.Sew(t, 1, 0, 1, sewn, free, 0);
+  int status = brep.Sew(t, merge, 0, 1, sewn, free, 0);
   if (status != 1000) return reported(status, __LINE__, "sewing failed");
   if (free > 1) {
-    status = brep.Sew(t, 1, 1, 1, sewn, free, 0);
+    if (!merge) brep.NewMark2();  // the merging's mark, which the splitting's replaces
+    status = brep.Sew(t, merge, 1, 1, sewn, free, 0);
     if (status != 1000) return reported(status, __LINE__, "sewing with T-junctions failed");
   }
   return 1000;
