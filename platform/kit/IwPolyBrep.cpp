@@ -281,6 +281,12 @@ IwPolyVertex* IwPolyBrep::AddVertex(const IwPoint3d& point, double tolerance) {
   return v;
 }
 
+void IwPolyBrep::Reserve(uint32_t faces, uint32_t edges, uint32_t vertices) {
+  m_faces.ReSize(faces);
+  m_edges.ReSize(edges);
+  m_vertices.ReSize(vertices);
+}
+
 IwPolyEdge* IwPolyBrep::newEdge(IwPolyLoop* loop, IwPolyVertex* start) {
   IwPolyEdge* e = m_edgePool.create(loop, start);
   m_edges.Add(e);
@@ -477,12 +483,24 @@ IwStatus IwPolyBrep::Sew(double tolerance, int32_t mergeVertices, int32_t splitT
   const IwPolyPool<IwPolyVertex>::Slots slots(m_vertexPool);
   std::vector<uint32_t> from(edgeCount), to(edgeCount), first(m_vertexPool.SlotCount() + 1, 0);
   std::vector<char> open(edgeCount, 0);
+  // A loop's half-edges mostly follow each other in the list, as they were made: a half-edge's
+  // end is then read from the one after it in the list, or, closing the loop, from the loop's
+  // first where that row began, rather than through the loop's list.
+  uint32_t row = 0;
   for (uint32_t k = 0; k < edgeCount; ++k) {
     IwPolyEdge* e = m_edges[k];
+    if (e->m_index == 0) row = k;
     if (!e->IsFree()) continue;
+    const IwPolyEdge* after = k + 1 < edgeCount ? m_edges[k + 1] : nullptr;
+    const IwPolyEdge* head = m_edges[row];
+    const IwPolyVertex* end =
+        after && after->m_loop == e->m_loop && after->m_index == e->m_index + 1 ? after->m_start
+        : head->m_loop == e->m_loop && head->m_index == 0 && e->m_index + 1 == e->m_loop->m_edges.GetSize()
+            ? head->m_start
+            : e->GetEndVertex();
     open[k] = 1;
     from[k] = static_cast<uint32_t>(slots.Of(e->m_start));
-    to[k] = static_cast<uint32_t>(slots.Of(e->GetEndVertex()));
+    to[k] = static_cast<uint32_t>(slots.Of(end));
     ++first[from[k] + 1];
     ++free;
   }

@@ -99,6 +99,10 @@ int VxSMLibDataConvertor::VxToIw(IwPolyBrep& brep, const QsArray<int>& faceOffse
   IwTA<IwObject*> found;
   const IwVector3d grow(t, t, t);
   const int faceCount = faceOffsets.size() - 1;
+  // One half-edge per corner, at most one vertex per point or corner.
+  const uint32_t cornerCount = static_cast<uint32_t>(loopOffsets[faceOffsets.back()]);
+  brep.Reserve(brep.PolyFaces().GetSize() + static_cast<uint32_t>(faceCount), brep.PolyEdges().GetSize() + cornerCount,
+               brep.PolyVertices().GetSize() + std::min(cornerCount, static_cast<uint32_t>(points.size())));
   for (int v = 0; v < faceCount; ++v) {
     const int first = loopOffsets[faceOffsets[v]];
     const int end = loopOffsets[faceOffsets[v + 1]];
