@@ -15,7 +15,6 @@
 #include "platform/kit/IwPolyMerge.h"
 #include "platform/kit/IwSurface.h"
 #include "platform/kit/IwTess.h"
-#include "platform/kit/IwTree.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +58,105 @@ bool describesMesh(const QsArray<int>& faces, const QsArray<int>& loops, const Q
   return true;
 }
 
+// The vertices one mesh conversion made, found again by position: a hashed uniform grid whose
+// cells are wider than the two tolerances a search spans, so that a search visits at most two
+// cells along each axis; each cell chains its vertices, the latest first.
+class ConvertorWeldGrid {
+public:
+  ConvertorWeldGrid(const IwExtent3d& box, double tolerance)
+      : m_origin(box.GetMin()), m_tolerance(tolerance), m_tolerance2(tolerance * tolerance) {
+    const IwVector3d size = box.GetSize();
+    const double cell = std::max(std::max({size.x(), size.y(), size.z()}) / 128.0, 2.5 * tolerance);
+    m_inverse = cell > 0.0 ? 1.0 / cell : 1.0;
+    m_table.assign(1024, Cell{kNoCell, kNone});
+  }
+
+  // The first vertex made whose point lies within the tolerance of p (distance squared below the
+  // tolerance squared), or null. The cells searched reach a little beyond the tolerance, so that
+  // no rounding of p ± tolerance leaves such a vertex out.
+  IwPolyVertex* FirstNear(const IwPoint3d& p) const {
+    int32_t lo[3], hi[3];
+    for (int c = 0; c < 3; ++c) {
+      const double reach = m_tolerance + (std::fabs(p[c]) + m_tolerance) * 0x1p-40;
+      lo[c] = coordinate(p[c] - reach, c);
+      hi[c] = coordinate(p[c] + reach, c);
+    }
+    uint32_t best = kNone;
+    for (int32_t i = lo[0]; i <= hi[0]; ++i)
+      for (int32_t j = lo[1]; j <= hi[1]; ++j)
+        for (int32_t k = lo[2]; k <= hi[2]; ++k) {
+          const Cell& cell = m_table[slotOf(key(i, j, k))];
+          if (cell.key == kNoCell) continue;
+          for (uint32_t e = cell.last; e != kNone; e = m_entries[e].previous) {
+            if (e > best) continue;
+            const IwVector3d d = m_entries[e].point - p;
+            if (d.Dot(d) < m_tolerance2) best = e;
+          }
+        }
+    return best == kNone ? nullptr : m_entries[best].vertex;
+  }
+
+  void Add(IwPolyVertex* vertex) {
+    const IwPoint3d& p = vertex->GetPoint();
+    if (2 * (m_usedCells + 1) > m_table.size()) grow();
+    const uint64_t at = key(coordinate(p.x(), 0), coordinate(p.y(), 1), coordinate(p.z(), 2));
+    Cell& cell = m_table[slotOf(at)];
+    if (cell.key == kNoCell) {
+      cell.key = at;
+      cell.last = kNone;
+      ++m_usedCells;
+    }
+    m_entries.push_back({p, vertex, cell.last});
+    cell.last = static_cast<uint32_t>(m_entries.size() - 1);
+  }
+
+private:
+  struct Entry {
+    IwPoint3d point;
+    IwPolyVertex* vertex;
+    uint32_t previous;  // the entry made before it in the same cell
+  };
+  struct Cell {
+    uint64_t key;
+    uint32_t last;
+  };
+  static constexpr uint64_t kNoCell = UINT64_MAX;
+  static constexpr uint32_t kNone = UINT32_MAX;
+  static constexpr int32_t kLastCoordinate = (1 << 21) - 1;
+
+  // Non-decreasing in x, clamped to the grid.
+  int32_t coordinate(double x, int c) const {
+    const double q = std::floor((x - m_origin[c]) * m_inverse);
+    return q < 0.0 ? 0 : q > kLastCoordinate ? kLastCoordinate : static_cast<int32_t>(q);
+  }
+  static uint64_t key(int32_t i, int32_t j, int32_t k) {
+    return (static_cast<uint64_t>(i) << 42) | (static_cast<uint64_t>(j) << 21) | static_cast<uint64_t>(k);
+  }
+  size_t slotOf(uint64_t key) const {
+    uint64_t h = key;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    const size_t mask = m_table.size() - 1;
+    size_t slot = static_cast<size_t>(h) & mask;
+    while (m_table[slot].key != key && m_table[slot].key != kNoCell) slot = (slot + 1) & mask;
+    return slot;
+  }
+  void grow() {
+    std::vector<Cell> old(2 * m_table.size(), Cell{kNoCell, kNone});
+    old.swap(m_table);
+    for (const Cell& cell : old)
+      if (cell.key != kNoCell) m_table[slotOf(cell.key)] = cell;
+  }
+
+  IwPoint3d m_origin;
+  double m_tolerance, m_tolerance2;
+  double m_inverse = 1.0;
+  std::vector<Cell> m_table;
+  size_t m_usedCells = 0;
+  std::vector<Entry> m_entries;
+};
+
 }  // namespace
 
 // ---- Mesh to polygonal b-rep ----
@@ -71,14 +169,14 @@ int VxSMLibDataConvertor::VxToIw(IwPolyBrep& brep, const QsArray<int>& faceOffse
 
   IwExtent3d box;
   for (const Vector3f& p : points) box.AddPoint(widen(p));
-  IwTree tree(box, 100, 10);
-  if (!tree.IsValid()) return 1006;
 
   const double t = tolerance > 0.0 ? tolerance
                    : relativeTolerance > 0.0 ? relativeTolerance * box.GetSize().Length()
                                              : 0.001;
   const double t2 = t * t;
   brep.SetTolerance(t);
+  if (!std::isfinite(t)) return reported(1001, __LINE__, "tolerance not finite");
+  ConvertorWeldGrid grid(box, t);
 
   IwContext& context = VxSolidaneGlobals::getIwContext();
   // A corner welds to the first vertex made (by earlier faces) within t of it. Once a point's
@@ -96,8 +194,6 @@ int VxSMLibDataConvertor::VxToIw(IwPolyBrep& brep, const QsArray<int>& faceOffse
   std::vector<IwPolyVertex*> vertexSlot;
   std::vector<IwPolyEdge*> edgeSlot;
   std::vector<size_t> made;
-  IwTA<IwObject*> found;
-  const IwVector3d grow(t, t, t);
   const int faceCount = faceOffsets.size() - 1;
   // One half-edge per corner, at most one vertex per point or corner.
   const uint32_t cornerCount = static_cast<uint32_t>(loopOffsets[faceOffsets.back()]);
@@ -109,32 +205,14 @@ int VxSMLibDataConvertor::VxToIw(IwPolyBrep& brep, const QsArray<int>& faceOffse
     corners.clear();
     vertexSlot.assign(static_cast<size_t>(end - first), nullptr);
     edgeSlot.assign(static_cast<size_t>(end - first), nullptr);
-    // The box of the corners whose point has no vertex yet.
-    IwExtent3d askBox;
+    // Each corner's vertex: its point's, or the first vertex of earlier faces within t.
     for (int k = first; k < end; ++k) {
       corners.push_back(widen(points[vertexIndices[k]]));
       IwPolyVertex* known = byPoint ? pointVertex[static_cast<size_t>(vertexIndices[k])] : nullptr;
-      vertexSlot[corners.size() - 1] = known;
-      if (!known) askBox.AddPoint(corners.back());
+      vertexSlot[corners.size() - 1] = known ? known : grid.FirstNear(corners.back());
     }
 
-    // Vertices of earlier faces within t of a corner; the box grows by t so that a vertex just
-    // outside the corners' box still welds. The tree holds vertices only.
     int status = 1000;
-    if (!askBox.IsEmpty()) {
-      found.RemoveAll();
-      status = tree.GetObjectsInBox(IwExtent3d(askBox.GetMin() - grow, askBox.GetMax() + grow), found);
-      if (status != 1000) return reported(status, __LINE__, "spatial tree query failed");
-      for (IwObject* object : found) {
-        IwPolyVertex* vertex = static_cast<IwPolyVertex*>(object);
-        for (size_t c = 0; c < corners.size(); ++c) {
-          if (vertexSlot[c]) continue;
-          const IwVector3d d = vertex->GetPoint() - corners[c];
-          if (d.Dot(d) < t2) vertexSlot[c] = vertex;
-        }
-      }
-    }
-
     IwPolyFace* face = new (context) IwPolyFace(t, brep, nullptr, nullptr);
     face->SetLongValue(v + 1);
     face->SetUserIndex1(static_cast<uint32_t>(v));
@@ -159,9 +237,7 @@ int VxSMLibDataConvertor::VxToIw(IwPolyBrep& brep, const QsArray<int>& faceOffse
       }
       if (!edgeSlot[c]) return 1001;
       vertexSlot[c] = edgeSlot[c]->GetStartVertex();
-      const IwPoint3d& p = vertexSlot[c]->GetPoint();
-      if ((status = tree.AddToSpatialTree(IwExtent3d(p, p), vertexSlot[c], 0)) != 1000)
-        return reported(status, __LINE__, "vertex not entered into the spatial tree");
+      grid.Add(vertexSlot[c]);
       // Pairs among a face's new vertices are compared in full up to a bound; beyond it they
       // count as close.
       constexpr size_t kCompared = 32;
