@@ -9,6 +9,7 @@
 #include "geometry/Data/Geometry/VxSolidaneGlobals.h"
 #include "geometry/Operation/Tessellation/VxIwPolygonOutputCallback.h"
 #include "platform/kit/IwBrep.h"
+#include "platform/kit/IwCellTable.h"
 #include "platform/kit/IwCurve.h"
 #include "platform/kit/IwOs.h"
 #include "platform/kit/IwPolyBrep.h"
@@ -68,7 +69,6 @@ public:
     const IwVector3d size = box.GetSize();
     const double cell = std::max(std::max({size.x(), size.y(), size.z()}) / 128.0, 2.5 * tolerance);
     m_inverse = cell > 0.0 ? 1.0 / cell : 1.0;
-    m_table.assign(1024, Cell{kNoCell, kNone});
   }
 
   // The first vertex made whose point lies within the tolerance of p (distance squared below the
@@ -81,33 +81,24 @@ public:
       lo[c] = coordinate(p[c] - reach, c);
       hi[c] = coordinate(p[c] + reach, c);
     }
-    uint32_t best = kNone;
+    uint32_t best = IwCellTable::kNone;
     for (int32_t i = lo[0]; i <= hi[0]; ++i)
       for (int32_t j = lo[1]; j <= hi[1]; ++j)
-        for (int32_t k = lo[2]; k <= hi[2]; ++k) {
-          const Cell& cell = m_table[slotOf(key(i, j, k))];
-          if (cell.key == kNoCell) continue;
-          for (uint32_t e = cell.last; e != kNone; e = m_entries[e].previous) {
+        for (int32_t k = lo[2]; k <= hi[2]; ++k)
+          for (uint32_t e = m_cells.Last(IwCellTable::Key(i, j, k)); e != IwCellTable::kNone;
+               e = m_entries[e].previous) {
             if (e > best) continue;
             const IwVector3d d = m_entries[e].point - p;
             if (d.Dot(d) < m_tolerance2) best = e;
           }
-        }
-    return best == kNone ? nullptr : m_entries[best].vertex;
+    return best == IwCellTable::kNone ? nullptr : m_entries[best].vertex;
   }
 
   void Add(IwPolyVertex* vertex) {
     const IwPoint3d& p = vertex->GetPoint();
-    if (2 * (m_usedCells + 1) > m_table.size()) grow();
-    const uint64_t at = key(coordinate(p.x(), 0), coordinate(p.y(), 1), coordinate(p.z(), 2));
-    Cell& cell = m_table[slotOf(at)];
-    if (cell.key == kNoCell) {
-      cell.key = at;
-      cell.last = kNone;
-      ++m_usedCells;
-    }
-    m_entries.push_back({p, vertex, cell.last});
-    cell.last = static_cast<uint32_t>(m_entries.size() - 1);
+    const uint64_t key = IwCellTable::Key(coordinate(p.x(), 0), coordinate(p.y(), 1), coordinate(p.z(), 2));
+    const uint32_t entry = static_cast<uint32_t>(m_entries.size());
+    m_entries.push_back({p, vertex, m_cells.File(key, entry)});
   }
 
 private:
@@ -116,12 +107,6 @@ private:
     IwPolyVertex* vertex;
     uint32_t previous;  // the entry made before it in the same cell
   };
-  struct Cell {
-    uint64_t key;
-    uint32_t last;
-  };
-  static constexpr uint64_t kNoCell = UINT64_MAX;
-  static constexpr uint32_t kNone = UINT32_MAX;
   static constexpr int32_t kLastCoordinate = (1 << 21) - 1;
 
   // Non-decreasing in x, clamped to the grid.
@@ -129,31 +114,11 @@ private:
     const double q = std::floor((x - m_origin[c]) * m_inverse);
     return q < 0.0 ? 0 : q > kLastCoordinate ? kLastCoordinate : static_cast<int32_t>(q);
   }
-  static uint64_t key(int32_t i, int32_t j, int32_t k) {
-    return (static_cast<uint64_t>(i) << 42) | (static_cast<uint64_t>(j) << 21) | static_cast<uint64_t>(k);
-  }
-  size_t slotOf(uint64_t key) const {
-    uint64_t h = key;
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdULL;
-    h ^= h >> 33;
-    const size_t mask = m_table.size() - 1;
-    size_t slot = static_cast<size_t>(h) & mask;
-    while (m_table[slot].key != key && m_table[slot].key != kNoCell) slot = (slot + 1) & mask;
-    return slot;
-  }
-  void grow() {
-    std::vector<Cell> old(2 * m_table.size(), Cell{kNoCell, kNone});
-    old.swap(m_table);
-    for (const Cell& cell : old)
-      if (cell.key != kNoCell) m_table[slotOf(cell.key)] = cell;
-  }
 
   IwPoint3d m_origin;
   double m_tolerance, m_tolerance2;
   double m_inverse = 1.0;
-  std::vector<Cell> m_table;
-  size_t m_usedCells = 0;
+  IwCellTable m_cells;
   std::vector<Entry> m_entries;
 };
 
