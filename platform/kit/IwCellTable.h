@@ -7,7 +7,8 @@
 // The cells of a hashed uniform grid: an open-addressed table (a power of two of slots, at most
 // half of them used) from a cell's key to the last of the cell's filings; the filings themselves
 // live in the owner's array and chain back to the one filed before them in the same cell. One
-// flat table rather than a list per cell, grown in one piece. Kit-internal.
+// flat table rather than a list per cell, grown in one piece. IwTree files its boxes in one; the
+// mesh conversion (VxSMLibDataConvertor) its vertices.
 class IwCellTable {
 public:
   static constexpr uint32_t kNone = UINT32_MAX;
