@@ -20,7 +20,6 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,14 +37,13 @@ struct Input {
   std::vector<std::array<std::size_t, 3>> triangles;
 };
 
-// 2 * sectors * (rings - 1) triangles with sectors = 2 * rings, as the boolean benchmark's.
+// The boolean benchmark's first sphere.
 Input& input(int triangles) {
   static std::map<int, std::unique_ptr<Input>> inputs;
   std::unique_ptr<Input>& in = inputs[triangles];
   if (in) return *in;
   in = std::make_unique<Input>();
-  const int rings = static_cast<int>(std::lround(std::sqrt(triangles / 4.0)));
-  in->mesh = uvSphereMesh(rings, 2 * rings, Vector3f(0, 0, 0));
+  in->mesh = uvSphereMeshOfAbout(triangles, Vector3f(0, 0, 0));
   for (const Vector3f& p : in->mesh.m_points) in->points.emplace_back(p.x(), p.y(), p.z());
   for (int f = 0; f < in->mesh.getNumFaces(); ++f) {
     const int* t = in->mesh.getPtrVertices(f, 0);
