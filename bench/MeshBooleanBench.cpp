@@ -78,10 +78,8 @@ Input& input(int triangles) {
   std::unique_ptr<Input>& in = inputs[triangles];
   if (in) return *in;
   in = std::make_unique<Input>();
-  // 2 * sectors * (rings - 1) triangles with sectors = 2 * rings.
-  const int rings = static_cast<int>(std::lround(std::sqrt(triangles / 4.0)));
-  in->a = uvSphereMesh(rings, 2 * rings, Vector3f(0, 0, 0));
-  in->b = uvSphereMesh(rings, 2 * rings, Vector3f(0.6f, 0.13f, 0.07f));
+  in->a = uvSphereMeshOfAbout(triangles, Vector3f(0, 0, 0));
+  in->b = uvSphereMeshOfAbout(triangles, Vector3f(0.6f, 0.13f, 0.07f));
   in->descA = VxFaceSetDesc(in->a);
   in->descB = VxFaceSetDesc(in->b);
   in->algo.setObject(VxTypedDataPtr(&in->descA), nullptr, nullptr, 0);

@@ -281,6 +281,12 @@ IwPolyVertex* IwPolyBrep::AddVertex(const IwPoint3d& point, double tolerance) {
   return v;
 }
 
+void IwPolyBrep::Reserve(uint32_t faces, uint32_t edges, uint32_t vertices) {
+  m_faces.ReSize(faces);
+  m_edges.ReSize(edges);
+  m_vertices.ReSize(vertices);
+}
+
 IwPolyEdge* IwPolyBrep::newEdge(IwPolyLoop* loop, IwPolyVertex* start) {
   IwPolyEdge* e = m_edgePool.create(loop, start);
   m_edges.Add(e);
@@ -470,43 +476,51 @@ IwStatus IwPolyBrep::Sew(double tolerance, int32_t mergeVertices, int32_t splitT
   if (!(tolerance >= 0.0) || !std::isfinite(tolerance)) return IW_FAILURE;
   if (mergeVertices) mergeFreeVertices(tolerance);
   if (splitTJunctions) splitFreeEdgesAtVertices(tolerance);
-  // Free half-edges sorted by (start, end): each looks its opposite up by binary search, the
-  // first free one in list order winning.
-  struct Entry {
-    const void* start;
-    const void* end;
-    uint32_t order;
-    IwPolyEdge* edge;
-    bool operator<(const Entry& o) const {
-      return start != o.start ? std::less<const void*>()(start, o.start)
-             : end != o.end   ? std::less<const void*>()(end, o.end)
-                              : order < o.order;
-    }
-  };
-  std::vector<Entry> open;
-  for (uint32_t k = 0; k < m_edges.GetSize(); ++k) {
+  // The free half-edges leaving each vertex, in list order (vertices numbered by their pool
+  // slots, the lists one array cut at offsets): each free half-edge in list order takes the
+  // first still free one leaving its end for its start.
+  const uint32_t edgeCount = m_edges.GetSize();
+  const IwPolyPool<IwPolyVertex>::Slots slots(m_vertexPool);
+  std::vector<uint32_t> from(edgeCount), to(edgeCount), first(m_vertexPool.SlotCount() + 1, 0);
+  std::vector<char> open(edgeCount, 0);
+  // A loop's half-edges mostly follow each other in the list, as they were made: a half-edge's
+  // end is then read from the one after it in the list, or, closing the loop, from the loop's
+  // first where that row began, rather than through the loop's list.
+  uint32_t row = 0;
+  for (uint32_t k = 0; k < edgeCount; ++k) {
     IwPolyEdge* e = m_edges[k];
-    if (e->IsFree()) open.push_back({e->m_start, e->GetEndVertex(), k, e});
-  }
-  std::sort(open.begin(), open.end());
-  for (uint32_t k = 0; k < m_edges.GetSize(); ++k) {
-    IwPolyEdge* e = m_edges[k];
+    if (e->m_index == 0) row = k;
     if (!e->IsFree()) continue;
-    IwPolyVertex* end = e->GetEndVertex();
-    if (end == e->m_start) continue;
-    const Entry key{end, e->m_start, 0, nullptr};
-    for (auto it = std::lower_bound(open.begin(), open.end(), key);
-         it != open.end() && it->start == key.start && it->end == key.end; ++it) {
-      IwPolyEdge* f = it->edge;
-      if (f->IsFree() && f != e) {
-        e->m_radial = f;
-        f->m_radial = e;
+    const IwPolyEdge* after = k + 1 < edgeCount ? m_edges[k + 1] : nullptr;
+    const IwPolyEdge* head = m_edges[row];
+    const IwPolyVertex* end =
+        after && after->m_loop == e->m_loop && after->m_index == e->m_index + 1 ? after->m_start
+        : head->m_loop == e->m_loop && head->m_index == 0 && e->m_index + 1 == e->m_loop->m_edges.GetSize()
+            ? head->m_start
+            : e->GetEndVertex();
+    open[k] = 1;
+    from[k] = static_cast<uint32_t>(slots.Of(e->m_start));
+    to[k] = static_cast<uint32_t>(slots.Of(end));
+    ++first[from[k] + 1];
+    ++free;
+  }
+  for (size_t v = 1; v < first.size(); ++v) first[v] += first[v - 1];
+  std::vector<uint32_t> leaving(static_cast<size_t>(free)), filled(first.begin(), first.end() - 1);
+  for (uint32_t k = 0; k < edgeCount; ++k)
+    if (open[k]) leaving[filled[from[k]]++] = k;
+  for (uint32_t k = 0; k < edgeCount; ++k) {
+    if (!open[k] || from[k] == to[k]) continue;
+    for (uint32_t i = first[to[k]]; i < first[to[k] + 1]; ++i) {
+      const uint32_t j = leaving[i];
+      if (to[j] == from[k] && open[j] && j != k) {
+        m_edges[k]->m_radial = m_edges[j];
+        m_edges[j]->m_radial = m_edges[k];
+        open[k] = open[j] = 0;
         ++sewn;
         break;
       }
     }
   }
-  for (IwPolyEdge* e : m_edges)
-    if (e->IsFree()) ++free;
+  free -= 2 * sewn;
   return IW_SUCCESS;
 }

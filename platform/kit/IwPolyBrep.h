@@ -202,6 +202,9 @@ public:
 
   // A new vertex owned by the b-rep.
   IwPolyVertex* AddVertex(const IwPoint3d& point, double tolerance);
+  // Room in the lists for this many faces, half-edges and vertices in all (our addition: a
+  // builder that knows its sizes spares the lists their regrowth).
+  void Reserve(uint32_t faces, uint32_t edges, uint32_t vertices);
 
   // p' = O + R·diag(scale)·p on every vertex (R's columns the placement's axes); a map with a
   // negative determinant reverses every loop, so that closed shells keep outward normals. Stored

@@ -33,35 +33,6 @@ void IwTree::cellOf(const IwVector3d& p, int32_t cell[3]) const {
   }
 }
 
-size_t IwTree::slotOf(uint64_t key) const {
-  // The key's bits mixed (a 64-bit finaliser), so that neighbouring cells spread over the table.
-  uint64_t h = key;
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdULL;
-  h ^= h >> 33;
-  const size_t mask = m_table.size() - 1;
-  size_t slot = static_cast<size_t>(h) & mask;
-  while (m_table[slot].key != key && m_table[slot].key != kNoCell) slot = (slot + 1) & mask;
-  return slot;
-}
-
-void IwTree::file(uint64_t key, uint32_t entry) {
-  if (2 * (m_usedCells + 1) > m_table.size()) {
-    std::vector<Cell> old(std::max<size_t>(64, 2 * m_table.size()), Cell{kNoCell, kNoFiling});
-    old.swap(m_table);
-    for (const Cell& cell : old)
-      if (cell.key != kNoCell) m_table[slotOf(cell.key)] = cell;
-  }
-  Cell& cell = m_table[slotOf(key)];
-  if (cell.key == kNoCell) {
-    cell.key = key;
-    cell.last = kNoFiling;
-    ++m_usedCells;
-  }
-  m_filings.push_back({entry, cell.last});
-  cell.last = static_cast<uint32_t>(m_filings.size() - 1);
-}
-
 IwStatus IwTree::AddToSpatialTree(const IwExtent3d& box, IwObject* object, int32_t) {
   if (!m_valid || !finiteBox(box)) return IW_FAILURE;
   const uint32_t index = static_cast<uint32_t>(m_entries.size());
@@ -72,7 +43,10 @@ IwStatus IwTree::AddToSpatialTree(const IwExtent3d& box, IwObject* object, int32
   cellOf(box.GetMax(), hi);
   for (int32_t i = lo[0]; i <= hi[0]; ++i)
     for (int32_t j = lo[1]; j <= hi[1]; ++j)
-      for (int32_t k = lo[2]; k <= hi[2]; ++k) file(key(i, j, k), index);
+      for (int32_t k = lo[2]; k <= hi[2]; ++k) {
+        const uint32_t filing = static_cast<uint32_t>(m_filings.size());
+        m_filings.push_back({index, m_cellTable.File(IwCellTable::Key(i, j, k), filing)});
+      }
   return IW_SUCCESS;
 }
 
@@ -92,24 +66,22 @@ IwStatus IwTree::GetObjectsInBox(const IwExtent3d& box, IwTA<IwObject*>& objects
   if (cells >= static_cast<double>(m_entries.size())) {
     for (uint32_t e = 0; e < m_entries.size(); ++e)
       if (meets(m_entries[e].box)) found.push_back(e);
-  } else if (!m_table.empty()) {
+  } else {
     if (++m_query == 0) {  // the stamps wrapped: start them again
       std::fill(m_seen.begin(), m_seen.end(), 0);
       m_query = 1;
     }
     for (int32_t i = lo[0]; i <= hi[0]; ++i)
       for (int32_t j = lo[1]; j <= hi[1]; ++j)
-        for (int32_t k = lo[2]; k <= hi[2]; ++k) {
-          const Cell& cell = m_table[slotOf(key(i, j, k))];
-          if (cell.key == kNoCell) continue;
-          for (uint32_t f = cell.last; f != kNoFiling; f = m_filings[f].next) {
+        for (int32_t k = lo[2]; k <= hi[2]; ++k)
+          for (uint32_t f = m_cellTable.Last(IwCellTable::Key(i, j, k)); f != IwCellTable::kNone;
+               f = m_filings[f].next) {
             const uint32_t e = m_filings[f].entry;
             if (m_seen[e] != m_query) {
               m_seen[e] = m_query;
               if (meets(m_entries[e].box)) found.push_back(e);
             }
           }
-        }
     std::sort(found.begin(), found.end());
   }
   for (uint32_t e : found) objects.Add(m_entries[e].object);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/IwCellTable.h"
 #include "platform/kit/IwExtent.h"
 #include "platform/kit/IwObject.h"
 #include "platform/kit/IwStatus.h"
@@ -41,31 +42,17 @@ private:
     uint32_t entry;
     uint32_t next;
   };
-  // An open-addressed slot of the cell table: the cell's key and its last filing.
-  struct Cell {
-    uint64_t key;
-    uint32_t last;
-  };
-  static constexpr uint64_t kNoCell = UINT64_MAX;
-  static constexpr uint32_t kNoFiling = UINT32_MAX;
   // Cell coordinates of p, clamped to the grid.
   void cellOf(const IwVector3d& p, int32_t cell[3]) const;
-  static uint64_t key(int32_t i, int32_t j, int32_t k) {
-    return (static_cast<uint64_t>(i) << 42) | (static_cast<uint64_t>(j) << 21) | static_cast<uint64_t>(k);
-  }
-  // The slot of the cell with key, or the free slot where it would go.
-  size_t slotOf(uint64_t key) const;
-  void file(uint64_t key, uint32_t entry);
 
   bool m_valid = false;
   IwVector3d m_origin;
   double m_cellSize = 1.0;
   int32_t m_cells[3] = {1, 1, 1};
   std::vector<Entry> m_entries;
-  // The cells that hold entries (a power of two of slots, at most half of them used) and the
-  // filings: two flat arrays rather than a list per cell, filled and freed in one piece each.
-  std::vector<Cell> m_table;
-  size_t m_usedCells = 0;
+  // The cells that hold entries and the filings: two flat arrays rather than a list per cell,
+  // filled and freed in one piece each.
+  IwCellTable m_cellTable;
   std::vector<Filing> m_filings;
   mutable std::vector<uint32_t> m_seen;
   mutable uint32_t m_query = 0;

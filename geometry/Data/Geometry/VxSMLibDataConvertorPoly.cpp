@@ -9,13 +9,13 @@
 #include "geometry/Data/Geometry/VxSolidaneGlobals.h"
 #include "geometry/Operation/Tessellation/VxIwPolygonOutputCallback.h"
 #include "platform/kit/IwBrep.h"
+#include "platform/kit/IwCellTable.h"
 #include "platform/kit/IwCurve.h"
 #include "platform/kit/IwOs.h"
 #include "platform/kit/IwPolyBrep.h"
 #include "platform/kit/IwPolyMerge.h"
 #include "platform/kit/IwSurface.h"
 #include "platform/kit/IwTess.h"
-#include "platform/kit/IwTree.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +59,69 @@ bool describesMesh(const QsArray<int>& faces, const QsArray<int>& loops, const Q
   return true;
 }
 
+// The vertices one mesh conversion made, found again by position: a hashed uniform grid whose
+// cells are wider than the two tolerances a search spans, so that a search visits at most two
+// cells along each axis; each cell chains its vertices, the latest first.
+class ConvertorWeldGrid {
+public:
+  ConvertorWeldGrid(const IwExtent3d& box, double tolerance)
+      : m_origin(box.GetMin()), m_tolerance(tolerance), m_tolerance2(tolerance * tolerance) {
+    const IwVector3d size = box.GetSize();
+    const double cell = std::max(std::max({size.x(), size.y(), size.z()}) / 128.0, 2.5 * tolerance);
+    m_inverse = cell > 0.0 ? 1.0 / cell : 1.0;
+  }
+
+  // The first vertex made whose point lies within the tolerance of p (distance squared below the
+  // tolerance squared), or null. The cells searched reach a little beyond the tolerance, so that
+  // no rounding of p ± tolerance leaves such a vertex out.
+  IwPolyVertex* FirstNear(const IwPoint3d& p) const {
+    int32_t lo[3], hi[3];
+    for (int c = 0; c < 3; ++c) {
+      const double reach = m_tolerance + (std::fabs(p[c]) + m_tolerance) * 0x1p-40;
+      lo[c] = coordinate(p[c] - reach, c);
+      hi[c] = coordinate(p[c] + reach, c);
+    }
+    uint32_t best = IwCellTable::kNone;
+    for (int32_t i = lo[0]; i <= hi[0]; ++i)
+      for (int32_t j = lo[1]; j <= hi[1]; ++j)
+        for (int32_t k = lo[2]; k <= hi[2]; ++k)
+          for (uint32_t e = m_cells.Last(IwCellTable::Key(i, j, k)); e != IwCellTable::kNone;
+               e = m_entries[e].previous) {
+            if (e > best) continue;
+            const IwVector3d d = m_entries[e].point - p;
+            if (d.Dot(d) < m_tolerance2) best = e;
+          }
+    return best == IwCellTable::kNone ? nullptr : m_entries[best].vertex;
+  }
+
+  void Add(IwPolyVertex* vertex) {
+    const IwPoint3d& p = vertex->GetPoint();
+    const uint64_t key = IwCellTable::Key(coordinate(p.x(), 0), coordinate(p.y(), 1), coordinate(p.z(), 2));
+    const uint32_t entry = static_cast<uint32_t>(m_entries.size());
+    m_entries.push_back({p, vertex, m_cells.File(key, entry)});
+  }
+
+private:
+  struct Entry {
+    IwPoint3d point;
+    IwPolyVertex* vertex;
+    uint32_t previous;  // the entry made before it in the same cell
+  };
+  static constexpr int32_t kLastCoordinate = (1 << 21) - 1;
+
+  // Non-decreasing in x, clamped to the grid.
+  int32_t coordinate(double x, int c) const {
+    const double q = std::floor((x - m_origin[c]) * m_inverse);
+    return q < 0.0 ? 0 : q > kLastCoordinate ? kLastCoordinate : static_cast<int32_t>(q);
+  }
+
+  IwPoint3d m_origin;
+  double m_tolerance, m_tolerance2;
+  double m_inverse = 1.0;
+  IwCellTable m_cells;
+  std::vector<Entry> m_entries;
+};
+
 }  // namespace
 
 // ---- Mesh to polygonal b-rep ----
@@ -71,48 +134,50 @@ int VxSMLibDataConvertor::VxToIw(IwPolyBrep& brep, const QsArray<int>& faceOffse
 
   IwExtent3d box;
   for (const Vector3f& p : points) box.AddPoint(widen(p));
-  IwTree tree(box, 100, 10);
-  if (!tree.IsValid()) return 1006;
 
   const double t = tolerance > 0.0 ? tolerance
                    : relativeTolerance > 0.0 ? relativeTolerance * box.GetSize().Length()
                                              : 0.001;
   const double t2 = t * t;
   brep.SetTolerance(t);
+  if (!std::isfinite(t)) return reported(1001, __LINE__, "tolerance not finite");
+  ConvertorWeldGrid grid(box, t);
 
   IwContext& context = VxSolidaneGlobals::getIwContext();
+  // A corner welds to the first vertex made (by earlier faces) within t of it. Once a point's
+  // corner has a vertex that no later vertex can precede in that search, the point's later
+  // corners take it without a search: a vertex found in the tree, or a new one unless a new
+  // vertex made before it by the same face lies within t (vertices enter the tree in the order
+  // they are made, a face's after the face). Nothing welds when t * t is zero.
+  const bool byPoint = t2 > 0.0;
+  std::vector<IwPolyVertex*> pointVertex(byPoint ? static_cast<size_t>(points.size()) : 0, nullptr);
+  // Vertices of different faces lie at least t apart (each new one had none within t), so only
+  // new vertices of one face can be close: without such a pair, and with no vertices before this
+  // call, the sewing's merging of close vertices has nothing to do.
+  bool closeVertices = brep.PolyVertices().GetSize() > 0;
   std::vector<IwPoint3d> corners;
   std::vector<IwPolyVertex*> vertexSlot;
   std::vector<IwPolyEdge*> edgeSlot;
+  std::vector<size_t> made;
   const int faceCount = faceOffsets.size() - 1;
+  // One half-edge per corner, at most one vertex per point or corner.
+  const uint32_t cornerCount = static_cast<uint32_t>(loopOffsets[faceOffsets.back()]);
+  brep.Reserve(brep.PolyFaces().GetSize() + static_cast<uint32_t>(faceCount), brep.PolyEdges().GetSize() + cornerCount,
+               brep.PolyVertices().GetSize() + std::min(cornerCount, static_cast<uint32_t>(points.size())));
   for (int v = 0; v < faceCount; ++v) {
     const int first = loopOffsets[faceOffsets[v]];
     const int end = loopOffsets[faceOffsets[v + 1]];
     corners.clear();
-    IwExtent3d faceBox;
+    vertexSlot.assign(static_cast<size_t>(end - first), nullptr);
+    edgeSlot.assign(static_cast<size_t>(end - first), nullptr);
+    // Each corner's vertex: its point's, or the first vertex of earlier faces within t.
     for (int k = first; k < end; ++k) {
       corners.push_back(widen(points[vertexIndices[k]]));
-      faceBox.AddPoint(corners.back());
-    }
-    vertexSlot.assign(corners.size(), nullptr);
-    edgeSlot.assign(corners.size(), nullptr);
-
-    // Vertices of earlier faces within t of a corner; the box grows by t so that a vertex just
-    // outside the corners' box still welds.
-    const IwVector3d grow(t, t, t);
-    IwTA<IwObject*> found;
-    int status = tree.GetObjectsInBox(IwExtent3d(faceBox.GetMin() - grow, faceBox.GetMax() + grow), found);
-    if (status != 1000) return reported(status, __LINE__, "spatial tree query failed");
-    for (IwObject* object : found) {
-      if (!object->IsKindOf(IW_KIND_POLY_VERTEX)) continue;
-      IwPolyVertex* vertex = static_cast<IwPolyVertex*>(object);
-      for (size_t c = 0; c < corners.size(); ++c) {
-        if (vertexSlot[c]) continue;
-        const IwVector3d d = vertex->GetPoint() - corners[c];
-        if (d.Dot(d) < t2) vertexSlot[c] = vertex;
-      }
+      IwPolyVertex* known = byPoint ? pointVertex[static_cast<size_t>(vertexIndices[k])] : nullptr;
+      vertexSlot[corners.size() - 1] = known ? known : grid.FirstNear(corners.back());
     }
 
+    int status = 1000;
     IwPolyFace* face = new (context) IwPolyFace(t, brep, nullptr, nullptr);
     face->SetLongValue(v + 1);
     face->SetUserIndex1(static_cast<uint32_t>(v));
@@ -127,13 +192,31 @@ int VxSMLibDataConvertor::VxToIw(IwPolyBrep& brep, const QsArray<int>& faceOffse
       }
       if ((status = face->FinishEdgeLoop(brep)) != 1000) return reported(status, __LINE__, "loop not finished");
     }
+    made.clear();
     for (size_t c = 0; c < corners.size(); ++c) {
-      if (vertexSlot[c]) continue;
+      IwPolyVertex** known = byPoint ? &pointVertex[static_cast<size_t>(vertexIndices[first + static_cast<int>(c)])]
+                                     : nullptr;
+      if (vertexSlot[c]) {
+        if (known && !*known) *known = vertexSlot[c];
+        continue;
+      }
       if (!edgeSlot[c]) return 1001;
       vertexSlot[c] = edgeSlot[c]->GetStartVertex();
-      const IwPoint3d& p = vertexSlot[c]->GetPoint();
-      if ((status = tree.AddToSpatialTree(IwExtent3d(p, p), vertexSlot[c], 0)) != 1000)
-        return reported(status, __LINE__, "vertex not entered into the spatial tree");
+      grid.Add(vertexSlot[c]);
+      // Pairs among a face's new vertices are compared in full up to a bound; beyond it they
+      // count as close.
+      constexpr size_t kCompared = 32;
+      bool alone = made.size() < kCompared;
+      for (size_t m = 0; alone && m < made.size(); ++m) {
+        const IwVector3d d = corners[made[m]] - corners[c];
+        alone = !(d.Dot(d) < t2);
+      }
+      made.push_back(c);
+      if (!alone) {
+        closeVertices = true;
+      } else if (known && !*known) {
+        *known = vertexSlot[c];
+      }
     }
     face->SetMaxDeviation(0.0);
     if (faceNormals) {
@@ -143,11 +226,19 @@ int VxSMLibDataConvertor::VxToIw(IwPolyBrep& brep, const QsArray<int>& faceOffse
     }
   }
 
+  // Without close vertices the merging is skipped; the marks it leaves are set all the same (a
+  // new mark on the vertices of free half-edges, here every vertex).
+  const int32_t merge = closeVertices ? 1 : 0;
+  if (!merge) {
+    const uint32_t mark = brep.NewMark2();
+    for (IwPolyVertex* vertex : brep.PolyVertices()) vertex->SetMark2(mark);
+  }
   int32_t sewn = 0, free = 0;
-  int status = brep.Sew(t, 1, 0, 1, sewn, free, 0);
+  int status = brep.Sew(t, merge, 0, 1, sewn, free, 0);
   if (status != 1000) return reported(status, __LINE__, "sewing failed");
   if (free > 1) {
-    status = brep.Sew(t, 1, 1, 1, sewn, free, 0);
+    if (!merge) brep.NewMark2();  // the merging's mark, which the splitting's replaces
+    status = brep.Sew(t, merge, 1, 1, sewn, free, 0);
     if (status != 1000) return reported(status, __LINE__, "sewing with T-junctions failed");
   }
   return 1000;

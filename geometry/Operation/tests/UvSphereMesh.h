@@ -40,3 +40,10 @@ inline VxFaceSetData uvSphereMesh(int rings, int sectors, const Vector3f& centre
   for (int j = 0; j < sectors; ++j) triangle(top, at(rings - 1, j), at(rings - 1, j + 1));
   return s;
 }
+
+// The UV sphere of about `triangles` triangles with twice as many sectors as rings:
+// 2 * sectors * (rings - 1) triangles with sectors = 2 * rings.
+inline VxFaceSetData uvSphereMeshOfAbout(int triangles, const Vector3f& centre) {
+  const int rings = static_cast<int>(std::lround(std::sqrt(triangles / 4.0)));
+  return uvSphereMesh(rings, 2 * rings, centre);
+}

@@ -104,6 +104,69 @@ TEST_F(IwPolyBrepTest, SewSplitsATJunctionAndMergesCloseVertices) {
   expectSoundRings(brep);
 }
 
+// The pairs sewing makes, by brute force: each free half-edge in list order takes the first free
+// half-edge in list order that runs between the same two vertices the other way. Positions in
+// the list; a half-edge already sewn keeps its radial, one left free is its own.
+std::vector<uint32_t> bruteForceMates(const IwPolyBrep& brep) {
+  const IwTA<IwPolyEdge*>& edges = brep.PolyEdges();
+  const uint32_t n = edges.GetSize();
+  std::vector<uint32_t> mate(n);
+  std::vector<bool> open(n);
+  for (uint32_t k = 0; k < n; ++k) {
+    open[k] = edges[k]->IsFree();
+    uint32_t radial = k;
+    EXPECT_TRUE(edges.FindElement(edges[k]->GetRadial(), radial));
+    mate[k] = radial;
+  }
+  for (uint32_t k = 0; k < n; ++k) {
+    const IwPolyVertex* start = edges[k]->GetStartVertex();
+    const IwPolyVertex* end = edges[k]->GetEndVertex();
+    if (!open[k] || start == end) continue;
+    for (uint32_t j = 0; j < n; ++j)
+      if (open[j] && j != k && edges[j]->GetStartVertex() == end && edges[j]->GetEndVertex() == start) {
+        mate[k] = j;
+        mate[j] = k;
+        open[k] = open[j] = false;
+        break;
+      }
+  }
+  return mate;
+}
+
+TEST_F(IwPolyBrepTest, SewPairsAsTheFirstFreeOppositeHalfEdgeInListOrder) {
+  // Random polygons over a few vertices, so that many half-edges run between the same two
+  // vertices either way, some twice along one loop, some collapsed onto one vertex; sewn in two
+  // rounds, the second with half-edges sewn already.
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    std::mt19937 random(seed);
+    IwPolyBrep brep(0.001);
+    std::vector<IwPolyVertex*> v;
+    for (int i = 0; i < 9; ++i) v.push_back(brep.AddVertex(IwPoint3d(i % 3, i / 3, (i * i) % 5), 0.0));
+    int32_t pairsBefore = 0;
+    for (int round = 0; round < 2; ++round) {
+      for (int f = 0; f < 60; ++f) {
+        std::vector<IwPolyVertex*> corners(3 + random() % 4);
+        for (IwPolyVertex*& c : corners) c = v[random() % v.size()];
+        addPolygon(brep, corners);
+      }
+      const std::vector<uint32_t> expected = bruteForceMates(brep);
+      int32_t sewn = -1, free = -1;
+      ASSERT_EQ(brep.Sew(0.001, 0, 0, 1, sewn, free, 0), IW_SUCCESS);
+      const IwTA<IwPolyEdge*>& edges = brep.PolyEdges();
+      ASSERT_EQ(edges.GetSize(), expected.size());
+      int32_t pairs = 0;
+      for (uint32_t k = 0; k < edges.GetSize(); ++k) {
+        ASSERT_EQ(edges[k]->GetRadial(), edges[expected[k]]) << "seed " << seed << " round " << round << " at " << k;
+        pairs += expected[k] > k;
+      }
+      EXPECT_GT(sewn, 0);
+      EXPECT_EQ(sewn, pairs - pairsBefore);  // pairs of an earlier round are not counted again
+      EXPECT_EQ(free, freeHalfEdges(brep));
+      pairsBefore = pairs;
+    }
+  }
+}
+
 TEST_F(IwPolyBrepTest, CopyIsDeepAndMirrorTurnsTheFacesOver) {
   IwPolyBrep brep(0.001);
   makeCube(brep);

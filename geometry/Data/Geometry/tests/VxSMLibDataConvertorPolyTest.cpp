@@ -15,9 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <unistd.h>
 
 using GeometryTests::A;
@@ -145,6 +148,93 @@ TEST(PolyBrepConversionTest, QuadSetLayoutConvertsOnlyWithItsOffsets) {
   IwPolyBrep full(0.001);
   EXPECT_EQ(VxSMLibDataConvertor::VxToIw(full, quads), 1000);
   EXPECT_EQ(full.PolyFaces().GetSize(), 6u);
+}
+
+TEST(PolyBrepConversionTest, CloseCornersOfOneFaceBecomeOneVertex) {
+  // Corners 1 and 2 of the quad lie within the tolerance of each other: the sewing makes them
+  // one vertex, and the later triangle's corner at point 2 takes that vertex as well.
+  const VxFaceSetData mesh = makeFaces({{0, 0, 0}, {1, 0, 0}, {1, 0.004f, 0}, {0, 1, 0}, {2, 1, 0}},
+                                       {{0, 1, 2, 3}, {2, 4, 3}});
+  IwPolyBrep brep(0.001);
+  ASSERT_EQ(VxSMLibDataConvertor::VxToIw(brep, mesh, nullptr, 0.01, 0.0), 1000);
+  EXPECT_EQ(brep.PolyVertices().GetSize(), 4u);
+  const IwTA<IwPolyEdge*>& quad = brep.PolyFaces()[0]->PolyLoops()[0]->PolyEdges();
+  const IwTA<IwPolyEdge*>& triangle = brep.PolyFaces()[1]->PolyLoops()[0]->PolyEdges();
+  EXPECT_EQ(quad[2]->GetStartVertex(), quad[1]->GetStartVertex());
+  EXPECT_EQ(triangle[0]->GetStartVertex(), quad[1]->GetStartVertex());
+  EXPECT_EQ(triangle[2]->GetRadial(), quad[2]);  // sewn across the quad's side from point 2 to 3
+}
+
+// A jittered grid of triangles in shuffled order, its corners sometimes on copies of their
+// point within a quarter of the tolerance along each axis, and some triangles with a corner
+// doubled within the tolerance (a quad).
+VxFaceSetData jitteredGrid(unsigned seed, float tolerance) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<float> jitter(-0.25f * tolerance, 0.25f * tolerance);
+  const int n = 12;
+  VxFaceSetData mesh;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j)
+      mesh.m_points.push_back(Vector3f(float(i) * 0.01f + jitter(random), float(j) * 0.01f + jitter(random), 0));
+  std::vector<std::array<int, 3>> triangles;
+  for (int i = 0; i + 1 < n; ++i)
+    for (int j = 0; j + 1 < n; ++j) {
+      const int p = i * n + j;
+      triangles.push_back({p, p + n, p + n + 1});
+      triangles.push_back({p, p + n + 1, p + 1});
+    }
+  std::shuffle(triangles.begin(), triangles.end(), random);
+  for (const auto& t : triangles) {
+    const unsigned kind = random() % 8;
+    for (int k = 0; k < 3; ++k) {
+      if (kind < 3 || (kind == 7 && k == 1)) {
+        mesh.m_points.push_back(mesh.m_points[t[k]] + Vector3f(jitter(random), jitter(random), jitter(random)));
+        mesh.m_vertices.push_back(mesh.m_points.size() - 1);
+      } else {
+        mesh.m_vertices.push_back(t[k]);
+      }
+      if (kind == 7 && k == 1) mesh.m_vertices.push_back(t[k]);
+    }
+    mesh.m_loops.push_back(mesh.m_vertices.size());
+    mesh.m_faces.push_back(mesh.m_loops.size() - 1);
+  }
+  return mesh;
+}
+
+TEST(PolyBrepConversionTest, CornersOfOnePointWeldAsCornersOnCopiesOfIt) {
+  // Corners sharing a point index may take the vertex found for the first of them; they must
+  // end where corners on copies of the point, each searched for by itself, end.
+  for (unsigned seed = 1; seed <= 12; ++seed)
+    for (float tolerance : {0.001f, 0.004f, 0.008f}) {
+      const VxFaceSetData shared = jitteredGrid(seed, tolerance);
+      VxFaceSetData copies = shared;
+      copies.m_points.clear();
+      for (int k = 0; k < shared.m_vertices.size(); ++k) {
+        copies.m_points.push_back(shared.m_points[shared.m_vertices[k]]);
+        copies.m_vertices[k] = k;
+      }
+      IwPolyBrep a(0.0), b(0.0);
+      ASSERT_EQ(VxSMLibDataConvertor::VxToIw(a, shared, nullptr, tolerance, 0.0), 1000);
+      ASSERT_EQ(VxSMLibDataConvertor::VxToIw(b, copies, nullptr, tolerance, 0.0), 1000);
+      ASSERT_EQ(a.PolyVertices().GetSize(), b.PolyVertices().GetSize()) << seed << " " << tolerance;
+      for (uint32_t k = 0; k < a.PolyVertices().GetSize(); ++k) {
+        const IwPoint3d& p = a.PolyVertices()[k]->GetPoint();
+        const IwPoint3d& q = b.PolyVertices()[k]->GetPoint();
+        ASSERT_TRUE(p.x() == q.x() && p.y() == q.y() && p.z() == q.z()) << seed << " " << k;
+      }
+      const IwTA<IwPolyEdge*>& ea = a.PolyEdges();
+      const IwTA<IwPolyEdge*>& eb = b.PolyEdges();
+      ASSERT_EQ(ea.GetSize(), eb.GetSize());
+      uint32_t ia = 0, ib = 0;
+      for (uint32_t k = 0; k < ea.GetSize(); ++k) {
+        ASSERT_TRUE(a.PolyVertices().FindElement(ea[k]->GetStartVertex(), ia));
+        ASSERT_TRUE(b.PolyVertices().FindElement(eb[k]->GetStartVertex(), ib));
+        ASSERT_EQ(ia, ib) << seed << " " << tolerance << " half-edge " << k;
+        ASSERT_TRUE(ea.FindElement(ea[k]->GetRadial(), ia));
+        ASSERT_TRUE(eb.FindElement(eb[k]->GetRadial(), ib));
+        ASSERT_EQ(ia, ib) << seed << " " << tolerance << " half-edge " << k;
+      }
+    }
 }
 
 TEST(PolyBrepConversionTest, PlanarFacesFromAMesh) {
