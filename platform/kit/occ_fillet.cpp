@@ -16,6 +16,7 @@
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box2d.hxx>
 #include <Geom2d_Line.hxx>
 #include <GeomLProp_SLProps.hxx>
 #include <GeomLib_IsPlanarSurface.hxx>
@@ -49,6 +50,7 @@
 #include <gp_Pln.hxx>
 #include <gp_Pnt.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -549,15 +551,74 @@ bool filletStatusClear(const BRepCheck_ListOfStatus& statuses) {
   return true;
 }
 
+// Twice the signed area a wire encloses on its face's parameter plane, ∮ (u − u0) dv − (v − v0) du
+// along its curves on the face as the wire runs them (Gauss-Legendre, five points on each quarter
+// of a curve's range: exact for lines, within 1e-9 of a turn for circles): positive when the wire
+// runs counter-clockwise, the face on its left. box grows by the points sampled; null when a
+// curve on the face is missing.
+std::optional<double> filletWireArea(const TopoDS_Wire& wire, const TopoDS_Face& face, Bnd_Box2d& box) {
+  static constexpr double kNodes[5] = {-0.9061798459386640, -0.5384693101056831, 0.0, 0.5384693101056831,
+                                       0.9061798459386640};
+  static constexpr double kWeights[5] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889,
+                                         0.4786286704993665, 0.2369268850561891};
+  double area = 0.0;
+  bool first = true;
+  gp_Pnt2d origin;
+  for (TopoDS_Iterator it(wire); it.More(); it.Next()) {
+    if (it.Value().ShapeType() != TopAbs_EDGE) continue;
+    const TopoDS_Edge& edge = TopoDS::Edge(it.Value());
+    if (edge.Orientation() != TopAbs_FORWARD && edge.Orientation() != TopAbs_REVERSED) continue;
+    double t0 = 0, t1 = 0;
+    const Handle(Geom2d_Curve) uv = BRep_Tool::CurveOnSurface(edge, face, t0, t1);
+    if (uv.IsNull() || !(t0 < t1) || !std::isfinite(t0) || !std::isfinite(t1)) return std::nullopt;
+    if (first) origin = uv->Value(t0), first = false;
+    double sum = 0.0;
+    constexpr int kPieces = 4;
+    const double half = 0.5 * (t1 - t0) / kPieces;
+    for (int piece = 0; piece < kPieces; ++piece) {
+      const double middle = t0 + (2 * piece + 1) * half;
+      for (int k = 0; k < 5; ++k) {
+        gp_Pnt2d p;
+        gp_Vec2d d;
+        uv->D1(middle + kNodes[k] * half, p, d);
+        box.Add(p);
+        sum += kWeights[k] * half * ((p.X() - origin.X()) * d.Y() - (p.Y() - origin.Y()) * d.X());
+      }
+    }
+    area += edge.Orientation() == TopAbs_REVERSED ? -sum : sum;
+  }
+  return area;
+}
+
+// Whether the only wire of a finite face (forward) bounds it: it runs counter-clockwise about a
+// part of the parameter plane that is not empty (against the wire's own box). OpenCASCADE's check
+// of a face's wires asks the same of a single wire (that it is no hole) through a classifier
+// sampled along the wire, which cost as much as the rest of the face's checks together.
+bool filletSingleWireBounds(const TopoDS_Face& face) {
+  TopoDS_Iterator wires(face);
+  while (wires.More() && wires.Value().ShapeType() != TopAbs_WIRE) wires.Next();
+  if (!wires.More()) return false;
+  Bnd_Box2d box;
+  const std::optional<double> area = filletWireArea(TopoDS::Wire(wires.Value()), face, box);
+  if (!area || box.IsVoid()) return false;
+  double u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+  box.Get(u0, v0, u1, v1);
+  return *area > 1e-9 * (u1 - u0) * (v1 - v0);
+}
+
 // Whether the rounded shape is sound: the checks of OpenCASCADE's whole-shape analysis, on what the
 // rounding made. Every shell of a solid closed, every shell consistently oriented (a radius too
-// large leaves gaps and overlaps); on every face that is not a face of the shape before rounding (the round faces and the
-// faces they cut), its wires closed in space and on the face, oriented, crossing neither themselves
-// nor each other, its edges whole (a curve, a range) and their vertices on them. The faces the
-// rounding kept are the shape's before rounding, and checking them again cost as much as the
-// rounding of a few edges. Whether the curves on faces run along their edges is not sampled again:
-// the rounding's last step makes every edge same-parameter within its tolerance (widening it where
-// needed), and the read-back samples them against the converted edges anyway.
+// large leaves gaps and overlaps); on every face that is not a face of the shape before rounding
+// (the round faces and the faces they cut), its wires closed in space and on the face, oriented,
+// not crossing each other, its edges whole (a curve, a range) and their vertices on them. The
+// faces the rounding kept are the shape's before rounding, and checking them again cost as much
+// as the rounding of a few edges. Whether a wire crosses itself is asked of the faces the rounding
+// made only (on a surface the shape before did not have): a face it cut keeps its surface and
+// wire but where a round face meets it, along the round face's own edge, and that check was the
+// dearest of a wire's. A face with one wire is checked for bounding its side by the wire's signed
+// area. Whether the curves on faces run along their edges is not sampled again: the rounding's
+// last step makes every edge same-parameter within its tolerance (widening it where needed), and
+// the read-back samples them against the converted edges anyway.
 bool roundedShapeSound(const TopoDS_Shape& before, const TopoDS_Shape& rounded) {
   // A solid's shells closed; every shell's faces agreeing in orientation.
   TopTools_MapOfShape inSolids;
@@ -573,6 +634,11 @@ bool roundedShapeSound(const TopoDS_Shape& before, const TopoDS_Shape& rounded) 
   }
   TopTools_IndexedMapOfShape kept;
   TopExp::MapShapes(before, TopAbs_FACE, kept);
+  std::vector<const Geom_Surface*> surfaces;
+  for (int f = 1; f <= kept.Extent(); ++f) {
+    TopLoc_Location location;
+    surfaces.push_back(BRep_Tool::Surface(TopoDS::Face(kept(f)), location).get());
+  }
   TopTools_MapOfShape edges;
   NCollection_DataMap<TopoDS_Shape, Handle(BRepCheck_Vertex), TopTools_ShapeMapHasher> vertices;
   TopTools_IndexedMapOfShape faces;
@@ -582,11 +648,20 @@ bool roundedShapeSound(const TopoDS_Shape& before, const TopoDS_Shape& rounded) 
     const TopoDS_Face& face = TopoDS::Face(faces(f));
     const Handle(BRepCheck_Face) faceCheck = new BRepCheck_Face(face);
     if (!filletStatusClear(faceCheck->Status())) return false;
+    TopLoc_Location location;
+    const Geom_Surface* surface = BRep_Tool::Surface(face, location).get();
+    const bool made = std::find(surfaces.begin(), surfaces.end(), surface) == surfaces.end();
+    int wires = 0;
     for (TopoDS_Iterator it(face); it.More(); it.Next()) {
       if (it.Value().ShapeType() != TopAbs_WIRE) continue;
+      ++wires;
       const Handle(BRepCheck_Wire) wire = new BRepCheck_Wire(TopoDS::Wire(it.Value()));
-      wire->InContext(face);
-      if (!filletStatusClear(wire->Status()) || !filletStatusClear(wire->StatusOnShape(face))) return false;
+      TopoDS_Edge crossing1, crossing2;
+      if (!filletStatusClear(wire->Status()) ||
+          (made && wire->SelfIntersect(face, crossing1, crossing2) != BRepCheck_NoError) ||
+          wire->Closed() != BRepCheck_NoError || wire->Orientation(face) != BRepCheck_NoError ||
+          wire->Closed2d(face) != BRepCheck_NoError)
+        return false;
     }
     for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
       const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
@@ -605,9 +680,12 @@ bool roundedShapeSound(const TopoDS_Shape& before, const TopoDS_Shape& rounded) 
         if (!filletStatusClear(vertex->StatusOnShape(edge))) return false;
       }
     }
-    if (faceCheck->IntersectWires() != BRepCheck_NoError || faceCheck->ClassifyWires() != BRepCheck_NoError ||
-        faceCheck->OrientationOfWires() != BRepCheck_NoError)
+    if (wires == 1 && !face.Infinite()) {
+      if (!filletSingleWireBounds(TopoDS::Face(face.Oriented(TopAbs_FORWARD)))) return false;
+    } else if (faceCheck->IntersectWires() != BRepCheck_NoError || faceCheck->ClassifyWires() != BRepCheck_NoError ||
+               faceCheck->OrientationOfWires() != BRepCheck_NoError) {
       return false;
+    }
   }
   return true;
 }
