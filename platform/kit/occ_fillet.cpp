@@ -6,6 +6,7 @@
 #include "platform/kit/occ_topo.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepTools_WireExplorer.hxx>
 #include <BRepCheck_Edge.hxx>
 #include <BRepCheck_Face.hxx>
 #include <BRepCheck_ListOfStatus.hxx>
@@ -18,6 +19,7 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box2d.hxx>
 #include <Geom2d_Line.hxx>
+#include <GeomAdaptor_Surface.hxx>
 #include <GeomLProp_SLProps.hxx>
 #include <GeomLib_IsPlanarSurface.hxx>
 #include <GeomProjLib.hxx>
@@ -28,6 +30,7 @@
 #include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
 #include <NCollection_DataMap.hxx>
+#include <Precision.hxx>
 #include <ShapeUpgrade_ShapeDivideClosed.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
@@ -606,6 +609,77 @@ bool filletSingleWireBounds(const TopoDS_Face& face) {
   return *area > 1e-9 * (u1 - u0) * (v1 - v0);
 }
 
+// Whether a wire (of a forward face) is closed, in space and on the face: every oriented edge's
+// first vertex as the wire runs it is as often some edge's last, an edge is used at most twice and
+// then both ways (a seam); the walk along the curves on the face finds every oriented edge, and
+// its start and end meet in space within the vertices' tolerance and on the face within 1 % of the
+// surface's range or the tolerance's reach on the face. These are the closures OpenCASCADE's check
+// of a wire in its face asks for (there in three passes over maps of the wire: the topology, the
+// chain of orientations and the walk); orientation is the signed area's or the face check's.
+bool filletWireClosed(const TopoDS_Wire& wire, const TopoDS_Face& face) {
+  std::vector<std::pair<TopoDS_Vertex, int>> balance;  // a vertex, its starts less its ends
+  auto count = [&balance](const TopoDS_Vertex& vertex, int step) {
+    for (auto& [v, n] : balance)
+      if (v.IsSame(vertex)) {
+        n += step;
+        return;
+      }
+    balance.emplace_back(vertex, step);
+  };
+  std::vector<TopoDS_Edge> used;
+  for (TopoDS_Iterator it(wire); it.More(); it.Next()) {
+    if (it.Value().ShapeType() != TopAbs_EDGE) continue;
+    const TopoDS_Edge& edge = TopoDS::Edge(it.Value());
+    if (edge.Orientation() != TopAbs_FORWARD && edge.Orientation() != TopAbs_REVERSED) continue;
+    int uses = 0;
+    for (const TopoDS_Edge& other : used)
+      if (other.IsSame(edge)) {
+        if (other.Orientation() == edge.Orientation()) return false;
+        ++uses;
+      }
+    if (uses >= 2) return false;
+    used.push_back(edge);
+    TopoDS_Vertex first, last;
+    TopExp::Vertices(edge, first, last, Standard_True);
+    if (first.IsNull() || last.IsNull()) return false;
+    count(first, 1);
+    count(last, -1);
+  }
+  if (used.empty()) return false;
+  for (const auto& [vertex, n] : balance)
+    if (n != 0) return false;
+  BRepTools_WireExplorer walk(wire, face);
+  if (!walk.More()) return false;
+  const TopoDS_Edge start = walk.Current();
+  size_t found = 0;
+  TopoDS_Edge end;
+  for (; walk.More(); walk.Next(), ++found) end = walk.Current();
+  if (found != used.size()) return false;
+  // Where the walk starts and ends, in space and on the face (as the edges run).
+  const TopoDS_Vertex v0 = TopExp::FirstVertex(start, Standard_True), v1 = TopExp::LastVertex(end, Standard_True);
+  if (v0.IsNull() || v1.IsNull()) return false;
+  const double tol = std::max(BRep_Tool::Tolerance(v0), BRep_Tool::Tolerance(v1));
+  if (!v0.IsSame(v1) && BRep_Tool::Pnt(v0).Distance(BRep_Tool::Pnt(v1)) >= tol) return false;
+  gp_Pnt2d a, b, p0, p1;
+  BRep_Tool::UVPoints(start, face, a, b);
+  p0 = start.Orientation() == TopAbs_REVERSED ? b : a;
+  BRep_Tool::UVPoints(end, face, a, b);
+  p1 = end.Orientation() == TopAbs_REVERSED ? a : b;
+  const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+  double u0 = 0, u1 = 0, s0 = 0, s1 = 0;
+  surface->Bounds(u0, u1, s0, s1);
+  const double du = std::fabs(p0.X() - p1.X()), dv = std::fabs(p0.Y() - p1.Y());
+  if (du < 0.01 * (u1 - u0) && dv < 0.01 * (s1 - s0)) return true;
+  gp_Pnt p;
+  gp_Vec su, sv;
+  surface->D1(0.5 * (p0.X() + p1.X()), 0.5 * (p0.Y() + p1.Y()), p, su, sv);
+  const GeomAdaptor_Surface adaptor(surface);
+  double reach = std::max(adaptor.UResolution(tol), adaptor.VResolution(tol));
+  if (su.Magnitude() > Precision::Confusion()) reach = std::max(reach, tol / su.Magnitude());
+  if (sv.Magnitude() > Precision::Confusion()) reach = std::max(reach, tol / sv.Magnitude());
+  return std::max(du, dv) < 2.0 * reach;
+}
+
 // Whether the rounded shape is sound: the checks of OpenCASCADE's whole-shape analysis, on what the
 // rounding made. Every shell of a solid closed, every shell consistently oriented (a radius too
 // large leaves gaps and overlaps); on every face that is not a face of the shape before rounding
@@ -651,17 +725,20 @@ bool roundedShapeSound(const TopoDS_Shape& before, const TopoDS_Shape& rounded) 
     TopLoc_Location location;
     const Geom_Surface* surface = BRep_Tool::Surface(face, location).get();
     const bool made = std::find(surfaces.begin(), surfaces.end(), surface) == surfaces.end();
+    const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
     int wires = 0;
-    for (TopoDS_Iterator it(face); it.More(); it.Next()) {
+    for (TopoDS_Iterator it(forward); it.More(); it.Next()) {
       if (it.Value().ShapeType() != TopAbs_WIRE) continue;
       ++wires;
-      const Handle(BRepCheck_Wire) wire = new BRepCheck_Wire(TopoDS::Wire(it.Value()));
-      TopoDS_Edge crossing1, crossing2;
-      if (!filletStatusClear(wire->Status()) ||
-          (made && wire->SelfIntersect(face, crossing1, crossing2) != BRepCheck_NoError) ||
-          wire->Closed() != BRepCheck_NoError || wire->Orientation(face) != BRepCheck_NoError ||
-          wire->Closed2d(face) != BRepCheck_NoError)
-        return false;
+      const TopoDS_Wire& wire = TopoDS::Wire(it.Value());
+      if (!filletWireClosed(wire, forward)) return false;
+      if (made) {
+        const Handle(BRepCheck_Wire) check = new BRepCheck_Wire(wire);
+        TopoDS_Edge crossing1, crossing2;
+        if (!filletStatusClear(check->Status()) ||
+            check->SelfIntersect(forward, crossing1, crossing2) != BRepCheck_NoError)
+          return false;
+      }
     }
     for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
       const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
@@ -681,7 +758,7 @@ bool roundedShapeSound(const TopoDS_Shape& before, const TopoDS_Shape& rounded) 
       }
     }
     if (wires == 1 && !face.Infinite()) {
-      if (!filletSingleWireBounds(TopoDS::Face(face.Oriented(TopAbs_FORWARD)))) return false;
+      if (!filletSingleWireBounds(forward)) return false;
     } else if (faceCheck->IntersectWires() != BRepCheck_NoError || faceCheck->ClassifyWires() != BRepCheck_NoError ||
                faceCheck->OrientationOfWires() != BRepCheck_NoError) {
       return false;
