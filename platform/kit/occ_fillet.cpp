@@ -6,7 +6,6 @@
 #include "platform/kit/occ_topo.h"
 
 #include <BRepAdaptor_Curve.hxx>
-#include <BRepTools_WireExplorer.hxx>
 #include <BRepCheck_Edge.hxx>
 #include <BRepCheck_Face.hxx>
 #include <BRepCheck_ListOfStatus.hxx>
@@ -19,6 +18,7 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box2d.hxx>
 #include <Geom2d_Line.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
 #include <GeomAdaptor_Surface.hxx>
 #include <GeomLProp_SLProps.hxx>
 #include <GeomLib_IsPlanarSurface.hxx>
@@ -64,6 +64,7 @@
 TopoDS_Shape occ_solidOf(const IwBrep& brep, const char* operation);
 bool occ_curveOnFaceFits(const Geom_Surface& surface, const Geom2d_Curve& uv, const Geom_Curve* edgeCurve,
                          const TopoDS_Edge& edge, double first, double last);
+std::vector<TopoDS_Edge> occ_wireEdges(const TopoDS_Wire& wire, const TopoDS_Face& face);
 
 namespace {
 
@@ -648,13 +649,10 @@ bool filletWireClosed(const TopoDS_Wire& wire, const TopoDS_Face& face) {
   if (used.empty()) return false;
   for (const auto& [vertex, n] : balance)
     if (n != 0) return false;
-  BRepTools_WireExplorer walk(wire, face);
-  if (!walk.More()) return false;
-  const TopoDS_Edge start = walk.Current();
-  size_t found = 0;
-  TopoDS_Edge end;
-  for (; walk.More(); walk.Next(), ++found) end = walk.Current();
-  if (found != used.size()) return false;
+  const std::vector<TopoDS_Edge> walk = occ_wireEdges(wire, face);
+  if (walk.size() != used.size()) return false;
+  const TopoDS_Edge& start = walk.front();
+  const TopoDS_Edge& end = walk.back();
   // Where the walk starts and ends, in space and on the face (as the edges run).
   const TopoDS_Vertex v0 = TopExp::FirstVertex(start, Standard_True), v1 = TopExp::LastVertex(end, Standard_True);
   if (v0.IsNull() || v1.IsNull()) return false;
@@ -678,6 +676,50 @@ bool filletWireClosed(const TopoDS_Wire& wire, const TopoDS_Face& face) {
   if (su.Magnitude() > Precision::Confusion()) reach = std::max(reach, tol / su.Magnitude());
   if (sv.Magnitude() > Precision::Confusion()) reach = std::max(reach, tol / sv.Magnitude());
   return std::max(du, dv) < 2.0 * reach;
+}
+
+// Whether a wire (of a forward face) whose curves on the face are all straight crosses itself:
+// two of its segments meet other than at an end of both (within 1e-6 on the face), or overlap.
+// Null when a curve is not a line: OpenCASCADE's sampled intersector answers then. The round
+// faces of circular and straight edges between planes, cylinders and cones are bounded by iso
+// lines of their surfaces, where the intersector cost more than the rest of the wire's checks.
+std::optional<bool> filletStraightWireCrosses(const TopoDS_Wire& wire, const TopoDS_Face& face) {
+  std::vector<std::pair<gp_Pnt2d, gp_Pnt2d>> segments;
+  for (TopoDS_Iterator it(wire); it.More(); it.Next()) {
+    if (it.Value().ShapeType() != TopAbs_EDGE) continue;
+    double t0 = 0, t1 = 0;
+    const Handle(Geom2d_Curve) uv = BRep_Tool::CurveOnSurface(TopoDS::Edge(it.Value()), face, t0, t1);
+    Handle(Geom2d_Curve) basis = uv;
+    while (const auto trimmed = Handle(Geom2d_TrimmedCurve)::DownCast(basis)) basis = trimmed->BasisCurve();
+    if (Handle(Geom2d_Line)::DownCast(basis).IsNull() || !std::isfinite(t0) || !std::isfinite(t1)) return std::nullopt;
+    const gp_Pnt2d a = uv->Value(t0), b = uv->Value(t1);
+    if (a.Distance(b) > 1e-12) segments.emplace_back(a, b);
+  }
+  constexpr double kMeet = 1e-6;
+  auto atEnd = [](const gp_Pnt2d& p, const std::pair<gp_Pnt2d, gp_Pnt2d>& segment) {
+    return p.Distance(segment.first) <= kMeet || p.Distance(segment.second) <= kMeet;
+  };
+  for (size_t i = 0; i < segments.size(); ++i)
+    for (size_t j = i + 1; j < segments.size(); ++j) {
+      const auto& [p0, p1] = segments[i];
+      const auto& [q0, q1] = segments[j];
+      const gp_Vec2d r(p0, p1), s(q0, q1), pq(p0, q0);
+      const double denominator = r.Crossed(s);
+      if (std::fabs(denominator) > 1e-12 * r.Magnitude() * s.Magnitude()) {
+        const double t = pq.Crossed(s) / denominator, u = pq.Crossed(r) / denominator;
+        if (t < -1e-12 || t > 1.0 + 1e-12 || u < -1e-12 || u > 1.0 + 1e-12) continue;
+        const gp_Pnt2d meet(p0.XY() + t * r.XY());
+        if (!atEnd(meet, segments[i]) || !atEnd(meet, segments[j])) return true;
+        continue;
+      }
+      // Parallel: crossing when on one line and overlapping over more than a point.
+      if (std::fabs(pq.Crossed(r)) / r.Magnitude() > kMeet) continue;
+      const double length = r.Magnitude();
+      const gp_Vec2d along = r / length;
+      const double a = pq.Dot(along), b = gp_Vec2d(p0, q1).Dot(along);
+      if (std::min(length, std::max(a, b)) - std::max(0.0, std::min(a, b)) > kMeet) return true;
+    }
+  return false;
 }
 
 // Whether the rounded shape is sound: the checks of OpenCASCADE's whole-shape analysis, on what the
@@ -733,6 +775,10 @@ bool roundedShapeSound(const TopoDS_Shape& before, const TopoDS_Shape& rounded) 
       const TopoDS_Wire& wire = TopoDS::Wire(it.Value());
       if (!filletWireClosed(wire, forward)) return false;
       if (made) {
+        if (const std::optional<bool> crosses = filletStraightWireCrosses(wire, forward)) {
+          if (*crosses) return false;
+          continue;
+        }
         const Handle(BRepCheck_Wire) check = new BRepCheck_Wire(wire);
         TopoDS_Edge crossing1, crossing2;
         if (!filletStatusClear(check->Status()) ||

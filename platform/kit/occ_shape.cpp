@@ -80,6 +80,54 @@ bool occ_curveOnFaceFits(const Geom_Surface& surface, const Geom2d_Curve& uv, co
   return true;
 }
 
+// The oriented edges of a wire of a forward face in the order they run (also used by
+// occ_fillet.cpp): from the wire's first edge on, each next edge the only one left that starts
+// where the last one ended, in space (the same vertex) and on the face (within 1e-6, far below a
+// period, so that a seam's two uses are told apart), the last ending where the first starts; when
+// that fails (an edge with no next or with two), the order of OpenCASCADE's walk along the curves
+// on the face, which leaves out what it cannot reach. The walk maps the wire's vertices and edges
+// first and cost as much as reading the face's curves.
+std::vector<TopoDS_Edge> occ_wireEdges(const TopoDS_Wire& wire, const TopoDS_Face& face) {
+  struct Use {
+    TopoDS_Edge edge;
+    TopoDS_Vertex first, last;
+    gp_Pnt2d start, end;
+  };
+  std::vector<Use> uses;
+  for (TopoDS_Iterator it(wire); it.More(); it.Next()) {
+    if (it.Value().ShapeType() != TopAbs_EDGE ||
+        (it.Value().Orientation() != TopAbs_FORWARD && it.Value().Orientation() != TopAbs_REVERSED))
+      continue;
+    Use use;
+    use.edge = TopoDS::Edge(it.Value());
+    TopExp::Vertices(use.edge, use.first, use.last, Standard_True);
+    gp_Pnt2d a, b;
+    BRep_Tool::UVPoints(use.edge, face, a, b);
+    const bool reversed = use.edge.Orientation() == TopAbs_REVERSED;
+    use.start = reversed ? b : a;
+    use.end = reversed ? a : b;
+    uses.push_back(use);
+  }
+  constexpr double kMeet = 1e-6;
+  bool chained = !uses.empty() && !uses[0].first.IsNull();
+  for (size_t i = 1; i < uses.size() && chained; ++i) {
+    size_t next = 0, found = 0;
+    for (size_t j = i; j < uses.size(); ++j)
+      if (uses[j].first.IsSame(uses[i - 1].last) && uses[j].start.Distance(uses[i - 1].end) <= kMeet) next = j, ++found;
+    chained = found == 1;
+    if (chained) std::swap(uses[i], uses[next]);
+  }
+  std::vector<TopoDS_Edge> edges;
+  if (chained && uses.back().last.IsSame(uses[0].first) && uses.back().end.Distance(uses[0].start) <= kMeet) {
+    for (const Use& use : uses) edges.push_back(use.edge);
+    return edges;
+  }
+  for (BRepTools_WireExplorer it(wire, face); it.More(); it.Next())
+    if (it.Current().Orientation() == TopAbs_FORWARD || it.Current().Orientation() == TopAbs_REVERSED)
+      edges.push_back(it.Current());
+  return edges;
+}
+
 namespace {
 
 void reportFailure(const char* operation, const Standard_Failure& failure) {
@@ -250,10 +298,8 @@ private:
       IwTA<int32_t> orientations;
       IwTA<IwBSplineCurve*> uvCurves;
       bool ok = true;
-      for (BRepTools_WireExplorer it(wire, forward); it.More() && ok; it.Next()) {
-        const TopoDS_Edge& edge = it.Current();
+      for (const TopoDS_Edge& edge : occ_wireEdges(wire, forward)) {
         const TopAbs_Orientation o = edge.Orientation();
-        if (o != TopAbs_FORWARD && o != TopAbs_REVERSED) continue;
         const int index = m_edgeMap.FindIndex(edge);
         BRepAdaptor_Curve2d adaptor2d(edge, forward);
         const Handle(Geom2d_BSplineCurve) uvSpline = bsplineOf(adaptor2d);
