@@ -19,6 +19,7 @@
 #include <Bnd_Box2d.hxx>
 #include <Geom2d_Line.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
+#include <GeomAdaptor_Curve.hxx>
 #include <GeomAdaptor_Surface.hxx>
 #include <GeomLProp_SLProps.hxx>
 #include <GeomLib_IsPlanarSurface.hxx>
@@ -125,8 +126,11 @@ double filletAngle(const gp_Vec& v, const gp_Dir& x, const gp_Dir& y, double nea
 }
 
 // Whether the curve over [t0, t1] is an arc of a circle (at most one turn) run at increasing angle.
-bool filletCircleOf(const Geom_Curve& curve, double t0, double t1, FilletCircle& out) {
+bool filletCircleOf(const Handle(Geom_Curve)& geometry, double t0, double t1, FilletCircle& out) {
   if (!(t0 < t1)) return false;
+  // The samples run span by span: the adaptor evaluates a B-spline from its span's polynomial,
+  // made once per span.
+  const GeomAdaptor_Curve curve(geometry);
   const gp_Pnt p0 = curve.Value(t0);
   const gce_MakeCirc make(p0, curve.Value(t0 + (t1 - t0) / 3.0), curve.Value(t0 + 2.0 * (t1 - t0) / 3.0));
   if (!make.IsDone()) return false;
@@ -188,7 +192,7 @@ bool filletCylinderOf(const Handle(Geom_BSplineSurface)& surface, FilletCylinder
   double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
   surface->Bounds(u0, u1, v0, v1);
   FilletCircle bottom, top;
-  if (!filletCircleOf(*surface->VIso(v0), u0, u1, bottom) || !filletCircleOf(*surface->VIso(v1), u0, u1, top))
+  if (!filletCircleOf(surface->VIso(v0), u0, u1, bottom) || !filletCircleOf(surface->VIso(v1), u0, u1, top))
     return false;
   const gp_Vec rise(bottom.frame.Location(), top.frame.Location());
   if (std::fabs(bottom.radius - top.radius) > kFitTolerance || rise.Magnitude() < kFitTolerance ||
@@ -334,7 +338,7 @@ private:
     if (edge.degenerate || curve.IsNull()) return;
     if (filletLineOf(*curve, edge.line, edge.lineKeepsParameters))
       edge.kind = Edge::Line;
-    else if (filletCircleOf(*curve, edge.first, edge.last, edge.circle))
+    else if (filletCircleOf(curve, edge.first, edge.last, edge.circle))
       edge.kind = Edge::Circle;
   }
 

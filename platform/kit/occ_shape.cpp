@@ -29,6 +29,8 @@
 #include <GeomConvert.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <GeomAdaptor_Curve.hxx>
+#include <GeomAdaptor_Surface.hxx>
 #include <Geom_Line.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
@@ -81,13 +83,17 @@ FitPoints edgeFitPoints(const Geom_Curve* edgeCurve, const TopoDS_Edge& edge, do
     points.fill(BRep_Tool::Pnt(TopExp::FirstVertex(edge)));
     return points;
   }
-  for (int i = 0; i < kFitSamples; ++i) points[size_t(i)] = edgeCurve->Value(fitParameter(first, last, i));
+  // Through an adaptor, which evaluates a B-spline from the polynomial of its span, made once per
+  // span the samples meet.
+  const GeomAdaptor_Curve curve{Handle(Geom_Curve)(edgeCurve)};
+  for (int i = 0; i < kFitSamples; ++i) points[size_t(i)] = curve.Value(fitParameter(first, last, i));
   return points;
 }
 
 double fitTolerance(const TopoDS_Edge& edge) { return std::max(BRep_Tool::Tolerance(edge), Precision::Confusion()); }
 
-bool fitsAt(const Geom_Surface& surface, const Geom2d_Curve& uv, const FitPoints& points, double tol, double first,
+template <class Surface>
+bool fitsAt(const Surface& surface, const Geom2d_Curve& uv, const FitPoints& points, double tol, double first,
             double last) {
   for (int i = 0; i < kFitSamples; ++i) {
     const gp_Pnt2d p = uv.Value(fitParameter(first, last, i));
@@ -238,7 +244,13 @@ Handle(Geom_BSplineSurface) bsplineOf(const TopoDS_Face& face, double u0, double
   const Handle(Geom_BSplineSurface) spline = Handle(Geom_BSplineSurface)::DownCast(surface);
   if (!spline.IsNull()) return spline;
   if (!(u0 < u1) || !(v0 < v1)) return nullptr;
-  return GeomConvert::SurfaceToBSplineSurface(new Geom_RectangularTrimmedSurface(surface, u0, u1, v0, v1));
+  const Handle(Geom_BSplineSurface) converted =
+      GeomConvert::SurfaceToBSplineSurface(new Geom_RectangularTrimmedSurface(surface, u0, u1, v0, v1));
+  // Made here, it is unrolled in place (the kit's records are clamped), so that occ_kitSurface
+  // need not copy it; the surface stays the same.
+  if (converted->IsUPeriodic()) converted->SetUNotPeriodic();
+  if (converted->IsVPeriodic()) converted->SetVNotPeriodic();
+  return converted;
 }
 
 class ShapeReader {
@@ -318,6 +330,7 @@ private:
     const Handle(Geom_BSplineSurface) g = bsplineOf(forward, u0, u1, v0, v1);
     IwBSplineSurface* s = g.IsNull() ? nullptr : occ_kitSurface(m_context, g);
     if (!s) return false;
+    const GeomAdaptor_Surface surfaceAdaptor(g);
     IwFace* kitFace = m_staging.AddFace(s, IwExtent2d(IwVector2d(u0, v0), IwVector2d(u1, v1)),
                                         BRep_Tool::Tolerance(forward), face.Orientation() == TopAbs_REVERSED);
     // The outer wire first, then the others in the face's order.
@@ -336,7 +349,7 @@ private:
         const int index = m_edgeMap.FindIndex(edge);
         BRepAdaptor_Curve2d adaptor2d(edge, forward);
         const Handle(Geom2d_BSplineCurve) uvSpline = bsplineOf(adaptor2d);
-        ok = index > 0 && !uvSpline.IsNull() && (!m_checkFit || fits(*g, adaptor2d, *uvSpline, size_t(index - 1), edge));
+        ok = index > 0 && !uvSpline.IsNull() && (!m_checkFit || fits(surfaceAdaptor, adaptor2d, *uvSpline, size_t(index - 1), edge));
         IwBSplineCurve* uv = ok ? kitCurve(m_context, uvSpline) : nullptr;
         ok = uv != nullptr;
         if (!ok) break;
@@ -354,9 +367,11 @@ private:
   }
 
   // occ_curveOnFaceFits for a curve on a face of edge i, with the edge's points at the samples
-  // computed once for its uses over the same range, and a straight curve on the face evaluated
-  // as the line it converts to exactly.
-  bool fits(const Geom_Surface& surface, const BRepAdaptor_Curve2d& adaptor2d, const Geom2d_BSplineCurve& uvSpline,
+  // computed once for its uses over the same range, a straight curve on the face evaluated as the
+  // line it converts to exactly, and the surface through the face's adaptor, which evaluates a
+  // B-spline from the polynomial of the span last met (made once per span: the samples of a curve
+  // on the face run span by span, those along a seam within one).
+  bool fits(const GeomAdaptor_Surface& surface, const BRepAdaptor_Curve2d& adaptor2d, const Geom2d_BSplineCurve& uvSpline,
             size_t i, const TopoDS_Edge& edge) {
     const double first = adaptor2d.FirstParameter(), last = adaptor2d.LastParameter();
     if (m_fitPoints.size() < m_curves.size()) m_fitPoints.resize(m_curves.size());
