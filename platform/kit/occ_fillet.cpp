@@ -726,6 +726,65 @@ std::optional<bool> filletStraightWireCrosses(const TopoDS_Wire& wire, const Top
   return false;
 }
 
+// Whether a shell is shown closed and consistently oriented in one pass: every face in it once
+// and oriented; every edge but degenerate ones used twice, once each way as the faces run it (a
+// seam twice by its face); the faces connected through their edges. Anything else (a free edge, an
+// edge of three faces, a face twice, an edge neither forward nor reversed) is left to
+// OpenCASCADE's check of the shell, which tells those cases apart: it maps the shell's edges to
+// their faces twice over (for connection, then for closure), which cost as much as the checks of
+// the faces the rounding made.
+bool filletShellShownClosed(const TopoDS_Shell& shell) {
+  struct Use {
+    const TopoDS_TShape* edge;
+    TopLoc_Location location;
+    TopAbs_Orientation orientation;
+    int face;
+  };
+  std::vector<Use> uses;
+  std::vector<const TopoDS_TShape*> faces;
+  for (TopoDS_Iterator it(shell); it.More(); it.Next()) {
+    const TopoDS_Shape& face = it.Value();
+    if (face.ShapeType() != TopAbs_FACE ||
+        (face.Orientation() != TopAbs_FORWARD && face.Orientation() != TopAbs_REVERSED))
+      return false;
+    faces.push_back(face.TShape().get());
+    for (TopoDS_Iterator wires(face); wires.More(); wires.Next()) {
+      if (wires.Value().ShapeType() != TopAbs_WIRE) return false;
+      for (TopoDS_Iterator edges(wires.Value()); edges.More(); edges.Next()) {
+        const TopoDS_Shape& edge = edges.Value();
+        if (edge.ShapeType() != TopAbs_EDGE ||
+            (edge.Orientation() != TopAbs_FORWARD && edge.Orientation() != TopAbs_REVERSED))
+          return false;
+        if (BRep_Tool::Degenerated(TopoDS::Edge(edge))) continue;
+        uses.push_back({edge.TShape().get(), edge.Location(), edge.Orientation(), int(faces.size() - 1)});
+      }
+    }
+  }
+  if (faces.empty()) return false;
+  std::vector<const TopoDS_TShape*> sorted = faces;
+  std::sort(sorted.begin(), sorted.end());
+  if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return false;
+  std::vector<int> parent(faces.size());
+  for (size_t i = 0; i < parent.size(); ++i) parent[i] = int(i);
+  auto root = [&parent](int i) {
+    while (parent[size_t(i)] != i) i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+    return i;
+  };
+  std::sort(uses.begin(), uses.end(), [](const Use& a, const Use& b) { return a.edge < b.edge; });
+  for (size_t i = 0; i < uses.size(); i += 2) {
+    if (i + 1 >= uses.size()) return false;
+    const Use& a = uses[i];
+    const Use& b = uses[i + 1];
+    if (a.edge != b.edge || (i + 2 < uses.size() && uses[i + 2].edge == a.edge) || !a.location.IsEqual(b.location) ||
+        a.orientation == b.orientation)
+      return false;
+    parent[size_t(root(a.face))] = root(b.face);
+  }
+  for (size_t i = 0; i < faces.size(); ++i)
+    if (root(int(i)) != root(0)) return false;
+  return true;
+}
+
 // Whether the rounded shape is sound: the checks of OpenCASCADE's whole-shape analysis, on what the
 // rounding made. Every shell of a solid closed, every shell consistently oriented (a radius too
 // large leaves gaps and overlaps); on every face that is not a face of the shape before rounding
@@ -746,6 +805,7 @@ bool roundedShapeSound(const TopoDS_Shape& before, const TopoDS_Shape& rounded) 
     for (TopExp_Explorer shells(solids.Current(), TopAbs_SHELL); shells.More(); shells.Next())
       inSolids.Add(shells.Current());
   for (TopExp_Explorer shells(rounded, TopAbs_SHELL); shells.More(); shells.Next()) {
+    if (inSolids.Contains(shells.Current()) && filletShellShownClosed(TopoDS::Shell(shells.Current()))) continue;
     const Handle(BRepCheck_Shell) shell = new BRepCheck_Shell(TopoDS::Shell(shells.Current()));
     if (!filletStatusClear(shell->Status()) ||
         (inSolids.Contains(shells.Current()) && shell->Closed() != BRepCheck_NoError) ||
