@@ -65,7 +65,6 @@
 TopoDS_Shape occ_solidOf(const IwBrep& brep, const char* operation);
 bool occ_curveOnFaceFits(const Geom_Surface& surface, const Geom2d_Curve& uv, const Geom_Curve* edgeCurve,
                          const TopoDS_Edge& edge, double first, double last);
-std::vector<TopoDS_Edge> occ_wireEdges(const TopoDS_Wire& wire, const TopoDS_Face& face);
 
 namespace {
 
@@ -559,6 +558,12 @@ bool filletStatusClear(const BRepCheck_ListOfStatus& statuses) {
   return true;
 }
 
+// Whether a curve on a face is a line (trimmed or not).
+bool filletStraight(Handle(Geom2d_Curve) curve) {
+  while (const auto trimmed = Handle(Geom2d_TrimmedCurve)::DownCast(curve)) curve = trimmed->BasisCurve();
+  return !Handle(Geom2d_Line)::DownCast(curve).IsNull();
+}
+
 // Twice the signed area a wire encloses on its face's parameter plane, ∮ (u − u0) dv − (v − v0) du
 // along its curves on the face as the wire runs them (Gauss-Legendre, five points on each quarter
 // of a curve's range: exact for lines, within 1e-9 of a turn for circles): positive when the wire
@@ -581,16 +586,26 @@ std::optional<double> filletWireArea(const TopoDS_Wire& wire, const TopoDS_Face&
     if (uv.IsNull() || !(t0 < t1) || !std::isfinite(t0) || !std::isfinite(t1)) return std::nullopt;
     if (first) origin = uv->Value(t0), first = false;
     double sum = 0.0;
-    constexpr int kPieces = 4;
-    const double half = 0.5 * (t1 - t0) / kPieces;
-    for (int piece = 0; piece < kPieces; ++piece) {
-      const double middle = t0 + (2 * piece + 1) * half;
-      for (int k = 0; k < 5; ++k) {
-        gp_Pnt2d p;
-        gp_Vec2d d;
-        uv->D1(middle + kNodes[k] * half, p, d);
-        box.Add(p);
-        sum += kWeights[k] * half * ((p.X() - origin.X()) * d.Y() - (p.Y() - origin.Y()) * d.X());
+    if (filletStraight(uv)) {
+      // Along a line the integrand is constant: its value at the middle, the ends for the box.
+      gp_Pnt2d p;
+      gp_Vec2d d;
+      uv->D1(0.5 * (t0 + t1), p, d);
+      box.Add(uv->Value(t0));
+      box.Add(uv->Value(t1));
+      sum = (t1 - t0) * ((p.X() - origin.X()) * d.Y() - (p.Y() - origin.Y()) * d.X());
+    } else {
+      constexpr int kPieces = 4;
+      const double half = 0.5 * (t1 - t0) / kPieces;
+      for (int piece = 0; piece < kPieces; ++piece) {
+        const double middle = t0 + (2 * piece + 1) * half;
+        for (int k = 0; k < 5; ++k) {
+          gp_Pnt2d p;
+          gp_Vec2d d;
+          uv->D1(middle + kNodes[k] * half, p, d);
+          box.Add(p);
+          sum += kWeights[k] * half * ((p.X() - origin.X()) * d.Y() - (p.Y() - origin.Y()) * d.X());
+        }
       }
     }
     area += edge.Orientation() == TopAbs_REVERSED ? -sum : sum;
@@ -693,9 +708,7 @@ std::optional<bool> filletStraightWireCrosses(const TopoDS_Wire& wire, const Top
     if (it.Value().ShapeType() != TopAbs_EDGE) continue;
     double t0 = 0, t1 = 0;
     const Handle(Geom2d_Curve) uv = BRep_Tool::CurveOnSurface(TopoDS::Edge(it.Value()), face, t0, t1);
-    Handle(Geom2d_Curve) basis = uv;
-    while (const auto trimmed = Handle(Geom2d_TrimmedCurve)::DownCast(basis)) basis = trimmed->BasisCurve();
-    if (Handle(Geom2d_Line)::DownCast(basis).IsNull() || !std::isfinite(t0) || !std::isfinite(t1)) return std::nullopt;
+    if (!filletStraight(uv) || !std::isfinite(t0) || !std::isfinite(t1)) return std::nullopt;
     const gp_Pnt2d a = uv->Value(t0), b = uv->Value(t1);
     if (a.Distance(b) > 1e-12) segments.emplace_back(a, b);
   }
@@ -787,17 +800,20 @@ bool filletShellShownClosed(const TopoDS_Shell& shell) {
 
 // Whether the rounded shape is sound: the checks of OpenCASCADE's whole-shape analysis, on what the
 // rounding made. Every shell of a solid closed, every shell consistently oriented (a radius too
-// large leaves gaps and overlaps); on every face that is not a face of the shape before rounding
+// large leaves gaps and overlaps: OpenCASCADE's shell check decides whenever the one pass over
+// the edge uses cannot show it); on every face that is not a face of the shape before rounding
 // (the round faces and the faces they cut), its wires closed in space and on the face, oriented,
 // not crossing each other, its edges whole (a curve, a range) and their vertices on them. The
 // faces the rounding kept are the shape's before rounding, and checking them again cost as much
 // as the rounding of a few edges. Whether a wire crosses itself is asked of the faces the rounding
 // made only (on a surface the shape before did not have): a face it cut keeps its surface and
 // wire but where a round face meets it, along the round face's own edge, and that check was the
-// dearest of a wire's. A face with one wire is checked for bounding its side by the wire's signed
-// area. Whether the curves on faces run along their edges is not sampled again: the rounding's
-// last step makes every edge same-parameter within its tolerance (widening it where needed), and
-// the read-back samples them against the converted edges anyway.
+// dearest of a wire's (straight curves on faces are tested exactly, others by OpenCASCADE's
+// intersector). A face with one wire is checked for bounding its side by the wire's signed area,
+// one with several by OpenCASCADE's classification of its wires. Whether the curves on faces run
+// along their edges is not sampled again: the rounding's last step makes every edge
+// same-parameter within its tolerance (widening it where needed), and the read-back samples them
+// against the converted edges anyway.
 bool roundedShapeSound(const TopoDS_Shape& before, const TopoDS_Shape& rounded) {
   // A solid's shells closed; every shell's faces agreeing in orientation.
   TopTools_MapOfShape inSolids;

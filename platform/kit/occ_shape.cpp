@@ -115,13 +115,11 @@ bool occ_curveOnFaceFits(const Geom_Surface& surface, const Geom2d_Curve& uv, co
   return fitsAt(surface, uv, edgeFitPoints(edgeCurve, edge, first, last), fitTolerance(edge), first, last);
 }
 
-// The oriented edges of a wire of a forward face in the order they run (also used by
-// occ_fillet.cpp): from the wire's first edge on, each next edge the only one left that starts
-// where the last one ended, in space (the same vertex) and on the face (within 1e-6, far below a
-// period, so that a seam's two uses are told apart), the last ending where the first starts; when
-// that fails (an edge with no next or with two), the order of OpenCASCADE's walk along the curves
-// on the face, which leaves out what it cannot reach. The walk maps the wire's vertices and edges
-// first and cost as much as reading the face's curves.
+// The order of a wire's edges (occ_topo.h): from the wire's first edge on, each next edge the only
+// one left that starts where the last one ended, in space (the same vertex) and on the face
+// (within 1e-6, far below a period, so that a seam's two uses are told apart), the last ending
+// where the first starts. OpenCASCADE's walk, taken when that fails (an edge with no next or with
+// two), maps the wire's vertices and edges first and cost as much as reading the face's curves.
 std::vector<TopoDS_Edge> occ_wireEdges(const TopoDS_Wire& wire, const TopoDS_Face& face) {
   struct Use {
     TopoDS_Edge edge;
