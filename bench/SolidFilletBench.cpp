@@ -5,9 +5,11 @@
 // and circular ones on circles), rounds it with BRepFilletAPI_MakeFillet, checks the result and
 // reads it back into a b-rep (each face converted to B-splines by itself); the peer rounds the
 // shapes of BRepPrimAPI_MakeBox and BRepPrimAPI_MakeCylinder directly. Beyond the rounding
-// itself, most of our time goes to the read-back and to checking the faces the rounding made or
-// cut (their wires' closure, orientation and crossings: BRepCheck_Wire and BRepCheck_Face). After the table a summary prints the time ratios ours / OpenCASCADE (above 1: ours
-// is slower); the volumes must agree first.
+// itself (the same as the peer's), most of our time goes to the read-back (the conversions and
+// the samples of every curve on a face against its edge), then to the analytic rebuild of the
+// control b-rep's shape and to checking the faces the rounding made or cut (their wires' closure,
+// orientation and crossings, their edges and vertices). After the table a summary prints the
+// time ratios ours / OpenCASCADE (above 1: ours is slower); the volumes must agree first.
 
 #include "bench/RatioReporter.h"
 #include "bench/SameResults.h"

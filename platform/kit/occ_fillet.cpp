@@ -16,7 +16,11 @@
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box2d.hxx>
 #include <Geom2d_Line.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
+#include <GeomAdaptor_Curve.hxx>
+#include <GeomAdaptor_Surface.hxx>
 #include <GeomLProp_SLProps.hxx>
 #include <GeomLib_IsPlanarSurface.hxx>
 #include <GeomProjLib.hxx>
@@ -27,6 +31,7 @@
 #include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
 #include <NCollection_DataMap.hxx>
+#include <Precision.hxx>
 #include <ShapeUpgrade_ShapeDivideClosed.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
@@ -49,6 +54,7 @@
 #include <gp_Pln.hxx>
 #include <gp_Pnt.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -119,8 +125,11 @@ double filletAngle(const gp_Vec& v, const gp_Dir& x, const gp_Dir& y, double nea
 }
 
 // Whether the curve over [t0, t1] is an arc of a circle (at most one turn) run at increasing angle.
-bool filletCircleOf(const Geom_Curve& curve, double t0, double t1, FilletCircle& out) {
+bool filletCircleOf(const Handle(Geom_Curve)& geometry, double t0, double t1, FilletCircle& out) {
   if (!(t0 < t1)) return false;
+  // The samples run span by span: the adaptor evaluates a B-spline from its span's polynomial,
+  // made once per span.
+  const GeomAdaptor_Curve curve(geometry);
   const gp_Pnt p0 = curve.Value(t0);
   const gce_MakeCirc make(p0, curve.Value(t0 + (t1 - t0) / 3.0), curve.Value(t0 + 2.0 * (t1 - t0) / 3.0));
   if (!make.IsDone()) return false;
@@ -182,7 +191,7 @@ bool filletCylinderOf(const Handle(Geom_BSplineSurface)& surface, FilletCylinder
   double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
   surface->Bounds(u0, u1, v0, v1);
   FilletCircle bottom, top;
-  if (!filletCircleOf(*surface->VIso(v0), u0, u1, bottom) || !filletCircleOf(*surface->VIso(v1), u0, u1, top))
+  if (!filletCircleOf(surface->VIso(v0), u0, u1, bottom) || !filletCircleOf(surface->VIso(v1), u0, u1, top))
     return false;
   const gp_Vec rise(bottom.frame.Location(), top.frame.Location());
   if (std::fabs(bottom.radius - top.radius) > kFitTolerance || rise.Magnitude() < kFitTolerance ||
@@ -328,7 +337,7 @@ private:
     if (edge.degenerate || curve.IsNull()) return;
     if (filletLineOf(*curve, edge.line, edge.lineKeepsParameters))
       edge.kind = Edge::Line;
-    else if (filletCircleOf(*curve, edge.first, edge.last, edge.circle))
+    else if (filletCircleOf(curve, edge.first, edge.last, edge.circle))
       edge.kind = Edge::Circle;
   }
 
@@ -549,15 +558,262 @@ bool filletStatusClear(const BRepCheck_ListOfStatus& statuses) {
   return true;
 }
 
+// Whether a curve on a face is a line (trimmed or not).
+bool filletStraight(Handle(Geom2d_Curve) curve) {
+  while (const auto trimmed = Handle(Geom2d_TrimmedCurve)::DownCast(curve)) curve = trimmed->BasisCurve();
+  return !Handle(Geom2d_Line)::DownCast(curve).IsNull();
+}
+
+// Twice the signed area a wire encloses on its face's parameter plane, ∮ (u − u0) dv − (v − v0) du
+// along its curves on the face as the wire runs them (Gauss-Legendre, five points on each quarter
+// of a curve's range: exact for lines, within 1e-9 of a turn for circles): positive when the wire
+// runs counter-clockwise, the face on its left. box grows by the points sampled; null when a
+// curve on the face is missing.
+std::optional<double> filletWireArea(const TopoDS_Wire& wire, const TopoDS_Face& face, Bnd_Box2d& box) {
+  static constexpr double kNodes[5] = {-0.9061798459386640, -0.5384693101056831, 0.0, 0.5384693101056831,
+                                       0.9061798459386640};
+  static constexpr double kWeights[5] = {0.2369268850561891, 0.4786286704993665, 0.5688888888888889,
+                                         0.4786286704993665, 0.2369268850561891};
+  double area = 0.0;
+  bool first = true;
+  gp_Pnt2d origin;
+  for (TopoDS_Iterator it(wire); it.More(); it.Next()) {
+    if (it.Value().ShapeType() != TopAbs_EDGE) continue;
+    const TopoDS_Edge& edge = TopoDS::Edge(it.Value());
+    if (edge.Orientation() != TopAbs_FORWARD && edge.Orientation() != TopAbs_REVERSED) continue;
+    double t0 = 0, t1 = 0;
+    const Handle(Geom2d_Curve) uv = BRep_Tool::CurveOnSurface(edge, face, t0, t1);
+    if (uv.IsNull() || !(t0 < t1) || !std::isfinite(t0) || !std::isfinite(t1)) return std::nullopt;
+    if (first) origin = uv->Value(t0), first = false;
+    double sum = 0.0;
+    if (filletStraight(uv)) {
+      // Along a line the integrand is constant: its value at the middle, the ends for the box.
+      gp_Pnt2d p;
+      gp_Vec2d d;
+      uv->D1(0.5 * (t0 + t1), p, d);
+      box.Add(uv->Value(t0));
+      box.Add(uv->Value(t1));
+      sum = (t1 - t0) * ((p.X() - origin.X()) * d.Y() - (p.Y() - origin.Y()) * d.X());
+    } else {
+      constexpr int kPieces = 4;
+      const double half = 0.5 * (t1 - t0) / kPieces;
+      for (int piece = 0; piece < kPieces; ++piece) {
+        const double middle = t0 + (2 * piece + 1) * half;
+        for (int k = 0; k < 5; ++k) {
+          gp_Pnt2d p;
+          gp_Vec2d d;
+          uv->D1(middle + kNodes[k] * half, p, d);
+          box.Add(p);
+          sum += kWeights[k] * half * ((p.X() - origin.X()) * d.Y() - (p.Y() - origin.Y()) * d.X());
+        }
+      }
+    }
+    area += edge.Orientation() == TopAbs_REVERSED ? -sum : sum;
+  }
+  return area;
+}
+
+// Whether the only wire of a finite face (forward) bounds it: it runs counter-clockwise about a
+// part of the parameter plane that is not empty (against the wire's own box). OpenCASCADE's check
+// of a face's wires asks the same of a single wire (that it is no hole) through a classifier
+// sampled along the wire, which cost as much as the rest of the face's checks together.
+bool filletSingleWireBounds(const TopoDS_Face& face) {
+  TopoDS_Iterator wires(face);
+  while (wires.More() && wires.Value().ShapeType() != TopAbs_WIRE) wires.Next();
+  if (!wires.More()) return false;
+  Bnd_Box2d box;
+  const std::optional<double> area = filletWireArea(TopoDS::Wire(wires.Value()), face, box);
+  if (!area || box.IsVoid()) return false;
+  double u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+  box.Get(u0, v0, u1, v1);
+  return *area > 1e-9 * (u1 - u0) * (v1 - v0);
+}
+
+// Whether a wire (of a forward face) is closed, in space and on the face: every oriented edge's
+// first vertex as the wire runs it is as often some edge's last, an edge is used at most twice and
+// then both ways (a seam); the walk along the curves on the face finds every oriented edge, and
+// its start and end meet in space within the vertices' tolerance and on the face within 1 % of the
+// surface's range or the tolerance's reach on the face. These are the closures OpenCASCADE's check
+// of a wire in its face asks for (there in three passes over maps of the wire: the topology, the
+// chain of orientations and the walk); orientation is the signed area's or the face check's.
+bool filletWireClosed(const TopoDS_Wire& wire, const TopoDS_Face& face) {
+  std::vector<std::pair<TopoDS_Vertex, int>> balance;  // a vertex, its starts less its ends
+  auto count = [&balance](const TopoDS_Vertex& vertex, int step) {
+    for (auto& [v, n] : balance)
+      if (v.IsSame(vertex)) {
+        n += step;
+        return;
+      }
+    balance.emplace_back(vertex, step);
+  };
+  std::vector<TopoDS_Edge> used;
+  for (TopoDS_Iterator it(wire); it.More(); it.Next()) {
+    if (it.Value().ShapeType() != TopAbs_EDGE) continue;
+    const TopoDS_Edge& edge = TopoDS::Edge(it.Value());
+    if (edge.Orientation() != TopAbs_FORWARD && edge.Orientation() != TopAbs_REVERSED) continue;
+    int uses = 0;
+    for (const TopoDS_Edge& other : used)
+      if (other.IsSame(edge)) {
+        if (other.Orientation() == edge.Orientation()) return false;
+        ++uses;
+      }
+    if (uses >= 2) return false;
+    used.push_back(edge);
+    TopoDS_Vertex first, last;
+    TopExp::Vertices(edge, first, last, Standard_True);
+    if (first.IsNull() || last.IsNull()) return false;
+    count(first, 1);
+    count(last, -1);
+  }
+  if (used.empty()) return false;
+  for (const auto& [vertex, n] : balance)
+    if (n != 0) return false;
+  const std::vector<TopoDS_Edge> walk = occ_wireEdges(wire, face);
+  if (walk.size() != used.size()) return false;
+  const TopoDS_Edge& start = walk.front();
+  const TopoDS_Edge& end = walk.back();
+  // Where the walk starts and ends, in space and on the face (as the edges run).
+  const TopoDS_Vertex v0 = TopExp::FirstVertex(start, Standard_True), v1 = TopExp::LastVertex(end, Standard_True);
+  if (v0.IsNull() || v1.IsNull()) return false;
+  const double tol = std::max(BRep_Tool::Tolerance(v0), BRep_Tool::Tolerance(v1));
+  if (!v0.IsSame(v1) && BRep_Tool::Pnt(v0).Distance(BRep_Tool::Pnt(v1)) >= tol) return false;
+  gp_Pnt2d a, b, p0, p1;
+  BRep_Tool::UVPoints(start, face, a, b);
+  p0 = start.Orientation() == TopAbs_REVERSED ? b : a;
+  BRep_Tool::UVPoints(end, face, a, b);
+  p1 = end.Orientation() == TopAbs_REVERSED ? a : b;
+  const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+  double u0 = 0, u1 = 0, s0 = 0, s1 = 0;
+  surface->Bounds(u0, u1, s0, s1);
+  const double du = std::fabs(p0.X() - p1.X()), dv = std::fabs(p0.Y() - p1.Y());
+  if (du < 0.01 * (u1 - u0) && dv < 0.01 * (s1 - s0)) return true;
+  gp_Pnt p;
+  gp_Vec su, sv;
+  surface->D1(0.5 * (p0.X() + p1.X()), 0.5 * (p0.Y() + p1.Y()), p, su, sv);
+  const GeomAdaptor_Surface adaptor(surface);
+  double reach = std::max(adaptor.UResolution(tol), adaptor.VResolution(tol));
+  if (su.Magnitude() > Precision::Confusion()) reach = std::max(reach, tol / su.Magnitude());
+  if (sv.Magnitude() > Precision::Confusion()) reach = std::max(reach, tol / sv.Magnitude());
+  return std::max(du, dv) < 2.0 * reach;
+}
+
+// Whether a wire (of a forward face) whose curves on the face are all straight crosses itself:
+// two of its segments meet other than at an end of both (within 1e-6 on the face), or overlap.
+// Null when a curve is not a line: OpenCASCADE's sampled intersector answers then. The round
+// faces of circular and straight edges between planes, cylinders and cones are bounded by iso
+// lines of their surfaces, where the intersector cost more than the rest of the wire's checks.
+std::optional<bool> filletStraightWireCrosses(const TopoDS_Wire& wire, const TopoDS_Face& face) {
+  std::vector<std::pair<gp_Pnt2d, gp_Pnt2d>> segments;
+  for (TopoDS_Iterator it(wire); it.More(); it.Next()) {
+    if (it.Value().ShapeType() != TopAbs_EDGE) continue;
+    double t0 = 0, t1 = 0;
+    const Handle(Geom2d_Curve) uv = BRep_Tool::CurveOnSurface(TopoDS::Edge(it.Value()), face, t0, t1);
+    if (!filletStraight(uv) || !std::isfinite(t0) || !std::isfinite(t1)) return std::nullopt;
+    const gp_Pnt2d a = uv->Value(t0), b = uv->Value(t1);
+    if (a.Distance(b) > 1e-12) segments.emplace_back(a, b);
+  }
+  constexpr double kMeet = 1e-6;
+  auto atEnd = [](const gp_Pnt2d& p, const std::pair<gp_Pnt2d, gp_Pnt2d>& segment) {
+    return p.Distance(segment.first) <= kMeet || p.Distance(segment.second) <= kMeet;
+  };
+  for (size_t i = 0; i < segments.size(); ++i)
+    for (size_t j = i + 1; j < segments.size(); ++j) {
+      const auto& [p0, p1] = segments[i];
+      const auto& [q0, q1] = segments[j];
+      const gp_Vec2d r(p0, p1), s(q0, q1), pq(p0, q0);
+      const double denominator = r.Crossed(s);
+      if (std::fabs(denominator) > 1e-12 * r.Magnitude() * s.Magnitude()) {
+        const double t = pq.Crossed(s) / denominator, u = pq.Crossed(r) / denominator;
+        if (t < -1e-12 || t > 1.0 + 1e-12 || u < -1e-12 || u > 1.0 + 1e-12) continue;
+        const gp_Pnt2d meet(p0.XY() + t * r.XY());
+        if (!atEnd(meet, segments[i]) || !atEnd(meet, segments[j])) return true;
+        continue;
+      }
+      // Parallel: crossing when on one line and overlapping over more than a point.
+      if (std::fabs(pq.Crossed(r)) / r.Magnitude() > kMeet) continue;
+      const double length = r.Magnitude();
+      const gp_Vec2d along = r / length;
+      const double a = pq.Dot(along), b = gp_Vec2d(p0, q1).Dot(along);
+      if (std::min(length, std::max(a, b)) - std::max(0.0, std::min(a, b)) > kMeet) return true;
+    }
+  return false;
+}
+
+// Whether a shell is shown closed and consistently oriented in one pass: every face in it once
+// and oriented; every edge but degenerate ones used twice, once each way as the faces run it (a
+// seam twice by its face); the faces connected through their edges. Anything else (a free edge, an
+// edge of three faces, a face twice, an edge neither forward nor reversed) is left to
+// OpenCASCADE's check of the shell, which tells those cases apart: it maps the shell's edges to
+// their faces twice over (for connection, then for closure), which cost as much as the checks of
+// the faces the rounding made.
+bool filletShellShownClosed(const TopoDS_Shell& shell) {
+  struct Use {
+    const TopoDS_TShape* edge;
+    TopLoc_Location location;
+    TopAbs_Orientation orientation;
+    int face;
+  };
+  std::vector<Use> uses;
+  std::vector<const TopoDS_TShape*> faces;
+  for (TopoDS_Iterator it(shell); it.More(); it.Next()) {
+    const TopoDS_Shape& face = it.Value();
+    if (face.ShapeType() != TopAbs_FACE ||
+        (face.Orientation() != TopAbs_FORWARD && face.Orientation() != TopAbs_REVERSED))
+      return false;
+    faces.push_back(face.TShape().get());
+    for (TopoDS_Iterator wires(face); wires.More(); wires.Next()) {
+      if (wires.Value().ShapeType() != TopAbs_WIRE) return false;
+      for (TopoDS_Iterator edges(wires.Value()); edges.More(); edges.Next()) {
+        const TopoDS_Shape& edge = edges.Value();
+        if (edge.ShapeType() != TopAbs_EDGE ||
+            (edge.Orientation() != TopAbs_FORWARD && edge.Orientation() != TopAbs_REVERSED))
+          return false;
+        if (BRep_Tool::Degenerated(TopoDS::Edge(edge))) continue;
+        uses.push_back({edge.TShape().get(), edge.Location(), edge.Orientation(), int(faces.size() - 1)});
+      }
+    }
+  }
+  if (faces.empty()) return false;
+  std::vector<const TopoDS_TShape*> sorted = faces;
+  std::sort(sorted.begin(), sorted.end());
+  if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return false;
+  std::vector<int> parent(faces.size());
+  for (size_t i = 0; i < parent.size(); ++i) parent[i] = int(i);
+  auto root = [&parent](int i) {
+    while (parent[size_t(i)] != i) i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+    return i;
+  };
+  std::sort(uses.begin(), uses.end(), [](const Use& a, const Use& b) { return a.edge < b.edge; });
+  for (size_t i = 0; i < uses.size(); i += 2) {
+    if (i + 1 >= uses.size()) return false;
+    const Use& a = uses[i];
+    const Use& b = uses[i + 1];
+    if (a.edge != b.edge || (i + 2 < uses.size() && uses[i + 2].edge == a.edge) || !a.location.IsEqual(b.location) ||
+        a.orientation == b.orientation)
+      return false;
+    parent[size_t(root(a.face))] = root(b.face);
+  }
+  for (size_t i = 0; i < faces.size(); ++i)
+    if (root(int(i)) != root(0)) return false;
+  return true;
+}
+
 // Whether the rounded shape is sound: the checks of OpenCASCADE's whole-shape analysis, on what the
 // rounding made. Every shell of a solid closed, every shell consistently oriented (a radius too
-// large leaves gaps and overlaps); on every face that is not a face of the shape before rounding (the round faces and the
-// faces they cut), its wires closed in space and on the face, oriented, crossing neither themselves
-// nor each other, its edges whole (a curve, a range) and their vertices on them. The faces the
-// rounding kept are the shape's before rounding, and checking them again cost as much as the
-// rounding of a few edges. Whether the curves on faces run along their edges is not sampled again:
-// the rounding's last step makes every edge same-parameter within its tolerance (widening it where
-// needed), and the read-back samples them against the converted edges anyway.
+// large leaves gaps and overlaps: OpenCASCADE's shell check decides whenever the one pass over
+// the edge uses cannot show it); on every face that is not a face of the shape before rounding
+// (the round faces and the faces they cut), its wires closed in space and on the face, oriented,
+// not crossing each other, its edges whole (a curve, a range) and their vertices on them. The
+// faces the rounding kept are the shape's before rounding, and checking them again cost as much
+// as the rounding of a few edges. Whether a wire crosses itself is asked of the faces the rounding
+// made only (on a surface the shape before did not have): a face it cut keeps its surface and
+// wire but where a round face meets it, along the round face's own edge, and that check was the
+// dearest of a wire's (straight curves on faces are tested exactly, others by OpenCASCADE's
+// intersector). A face with one wire is checked for bounding its side by the wire's signed area,
+// one with several by OpenCASCADE's classification of its wires. Whether the curves on faces run
+// along their edges is not sampled again: the rounding's last step makes every edge
+// same-parameter within its tolerance (widening it where needed), and the read-back samples them
+// against the converted edges anyway.
 bool roundedShapeSound(const TopoDS_Shape& before, const TopoDS_Shape& rounded) {
   // A solid's shells closed; every shell's faces agreeing in orientation.
   TopTools_MapOfShape inSolids;
@@ -565,6 +821,7 @@ bool roundedShapeSound(const TopoDS_Shape& before, const TopoDS_Shape& rounded) 
     for (TopExp_Explorer shells(solids.Current(), TopAbs_SHELL); shells.More(); shells.Next())
       inSolids.Add(shells.Current());
   for (TopExp_Explorer shells(rounded, TopAbs_SHELL); shells.More(); shells.Next()) {
+    if (inSolids.Contains(shells.Current()) && filletShellShownClosed(TopoDS::Shell(shells.Current()))) continue;
     const Handle(BRepCheck_Shell) shell = new BRepCheck_Shell(TopoDS::Shell(shells.Current()));
     if (!filletStatusClear(shell->Status()) ||
         (inSolids.Contains(shells.Current()) && shell->Closed() != BRepCheck_NoError) ||
@@ -573,6 +830,11 @@ bool roundedShapeSound(const TopoDS_Shape& before, const TopoDS_Shape& rounded) 
   }
   TopTools_IndexedMapOfShape kept;
   TopExp::MapShapes(before, TopAbs_FACE, kept);
+  std::vector<const Geom_Surface*> surfaces;
+  for (int f = 1; f <= kept.Extent(); ++f) {
+    TopLoc_Location location;
+    surfaces.push_back(BRep_Tool::Surface(TopoDS::Face(kept(f)), location).get());
+  }
   TopTools_MapOfShape edges;
   NCollection_DataMap<TopoDS_Shape, Handle(BRepCheck_Vertex), TopTools_ShapeMapHasher> vertices;
   TopTools_IndexedMapOfShape faces;
@@ -582,11 +844,27 @@ bool roundedShapeSound(const TopoDS_Shape& before, const TopoDS_Shape& rounded) 
     const TopoDS_Face& face = TopoDS::Face(faces(f));
     const Handle(BRepCheck_Face) faceCheck = new BRepCheck_Face(face);
     if (!filletStatusClear(faceCheck->Status())) return false;
-    for (TopoDS_Iterator it(face); it.More(); it.Next()) {
+    TopLoc_Location location;
+    const Geom_Surface* surface = BRep_Tool::Surface(face, location).get();
+    const bool made = std::find(surfaces.begin(), surfaces.end(), surface) == surfaces.end();
+    const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
+    int wires = 0;
+    for (TopoDS_Iterator it(forward); it.More(); it.Next()) {
       if (it.Value().ShapeType() != TopAbs_WIRE) continue;
-      const Handle(BRepCheck_Wire) wire = new BRepCheck_Wire(TopoDS::Wire(it.Value()));
-      wire->InContext(face);
-      if (!filletStatusClear(wire->Status()) || !filletStatusClear(wire->StatusOnShape(face))) return false;
+      ++wires;
+      const TopoDS_Wire& wire = TopoDS::Wire(it.Value());
+      if (!filletWireClosed(wire, forward)) return false;
+      if (made) {
+        if (const std::optional<bool> crosses = filletStraightWireCrosses(wire, forward)) {
+          if (*crosses) return false;
+          continue;
+        }
+        const Handle(BRepCheck_Wire) check = new BRepCheck_Wire(wire);
+        TopoDS_Edge crossing1, crossing2;
+        if (!filletStatusClear(check->Status()) ||
+            check->SelfIntersect(forward, crossing1, crossing2) != BRepCheck_NoError)
+          return false;
+      }
     }
     for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
       const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
@@ -605,9 +883,12 @@ bool roundedShapeSound(const TopoDS_Shape& before, const TopoDS_Shape& rounded) 
         if (!filletStatusClear(vertex->StatusOnShape(edge))) return false;
       }
     }
-    if (faceCheck->IntersectWires() != BRepCheck_NoError || faceCheck->ClassifyWires() != BRepCheck_NoError ||
-        faceCheck->OrientationOfWires() != BRepCheck_NoError)
+    if (wires == 1 && !face.Infinite()) {
+      if (!filletSingleWireBounds(forward)) return false;
+    } else if (faceCheck->IntersectWires() != BRepCheck_NoError || faceCheck->ClassifyWires() != BRepCheck_NoError ||
+               faceCheck->OrientationOfWires() != BRepCheck_NoError) {
       return false;
+    }
   }
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include <BSplCLib.hxx>
 #include <GCPnts_TangentialDeflection.hxx>
+#include <Geom2d_BSplineCurve.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomAbs_Shape.hxx>
 #include <GeomConvert_ApproxCurve.hxx>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <exception>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 struct OccCurve {
@@ -54,21 +56,27 @@ Handle(Geom_BSplineCurve) occ_toGeomCurve(const curve& c) {
   return new Geom_BSplineCurve(poles, knots, mults, c.p);
 }
 
-curve* occ_fromGeomCurve(const Handle(Geom_BSplineCurve)& g, bool rational, const IwMemPool* pool) {
-  const int n = g->NbPoles() - 1, p = g->Degree();
-  TColStd_Array1OfReal sequence(1, g->NbPoles() + p + 1);
-  g->KnotSequence(sequence);
+namespace {
+
+// The kit record of an OpenCASCADE B-spline curve, in space or on a surface (z 0).
+template <class Spline>
+curve* kitRecordOf(const Spline& g, bool rational, const IwMemPool* pool) {
+  const int n = g.NbPoles() - 1, p = g.Degree();
+  TColStd_Array1OfReal sequence(1, g.NbPoles() + p + 1);
+  g.KnotSequence(sequence);
   curve* c = nlib_newCurve(n, short(p), n + p + 1, pool);
   if (!c) return nullptr;
   for (int i = 0; i <= n + p + 1; ++i) c->knt->U[i] = sequence(i + 1);
   for (int i = 0; i <= n; ++i) {
-    const gp_Pnt& P = g->Pole(i + 1);
+    const auto& P = g.Pole(i + 1);
+    double z = 0.0;
+    if constexpr (std::is_same_v<Spline, Geom_BSplineCurve>) z = P.Z();
     cpoint& Q = c->pol->Pw[i];
     if (rational) {
-      const double w = g->Weight(i + 1);
-      Q = {P.X() * w, P.Y() * w, P.Z() * w, w};
+      const double w = g.Weight(i + 1);
+      Q = {P.X() * w, P.Y() * w, z * w, w};
     } else {
-      Q = {P.X(), P.Y(), P.Z(), NLIB_NONRATIONAL};
+      Q = {P.X(), P.Y(), z, NLIB_NONRATIONAL};
     }
   }
   if (!nlib_isValidCurve(c)) {
@@ -76,6 +84,16 @@ curve* occ_fromGeomCurve(const Handle(Geom_BSplineCurve)& g, bool rational, cons
     return nullptr;
   }
   return c;
+}
+
+}  // namespace
+
+curve* occ_fromGeomCurve(const Handle(Geom_BSplineCurve)& g, bool rational, const IwMemPool* pool) {
+  return kitRecordOf(*g, rational, pool);
+}
+
+curve* occ_fromGeomCurve(const Handle(Geom2d_BSplineCurve)& g, bool rational, const IwMemPool* pool) {
+  return kitRecordOf(*g, rational, pool);
 }
 
 namespace {

@@ -24,10 +24,14 @@
 #include <Bnd_Box.hxx>
 #include <Geom2dConvert.hxx>
 #include <Geom2d_BSplineCurve.hxx>
+#include <Geom2d_Line.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
 #include <GeomConvert.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
+#include <GeomAdaptor_Curve.hxx>
+#include <GeomAdaptor_Surface.hxx>
+#include <Geom_Line.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <IntCurvesFace_ShapeIntersector.hxx>
@@ -35,6 +39,7 @@
 #include <Standard_Failure.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_Array1OfPnt2d.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -50,15 +55,54 @@
 #include <gp_Lin.hxx>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // occ_geom.cpp and occ_topo.cpp
 curve* occ_fromGeomCurve(const Handle(Geom_BSplineCurve)& g, bool rational, const IwMemPool* pool);
+curve* occ_fromGeomCurve(const Handle(Geom2d_BSplineCurve)& g, bool rational, const IwMemPool* pool);
 IwBSplineSurface* occ_kitSurface(IwContext& context, const Handle(Geom_BSplineSurface)& g);
+
+namespace {
+
+// The fit check's samples of a curve on a face against its edge: seven, inside [first, last].
+constexpr int kFitSamples = 7;
+using FitPoints = std::array<gp_Pnt, kFitSamples>;
+
+double fitParameter(double first, double last, int i) { return first + (last - first) * (i + 0.37) / kFitSamples; }
+
+// The edge's curve at the samples of [first, last], or its vertex when edgeCurve is null.
+FitPoints edgeFitPoints(const Geom_Curve* edgeCurve, const TopoDS_Edge& edge, double first, double last) {
+  FitPoints points;
+  if (!edgeCurve) {
+    points.fill(BRep_Tool::Pnt(TopExp::FirstVertex(edge)));
+    return points;
+  }
+  // Through an adaptor, which evaluates a B-spline from the polynomial of its span, made once per
+  // span the samples meet.
+  const GeomAdaptor_Curve curve{Handle(Geom_Curve)(edgeCurve)};
+  for (int i = 0; i < kFitSamples; ++i) points[size_t(i)] = curve.Value(fitParameter(first, last, i));
+  return points;
+}
+
+double fitTolerance(const TopoDS_Edge& edge) { return std::max(BRep_Tool::Tolerance(edge), Precision::Confusion()); }
+
+template <class Surface>
+bool fitsAt(const Surface& surface, const Geom2d_Curve& uv, const FitPoints& points, double tol, double first,
+            double last) {
+  for (int i = 0; i < kFitSamples; ++i) {
+    const gp_Pnt2d p = uv.Value(fitParameter(first, last, i));
+    if (surface.Value(p.X(), p.Y()).Distance(points[size_t(i)]) > tol) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 // Whether a curve on a face, on the face's surface, runs along the edge's curve (or stays on the
 // vertex of a degenerate edge, edgeCurve null) within the edge's tolerance, at seven samples of
@@ -68,16 +112,53 @@ IwBSplineSurface* occ_kitSurface(IwContext& context, const Handle(Geom_BSplineSu
 // inside every span find.
 bool occ_curveOnFaceFits(const Geom_Surface& surface, const Geom2d_Curve& uv, const Geom_Curve* edgeCurve,
                          const TopoDS_Edge& edge, double first, double last) {
-  const double tol = std::max(BRep_Tool::Tolerance(edge), Precision::Confusion());
-  const gp_Pnt vertex = edgeCurve ? gp_Pnt() : BRep_Tool::Pnt(TopExp::FirstVertex(edge));
-  constexpr int kSamples = 7;
-  for (int i = 0; i < kSamples; ++i) {
-    const double t = first + (last - first) * (i + 0.37) / kSamples;
-    const gp_Pnt2d p = uv.Value(t);
-    const gp_Pnt on = surface.Value(p.X(), p.Y());
-    if (on.Distance(edgeCurve ? edgeCurve->Value(t) : vertex) > tol) return false;
+  return fitsAt(surface, uv, edgeFitPoints(edgeCurve, edge, first, last), fitTolerance(edge), first, last);
+}
+
+// The order of a wire's edges (occ_topo.h): from the wire's first edge on, each next edge the only
+// one left that starts where the last one ended, in space (the same vertex) and on the face
+// (within 1e-6, far below a period, so that a seam's two uses are told apart), the last ending
+// where the first starts. OpenCASCADE's walk, taken when that fails (an edge with no next or with
+// two), maps the wire's vertices and edges first and cost as much as reading the face's curves.
+std::vector<TopoDS_Edge> occ_wireEdges(const TopoDS_Wire& wire, const TopoDS_Face& face) {
+  struct Use {
+    TopoDS_Edge edge;
+    TopoDS_Vertex first, last;
+    gp_Pnt2d start, end;
+  };
+  std::vector<Use> uses;
+  for (TopoDS_Iterator it(wire); it.More(); it.Next()) {
+    if (it.Value().ShapeType() != TopAbs_EDGE ||
+        (it.Value().Orientation() != TopAbs_FORWARD && it.Value().Orientation() != TopAbs_REVERSED))
+      continue;
+    Use use;
+    use.edge = TopoDS::Edge(it.Value());
+    TopExp::Vertices(use.edge, use.first, use.last, Standard_True);
+    gp_Pnt2d a, b;
+    BRep_Tool::UVPoints(use.edge, face, a, b);
+    const bool reversed = use.edge.Orientation() == TopAbs_REVERSED;
+    use.start = reversed ? b : a;
+    use.end = reversed ? a : b;
+    uses.push_back(use);
   }
-  return true;
+  constexpr double kMeet = 1e-6;
+  bool chained = !uses.empty() && !uses[0].first.IsNull();
+  for (size_t i = 1; i < uses.size() && chained; ++i) {
+    size_t next = 0, found = 0;
+    for (size_t j = i; j < uses.size(); ++j)
+      if (uses[j].first.IsSame(uses[i - 1].last) && uses[j].start.Distance(uses[i - 1].end) <= kMeet) next = j, ++found;
+    chained = found == 1;
+    if (chained) std::swap(uses[i], uses[next]);
+  }
+  std::vector<TopoDS_Edge> edges;
+  if (chained && uses.back().last.IsSame(uses[0].first) && uses.back().end.Distance(uses[0].start) <= kMeet) {
+    for (const Use& use : uses) edges.push_back(use.edge);
+    return edges;
+  }
+  for (BRepTools_WireExplorer it(wire, face); it.More(); it.Next())
+    if (it.Current().Orientation() == TopAbs_FORWARD || it.Current().Orientation() == TopAbs_REVERSED)
+      edges.push_back(it.Current());
+  return edges;
 }
 
 namespace {
@@ -103,8 +184,10 @@ Handle(Geom2d_BSplineCurve) clamped(const Handle(Geom2d_BSplineCurve)& g) {
   return copy;
 }
 
-IwBSplineCurve* kitCurve(IwContext& context, const Handle(Geom_BSplineCurve)& periodic) {
-  const Handle(Geom_BSplineCurve) g = clamped(periodic);
+// The kit curve of a B-spline in space or on a surface (in the plane z = 0).
+template <class Spline>
+IwBSplineCurve* kitCurve(IwContext& context, const Handle(Spline)& periodic) {
+  const Handle(Spline) g = clamped(periodic);
   curve* record = occ_fromGeomCurve(g, g->IsRational(), context.GetMemPoolPointer());
   if (!record) return nullptr;
   auto* result = new (context) IwBSplineCurve(3, record);
@@ -112,28 +195,28 @@ IwBSplineCurve* kitCurve(IwContext& context, const Handle(Geom_BSplineCurve)& pe
   return result;
 }
 
-IwBSplineCurve* kitCurve2d(IwContext& context, const Handle(Geom2d_BSplineCurve)& periodic) {
-  const Handle(Geom2d_BSplineCurve) g = clamped(periodic);
-  TColgp_Array1OfPnt poles(1, g->NbPoles());
-  TColStd_Array1OfReal weights(1, g->NbPoles());
-  for (int i = 1; i <= g->NbPoles(); ++i) {
-    poles(i).SetCoord(g->Pole(i).X(), g->Pole(i).Y(), 0.0);
-    weights(i) = g->Weight(i);
-  }
-  TColStd_Array1OfReal knots(1, g->NbKnots());
-  TColStd_Array1OfInteger mults(1, g->NbKnots());
-  g->Knots(knots);
-  g->Multiplicities(mults);
-  Handle(Geom_BSplineCurve) lifted = g->IsRational()
-                                         ? new Geom_BSplineCurve(poles, weights, knots, mults, g->Degree())
-                                         : new Geom_BSplineCurve(poles, knots, mults, g->Degree());
-  return kitCurve(context, lifted);
+// A straight segment from a to b over [first, last] as a B-spline of degree 1: what the conversion
+// of a line makes, made directly.
+template <class Spline, class Poles, class Point>
+Handle(Spline) straightSpline(const Point& a, const Point& b, double first, double last) {
+  Poles poles(1, 2);
+  poles(1) = a;
+  poles(2) = b;
+  TColStd_Array1OfReal knots(1, 2);
+  knots(1) = first;
+  knots(2) = last;
+  TColStd_Array1OfInteger mults(1, 2);
+  mults.Init(2);
+  return new Spline(poles, knots, mults, 1);
 }
 
 // The B-spline of a curve on a face over its range: its own when it is one, else the trimmed
 // curve converted (a line keeps its parameters; a circle keeps them at its ends and knots).
 Handle(Geom2d_BSplineCurve) bsplineOf(const BRepAdaptor_Curve2d& adaptor) {
   if (adaptor.GetType() == GeomAbs_BSplineCurve) return adaptor.BSpline();
+  const double first = adaptor.FirstParameter(), last = adaptor.LastParameter();
+  if (adaptor.GetType() == GeomAbs_Line && first < last)
+    return straightSpline<Geom2d_BSplineCurve, TColgp_Array1OfPnt2d>(adaptor.Value(first), adaptor.Value(last), first, last);
   return Geom2dConvert::CurveToBSplineCurve(
       new Geom2d_TrimmedCurve(adaptor.Curve(), adaptor.FirstParameter(), adaptor.LastParameter()));
 }
@@ -145,6 +228,8 @@ Handle(Geom_BSplineCurve) bsplineOf(const TopoDS_Edge& edge, double& first, doub
   if (curve.IsNull()) return nullptr;
   const Handle(Geom_BSplineCurve) spline = Handle(Geom_BSplineCurve)::DownCast(curve);
   if (!spline.IsNull()) return spline;
+  if (const Handle(Geom_Line) line = Handle(Geom_Line)::DownCast(curve); !line.IsNull() && first < last)
+    return straightSpline<Geom_BSplineCurve, TColgp_Array1OfPnt>(line->Value(first), line->Value(last), first, last);
   return GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(curve, first, last));
 }
 
@@ -157,7 +242,13 @@ Handle(Geom_BSplineSurface) bsplineOf(const TopoDS_Face& face, double u0, double
   const Handle(Geom_BSplineSurface) spline = Handle(Geom_BSplineSurface)::DownCast(surface);
   if (!spline.IsNull()) return spline;
   if (!(u0 < u1) || !(v0 < v1)) return nullptr;
-  return GeomConvert::SurfaceToBSplineSurface(new Geom_RectangularTrimmedSurface(surface, u0, u1, v0, v1));
+  const Handle(Geom_BSplineSurface) converted =
+      GeomConvert::SurfaceToBSplineSurface(new Geom_RectangularTrimmedSurface(surface, u0, u1, v0, v1));
+  // Made here, it is unrolled in place (the kit's records are clamped), so that occ_kitSurface
+  // need not copy it; the surface stays the same.
+  if (converted->IsUPeriodic()) converted->SetUNotPeriodic();
+  if (converted->IsVPeriodic()) converted->SetVNotPeriodic();
+  return converted;
 }
 
 class ShapeReader {
@@ -237,6 +328,7 @@ private:
     const Handle(Geom_BSplineSurface) g = bsplineOf(forward, u0, u1, v0, v1);
     IwBSplineSurface* s = g.IsNull() ? nullptr : occ_kitSurface(m_context, g);
     if (!s) return false;
+    const GeomAdaptor_Surface surfaceAdaptor(g);
     IwFace* kitFace = m_staging.AddFace(s, IwExtent2d(IwVector2d(u0, v0), IwVector2d(u1, v1)),
                                         BRep_Tool::Tolerance(forward), face.Orientation() == TopAbs_REVERSED);
     // The outer wire first, then the others in the face's order.
@@ -250,17 +342,13 @@ private:
       IwTA<int32_t> orientations;
       IwTA<IwBSplineCurve*> uvCurves;
       bool ok = true;
-      for (BRepTools_WireExplorer it(wire, forward); it.More() && ok; it.Next()) {
-        const TopoDS_Edge& edge = it.Current();
+      for (const TopoDS_Edge& edge : occ_wireEdges(wire, forward)) {
         const TopAbs_Orientation o = edge.Orientation();
-        if (o != TopAbs_FORWARD && o != TopAbs_REVERSED) continue;
         const int index = m_edgeMap.FindIndex(edge);
         BRepAdaptor_Curve2d adaptor2d(edge, forward);
         const Handle(Geom2d_BSplineCurve) uvSpline = bsplineOf(adaptor2d);
-        ok = index > 0 && !uvSpline.IsNull() &&
-             (!m_checkFit || occ_curveOnFaceFits(*g, *uvSpline, m_curves[size_t(index - 1)].get(), edge,
-                                                 adaptor2d.FirstParameter(), adaptor2d.LastParameter()));
-        IwBSplineCurve* uv = ok ? kitCurve2d(m_context, uvSpline) : nullptr;
+        ok = index > 0 && !uvSpline.IsNull() && (!m_checkFit || fits(surfaceAdaptor, adaptor2d, *uvSpline, size_t(index - 1), edge));
+        IwBSplineCurve* uv = ok ? kitCurve(m_context, uvSpline) : nullptr;
         ok = uv != nullptr;
         if (!ok) break;
         edges.Add(m_edges[size_t(index - 1)]);
@@ -276,9 +364,32 @@ private:
     return true;
   }
 
+  // occ_curveOnFaceFits for a curve on a face of edge i, with the edge's points at the samples
+  // computed once for its uses over the same range, a straight curve on the face evaluated as the
+  // line it converts to exactly, and the surface through the face's adaptor, which evaluates a
+  // B-spline from the polynomial of the span last met (made once per span: the samples of a curve
+  // on the face run span by span, those along a seam within one).
+  bool fits(const GeomAdaptor_Surface& surface, const BRepAdaptor_Curve2d& adaptor2d, const Geom2d_BSplineCurve& uvSpline,
+            size_t i, const TopoDS_Edge& edge) {
+    const double first = adaptor2d.FirstParameter(), last = adaptor2d.LastParameter();
+    if (m_fitPoints.size() < m_curves.size()) m_fitPoints.resize(m_curves.size());
+    std::optional<EdgeFitPoints>& cached = m_fitPoints[i];
+    if (!cached || cached->first != first || cached->last != last)
+      cached = EdgeFitPoints{first, last, edgeFitPoints(m_curves[i].get(), edge, first, last)};
+    if (adaptor2d.GetType() == GeomAbs_Line)
+      return fitsAt(surface, Geom2d_Line(adaptor2d.Line()), cached->points, fitTolerance(edge), first, last);
+    return fitsAt(surface, uvSpline, cached->points, fitTolerance(edge), first, last);
+  }
+
+  struct EdgeFitPoints {
+    double first = 0.0, last = 0.0;
+    FitPoints points;
+  };
+
   IwBrep& m_brep;
   IwContext& m_context;
   IwBrep m_staging{m_context, m_brep.GetTolerance()};
+  std::vector<std::optional<EdgeFitPoints>> m_fitPoints;  // by edge index, once sampled
   TopTools_IndexedMapOfShape m_vertexMap, m_edgeMap;
   std::vector<IwVertex*> m_vertices;
   std::vector<IwEdge*> m_edges;

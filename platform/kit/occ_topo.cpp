@@ -90,20 +90,24 @@ Handle(Geom_BSplineSurface) occ_toGeomSurface(const surface& s) {
 
 namespace {
 
+// The curve on a face of a UV record (x, y the parameters), made directly in 2D.
 Handle(Geom2d_BSplineCurve) toGeom2dCurve(const curve& c) {
-  const Handle(Geom_BSplineCurve) g = occ_toGeomCurve(c);
-  TColgp_Array1OfPnt2d poles(1, g->NbPoles());
-  TColStd_Array1OfReal weights(1, g->NbPoles());
-  for (int i = 1; i <= g->NbPoles(); ++i) {
-    poles(i).SetCoord(g->Pole(i).X(), g->Pole(i).Y());
-    weights(i) = g->Weight(i);
+  TColStd_Array1OfReal* knotValues = nullptr;
+  TColStd_Array1OfInteger* knotMults = nullptr;
+  distinctKnots(*c.knt, knotValues, knotMults);
+  const std::unique_ptr<TColStd_Array1OfReal> knots(knotValues);
+  const std::unique_ptr<TColStd_Array1OfInteger> mults(knotMults);
+  const int32_t n = c.pol->n;
+  TColgp_Array1OfPnt2d poles(1, n + 1);
+  TColStd_Array1OfReal weights(1, n + 1);
+  for (int32_t i = 0; i <= n; ++i) {
+    const cpoint& P = c.pol->Pw[i];
+    const double w = P.w == NLIB_NONRATIONAL ? 1.0 : P.w;
+    poles(i + 1).SetCoord(P.x / w, P.y / w);
+    weights(i + 1) = w;
   }
-  TColStd_Array1OfReal knots(1, g->NbKnots());
-  TColStd_Array1OfInteger mults(1, g->NbKnots());
-  g->Knots(knots);
-  g->Multiplicities(mults);
-  if (g->IsRational()) return new Geom2d_BSplineCurve(poles, weights, knots, mults, g->Degree());
-  return new Geom2d_BSplineCurve(poles, knots, mults, g->Degree());
+  if (nlib_isRational(&c)) return new Geom2d_BSplineCurve(poles, weights, *knots, *mults, c.p);
+  return new Geom2d_BSplineCurve(poles, *knots, *mults, c.p);
 }
 
 // Builds the shape of a b-rep: one vertex per kit vertex and one edge per kit edge, so that faces

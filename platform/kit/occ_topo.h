@@ -7,8 +7,10 @@
 #include <vector>
 
 class IwBrep;
+class TopoDS_Edge;
 class TopoDS_Face;
 class TopoDS_Shape;
+class TopoDS_Wire;
 struct surface;
 
 // The shape of brep: shared kit edges are shared shape edges; a solid when the b-rep is a closed
@@ -20,6 +22,12 @@ TopoDS_Shape occ_toShape(const IwBrep& brep, const char* operation, std::vector<
 // curve and surface turned into a B-spline (exactly where OpenCASCADE can), the radials linked.
 // False, brep unchanged, when a face cannot be converted.
 bool occ_fromShape(const TopoDS_Shape& shape, IwBrep& brep, const char* operation);
+
+// The oriented edges of a wire of a forward face in the order they run, each starting where the
+// one before ended (in space and on the face), a seam's two uses told apart on the face: the
+// wire's own edges put in that order when each has one next, else OpenCASCADE's walk along the
+// curves on the face (which leaves out what it cannot reach).
+std::vector<TopoDS_Edge> occ_wireEdges(const TopoDS_Wire& wire, const TopoDS_Face& face);
 
 struct OccShapeCache;
 // Frees a b-rep's cached shape (null is fine).

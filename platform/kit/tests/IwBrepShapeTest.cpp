@@ -19,9 +19,17 @@
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Iterator.hxx>
+#include <TopoDS_Wire.hxx>
 #include <TopoDS_Shell.hxx>
 #include <GProp_GProps.hxx>
 #include <gp.hxx>
@@ -702,4 +710,48 @@ TEST_F(IwBrepShapeTest, SeamUsesAreEachOthersRadials) {
     EXPECT_EQ(primary[0]->GetMate()->GetRadial(), primary[1]->GetMate());
   }
   EXPECT_EQ(seams, 1);
+}
+
+// A wire's edges come back in the order they run on their face, each starting where the one before
+// ended, in space and on the face: the side of a cylinder (its seam used both ways, told apart on
+// the face) and a face of a box whose wire lists its edges out of order.
+TEST_F(IwBrepShapeTest, WireEdgesRunInOrderOnTheirFace) {
+  const TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(1.0, 2.0).Shape();
+  TopoDS_Face side;
+  for (TopExp_Explorer it(cylinder, TopAbs_FACE); it.More() && side.IsNull(); it.Next())
+    if (BRep_Tool::Surface(TopoDS::Face(it.Current()))->IsKind(STANDARD_TYPE(Geom_CylindricalSurface)))
+      side = TopoDS::Face(it.Current());
+  ASSERT_FALSE(side.IsNull());
+  const TopoDS_Shape box = BRepPrimAPI_MakeBox(1, 1, 1).Shape();
+  const TopoDS_Face boxFace = TopoDS::Face(TopExp_Explorer(box, TopAbs_FACE).Current());
+  std::vector<TopoDS_Shape> listed;
+  for (TopoDS_Iterator it(BRepTools::OuterWire(boxFace)); it.More(); it.Next()) listed.push_back(it.Value());
+  ASSERT_EQ(listed.size(), 4u);
+  BRep_Builder builder;
+  TopoDS_Wire scrambled;
+  builder.MakeWire(scrambled);
+  for (const size_t i : {0u, 2u, 3u, 1u}) builder.Add(scrambled, listed[i]);
+  TopoDS_Face reordered;
+  builder.MakeFace(reordered, BRep_Tool::Surface(boxFace), BRep_Tool::Tolerance(boxFace));
+  builder.Add(reordered, scrambled);
+  const struct {
+    const char* name;
+    TopoDS_Face face;
+  } cases[] = {{"cylinder side", TopoDS::Face(side.Oriented(TopAbs_FORWARD))}, {"scrambled box face", reordered}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<TopoDS_Edge> edges = occ_wireEdges(BRepTools::OuterWire(c.face), c.face);
+    ASSERT_EQ(edges.size(), 4u);
+    for (size_t i = 0; i < edges.size(); ++i) {
+      const TopoDS_Edge& edge = edges[i];
+      const TopoDS_Edge& next = edges[(i + 1) % edges.size()];
+      EXPECT_TRUE(TopExp::LastVertex(edge, Standard_True).IsSame(TopExp::FirstVertex(next, Standard_True)));
+      gp_Pnt2d a, b, c0, c1;
+      BRep_Tool::UVPoints(edge, c.face, a, b);
+      BRep_Tool::UVPoints(next, c.face, c0, c1);
+      const gp_Pnt2d end = edge.Orientation() == TopAbs_REVERSED ? a : b;
+      const gp_Pnt2d start = next.Orientation() == TopAbs_REVERSED ? c1 : c0;
+      EXPECT_LT(end.Distance(start), 1e-9);
+    }
+  }
 }
