@@ -798,6 +798,8 @@ bool filletShellShownClosed(const TopoDS_Shell& shell) {
   return true;
 }
 
+}  // namespace
+
 // Whether the rounded shape is sound: the checks of OpenCASCADE's whole-shape analysis, on what the
 // rounding made. Every shell of a solid closed, every shell consistently oriented (a radius too
 // large leaves gaps and overlaps: OpenCASCADE's shell check decides whenever the one pass over
@@ -814,7 +816,7 @@ bool filletShellShownClosed(const TopoDS_Shell& shell) {
 // along their edges is not sampled again: the rounding's last step makes every edge
 // same-parameter within its tolerance (widening it where needed), and the read-back samples them
 // against the converted edges anyway.
-bool roundedShapeSound(const TopoDS_Shape& before, const TopoDS_Shape& rounded) {
+bool occ_roundedShapeSound(const TopoDS_Shape& before, const TopoDS_Shape& rounded) {
   // A solid's shells closed; every shell's faces agreeing in orientation.
   TopTools_MapOfShape inSolids;
   for (TopExp_Explorer solids(rounded, TopAbs_SOLID); solids.More(); solids.Next())
@@ -892,8 +894,6 @@ bool roundedShapeSound(const TopoDS_Shape& before, const TopoDS_Shape& rounded) 
   }
   return true;
 }
-
-}  // namespace
 
 bool IwFilletSolver::IsChamfer() const {
   return m_distance || (m_generator && m_generator->GetKind() == IwCrossSectionFSG::LINEAR);
@@ -984,7 +984,7 @@ IwStatus IwFilletExecutive::DoFilleting(IwFilletErrorInfo& error) {
         shape = fillet->Shape();
       }
     }
-    if (shape.IsNull() || !roundedShapeSound(before, shape)) return fail("the rounded solid is not valid");
+    if (shape.IsNull() || !occ_roundedShapeSound(before, shape)) return fail("the rounded solid is not valid");
     IwBrep rounded(m_context, m_brep->GetTolerance());
     if (!occ_fromShape(shape, rounded, kFilleting)) return fail("the rounded solid could not be read back");
     if (TopExp_Explorer(shape, TopAbs_SOLID).More() && rounded.IsManifoldSolid() != 1) {

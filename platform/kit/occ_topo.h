@@ -29,6 +29,12 @@ bool occ_fromShape(const TopoDS_Shape& shape, IwBrep& brep, const char* operatio
 // curves on the face (which leaves out what it cannot reach).
 std::vector<TopoDS_Edge> occ_wireEdges(const TopoDS_Wire& wire, const TopoDS_Face& face);
 
+// Whether a rounded shape is sound where the rounding changed it: its solids' shells closed and
+// consistently oriented, and every face of rounded that before did not have with its wires
+// closed, bounding their side and crossing neither themselves nor each other, its edges and
+// vertices whole. What refuses a fillet whose radius is too large.
+bool occ_roundedShapeSound(const TopoDS_Shape& before, const TopoDS_Shape& rounded);
+
 struct OccShapeCache;
 // Frees a b-rep's cached shape (null is fine).
 void occ_freeShapeCache(OccShapeCache* cache);

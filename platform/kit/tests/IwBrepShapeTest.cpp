@@ -9,6 +9,8 @@
 
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepGProp.hxx>
@@ -755,3 +757,68 @@ TEST_F(IwBrepShapeTest, WireEdgesRunInOrderOnTheirFace) {
     }
   }
 }
+
+// The rounded solid's check refuses what a rounding gone wrong leaves, on faces it counts as made
+// (the shape before is empty): a face whose only wire runs clockwise, a face whose straight wire
+// crosses itself while enclosing a positive area, a solid whose shell lacks a face. Sound shapes
+// pass: a box, and a box with one edge rounded checked against the box.
+TEST_F(IwBrepShapeTest, RoundedSolidCheckRefusesBrokenShapes) {
+  BRep_Builder builder;
+  TopoDS_Compound nothing;
+  builder.MakeCompound(nothing);
+  const TopoDS_Shape box = BRepPrimAPI_MakeBox(1, 1, 1).Shape();
+  BRepFilletAPI_MakeFillet round(box);
+  round.Add(0.1, TopoDS::Edge(TopExp_Explorer(box, TopAbs_EDGE).Current()));
+  const TopoDS_Shape rounded = round.Shape();
+
+  // One square face with its wire turned the other way.
+  const TopoDS_Face square =
+      BRepBuilderAPI_MakeFace(BRepBuilderAPI_MakePolygon(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0), gp_Pnt(1, 1, 0),
+                                                         gp_Pnt(0, 1, 0), Standard_True)
+                                  .Wire(),
+                              Standard_True)
+          .Face();
+  TopoDS_Face clockwise;
+  builder.MakeFace(clockwise, BRep_Tool::Surface(square), BRep_Tool::Tolerance(square));
+  builder.Add(clockwise, BRepTools::OuterWire(square).Reversed());
+  TopoDS_Shell clockwiseShell;
+  builder.MakeShell(clockwiseShell);
+  builder.Add(clockwiseShell, clockwise);
+
+  // (1, 3) -> (2, -1) crosses (0, 0) -> (4, 0); the signed area is 7.
+  BRepBuilderAPI_MakePolygon crossing;
+  for (const gp_Pnt& p : {gp_Pnt(0, 0, 0), gp_Pnt(4, 0, 0), gp_Pnt(4, 3, 0), gp_Pnt(1, 3, 0), gp_Pnt(2, -1, 0)})
+    crossing.Add(p);
+  crossing.Close();
+  TopoDS_Shell crossingShell;
+  builder.MakeShell(crossingShell);
+  builder.Add(crossingShell, BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), crossing.Wire()).Face());
+
+  // The box's solid without its first face.
+  TopoDS_Shell open;
+  builder.MakeShell(open);
+  int face = 0;
+  for (TopExp_Explorer it(box, TopAbs_FACE); it.More(); it.Next())
+    if (face++ > 0) builder.Add(open, it.Current());
+  TopoDS_Solid lacking;
+  builder.MakeSolid(lacking);
+  builder.Add(lacking, open);
+
+  const struct {
+    const char* name;
+    TopoDS_Shape before, shape;
+    bool sound;
+  } cases[] = {
+      {"box", nothing, box, true},
+      {"box with a rounded edge", box, rounded, true},
+      {"box with a rounded edge, every face new", nothing, rounded, true},
+      {"clockwise wire", nothing, clockwiseShell, false},
+      {"wire crossing itself", nothing, crossingShell, false},
+      {"solid lacking a face", nothing, lacking, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(occ_roundedShapeSound(c.before, c.shape), c.sound);
+  }
+}
+
