@@ -42,7 +42,12 @@ void IwPolyBrep::fillImage(IwPolyBrepImage& image) const {
     vertexAt[vertexSlots.Of(v)] = k;
   }
   for (uint32_t k = 0; k < edgeCount; ++k) edgeAt[edgeSlots.Of(m_edges[k])] = k;
-  image.m_edges.assign(edgeCount, Image::Edge{0, 0, kAbsent, 0, 0, {0, 0, 0}});
+  // Every half-edge's record is written from its loop; a start left absent tells one on none.
+  image.m_edges.assign(edgeCount, Image::Edge{kAbsent, 0, 0});
+  image.m_edgeExtras.clear();
+  // The radials lie elsewhere in the pool than the half-edges before them: a table of their own
+  // keeps each one's chunk at hand.
+  const IwPolyPool<IwPolyEdge>::Slots radialSlots(m_edgePool);
   image.m_faces.clear();
   image.m_faces.reserve(m_faces.GetSize());
   image.m_loops.clear();
@@ -53,28 +58,22 @@ void IwPolyBrep::fillImage(IwPolyBrepImage& image) const {
     image.m_faces.push_back(Image::Face{f->m_normal, f->m_tolerance, f->m_maxDeviation, f->m_long, imageSlotsOf(*f),
                                         f->m_loops.GetSize()});
     for (const IwPolyLoop* l : f->m_loops) {
-      const uint32_t loop = static_cast<uint32_t>(image.m_loops.size());
       image.m_loops.push_back(Image::Loop{imageSlotsOf(*l), l->m_edges.GetSize()});
-      for (const IwPolyEdge* e : l->m_edges) {
+      const uint32_t count = l->m_edges.GetSize();
+      for (uint32_t place = 0; place < count; ++place) {
+        const IwPolyEdge* e = l->m_edges[place];
         const uint32_t k = found(edgeAt[edgeSlots.Of(e)]);
-        image.m_edges[k].loop = loop;
         image.m_loopEdges.push_back(k);
+        image.m_edges[k] = Image::Edge{found(vertexAt[vertexSlots.Of(e->m_start)]),
+                                       found(edgeAt[radialSlots.Of(e->m_radial)]), e->m_long};
+        const Image::Slots slots = imageSlotsOf(*e);
+        if (e->m_index != place || slots.user1 || slots.user2 || slots.mark2)
+          image.m_edgeExtras.push_back(Image::EdgeExtra{k, e->m_index, slots});
       }
     }
   }
-  // The radials lie elsewhere in the pool than the half-edges before them: a table of their own
-  // keeps each one's chunk at hand.
-  const IwPolyPool<IwPolyEdge>::Slots radialSlots(m_edgePool);
-  for (uint32_t k = 0; k < edgeCount; ++k) {
-    const IwPolyEdge* e = m_edges[k];
-    Image::Edge& edge = image.m_edges[k];
-    if (edge.loop == kAbsent) throw std::out_of_range("IwPolyBrepImage: a half-edge on no loop");
-    edge.start = found(vertexAt[vertexSlots.Of(e->m_start)]);
-    edge.radial = found(edgeAt[radialSlots.Of(e->m_radial)]);
-    edge.index = e->m_index;
-    edge.value = e->m_long;
-    edge.slots = imageSlotsOf(*e);
-  }
+  for (const Image::Edge& edge : image.m_edges)
+    if (edge.start == kAbsent) throw std::out_of_range("IwPolyBrepImage: a half-edge on no loop");
 }
 
 IwPolyBrep::IwPolyBrep(const IwPolyBrepImage& image) : m_tolerance(image.m_tolerance), m_mark2(image.m_mark2) {
@@ -101,17 +100,23 @@ IwPolyBrep::IwPolyBrep(const IwPolyBrepImage& image) : m_tolerance(image.m_toler
       loops.push_back(loop);
     }
   }
-  for (const IwPolyBrepImage::Edge& e : image.m_edges) {
-    IwPolyEdge* edge = newEdge(loops[e.loop], m_vertices[e.start]);
-    putImageSlots(e.slots, *edge);
-    edge->m_long = e.value;
-    edge->m_index = e.index;
-  }
+  // The half-edges get their loops and places as the loops' lists are filled.
+  for (const IwPolyBrepImage::Edge& e : image.m_edges) newEdge(nullptr, m_vertices[e.start])->m_long = e.value;
   size_t next = 0;
   for (size_t l = 0; l < loops.size(); ++l) {
     const uint32_t count = image.m_loops[l].edges;
     loops[l]->m_edges.ReSize(count);
-    for (uint32_t k = 0; k < count; ++k) loops[l]->m_edges.Add(m_edges[image.m_loopEdges[next++]]);
+    for (uint32_t k = 0; k < count; ++k) {
+      IwPolyEdge* edge = m_edges[image.m_loopEdges[next++]];
+      edge->m_loop = loops[l];
+      edge->m_index = k;
+      loops[l]->m_edges.Add(edge);
+    }
+  }
+  for (const IwPolyBrepImage::EdgeExtra& x : image.m_edgeExtras) {
+    IwPolyEdge* edge = m_edges[x.edge];
+    edge->m_index = x.index;
+    putImageSlots(x.slots, *edge);
   }
   for (uint32_t k = 0; k < image.m_edges.size(); ++k) m_edges[k]->m_radial = m_edges[image.m_edges[k].radial];
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 // A polygonal b-rep frozen in flat storage (our addition to the kit): what the b-rep's copy
-// constructor copies, in five arrays instead of one object per vertex, half-edge, loop and
-// face (about a third of the memory). IwPolyBrep's constructor from an image makes the b-rep
+// constructor copies, in flat arrays instead of one object per vertex, half-edge, loop and
+// face (under a third of the memory). IwPolyBrep's constructor from an image makes the b-rep
 // that copying the original would have made: the same lists in the same order, values, slots,
 // stored normals, radial rings, tolerances and mark counter. The image keeps nothing of the
 // original, which may change or go.
@@ -43,12 +43,17 @@ public:
     Slots slots;
     uint32_t edges;
   };
+  // A half-edge's loop and its place there come from the loops' lists.
   struct Edge {
     uint32_t start;
     uint32_t radial;
-    uint32_t loop;
-    uint32_t index;
     int32_t value;
+  };
+  // What few half-edges carry besides: slots in use, or an index other than its place in the
+  // loop. Most half-edges have neither, and their records stay small.
+  struct EdgeExtra {
+    uint32_t edge;
+    uint32_t index;
     Slots slots;
   };
 
@@ -62,4 +67,5 @@ private:
   // Each loop's half-edges, in loop order, loop after loop.
   std::vector<uint32_t> m_loopEdges;
   std::vector<Edge> m_edges;
+  std::vector<EdgeExtra> m_edgeExtras;
 };
