@@ -7,8 +7,8 @@
 #include <vector>
 
 // A polygonal b-rep frozen in flat storage (our addition to the kit): what the b-rep's copy
-// constructor copies, in five arrays instead of one object per vertex, half-edge, loop and
-// face (about a third of the memory). IwPolyBrep's constructor from an image makes the b-rep
+// constructor copies, in flat arrays instead of one object per vertex, half-edge, loop and
+// face (about a sixth of the memory). IwPolyBrep's constructor from an image makes the b-rep
 // that copying the original would have made: the same lists in the same order, values, slots,
 // stored normals, radial rings, tolerances and mark counter. The image keeps nothing of the
 // original, which may change or go.
@@ -26,29 +26,46 @@ public:
     uint32_t user2;
     uint32_t mark2;
   };
+  // Vertices, faces and loops keep their own values in their records; what they mostly share
+  // (a vertex's tolerance and slots, a face's tolerance and deviation, a loop's slots) is kept
+  // once, as the first one has it, and those that differ are listed apart.
   struct Vertex {
     IwPoint3d point;
+  };
+  struct VertexExtra {
+    uint32_t vertex;
     double tolerance;
     Slots slots;
   };
   struct Face {
     IwVector3d normal;
-    double tolerance;
-    double maxDeviation;
     int32_t value;
     Slots slots;
     uint32_t loops;
   };
+  struct FaceExtra {
+    uint32_t face;
+    double tolerance;
+    double maxDeviation;
+  };
   struct Loop {
-    Slots slots;
     uint32_t edges;
   };
+  struct LoopExtra {
+    uint32_t loop;
+    Slots slots;
+  };
+  // A half-edge's loop and its place there come from the loops' lists.
   struct Edge {
     uint32_t start;
     uint32_t radial;
-    uint32_t loop;
-    uint32_t index;
     int32_t value;
+  };
+  // What few half-edges carry besides: slots in use, or an index other than its place in the
+  // loop. Most half-edges have neither, and their records stay small.
+  struct EdgeExtra {
+    uint32_t edge;
+    uint32_t index;
     Slots slots;
   };
 
@@ -59,7 +76,15 @@ private:
   std::vector<Vertex> m_vertices;
   std::vector<Face> m_faces;
   std::vector<Loop> m_loops;
+  // What most share (the object numbers unused), and those that differ.
+  VertexExtra m_vertexCommon{};
+  FaceExtra m_faceCommon{};
+  LoopExtra m_loopCommon{};
+  std::vector<VertexExtra> m_vertexExtras;
+  std::vector<FaceExtra> m_faceExtras;
+  std::vector<LoopExtra> m_loopExtras;
   // Each loop's half-edges, in loop order, loop after loop.
   std::vector<uint32_t> m_loopEdges;
   std::vector<Edge> m_edges;
+  std::vector<EdgeExtra> m_edgeExtras;
 };

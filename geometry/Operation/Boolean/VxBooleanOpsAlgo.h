@@ -232,7 +232,7 @@ protected:
   // CleanupCoPlanarFaces), for a merge to consume. The clean-up of an operand never changes
   // between runs: the first one runs on the operand's b-rep itself, which an image keeps
   // from then on (m_polyBrepImages), and an image of its outcome gives every run its b-rep
-  // (m_cleanedImages). The first run so copies no b-rep, and the images take about a third
+  // (m_cleanedImages). The first run so copies no b-rep, and the images take about a sixth
   // of a b-rep's memory.
   IwPolyBrep* cleanedCopy(int index);
   // Code 8: the intersection edges of copies of the two b-reps, chained into polylines.

@@ -1050,6 +1050,10 @@ TEST_F(IwPolyBrepTest, ImageRebuildsWhatACopyWouldBe) {
   holed->SetMaxDeviation(0.25);
   holed->PolyLoops()[1]->SetUserIndex2(9);
   brep->PolyEdges()[40]->SetLongValue(11);
+  // Half-edges with slots are few, and the image lists them apart.
+  brep->PolyEdges()[41]->SetUserIndex1(6);
+  brep->PolyEdges()[brep->PolyEdges().GetSize() - 1]->SetUserIndex2(8);
+  brep->PolyEdges()[0]->SetMark2(brep->NewMark2());
   brep->PolyVertices()[3]->SetTolerance(0.5);
   brep->PolyFaces()[2]->SetUserIndex1(4);
   brep->PolyVertices()[5]->SetMark2(brep->NewMark2());
