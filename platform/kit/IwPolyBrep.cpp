@@ -2,6 +2,7 @@
 // sewing. The STL files are in IwPolyBrepStl.cpp.
 #include "platform/kit/IwPolyBrep.h"
 
+#include "platform/kit/IwPolyBrepImage.h"
 #include "platform/kit/IwPolyIntersector.h"
 #include "platform/kit/IwPolyMeet.h"
 #include "platform/kit/IwTree.h"
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <stdexcept>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -142,74 +142,9 @@ IwVector3d IwPolyFace::GetNormal(int32_t compute, int32_t unitize, IwVector3d* o
 IwPolyBrep::IwPolyBrep(double tolerance, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
     : m_tolerance(tolerance) {}
 
-IwPolyBrep::IwPolyBrep(const IwPolyBrep& other) : IwObject(other), m_tolerance(other.m_tolerance), m_mark2(other.m_mark2) {
-  // The copies take the originals' places in the lists, so positions carry over: a table over
-  // the original pools' slots gives an original's position, the list at that position its copy.
-  const uint32_t vertexCount = other.m_vertices.GetSize(), edgeCount = other.m_edges.GetSize();
-  const IwPolyPool<IwPolyVertex>::Slots vertexSlots(other.m_vertexPool);
-  const IwPolyPool<IwPolyEdge>::Slots edgeSlots(other.m_edgePool);
-  constexpr uint32_t kAbsent = UINT32_MAX;
-  std::vector<uint32_t> vertexAt(other.m_vertexPool.SlotCount(), kAbsent), edgeAt(other.m_edgePool.SlotCount(), kAbsent);
-  m_vertices.ReSize(vertexCount);
-  m_edges.ReSize(edgeCount);
-  m_faces.ReSize(other.m_faces.GetSize());
-  for (uint32_t k = 0; k < vertexCount; ++k) {
-    const IwPolyVertex* v = other.m_vertices[k];
-    copySlots(*v, *AddVertex(v->m_point, v->m_tolerance));
-    vertexAt[vertexSlots.Of(v)] = k;
-  }
-  for (uint32_t k = 0; k < edgeCount; ++k) edgeAt[edgeSlots.Of(other.m_edges[k])] = k;
-  const auto found = [](uint32_t position) {
-    if (position == kAbsent) throw std::out_of_range("IwPolyBrep copy: an object outside the lists");
-    return position;
-  };
-  // Each half-edge's loop copy, and each loop's half-edges by position, in loop order.
-  std::vector<IwPolyLoop*> edgeLoops(edgeCount, nullptr);
-  std::vector<uint32_t> loopEdges;
-  loopEdges.reserve(edgeCount);
-  std::vector<IwPolyLoop*> loops;
-  std::vector<uint32_t> loopSizes;
-  loops.reserve(other.m_faces.GetSize());
-  loopSizes.reserve(other.m_faces.GetSize());
-  for (const IwPolyFace* f : other.m_faces) {
-    IwPolyFace* face = new IwPolyFace(f->m_tolerance, *this);
-    copySlots(*f, *face);
-    face->m_long = f->m_long;
-    face->m_maxDeviation = f->m_maxDeviation;
-    face->m_normal = f->m_normal;
-    face->m_loops.ReSize(f->m_loops.GetSize());
-    for (const IwPolyLoop* l : f->m_loops) {
-      IwPolyLoop* loop = m_loopPool.create(face);
-      copySlots(*l, *loop);
-      face->m_loops.Add(loop);
-      loops.push_back(loop);
-      loopSizes.push_back(l->m_edges.GetSize());
-      for (const IwPolyEdge* e : l->m_edges) {
-        const uint32_t k = found(edgeAt[edgeSlots.Of(e)]);
-        edgeLoops[k] = loop;
-        loopEdges.push_back(k);
-      }
-    }
-  }
-  for (uint32_t k = 0; k < edgeCount; ++k) {
-    const IwPolyEdge* e = other.m_edges[k];
-    if (!edgeLoops[k]) throw std::out_of_range("IwPolyBrep copy: a half-edge on no loop");
-    IwPolyEdge* edge = newEdge(edgeLoops[k], m_vertices[found(vertexAt[vertexSlots.Of(e->m_start)])]);
-    copySlots(*e, *edge);
-    edge->m_long = e->m_long;
-    edge->m_index = e->m_index;
-  }
-  size_t next = 0;
-  for (size_t l = 0; l < loops.size(); ++l) {
-    loops[l]->m_edges.ReSize(loopSizes[l]);
-    for (uint32_t k = 0; k < loopSizes[l]; ++k) loops[l]->m_edges.Add(m_edges[loopEdges[next++]]);
-  }
-  // The radials lie elsewhere in the pool than the half-edges before them: a table of their own
-  // keeps each one's chunk at hand.
-  const IwPolyPool<IwPolyEdge>::Slots radialSlots(other.m_edgePool);
-  for (uint32_t k = 0; k < edgeCount; ++k)
-    m_edges[k]->m_radial = m_edges[found(edgeAt[radialSlots.Of(other.m_edges[k]->m_radial)])];
-}
+// The copy is the b-rep rebuilt from the original's image: one walk of the original's lists
+// serves both, and the image's tables give the copy its positions.
+IwPolyBrep::IwPolyBrep(const IwPolyBrep& other) : IwPolyBrep(IwPolyBrepImage(other)) {}
 
 IwPolyBrep::~IwPolyBrep() {
   DeleteCPolyFaces();

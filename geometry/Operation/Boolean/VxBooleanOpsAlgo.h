@@ -226,8 +226,8 @@ protected:
   // tolerance.
   bool hasPolyBrep(int index) const;
   double polyBrepTolerance(int index) const;
-  // A fresh copy of operand index's b-rep, from the b-rep or from its image.
-  IwPolyBrep* uncleanedCopy(int index) const;
+  // A fresh copy of operand index's b-rep, from its image (taken from the b-rep on first use).
+  IwPolyBrep* uncleanedCopy(int index);
   // A fresh b-rep of operand index with its coplanar faces merged (the kit's
   // CleanupCoPlanarFaces), for a merge to consume. The clean-up of an operand never changes
   // between runs: the first one runs on the operand's b-rep itself, which an image keeps
@@ -252,7 +252,7 @@ protected:
   Vector3f m_scExtr[2];
   BoundingBox m_scCurveBBox;
   BoundingBox m_scSurfaceBBox;
-  // Each operand's b-rep, until its first clean-up takes it; then its image. All three are
+  // Each operand's b-rep, until its first run takes it; then its image. All three are
   // dropped together (deleteIwPolyBrep).
   IwPolyBrep* m_polyBreps[2] = {nullptr, nullptr};
   IwPolyBrepImage* m_polyBrepImages[2] = {nullptr, nullptr};

@@ -98,9 +98,15 @@ double VxBooleanOpsAlgo::polyBrepTolerance(int index) const {
   return m_polyBreps[index] ? m_polyBreps[index]->GetTolerance() : m_polyBrepImages[index]->GetTolerance();
 }
 
-IwPolyBrep* VxBooleanOpsAlgo::uncleanedCopy(int index) const {
+IwPolyBrep* VxBooleanOpsAlgo::uncleanedCopy(int index) {
   IwContext& context = VxSolidaneGlobals::getIwContext();
-  if (m_polyBreps[index]) return new (context) IwPolyBrep(*m_polyBreps[index]);
+  // A copy is made through an image anyway: the image stays for the later runs, and the b-rep
+  // goes, as after a clean-up.
+  if (m_polyBreps[index]) {
+    m_polyBrepImages[index] = std::make_unique<IwPolyBrepImage>(*m_polyBreps[index]).release();
+    delete m_polyBreps[index];
+    m_polyBreps[index] = nullptr;
+  }
   return m_polyBrepImages[index] ? new (context) IwPolyBrep(*m_polyBrepImages[index]) : nullptr;
 }
 

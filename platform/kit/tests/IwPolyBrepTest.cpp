@@ -1024,10 +1024,10 @@ std::vector<double> valuesByPosition(const IwPolyBrep& brep) {
   return values;
 }
 
-TEST_F(IwPolyBrepTest, ImageRebuildsWhatACopyWouldBe) {
+TEST_F(IwPolyBrepTest, ImageAndCopyRebuildTheOriginal) {
   // Pool slots reused out of list order (as above), a face with a hole, values and slots on
-  // every kind of object, marks handed out: the b-rep rebuilt from the image is the copy made
-  // at the same time, also after the original changed and went.
+  // every kind of object, marks handed out: the b-rep rebuilt from the image, and a copy, are the
+  // original as it was, also after the original changed and went.
   auto brep = std::make_unique<IwPolyBrep>(2e-7);
   splitQuadSphere(*brep, 24, 12);
   sewPoly(*brep);
@@ -1059,13 +1059,15 @@ TEST_F(IwPolyBrepTest, ImageRebuildsWhatACopyWouldBe) {
   brep->PolyVertices()[5]->SetMark2(brep->NewMark2());
 
   const IwPolyBrepImage image(*brep);
-  const IwPolyBrep copy(*brep);
-  const auto check = [&copy](const IwPolyBrep& rebuilt) {
-    EXPECT_EQ(halfEdgesByPosition(rebuilt), halfEdgesByPosition(copy));
-    EXPECT_EQ(valuesByPosition(rebuilt), valuesByPosition(copy));
+  const auto edges = halfEdgesByPosition(*brep);
+  const auto values = valuesByPosition(*brep);
+  const auto check = [&edges, &values](const IwPolyBrep& rebuilt) {
+    EXPECT_EQ(halfEdgesByPosition(rebuilt), edges);
+    EXPECT_EQ(valuesByPosition(rebuilt), values);
     expectSoundRings(rebuilt);
   };
   check(IwPolyBrep(image));
+  check(IwPolyBrep(*brep));
   EXPECT_EQ(image.GetTolerance(), 2e-7);
   polyFaceOf(*brep, {brep->PolyVertices()[0], brep->PolyVertices()[1], brep->PolyVertices()[2]});
   brep.reset();
