@@ -22,7 +22,6 @@
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomAdaptor_Surface.hxx>
 #include <GeomLProp_SLProps.hxx>
-#include <GeomLib_IsPlanarSurface.hxx>
 #include <GeomProjLib.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
@@ -51,7 +50,6 @@
 #include <gp_Ax3.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Lin.hxx>
-#include <gp_Pln.hxx>
 #include <gp_Pnt.hxx>
 
 #include <algorithm>
@@ -216,6 +214,17 @@ bool filletCylinderOf(const Handle(Geom_BSplineSurface)& surface, FilletCylinder
   return true;
 }
 
+// Whether every pole of the surface lies on the plane through origin across normal (within
+// kFitTolerance) and every weight is positive, so that the surface lies on the plane too.
+bool filletPolesOnPlane(const Geom_BSplineSurface& surface, const gp_Pnt& origin, const gp_Dir& normal) {
+  for (int i = 1; i <= surface.NbUPoles(); ++i)
+    for (int j = 1; j <= surface.NbVPoles(); ++j)
+      if (!(surface.Weight(i, j) > 0.0) ||
+          std::fabs(gp_Vec(origin, surface.Pole(i, j)).Dot(gp_Vec(normal))) > kFitTolerance)
+        return false;
+  return true;
+}
+
 // A shape with its flat B-spline faces on planes and its cylindrical ones on cylinders, its
 // straight edges on lines and its circular ones on circles, which OpenCASCADE rounds exactly and
 // far faster (between a plane and a cylinder along a circle, in closed form). An edge changes
@@ -304,19 +313,18 @@ private:
         Handle(Geom_BSplineSurface)::DownCast(BRep_Tool::Surface(oldFace(i), location));
     if (spline.IsNull() || !location.IsIdentity()) return false;
     Face& face = m_faceKinds[size_t(i - 1)];
-    const GeomLib_IsPlanarSurface planar(spline, kFitTolerance);
-    if (planar.IsPlanar()) {
-      // The plane's normal (X × Y of a direct frame) turned like the surface's at the middle of
-      // its domain; its origin the foot of the model origin, its X along the model's X (or Y).
-      double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
-      spline->Bounds(u0, u1, v0, v1);
-      GeomLProp_SLProps props(spline, 0.5 * (u0 + u1), 0.5 * (v0 + v1), 1, 1e-9);
-      if (!props.IsNormalDefined()) return false;
-      const gp_Pln plane = planar.Plan();
-      gp_Dir normal = plane.Axis().Direction();
-      if (normal.Dot(props.Normal()) < 0.0) normal.Reverse();
+    // The plane through the middle of the surface's domain, across its normal there: the surface's,
+    // when every pole lies on it (a B-spline with positive weights lies within the hull of its
+    // poles). Its normal (X × Y of a direct frame) is the surface's; its origin the foot of the
+    // model origin, its X along the model's X (or Y).
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    spline->Bounds(u0, u1, v0, v1);
+    GeomLProp_SLProps props(spline, 0.5 * (u0 + u1), 0.5 * (v0 + v1), 1, 1e-9);
+    if (!props.IsNormalDefined()) return false;
+    if (filletPolesOnPlane(*spline, props.Value(), props.Normal())) {
+      const gp_Dir normal = props.Normal();
       const gp_XYZ n = normal.XYZ();
-      const gp_XYZ foot = plane.Location().XYZ().Dot(n) * n;
+      const gp_XYZ foot = props.Value().XYZ().Dot(n) * n;
       gp_XYZ x = gp_XYZ(1, 0, 0) - n.X() * n;
       if (x.Modulus() < 0.5) x = gp_XYZ(0, 1, 0) - n.Y() * n;
       face.kind = Face::Plane;
