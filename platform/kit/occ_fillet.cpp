@@ -30,6 +30,7 @@
 #include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
 #include <NCollection_DataMap.hxx>
+#include <NCollection_IncAllocator.hxx>
 #include <Precision.hxx>
 #include <ShapeUpgrade_ShapeDivideClosed.hxx>
 #include <Standard_Failure.hxx>
@@ -552,11 +553,13 @@ private:
   }
 
   BRep_Builder m_builder;
-  TopTools_IndexedMapOfShape m_faces;
-  TopTools_IndexedDataMapOfShapeListOfShape m_edgeFaces;
+  // The maps' nodes come from one pool, freed at once with it.
+  const Handle(NCollection_IncAllocator) m_pool = new NCollection_IncAllocator;
+  TopTools_IndexedMapOfShape m_faces{1, m_pool};
+  TopTools_IndexedDataMapOfShapeListOfShape m_edgeFaces{1, m_pool};
   std::vector<Face> m_faceKinds;
   std::vector<Edge> m_edges;
-  TopTools_DataMapOfShapeShape m_vertices, m_newEdges;
+  TopTools_DataMapOfShapeShape m_vertices{1, m_pool}, m_newEdges{1, m_pool};
 };
 
 // Whether a check's statuses say nothing is wrong.
@@ -826,7 +829,9 @@ bool filletShellShownClosed(const TopoDS_Shell& shell) {
 // against the converted edges anyway.
 bool occ_roundedShapeSound(const TopoDS_Shape& before, const TopoDS_Shape& rounded) {
   // A solid's shells closed; every shell's faces agreeing in orientation.
-  TopTools_MapOfShape inSolids;
+  // The maps' nodes come from one pool, freed at once with it.
+  const Handle(NCollection_IncAllocator) pool = new NCollection_IncAllocator;
+  TopTools_MapOfShape inSolids(1, pool);
   for (TopExp_Explorer solids(rounded, TopAbs_SOLID); solids.More(); solids.Next())
     for (TopExp_Explorer shells(solids.Current(), TopAbs_SHELL); shells.More(); shells.Next())
       inSolids.Add(shells.Current());
@@ -838,16 +843,16 @@ bool occ_roundedShapeSound(const TopoDS_Shape& before, const TopoDS_Shape& round
         shell->Orientation() != BRepCheck_NoError)
       return false;
   }
-  TopTools_IndexedMapOfShape kept;
+  TopTools_IndexedMapOfShape kept(1, pool);
   TopExp::MapShapes(before, TopAbs_FACE, kept);
   std::vector<const Geom_Surface*> surfaces;
   for (int f = 1; f <= kept.Extent(); ++f) {
     TopLoc_Location location;
     surfaces.push_back(BRep_Tool::Surface(TopoDS::Face(kept(f)), location).get());
   }
-  TopTools_MapOfShape edges;
-  NCollection_DataMap<TopoDS_Shape, Handle(BRepCheck_Vertex), TopTools_ShapeMapHasher> vertices;
-  TopTools_IndexedMapOfShape faces;
+  TopTools_MapOfShape edges(1, pool);
+  NCollection_DataMap<TopoDS_Shape, Handle(BRepCheck_Vertex), TopTools_ShapeMapHasher> vertices(1, pool);
+  TopTools_IndexedMapOfShape faces(1, pool);
   TopExp::MapShapes(rounded, TopAbs_FACE, faces);
   for (int f = 1; f <= faces.Extent(); ++f) {
     if (kept.Contains(faces(f))) continue;

@@ -35,6 +35,7 @@
 #include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <IntCurvesFace_ShapeIntersector.hxx>
+#include <NCollection_IncAllocator.hxx>
 #include <Precision.hxx>
 #include <Standard_Failure.hxx>
 #include <TColStd_Array1OfReal.hxx>
@@ -357,7 +358,7 @@ public:
     m_checkFit = checkFit;
     TopExp::MapShapes(shape, TopAbs_VERTEX, m_vertexMap);
     TopExp::MapShapes(shape, TopAbs_EDGE, m_edgeMap);
-    TopTools_IndexedMapOfShape faceMap;
+    TopTools_IndexedMapOfShape faceMap(1, m_pool);
     TopExp::MapShapes(shape, TopAbs_FACE, faceMap);
     for (int i = 1; i <= m_vertexMap.Extent(); ++i) {
       const TopoDS_Vertex& vertex = TopoDS::Vertex(m_vertexMap(i));
@@ -486,7 +487,9 @@ private:
   IwContext& m_context;
   IwBrep m_staging{m_context, m_brep.GetTolerance()};
   std::vector<std::optional<EdgeFitPoints>> m_fitPoints;  // by edge index, once sampled
-  TopTools_IndexedMapOfShape m_vertexMap, m_edgeMap;
+  // The maps' nodes come from one pool, freed at once with it.
+  const Handle(NCollection_IncAllocator) m_pool = new NCollection_IncAllocator;
+  TopTools_IndexedMapOfShape m_vertexMap{1, m_pool}, m_edgeMap{1, m_pool};
   std::vector<IwVertex*> m_vertices;
   std::vector<IwEdge*> m_edges;
   std::vector<Handle(Geom_BSplineCurve)> m_curves;  // the converted 3D curve of each edge, null when degenerate
