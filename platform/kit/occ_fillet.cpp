@@ -215,6 +215,18 @@ bool filletCylinderOf(const Handle(Geom_BSplineSurface)& surface, FilletCylinder
   return true;
 }
 
+// Whether f holds for every edge of the face's wires as the face uses them (what an explorer of
+// its edges finds, without the explorer's own stack, which cost more than the loops it served).
+template <class F>
+bool filletEveryEdge(const TopoDS_Shape& face, F&& f) {
+  for (TopoDS_Iterator wires(face); wires.More(); wires.Next()) {
+    if (wires.Value().ShapeType() != TopAbs_WIRE) continue;
+    for (TopoDS_Iterator it(wires.Value()); it.More(); it.Next())
+      if (it.Value().ShapeType() == TopAbs_EDGE && !f(TopoDS::Edge(it.Value()))) return false;
+  }
+  return true;
+}
+
 // Whether every pole of the surface lies on the plane through origin across normal (within
 // kFitTolerance) and every weight is positive, so that the surface lies on the plane too.
 bool filletPolesOnPlane(const Geom_BSplineSurface& surface, const gp_Pnt& origin, const gp_Dir& normal) {
@@ -292,15 +304,14 @@ private:
     for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
       const TopoDS_Face face = TopoDS::Face(faces.Current().Oriented(TopAbs_FORWARD));
       const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
-      for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next()) {
-        const TopoDS_Edge& edge = TopoDS::Edge(edges.Current());
+      const bool fit = filletEveryEdge(face, [&](const TopoDS_Edge& edge) {
         double first = 0, last = 0;
         const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
         const Handle(Geom2d_Curve) uv = BRep_Tool::CurveOnSurface(edge, face, first, last);
-        if (surface.IsNull() || uv.IsNull() || (curve.IsNull() && !BRep_Tool::Degenerated(edge)) ||
-            !occ_curveOnFaceFits(*surface, *uv, curve.get(), edge, first, last))
-          return false;
-      }
+        return !surface.IsNull() && !uv.IsNull() && (!curve.IsNull() || BRep_Tool::Degenerated(edge)) &&
+               occ_curveOnFaceFits(*surface, *uv, curve.get(), edge, first, last);
+      });
+      if (!fit) return false;
     }
     return true;
   }
@@ -420,13 +431,10 @@ private:
   }
 
   bool cylinderEdgesFit(int f) const {
-    for (TopExp_Explorer it(oldFace(f), TopAbs_EDGE); it.More(); it.Next()) {
-      const int i = m_edgeFaces.FindIndex(it.Current());
-      if (i < 1 || m_edges[size_t(i - 1)].degenerate ||
-          cylinderCurve(f, i, it.Current().Orientation()).IsNull())
-        return false;
-    }
-    return true;
+    return filletEveryEdge(oldFace(f), [&](const TopoDS_Edge& edge) {
+      const int i = m_edgeFaces.FindIndex(edge);
+      return i >= 1 && !m_edges[size_t(i - 1)].degenerate && !cylinderCurve(f, i, edge.Orientation()).IsNull();
+    });
   }
 
   TopoDS_Vertex newVertex(const TopoDS_Vertex& old) {
@@ -881,9 +889,8 @@ bool occ_roundedShapeSound(const TopoDS_Shape& before, const TopoDS_Shape& round
           return false;
       }
     }
-    for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
-      const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
-      if (!edges.Add(edge)) continue;
+    const bool whole = filletEveryEdge(face, [&](const TopoDS_Edge& edge) {
+      if (!edges.Add(edge)) return true;
       const Handle(BRepCheck_Edge) edgeCheck = new BRepCheck_Edge(edge);
       if (!filletStatusClear(edgeCheck->Status())) return false;
       for (TopoDS_Iterator ends(edge); ends.More(); ends.Next()) {
@@ -897,7 +904,9 @@ bool occ_roundedShapeSound(const TopoDS_Shape& before, const TopoDS_Shape& round
         vertex->InContext(edge);
         if (!filletStatusClear(vertex->StatusOnShape(edge))) return false;
       }
-    }
+      return true;
+    });
+    if (!whole) return false;
     if (wires == 1 && !face.Infinite()) {
       if (!filletSingleWireBounds(forward)) return false;
     } else if (faceCheck->IntersectWires() != BRepCheck_NoError || faceCheck->ClassifyWires() != BRepCheck_NoError ||
