@@ -22,7 +22,6 @@
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomAdaptor_Surface.hxx>
 #include <GeomLProp_SLProps.hxx>
-#include <GeomLib_IsPlanarSurface.hxx>
 #include <GeomProjLib.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
@@ -31,6 +30,7 @@
 #include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
 #include <NCollection_DataMap.hxx>
+#include <NCollection_IncAllocator.hxx>
 #include <Precision.hxx>
 #include <ShapeUpgrade_ShapeDivideClosed.hxx>
 #include <Standard_Failure.hxx>
@@ -51,7 +51,6 @@
 #include <gp_Ax3.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Lin.hxx>
-#include <gp_Pln.hxx>
 #include <gp_Pnt.hxx>
 
 #include <algorithm>
@@ -216,6 +215,29 @@ bool filletCylinderOf(const Handle(Geom_BSplineSurface)& surface, FilletCylinder
   return true;
 }
 
+// Whether f holds for every edge of the face's wires as the face uses them (what an explorer of
+// its edges finds, without the explorer's own stack, which cost more than the loops it served).
+template <class F>
+bool filletEveryEdge(const TopoDS_Shape& face, F&& f) {
+  for (TopoDS_Iterator wires(face); wires.More(); wires.Next()) {
+    if (wires.Value().ShapeType() != TopAbs_WIRE) continue;
+    for (TopoDS_Iterator it(wires.Value()); it.More(); it.Next())
+      if (it.Value().ShapeType() == TopAbs_EDGE && !f(TopoDS::Edge(it.Value()))) return false;
+  }
+  return true;
+}
+
+// Whether every pole of the surface lies on the plane through origin across normal (within
+// kFitTolerance) and every weight is positive, so that the surface lies on the plane too.
+bool filletPolesOnPlane(const Geom_BSplineSurface& surface, const gp_Pnt& origin, const gp_Dir& normal) {
+  for (int i = 1; i <= surface.NbUPoles(); ++i)
+    for (int j = 1; j <= surface.NbVPoles(); ++j)
+      if (!(surface.Weight(i, j) > 0.0) ||
+          std::fabs(gp_Vec(origin, surface.Pole(i, j)).Dot(gp_Vec(normal))) > kFitTolerance)
+        return false;
+  return true;
+}
+
 // A shape with its flat B-spline faces on planes and its cylindrical ones on cylinders, its
 // straight edges on lines and its circular ones on circles, which OpenCASCADE rounds exactly and
 // far faster (between a plane and a cylinder along a circle, in closed form). An edge changes
@@ -282,15 +304,14 @@ private:
     for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
       const TopoDS_Face face = TopoDS::Face(faces.Current().Oriented(TopAbs_FORWARD));
       const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
-      for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next()) {
-        const TopoDS_Edge& edge = TopoDS::Edge(edges.Current());
+      const bool fit = filletEveryEdge(face, [&](const TopoDS_Edge& edge) {
         double first = 0, last = 0;
         const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, first, last);
         const Handle(Geom2d_Curve) uv = BRep_Tool::CurveOnSurface(edge, face, first, last);
-        if (surface.IsNull() || uv.IsNull() || (curve.IsNull() && !BRep_Tool::Degenerated(edge)) ||
-            !occ_curveOnFaceFits(*surface, *uv, curve.get(), edge, first, last))
-          return false;
-      }
+        return !surface.IsNull() && !uv.IsNull() && (!curve.IsNull() || BRep_Tool::Degenerated(edge)) &&
+               occ_curveOnFaceFits(*surface, *uv, curve.get(), edge, first, last);
+      });
+      if (!fit) return false;
     }
     return true;
   }
@@ -304,19 +325,18 @@ private:
         Handle(Geom_BSplineSurface)::DownCast(BRep_Tool::Surface(oldFace(i), location));
     if (spline.IsNull() || !location.IsIdentity()) return false;
     Face& face = m_faceKinds[size_t(i - 1)];
-    const GeomLib_IsPlanarSurface planar(spline, kFitTolerance);
-    if (planar.IsPlanar()) {
-      // The plane's normal (X × Y of a direct frame) turned like the surface's at the middle of
-      // its domain; its origin the foot of the model origin, its X along the model's X (or Y).
-      double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
-      spline->Bounds(u0, u1, v0, v1);
-      GeomLProp_SLProps props(spline, 0.5 * (u0 + u1), 0.5 * (v0 + v1), 1, 1e-9);
-      if (!props.IsNormalDefined()) return false;
-      const gp_Pln plane = planar.Plan();
-      gp_Dir normal = plane.Axis().Direction();
-      if (normal.Dot(props.Normal()) < 0.0) normal.Reverse();
+    // The plane through the middle of the surface's domain, across its normal there: the surface's,
+    // when every pole lies on it (a B-spline with positive weights lies within the hull of its
+    // poles). Its normal (X × Y of a direct frame) is the surface's; its origin the foot of the
+    // model origin, its X along the model's X (or Y).
+    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+    spline->Bounds(u0, u1, v0, v1);
+    GeomLProp_SLProps props(spline, 0.5 * (u0 + u1), 0.5 * (v0 + v1), 1, 1e-9);
+    if (!props.IsNormalDefined()) return false;
+    if (filletPolesOnPlane(*spline, props.Value(), props.Normal())) {
+      const gp_Dir normal = props.Normal();
       const gp_XYZ n = normal.XYZ();
-      const gp_XYZ foot = plane.Location().XYZ().Dot(n) * n;
+      const gp_XYZ foot = props.Value().XYZ().Dot(n) * n;
       gp_XYZ x = gp_XYZ(1, 0, 0) - n.X() * n;
       if (x.Modulus() < 0.5) x = gp_XYZ(0, 1, 0) - n.Y() * n;
       face.kind = Face::Plane;
@@ -411,13 +431,10 @@ private:
   }
 
   bool cylinderEdgesFit(int f) const {
-    for (TopExp_Explorer it(oldFace(f), TopAbs_EDGE); it.More(); it.Next()) {
-      const int i = m_edgeFaces.FindIndex(it.Current());
-      if (i < 1 || m_edges[size_t(i - 1)].degenerate ||
-          cylinderCurve(f, i, it.Current().Orientation()).IsNull())
-        return false;
-    }
-    return true;
+    return filletEveryEdge(oldFace(f), [&](const TopoDS_Edge& edge) {
+      const int i = m_edgeFaces.FindIndex(edge);
+      return i >= 1 && !m_edges[size_t(i - 1)].degenerate && !cylinderCurve(f, i, edge.Orientation()).IsNull();
+    });
   }
 
   TopoDS_Vertex newVertex(const TopoDS_Vertex& old) {
@@ -544,11 +561,13 @@ private:
   }
 
   BRep_Builder m_builder;
-  TopTools_IndexedMapOfShape m_faces;
-  TopTools_IndexedDataMapOfShapeListOfShape m_edgeFaces;
+  // The maps' nodes come from one pool, freed at once with it.
+  const Handle(NCollection_IncAllocator) m_pool = new NCollection_IncAllocator;
+  TopTools_IndexedMapOfShape m_faces{1, m_pool};
+  TopTools_IndexedDataMapOfShapeListOfShape m_edgeFaces{1, m_pool};
   std::vector<Face> m_faceKinds;
   std::vector<Edge> m_edges;
-  TopTools_DataMapOfShapeShape m_vertices, m_newEdges;
+  TopTools_DataMapOfShapeShape m_vertices{1, m_pool}, m_newEdges{1, m_pool};
 };
 
 // Whether a check's statuses say nothing is wrong.
@@ -818,7 +837,9 @@ bool filletShellShownClosed(const TopoDS_Shell& shell) {
 // against the converted edges anyway.
 bool occ_roundedShapeSound(const TopoDS_Shape& before, const TopoDS_Shape& rounded) {
   // A solid's shells closed; every shell's faces agreeing in orientation.
-  TopTools_MapOfShape inSolids;
+  // The maps' nodes come from one pool, freed at once with it.
+  const Handle(NCollection_IncAllocator) pool = new NCollection_IncAllocator;
+  TopTools_MapOfShape inSolids(1, pool);
   for (TopExp_Explorer solids(rounded, TopAbs_SOLID); solids.More(); solids.Next())
     for (TopExp_Explorer shells(solids.Current(), TopAbs_SHELL); shells.More(); shells.Next())
       inSolids.Add(shells.Current());
@@ -830,16 +851,16 @@ bool occ_roundedShapeSound(const TopoDS_Shape& before, const TopoDS_Shape& round
         shell->Orientation() != BRepCheck_NoError)
       return false;
   }
-  TopTools_IndexedMapOfShape kept;
+  TopTools_IndexedMapOfShape kept(1, pool);
   TopExp::MapShapes(before, TopAbs_FACE, kept);
   std::vector<const Geom_Surface*> surfaces;
   for (int f = 1; f <= kept.Extent(); ++f) {
     TopLoc_Location location;
     surfaces.push_back(BRep_Tool::Surface(TopoDS::Face(kept(f)), location).get());
   }
-  TopTools_MapOfShape edges;
-  NCollection_DataMap<TopoDS_Shape, Handle(BRepCheck_Vertex), TopTools_ShapeMapHasher> vertices;
-  TopTools_IndexedMapOfShape faces;
+  TopTools_MapOfShape edges(1, pool);
+  NCollection_DataMap<TopoDS_Shape, Handle(BRepCheck_Vertex), TopTools_ShapeMapHasher> vertices(1, pool);
+  TopTools_IndexedMapOfShape faces(1, pool);
   TopExp::MapShapes(rounded, TopAbs_FACE, faces);
   for (int f = 1; f <= faces.Extent(); ++f) {
     if (kept.Contains(faces(f))) continue;
@@ -868,9 +889,8 @@ bool occ_roundedShapeSound(const TopoDS_Shape& before, const TopoDS_Shape& round
           return false;
       }
     }
-    for (TopExp_Explorer it(face, TopAbs_EDGE); it.More(); it.Next()) {
-      const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
-      if (!edges.Add(edge)) continue;
+    const bool whole = filletEveryEdge(face, [&](const TopoDS_Edge& edge) {
+      if (!edges.Add(edge)) return true;
       const Handle(BRepCheck_Edge) edgeCheck = new BRepCheck_Edge(edge);
       if (!filletStatusClear(edgeCheck->Status())) return false;
       for (TopoDS_Iterator ends(edge); ends.More(); ends.Next()) {
@@ -884,7 +904,9 @@ bool occ_roundedShapeSound(const TopoDS_Shape& before, const TopoDS_Shape& round
         vertex->InContext(edge);
         if (!filletStatusClear(vertex->StatusOnShape(edge))) return false;
       }
-    }
+      return true;
+    });
+    if (!whole) return false;
     if (wires == 1 && !face.Infinite()) {
       if (!filletSingleWireBounds(forward)) return false;
     } else if (faceCheck->IntersectWires() != BRepCheck_NoError || faceCheck->ClassifyWires() != BRepCheck_NoError ||

@@ -26,24 +26,33 @@ struct OccCurve {
   bool rational = false;
 };
 
+// The distinct values and multiplicities of a full knot vector, counted first so that the arrays
+// are sized once (also used by occ_topo.cpp).
+void occ_knotsOf(const knotvector& k, TColStd_Array1OfReal& values, TColStd_Array1OfInteger& mults) {
+  int count = k.m >= 0 ? 1 : 0;
+  for (int32_t i = 1; i <= k.m; ++i)
+    if (k.U[i] != k.U[i - 1]) ++count;
+  values.Resize(1, count, Standard_False);
+  mults.Resize(1, count, Standard_False);
+  int n = 0;
+  for (int32_t i = 0; i <= k.m; ++i) {
+    if (n > 0 && k.U[i] == values(n)) {
+      ++mults(n);
+    } else {
+      ++n;
+      values(n) = k.U[i];
+      mults(n) = 1;
+    }
+  }
+}
+
 // Records to OpenCASCADE curves and back; the way back is also used by occ_topo.cpp, which
 // declares it itself (no kit header may name an OpenCASCADE type).
 Handle(Geom_BSplineCurve) occ_toGeomCurve(const curve& c) {
-  const int32_t n = c.pol->n, m = c.knt->m;
-  std::vector<double> values;
-  std::vector<int> multiplicities;
-  for (int32_t i = 0; i <= m; ++i) {
-    if (!values.empty() && c.knt->U[i] == values.back())
-      ++multiplicities.back();
-    else
-      values.push_back(c.knt->U[i]), multiplicities.push_back(1);
-  }
-  TColStd_Array1OfReal knots(1, int(values.size()));
-  TColStd_Array1OfInteger mults(1, int(values.size()));
-  for (size_t i = 0; i < values.size(); ++i) {
-    knots(int(i) + 1) = values[i];
-    mults(int(i) + 1) = multiplicities[i];
-  }
+  const int32_t n = c.pol->n;
+  TColStd_Array1OfReal knots;
+  TColStd_Array1OfInteger mults;
+  occ_knotsOf(*c.knt, knots, mults);
   TColgp_Array1OfPnt poles(1, n + 1);
   TColStd_Array1OfReal weights(1, n + 1);
   for (int32_t i = 0; i <= n; ++i) {

@@ -35,11 +35,14 @@
 #include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <IntCurvesFace_ShapeIntersector.hxx>
+#include <NCollection_IncAllocator.hxx>
 #include <Precision.hxx>
 #include <Standard_Failure.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <TColgp_Array1OfPnt2d.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <TColStd_Array2OfReal.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -251,6 +254,99 @@ Handle(Geom_BSplineSurface) bsplineOf(const TopoDS_Face& face, double u0, double
   return converted;
 }
 
+// The B-spline surface g over [lo, hi] in u (lo at most its start, hi at least its end): its first
+// and last spans' polynomials carried on to lo and hi, the surface itself unchanged. A curve on a
+// face may run past its surface's end (the whole-shape conversion of a cylinder whose turn starts
+// away from parameter 0 gives one), where OpenCASCADE evaluates the end span's polynomial on; the
+// kit's records end at their last knot. Each end span, made a span of its own (its inner knot
+// raised to the degree), is a rational Bezier piece in every column of poles, whose poles over
+// the longer range de Casteljau's steps at the new end's parameter give.
+Handle(Geom_BSplineSurface) extendedInU(const Handle(Geom_BSplineSurface)& g, double lo, double hi) {
+  double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+  g->Bounds(u0, u1, v0, v1);
+  const bool before = lo < u0, after = hi > u1;
+  if (!before && !after) return g;
+  const Handle(Geom_BSplineSurface) s = Handle(Geom_BSplineSurface)::DownCast(g->Copy());
+  const int p = s->UDegree();
+  if (s->NbUKnots() > 2) {
+    if (after) s->InsertUKnot(s->UKnot(s->NbUKnots() - 1), p, 0.0, Standard_False);
+    if (before) s->InsertUKnot(s->UKnot(2), p, 0.0, Standard_False);
+  }
+  const int nu = s->NbUPoles(), nv = s->NbVPoles(), nk = s->NbUKnots();
+  TColgp_Array2OfPnt poles(1, nu, 1, nv);
+  TColStd_Array2OfReal weights(1, nu, 1, nv);
+  s->Poles(poles);
+  s->Weights(weights);
+  TColStd_Array1OfReal uKnots(1, nk), vKnots(1, s->NbVKnots());
+  TColStd_Array1OfInteger uMults(1, nk), vMults(1, s->NbVKnots());
+  s->UKnots(uKnots);
+  s->VKnots(vKnots);
+  s->UMultiplicities(uMults);
+  s->VMultiplicities(vMults);
+  // One end's Bezier poles (first: the p + 1 from index first on) over [a, b] carried to the
+  // piece [a, b + t (b - a)] (toEnd) or [a + t (b - a), b], in homogeneous coordinates.
+  auto carry = [&](int first, double t, bool toEnd) {
+    std::vector<gp_XYZ> w(size_t(p) + 1);
+    std::vector<double> h(size_t(p) + 1);
+    std::vector<gp_XYZ> outW(size_t(p) + 1);
+    std::vector<double> outH(size_t(p) + 1);
+    for (int j = 1; j <= nv; ++j) {
+      for (int i = 0; i <= p; ++i) {
+        h[size_t(i)] = weights(first + i, j);
+        w[size_t(i)] = poles(first + i, j).XYZ() * h[size_t(i)];
+      }
+      // Level k of de Casteljau's triangle in place: w[i] for i <= p - k.
+      outW[0] = w[0], outH[0] = h[0];
+      outW[size_t(p)] = w[size_t(p)], outH[size_t(p)] = h[size_t(p)];
+      for (int k = 1; k <= p; ++k) {
+        for (int i = 0; i <= p - k; ++i) {
+          w[size_t(i)] = w[size_t(i)] * (1.0 - t) + w[size_t(i) + 1] * t;
+          h[size_t(i)] = h[size_t(i)] * (1.0 - t) + h[size_t(i) + 1] * t;
+        }
+        // [0, t]: the first point of each level; [t, 1]: the last.
+        const size_t at = toEnd ? size_t(k) : size_t(p - k);
+        outW[at] = toEnd ? w[0] : w[size_t(p - k)];
+        outH[at] = toEnd ? h[0] : h[size_t(p - k)];
+      }
+      for (int i = 0; i <= p; ++i) {
+        weights(first + i, j) = outH[size_t(i)];
+        poles(first + i, j) = gp_Pnt(outW[size_t(i)] / outH[size_t(i)]);
+      }
+    }
+  };
+  if (after) {
+    const double a = uKnots(nk - 1), b = uKnots(nk);
+    carry(nu - p, (hi - a) / (b - a), true);
+    uKnots(nk) = hi;
+  }
+  if (before) {
+    const double a = uKnots(1), b = uKnots(2);
+    carry(1, (lo - a) / (b - a), false);
+    uKnots(1) = lo;
+  }
+  return new Geom_BSplineSurface(poles, weights, uKnots, vKnots, uMults, vMults, p, s->VDegree());
+}
+
+// The B-spline surface g over at least [u0, u1] x [v0, v1] (extendedInU in each direction); g
+// itself when it covers them or is periodic.
+Handle(Geom_BSplineSurface) covering(const Handle(Geom_BSplineSurface)& g, double u0, double u1, double v0,
+                                     double v1) {
+  if (g->IsUPeriodic() || g->IsVPeriodic()) return g;
+  constexpr double kPast = 1e-9;
+  double a0 = 0, a1 = 0, b0 = 0, b1 = 0;
+  g->Bounds(a0, a1, b0, b1);
+  const bool inU = u0 < a0 - kPast || u1 > a1 + kPast, inV = v0 < b0 - kPast || v1 > b1 + kPast;
+  if (!inU && !inV) return g;
+  Handle(Geom_BSplineSurface) s = inU ? extendedInU(g, std::min(u0, a0), std::max(u1, a1)) : g;
+  if (inV) {
+    if (s == g) s = Handle(Geom_BSplineSurface)::DownCast(g->Copy());
+    s->ExchangeUV();
+    s = extendedInU(s, std::min(v0, b0), std::max(v1, b1));
+    s->ExchangeUV();
+  }
+  return s;
+}
+
 class ShapeReader {
 public:
   explicit ShapeReader(IwBrep& brep) : m_brep(brep), m_context(brep.GetContext()) {}
@@ -262,7 +358,7 @@ public:
     m_checkFit = checkFit;
     TopExp::MapShapes(shape, TopAbs_VERTEX, m_vertexMap);
     TopExp::MapShapes(shape, TopAbs_EDGE, m_edgeMap);
-    TopTools_IndexedMapOfShape faceMap;
+    TopTools_IndexedMapOfShape faceMap(1, m_pool);
     TopExp::MapShapes(shape, TopAbs_FACE, faceMap);
     for (int i = 1; i <= m_vertexMap.Extent(); ++i) {
       const TopoDS_Vertex& vertex = TopoDS::Vertex(m_vertexMap(i));
@@ -325,7 +421,8 @@ private:
     const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
     double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
     BRepTools::UVBounds(forward, u0, u1, v0, v1);
-    const Handle(Geom_BSplineSurface) g = bsplineOf(forward, u0, u1, v0, v1);
+    Handle(Geom_BSplineSurface) g = bsplineOf(forward, u0, u1, v0, v1);
+    if (!g.IsNull()) g = covering(g, u0, u1, v0, v1);
     IwBSplineSurface* s = g.IsNull() ? nullptr : occ_kitSurface(m_context, g);
     if (!s) return false;
     const GeomAdaptor_Surface surfaceAdaptor(g);
@@ -390,7 +487,9 @@ private:
   IwContext& m_context;
   IwBrep m_staging{m_context, m_brep.GetTolerance()};
   std::vector<std::optional<EdgeFitPoints>> m_fitPoints;  // by edge index, once sampled
-  TopTools_IndexedMapOfShape m_vertexMap, m_edgeMap;
+  // The maps' nodes come from one pool, freed at once with it.
+  const Handle(NCollection_IncAllocator) m_pool = new NCollection_IncAllocator;
+  TopTools_IndexedMapOfShape m_vertexMap{1, m_pool}, m_edgeMap{1, m_pool};
   std::vector<IwVertex*> m_vertices;
   std::vector<IwEdge*> m_edges;
   std::vector<Handle(Geom_BSplineCurve)> m_curves;  // the converted 3D curve of each edge, null when degenerate

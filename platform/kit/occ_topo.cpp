@@ -37,32 +37,21 @@
 #include <algorithm>
 #include <map>
 #include <exception>
-#include <memory>
 #include <vector>
 
 // occ_geom.cpp
 curve* occ_fromGeomCurve(const Handle(Geom_BSplineCurve)& g, bool rational, const IwMemPool* pool);
 Handle(Geom_BSplineCurve) occ_toGeomCurve(const curve& c);
+void occ_knotsOf(const knotvector& k, TColStd_Array1OfReal& values, TColStd_Array1OfInteger& mults);
 
 namespace {
 
-// Distinct values and multiplicities of a full knot vector.
-void distinctKnots(const knotvector& k, TColStd_Array1OfReal*& values, TColStd_Array1OfInteger*& mults) {
-  std::vector<double> v;
-  std::vector<int> m;
-  for (int32_t i = 0; i <= k.m; ++i) {
-    if (!v.empty() && k.U[i] == v.back())
-      ++m.back();
-    else
-      v.push_back(k.U[i]), m.push_back(1);
-  }
-  values = new TColStd_Array1OfReal(1, int(v.size()));
-  mults = new TColStd_Array1OfInteger(1, int(v.size()));
-  for (size_t i = 0; i < v.size(); ++i) {
-    (*values)(int(i) + 1) = v[i];
-    (*mults)(int(i) + 1) = m[i];
-  }
-}
+// Distinct values and multiplicities of a full knot vector (occ_knotsOf).
+struct DistinctKnots {
+  explicit DistinctKnots(const knotvector& k) { occ_knotsOf(k, values, mults); }
+  TColStd_Array1OfReal values;
+  TColStd_Array1OfInteger mults;
+};
 
 }  // namespace
 
@@ -77,26 +66,17 @@ Handle(Geom_BSplineSurface) occ_toGeomSurface(const surface& s) {
       poles(i + 1, j + 1).SetCoord(P.x / w, P.y / w, P.z / w);
       weights(i + 1, j + 1) = w;
     }
-  TColStd_Array1OfReal *uKnots = nullptr, *vKnots = nullptr;
-  TColStd_Array1OfInteger *uMults = nullptr, *vMults = nullptr;
-  distinctKnots(*s.knu, uKnots, uMults);
-  distinctKnots(*s.knv, vKnots, vMults);
-  const std::unique_ptr<TColStd_Array1OfReal> a(uKnots), b(vKnots);
-  const std::unique_ptr<TColStd_Array1OfInteger> c(uMults), d(vMults);
+  const DistinctKnots u(*s.knu), v(*s.knv);
   if (nlib_isSurfaceRational(&s))
-    return new Geom_BSplineSurface(poles, weights, *uKnots, *vKnots, *uMults, *vMults, s.p, s.q);
-  return new Geom_BSplineSurface(poles, *uKnots, *vKnots, *uMults, *vMults, s.p, s.q);
+    return new Geom_BSplineSurface(poles, weights, u.values, v.values, u.mults, v.mults, s.p, s.q);
+  return new Geom_BSplineSurface(poles, u.values, v.values, u.mults, v.mults, s.p, s.q);
 }
 
 namespace {
 
 // The curve on a face of a UV record (x, y the parameters), made directly in 2D.
 Handle(Geom2d_BSplineCurve) toGeom2dCurve(const curve& c) {
-  TColStd_Array1OfReal* knotValues = nullptr;
-  TColStd_Array1OfInteger* knotMults = nullptr;
-  distinctKnots(*c.knt, knotValues, knotMults);
-  const std::unique_ptr<TColStd_Array1OfReal> knots(knotValues);
-  const std::unique_ptr<TColStd_Array1OfInteger> mults(knotMults);
+  const DistinctKnots knots(*c.knt);
   const int32_t n = c.pol->n;
   TColgp_Array1OfPnt2d poles(1, n + 1);
   TColStd_Array1OfReal weights(1, n + 1);
@@ -106,8 +86,8 @@ Handle(Geom2d_BSplineCurve) toGeom2dCurve(const curve& c) {
     poles(i + 1).SetCoord(P.x / w, P.y / w);
     weights(i + 1) = w;
   }
-  if (nlib_isRational(&c)) return new Geom2d_BSplineCurve(poles, weights, *knots, *mults, c.p);
-  return new Geom2d_BSplineCurve(poles, *knots, *mults, c.p);
+  if (nlib_isRational(&c)) return new Geom2d_BSplineCurve(poles, weights, knots.values, knots.mults, c.p);
+  return new Geom2d_BSplineCurve(poles, knots.values, knots.mults, c.p);
 }
 
 // Builds the shape of a b-rep: one vertex per kit vertex and one edge per kit edge, so that faces

@@ -10,6 +10,10 @@
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepLib.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
@@ -33,6 +37,7 @@
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Wire.hxx>
 #include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
 #include <GProp_GProps.hxx>
 #include <gp.hxx>
 #include <gp_Trsf.hxx>
@@ -652,12 +657,31 @@ double shapeVolume(const TopoDS_Shape& shape) {
   return props.Mass();
 }
 
+// A cylinder (radius 1, height 2) whose side turns from u = start (its seam there), its caps the
+// disks its circles bound, notched on the side away from the seam (the notch's circle spans part
+// of the turn, so that the read-back takes the whole-shape conversion).
+TopoDS_Shape notchedCylinderTurningFrom(double start) {
+  const Handle(Geom_CylindricalSurface) surface = new Geom_CylindricalSurface(gp::XOY(), 1.0);
+  const TopoDS_Face side = BRepBuilderAPI_MakeFace(surface, start, start + 2.0 * kShapePi, 0.0, 2.0, 1e-7);
+  BRepBuilderAPI_Sewing sewing(1e-6);
+  sewing.Add(side);
+  for (TopExp_Explorer it(side, TopAbs_EDGE); it.More(); it.Next()) {
+    const TopoDS_Edge& edge = TopoDS::Edge(it.Current());
+    if (!BRep_Tool::IsClosed(edge, side)) sewing.Add(BRepBuilderAPI_MakeFace(BRepBuilderAPI_MakeWire(edge).Wire()).Face());
+  }
+  sewing.Perform();
+  TopoDS_Solid solid = BRepBuilderAPI_MakeSolid(TopoDS::Shell(TopExp_Explorer(sewing.SewedShape(), TopAbs_SHELL).Current()));
+  BRepLib::OrientClosedSolid(solid);
+  return BRepAlgoAPI_Cut(solid, BRepPrimAPI_MakeBox(gp_Pnt(-2, -0.3, -0.5), gp_Pnt(-0.5, 0.3, 1)).Shape()).Shape();
+}
+
 }  // namespace
 
 // Cylinders, cones, spheres, tori and rounds read back with their circles and surfaces converted
 // one by one, each curve on a face still running along its edge; a face whose converted curves
 // would part from their edges (a circle over part of a cylinder's turn) is read through the
-// whole-shape conversion instead.
+// whole-shape conversion instead, whose curves on a cylinder turning from u = 0.3 run past the
+// end of its converted surface (from 1.2: before its start), which the read-back carries on.
 TEST_F(IwBrepShapeTest, AnalyticShapesReadBackWithCurvesOnFacesAlongTheirEdges) {
   gp_Trsf turn, move;
   turn.SetRotation(gp_Ax1(gp_Pnt(), gp_Dir(1, 1, 0)), 0.7);
@@ -681,6 +705,8 @@ TEST_F(IwBrepShapeTest, AnalyticShapesReadBackWithCurvesOnFacesAlongTheirEdges) 
       {"torus", BRepPrimAPI_MakeTorus(2.0, 0.5).Shape()},
       {"rounded box", rounded.Shape()},
       {"notched cylinder", notched},
+      {"notched cylinder turning from 0.3", notchedCylinderTurningFrom(0.3)},
+      {"notched cylinder turning from 1.2", notchedCylinderTurningFrom(1.2)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
