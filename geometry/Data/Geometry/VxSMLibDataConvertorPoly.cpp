@@ -141,7 +141,11 @@ int VxSMLibDataConvertor::VxToIw(IwPolyBrep& brep, const QsArray<int>& faceOffse
   const double t2 = t * t;
   brep.SetTolerance(t);
   if (!std::isfinite(t)) return reported(1001, __LINE__, "tolerance not finite");
-  ConvertorWeldGrid grid(box, t);
+  // The grid spans the points the faces use (finite, as checked): points no face uses may lie
+  // anywhere or be no number at all.
+  IwExtent3d used;
+  for (int k = 0; k < loopOffsets[faceOffsets.back()]; ++k) used.AddPoint(widen(points[vertexIndices[k]]));
+  ConvertorWeldGrid grid(used, t);
 
   IwContext& context = VxSolidaneGlobals::getIwContext();
   // A corner welds to the first vertex made (by earlier faces) within t of it. Once a point's

@@ -136,6 +136,22 @@ TEST(PolyBrepConversionTest, BadMeshesAddNothing) {
   EXPECT_EQ(brep.PolyFaces().GetSize(), 0u);
 }
 
+// Points no face uses may be anything: the two triangles weld along their edge as they do
+// without them, whatever the unused point is.
+TEST(PolyBrepConversionTest, UnusedPointsLeaveTheWeldAlone) {
+  for (const float odd : {NAN, INFINITY, -INFINITY, 1e30f}) {
+    SCOPED_TRACE(odd);
+    const VxFaceSetData mesh = makeFaces({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}, {1, 1, 0}, {0, 1, 0}, {odd, odd, 0}},
+                                         {{0, 1, 2}, {3, 4, 5}});
+    IwPolyBrep brep(0.001);
+    ASSERT_EQ(VxSMLibDataConvertor::VxToIw(brep, mesh.m_faces, mesh.m_loops, mesh.m_vertices, mesh.m_points, nullptr,
+                                           0.001, 0.0),
+              1000);
+    EXPECT_EQ(brep.PolyVertices().GetSize(), 4u);
+    EXPECT_EQ(freeEdges(brep), 4);
+  }
+}
+
 TEST(PolyBrepConversionTest, QuadSetLayoutConvertsOnlyWithItsOffsets) {
   VxFaceSetData quads = makeCube();
   quads.m_faces = A({0});
