@@ -340,12 +340,12 @@ bool networkMergeKnots(surface** S, int32_t n, bool alongU, stacks* stack) {
     return c;
   };
   for (int32_t k = 0; k <= n; ++k)
-    for (const auto& [value, count] : counts(*S[k])) {
-      auto it = std::find_if(merged.begin(), merged.end(), [&](const auto& e) { return e.first == value; });
+    for (const auto& knot : counts(*S[k])) {
+      auto it = std::find_if(merged.begin(), merged.end(), [&](const auto& e) { return e.first == knot.first; });
       if (it == merged.end())
-        merged.emplace_back(value, count);
+        merged.push_back(knot);
       else
-        it->second = std::max(it->second, count);
+        it->second = std::max(it->second, knot.second);
     }
   for (int32_t k = 0; k <= n; ++k) {
     const std::vector<std::pair<double, int>> have = counts(*S[k]);
