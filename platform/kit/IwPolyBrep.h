@@ -173,7 +173,7 @@ public:
   // the same order.
   IwPolyBrep(const IwPolyBrep& other);
   IwPolyBrep& operator=(const IwPolyBrep&) = delete;
-  // The b-rep a copy of the image's original would be (IwPolyBrepImage.h, our addition).
+  // The image's original again (IwPolyBrepImage.h, our addition).
   explicit IwPolyBrep(const IwPolyBrepImage& image);
   ~IwPolyBrep() override;
 
@@ -284,7 +284,7 @@ private:
   friend class IwPolyMerge;
   friend class IwPolyBrepImage;
   IwPolyEdge* newEdge(IwPolyLoop* loop, IwPolyVertex* start);
-  // Fills image with what the copy constructor copies.
+  // Fills image with the lists, values, slots and mark counter.
   void fillImage(IwPolyBrepImage& image) const;
   void reverseLoops();
   // Inserts a half-edge starting at vertex after edge in its loop; it copies edge's values.
@@ -297,6 +297,11 @@ private:
   // Takes the half-edges off their loops' lists (the loops renumbered), then deletes them and
   // the faces given, and drops the vertices no half-edge starts at any more.
   void eraseEdgesAndFaces(const std::vector<IwPolyEdge*>& edges, const std::vector<IwPolyFace*>& faces);
+  // Takes the faces off the b-rep's list and the pieces records and deletes them; frees the
+  // half-edges, which are off every list already.
+  void freeErased(const std::vector<IwPolyEdge*>& edges, const std::vector<IwPolyFace*>& faces);
+  // Frees the vertices whose mark is not mark, and takes them off the list.
+  void dropVerticesNotMarked(uint32_t mark);
   // Coplanar as RemoveEdgeBetweenCoplanarFaces defines it. A non-zero pass lets a face whose
   // scratch mark carries it use its stored normal (current since the mark was set).
   bool coplanar(IwPolyFace& a, IwPolyFace& b, uint32_t pass);

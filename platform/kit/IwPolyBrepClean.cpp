@@ -50,17 +50,26 @@ bool IwPolyBrep::coplanar(IwPolyFace& a, IwPolyFace& b, uint32_t pass) {
 }
 
 void IwPolyBrep::eraseEdgesAndFaces(const std::vector<IwPolyEdge*>& edges, const std::vector<IwPolyFace*>& faces) {
-  // The dead carry a pass number of their own while the lists are pruned.
+  // The dead carry a pass number of their own while the list is pruned.
   const uint32_t dead = newPass();
   for (IwPolyEdge* e : edges) e->m_pass = dead;
-  for (IwPolyFace* f : faces) f->m_pass = dead;
   compact(m_edges, [dead](const IwPolyEdge* e) { return e->m_pass == dead; });
+  freeErased(edges, faces);
+  const uint32_t used = NewMark2();
+  for (IwPolyEdge* e : m_edges) e->m_start->SetMark2(used);
+  dropVerticesNotMarked(used);
+}
+
+void IwPolyBrep::freeErased(const std::vector<IwPolyEdge*>& edges, const std::vector<IwPolyFace*>& faces) {
+  const uint32_t dead = newPass();
+  for (IwPolyFace* f : faces) f->m_pass = dead;
   compact(m_faces, [dead](const IwPolyFace* f) { return f->m_pass == dead; });
   for (IwCPolyFace* record : m_cfaces) compact(record->m_pieces, [dead](const IwPolyFace* f) { return f->m_pass == dead; });
   for (IwPolyEdge* e : edges) m_edgePool.destroy(e);
   for (IwPolyFace* f : faces) delete f;
-  const uint32_t mark = NewMark2();
-  for (IwPolyEdge* e : m_edges) e->m_start->SetMark2(mark);
+}
+
+void IwPolyBrep::dropVerticesNotMarked(uint32_t mark) {
   compact(m_vertices, [this, mark](IwPolyVertex* v) {
     if (v->GetMark2() == mark) return false;
     m_vertexPool.destroy(v);
@@ -239,16 +248,10 @@ IwStatus IwPolyBrep::CleanupCoPlanarFaces(int32_t& merged) {
     for (IwPolyEdge* e : order) e->m_pass = 0;
     return IW_SUCCESS;
   }
-  // eraseEdgesAndFaces, with its walks over the half-edges made one: the dead are known by
+  // eraseEdgesAndFaces, with its walk over the half-edges made one: the dead are known by
   // place, and the live ones clear their marks, mark their start vertices and close up the
   // list in the same visit.
-  const uint32_t deadPass = newPass();
-  for (IwPolyFace* face : deadFaces) face->m_pass = deadPass;
-  compact(m_faces, [deadPass](const IwPolyFace* face) { return face->m_pass == deadPass; });
-  for (IwCPolyFace* record : m_cfaces)
-    compact(record->m_pieces, [deadPass](const IwPolyFace* face) { return face->m_pass == deadPass; });
-  for (IwPolyEdge* e : dead) m_edgePool.destroy(e);
-  for (IwPolyFace* face : deadFaces) delete face;
+  freeErased(dead, deadFaces);
   const uint32_t used = NewMark2();
   uint32_t kept = 0;
   for (uint32_t k = 0; k < count; ++k) {
@@ -259,11 +262,7 @@ IwStatus IwPolyBrep::CleanupCoPlanarFaces(int32_t& merged) {
     m_edges[kept++] = e;
   }
   m_edges.SetSize(kept);
-  compact(m_vertices, [this, used](IwPolyVertex* v) {
-    if (v->GetMark2() == used) return false;
-    m_vertexPool.destroy(v);
-    return true;
-  });
+  dropVerticesNotMarked(used);
   return IW_SUCCESS;
 }
 

@@ -29,7 +29,7 @@ void putImageSlots(const Slots& s, IwTopology& t) {
 IwPolyBrepImage::IwPolyBrepImage(const IwPolyBrep& brep) { brep.fillImage(*this); }
 
 void IwPolyBrep::fillImage(IwPolyBrepImage& image) const {
-  // Positions through tables over the pools' slots, as the copy constructor finds them.
+  // Positions through tables over the pools' slots.
   using Image = IwPolyBrepImage;
   const uint32_t vertexCount = m_vertices.GetSize(), edgeCount = m_edges.GetSize();
   const IwPolyPool<IwPolyVertex>::Slots vertexSlots(m_vertexPool);
@@ -104,11 +104,10 @@ void IwPolyBrep::fillImage(IwPolyBrepImage& image) const {
 }
 
 IwPolyBrep::IwPolyBrep(const IwPolyBrepImage& image) : m_tolerance(image.m_tolerance), m_mark2(image.m_mark2) {
-  // The order of making is the copy constructor's: vertices, faces with their loops, half-edges
-  // in list order, the loops' lists, the radials.
-  m_vertices.ReSize(static_cast<uint32_t>(image.m_vertices.size()));
-  m_edges.ReSize(static_cast<uint32_t>(image.m_edges.size()));
-  m_faces.ReSize(static_cast<uint32_t>(image.m_faces.size()));
+  // The order of making: vertices, faces with their loops, half-edges in list order, the loops'
+  // lists, the radials.
+  Reserve(static_cast<uint32_t>(image.m_faces.size()), static_cast<uint32_t>(image.m_edges.size()),
+          static_cast<uint32_t>(image.m_vertices.size()));
   const IwPolyBrepImage::VertexExtra& vertexCommon = image.m_vertexCommon;
   for (const IwPolyBrepImage::Vertex& v : image.m_vertices)
     putImageSlots(vertexCommon.slots, *AddVertex(v.point, vertexCommon.tolerance));

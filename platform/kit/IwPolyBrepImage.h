@@ -6,16 +6,16 @@
 #include <cstdint>
 #include <vector>
 
-// A polygonal b-rep frozen in flat storage (our addition to the kit): what the b-rep's copy
-// constructor copies, in flat arrays instead of one object per vertex, half-edge, loop and
-// face (about a sixth of the memory). IwPolyBrep's constructor from an image makes the b-rep
-// that copying the original would have made: the same lists in the same order, values, slots,
-// stored normals, radial rings, tolerances and mark counter. The image keeps nothing of the
-// original, which may change or go.
+// A polygonal b-rep frozen in flat storage (our addition to the kit): flat arrays instead of
+// one object per vertex, half-edge, loop and face (about a sixth of the memory). IwPolyBrep's
+// constructor from an image makes the original again: the same lists in the same order,
+// values, slots, stored normals, radial rings, tolerances and mark counter; the b-rep's copy
+// constructor is that round trip. The image keeps nothing of the original, which may change or
+// go.
 class IwPolyBrepImage {
 public:
-  // Throws std::out_of_range, as the copy constructor does, for a b-rep whose loops name a
-  // half-edge or vertex outside its lists.
+  // Throws std::out_of_range (and so does the b-rep's copy constructor) for a b-rep whose loops
+  // name a half-edge or vertex outside its lists.
   explicit IwPolyBrepImage(const IwPolyBrep& brep);
 
   double GetTolerance() const { return m_tolerance; }

@@ -226,6 +226,9 @@ protected:
   // tolerance.
   bool hasPolyBrep(int index) const;
   double polyBrepTolerance(int index) const;
+  // Operand index's b-rep, handed over, its image kept in m_polyBrepImages for the later runs;
+  // null when the image was taken before.
+  std::unique_ptr<IwPolyBrep> takeIntoImage(int index);
   // A fresh copy of operand index's b-rep, from its image (taken from the b-rep on first use).
   IwPolyBrep* uncleanedCopy(int index);
   // A fresh b-rep of operand index with its coplanar faces merged (the kit's

@@ -98,15 +98,19 @@ double VxBooleanOpsAlgo::polyBrepTolerance(int index) const {
   return m_polyBreps[index] ? m_polyBreps[index]->GetTolerance() : m_polyBrepImages[index]->GetTolerance();
 }
 
+std::unique_ptr<IwPolyBrep> VxBooleanOpsAlgo::takeIntoImage(int index) {
+  if (!m_polyBreps[index]) return nullptr;
+  m_polyBrepImages[index] = new IwPolyBrepImage(*m_polyBreps[index]);
+  std::unique_ptr<IwPolyBrep> brep(m_polyBreps[index]);
+  m_polyBreps[index] = nullptr;
+  return brep;
+}
+
 IwPolyBrep* VxBooleanOpsAlgo::uncleanedCopy(int index) {
-  IwContext& context = VxSolidaneGlobals::getIwContext();
   // A copy is made through an image anyway: the image stays for the later runs, and the b-rep
   // goes, as after a clean-up.
-  if (m_polyBreps[index]) {
-    m_polyBrepImages[index] = std::make_unique<IwPolyBrepImage>(*m_polyBreps[index]).release();
-    delete m_polyBreps[index];
-    m_polyBreps[index] = nullptr;
-  }
+  takeIntoImage(index);
+  IwContext& context = VxSolidaneGlobals::getIwContext();
   return m_polyBrepImages[index] ? new (context) IwPolyBrep(*m_polyBrepImages[index]) : nullptr;
 }
 
@@ -116,19 +120,14 @@ IwPolyBrep* VxBooleanOpsAlgo::cleanedCopy(int index) {
   // The copies keep every list's order, value and slot, so the clean-up merges the same faces
   // in the same order on the operand's b-rep as on a copy of it, and a copy of the outcome is
   // what an image of it gives.
-  std::unique_ptr<IwPolyBrep> cleaned;
-  if (m_polyBreps[index]) {
-    m_polyBrepImages[index] = std::make_unique<IwPolyBrepImage>(*m_polyBreps[index]).release();
-    cleaned.reset(m_polyBreps[index]);
-    m_polyBreps[index] = nullptr;
-  } else if (m_polyBrepImages[index]) {
+  std::unique_ptr<IwPolyBrep> cleaned = takeIntoImage(index);
+  if (!cleaned) {
+    if (!m_polyBrepImages[index]) return nullptr;
     cleaned.reset(new (context) IwPolyBrep(*m_polyBrepImages[index]));
-  } else {
-    return nullptr;
   }
   int32_t merged = 0;
   cleaned->CleanupCoPlanarFaces(merged);
-  m_cleanedImages[index] = std::make_unique<IwPolyBrepImage>(*cleaned).release();
+  m_cleanedImages[index] = new IwPolyBrepImage(*cleaned);
   // The merge gets the b-rep rebuilt from the image, as later runs do: made on the memory the
   // cleaned one gives back, its objects lie in list order and were just written, and the merge
   // runs markedly faster on it than on the cleaned b-rep itself.

@@ -20,13 +20,27 @@
 #include <cmath>
 #include <limits>
 
-TEST(IwFilletExecutiveTest, RefusedSolversAndEmptyRunsChangeNothing) {
+namespace {
+
+void makeUnitBox(IwBrep& brep) {
+  ASSERT_EQ(IwPrimitiveCreation(brep.GetInfiniteRegion()).CreateBox(1, 1, 1, IwAxis2Placement()), IW_SUCCESS);
+}
+
+// A unit box at the origin to round.
+class IwFilletExecutiveTest : public testing::Test {
+protected:
+  void SetUp() override { makeUnitBox(box); }
+
   IwContext context;
-  IwBrep box(context), other(context);
-  for (IwBrep* b : {&box, &other}) {
-    IwPrimitiveCreation maker(b->GetInfiniteRegion());
-    ASSERT_EQ(maker.CreateBox(1, 1, 1, IwAxis2Placement()), IW_SUCCESS);
-  }
+  IwBrep box{context};
+};
+
+}  // namespace
+
+TEST_F(IwFilletExecutiveTest, RefusedSolversAndEmptyRunsChangeNothing) {
+  IwBrep other(context);
+  makeUnitBox(other);
+  ASSERT_FALSE(HasFatalFailure());
   IwTA<IwEdge*> edges, foreign;
   box.GetEdges(edges);
   other.GetEdges(foreign);
@@ -47,11 +61,7 @@ TEST(IwFilletExecutiveTest, RefusedSolversAndEmptyRunsChangeNothing) {
   EXPECT_NEAR(brepVolume(box), 1.0, 1e-9);
 }
 
-TEST(IwFilletExecutiveTest, FilletThenChamferOnOneBox) {
-  IwContext context;
-  IwBrep box(context);
-  IwPrimitiveCreation maker(box.GetInfiniteRegion());
-  ASSERT_EQ(maker.CreateBox(1, 1, 1, IwAxis2Placement()), IW_SUCCESS);
+TEST_F(IwFilletExecutiveTest, FilletThenChamferOnOneBox) {
   IwTA<IwEdge*> edges;
   box.GetEdges(edges);
   // Two edges that do not meet: one rounded, one chamfered.
@@ -78,11 +88,7 @@ TEST(IwFilletExecutiveTest, FilletThenChamferOnOneBox) {
 
 // A box without its top is an open shell: an edge between two of its sides rounds all the same
 // (its round reaches the open rim), and the faces the rounding kept stay.
-TEST(IwFilletExecutiveTest, AnOpenBoxRoundsAnEdgeBetweenItsSides) {
-  IwContext context;
-  IwBrep box(context);
-  IwPrimitiveCreation maker(box.GetInfiniteRegion());
-  ASSERT_EQ(maker.CreateBox(1, 1, 1, IwAxis2Placement()), IW_SUCCESS);
+TEST_F(IwFilletExecutiveTest, AnOpenBoxRoundsAnEdgeBetweenItsSides) {
   IwTA<IwFace*> faces;
   box.GetFaces(faces);
   IwTA<IwFace*> top;
@@ -135,7 +141,7 @@ bool onRim(const gp_Pnt& p, const gp_Ax2& frame, double r, double h) {
 // The rims of whole and partial cylinders, upright and tilted (rounded on cylinders and planes
 // made from the kit's B-splines), and of a cone (which stays a B-spline), round like
 // OpenCASCADE's own solids of the same size and place.
-TEST(IwFilletExecutiveTest, RimsOfCylindersAndConesRoundLikeOpenCascadesOwn) {
+TEST_F(IwFilletExecutiveTest, RimsOfCylindersAndConesRoundLikeOpenCascadesOwn) {
   const double r = 0.1, height = 2.0;
   const struct {
     const char* name;
@@ -158,11 +164,11 @@ TEST(IwFilletExecutiveTest, RimsOfCylindersAndConesRoundLikeOpenCascadesOwn) {
       const IwVector3d& z = placement.GetZAxis();
       frame = gp_Ax2(gp_Pnt(o.x(), o.y(), o.z()), gp_Dir(z.x(), z.y(), z.z()), gp_Dir(x.x(), x.y(), x.z()));
     }
-    IwContext context;
-    IwBrep brep(context);
+    IwContext ownContext;  // each shape in a context of its own
+    IwBrep brep(ownContext);
     IwPrimitiveCreation maker(brep.GetInfiniteRegion());
     ASSERT_EQ(maker.CreateCone(height, c.r1, c.r2, c.startDeg, c.endDeg, placement), IW_SUCCESS);
-    IwFilletExecutive executive(context, &brep);
+    IwFilletExecutive executive(ownContext, &brep);
     IwTA<IwEdge*> edges;
     brep.GetEdges(edges);
     int rims = 0;
@@ -172,7 +178,7 @@ TEST(IwFilletExecutiveTest, RimsOfCylindersAndConesRoundLikeOpenCascadesOwn) {
       if (edge->IsDegenerate() || edge->GetCurve()->EvaluatePoint(range.GetMid(), mid) != IW_SUCCESS) continue;
       const gp_Pnt p(mid.x(), mid.y(), mid.z());
       if (!onRim(p, frame, c.r1, 0.0) && !onRim(p, frame, c.r2, height)) continue;
-      ASSERT_EQ(executive.LoadFilletSolver(new IwConstantRadiusFS(context, 0.001, 0.5, 0.03, edge->GetEdgeuse(), r)),
+      ASSERT_EQ(executive.LoadFilletSolver(new IwConstantRadiusFS(ownContext, 0.001, 0.5, 0.03, edge->GetEdgeuse(), r)),
                 IW_SUCCESS);
       ++rims;
     }
