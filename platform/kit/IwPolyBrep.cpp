@@ -31,18 +31,28 @@ IwPolyVertex* IwPolyEdge::GetEndVertex() const { return GetNext()->m_start; }
 
 // Positions wrap round the loop; the division is left for positions outside the list.
 IwPolyEdge* IwPolyEdge::GetNext() const {
-  const IwTA<IwPolyEdge*>& edges = m_loop->m_edges;
+  const IwPolyEdgeList& edges = m_loop->m_edges;
   const uint32_t n = edges.GetSize(), next = m_index + 1;
   return edges[next < n ? next : next % n];
 }
 
 IwPolyEdge* IwPolyEdge::GetPrevious() const {
-  const IwTA<IwPolyEdge*>& edges = m_loop->m_edges;
+  const IwPolyEdgeList& edges = m_loop->m_edges;
   const uint32_t n = edges.GetSize();
   return edges[m_index >= 1 && m_index <= n ? m_index - 1 : (m_index + n - 1) % n];
 }
 
 IwPolyFace* IwPolyEdge::GetPolyFace() const { return m_loop->m_face; }
+
+void IwPolyLoop::GetPolyEdges(IwTA<IwPolyEdge*>& edges) const {
+  edges.SetSize(m_edges.GetSize());
+  std::copy(m_edges.begin(), m_edges.end(), edges.begin());
+}
+
+void IwPolyFace::GetPolyLoops(IwTA<IwPolyLoop*>& loops) const {
+  loops.SetSize(m_loops.GetSize());
+  std::copy(m_loops.begin(), m_loops.end(), loops.begin());
+}
 
 void IwPolyEdge::GetAllRadials(IwTA<IwPolyEdge*>& radials) const {
   radials.RemoveAll();
@@ -120,7 +130,7 @@ IwVector3d IwPolyFace::GetNormal(int32_t compute, int32_t unitize, IwVector3d* o
   if (compute && m_loops.GetSize()) {
     // Newell's normal: exact for planar loops, the best-fit direction for slightly warped ones.
     double n[3] = {0, 0, 0};
-    const IwTA<IwPolyEdge*>& edges = m_loops[0]->m_edges;
+    const IwPolyEdgeList& edges = m_loops[0]->m_edges;
     const uint32_t count = edges.GetSize();
     for (uint32_t k = 0; k < count; ++k) {
       // Each side's end is the next side's start.
@@ -231,7 +241,7 @@ IwPolyEdge* IwPolyBrep::newEdge(IwPolyLoop* loop, IwPolyVertex* start) {
 void IwPolyBrep::reverseLoops() {
   for (IwPolyFace* f : m_faces) {
     for (IwPolyLoop* loop : f->m_loops) {
-      IwTA<IwPolyEdge*>& edges = loop->m_edges;
+      IwPolyEdgeList& edges = loop->m_edges;
       const uint32_t n = edges.GetSize();
       std::vector<IwPolyVertex*> ends(n);
       for (uint32_t i = 0; i < n; ++i) ends[i] = edges[(i + 1) % n]->m_start;
@@ -277,7 +287,7 @@ double IwPolyBrep::GetEnclosedVolume() const {
   double volume = 0.0;
   for (const IwPolyFace* f : m_faces)
     for (const IwPolyLoop* loop : f->m_loops) {
-      const IwTA<IwPolyEdge*>& e = loop->m_edges;
+      const IwPolyEdgeList& e = loop->m_edges;
       for (uint32_t k = 1; k + 1 < e.GetSize(); ++k)
         volume += e[0]->GetStartPoint().Dot(e[k]->GetStartPoint().Cross(e[k + 1]->GetStartPoint()));
     }
@@ -291,7 +301,7 @@ IwPolyEdge* IwPolyBrep::splitEdge(IwPolyEdge* edge, IwPolyVertex* at) {
   IwPolyEdge* piece = newEdge(loop, at);
   copySlots(*edge, *piece);
   piece->m_long = edge->m_long;
-  IwTA<IwPolyEdge*>& edges = loop->m_edges;
+  IwPolyEdgeList& edges = loop->m_edges;
   const uint32_t n = edges.GetSize();
   edges.SetSize(n + 1);
   std::move_backward(edges.begin() + edge->m_index + 1, edges.begin() + n, edges.begin() + n + 1);

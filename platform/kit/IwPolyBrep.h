@@ -3,6 +3,7 @@
 #include "platform/kit/IwAxis2Placement.h"
 #include "platform/kit/IwBrep.h"
 #include "platform/kit/IwContext.h"
+#include "platform/kit/IwPolyList.h"
 #include "platform/kit/IwPolyPool.h"
 #include "platform/kit/IwStatus.h"
 #include "platform/kit/IwTA.h"
@@ -27,6 +28,10 @@ class IwPolyBrepImage;
 class IwPolyEdge;
 class IwPolyFace;
 class IwPolyLoop;
+
+// A loop's half-edges in order, and a face's loops, the outer one first (IwPolyList.h).
+using IwPolyEdgeList = IwPolyList<IwPolyEdge*, 4>;
+using IwPolyLoopList = IwPolyList<IwPolyLoop*, 1>;
 
 class IwPolyVertex : public IwTopology {
 public:
@@ -94,8 +99,8 @@ private:
 
 class IwPolyLoop : public IwTopology {
 public:
-  void GetPolyEdges(IwTA<IwPolyEdge*>& edges) const { edges = m_edges; }
-  const IwTA<IwPolyEdge*>& PolyEdges() const { return m_edges; }
+  void GetPolyEdges(IwTA<IwPolyEdge*>& edges) const;
+  const IwPolyEdgeList& PolyEdges() const { return m_edges; }
   IwPolyFace* GetPolyFace() const { return m_face; }
 
 private:
@@ -107,7 +112,7 @@ private:
   friend class IwPolyPool<IwPolyLoop>;
   explicit IwPolyLoop(IwPolyFace* face) : m_face(face) {}
   IwPolyFace* m_face;
-  IwTA<IwPolyEdge*> m_edges;
+  IwPolyEdgeList m_edges;
 };
 
 // A planar polygon of the b-rep. Constructed with the context's new, it enters the b-rep's face
@@ -134,8 +139,8 @@ public:
   // Closes the open loop; 1001 without an open loop or for a loop with fewer than one side.
   IwStatus FinishEdgeLoop(IwPolyBrep& brep);
 
-  void GetPolyLoops(IwTA<IwPolyLoop*>& loops) const { loops = m_loops; }
-  const IwTA<IwPolyLoop*>& PolyLoops() const { return m_loops; }
+  void GetPolyLoops(IwTA<IwPolyLoop*>& loops) const;
+  const IwPolyLoopList& PolyLoops() const { return m_loops; }
   int32_t GetLongValue() const { return m_long; }
   void SetLongValue(int32_t value) { m_long = value; }
   double GetTolerance() const { return m_tolerance; }
@@ -157,7 +162,7 @@ private:
   double m_maxDeviation = 0.0;
   int32_t m_long = 0;
   IwVector3d m_normal;
-  IwTA<IwPolyLoop*> m_loops;
+  IwPolyLoopList m_loops;
   IwPolyLoop* m_open = nullptr;
   IwPolyVertex* m_pendingEnd = nullptr;
   // Kit-internal scratch mark of one pass (IwPolyBrep::newPass).
@@ -322,7 +327,7 @@ private:
   // exist, each carrying the pass number it is handed.
   void removeFaces(const std::vector<IwPolyFace*>& faces, const std::function<void(uint32_t)>& beforeDestroy = {});
   // Each half-edge's position in the list becomes its index.
-  static void renumber(IwTA<IwPolyEdge*>& edges);
+  static void renumber(IwPolyEdgeList& edges);
 
   double m_tolerance;
   uint32_t m_mark2 = 0;

@@ -27,7 +27,7 @@ double cleanupLength(const IwVector3d& v) { return std::sqrt(v.Dot(v)); }
 
 }  // namespace
 
-void IwPolyBrep::renumber(IwTA<IwPolyEdge*>& edges) {
+void IwPolyBrep::renumber(IwPolyEdgeList& edges) {
   for (uint32_t i = 0; i < edges.GetSize(); ++i) edges[i]->m_index = i;
 }
 
@@ -119,12 +119,13 @@ bool IwPolyBrep::mergeAcrossEdge(IwPolyEdge* edge, uint32_t pass, std::vector<Iw
   // g's outer loop: f's edges after edge come back to a, g's after r go on to b, and together
   // they close (the hole shrinks by g, or the outer loop grows by it).
   IwPolyLoop* loop = edge->m_loop;
-  const IwTA<IwPolyEdge*>& mine = loop->m_edges;
-  const IwTA<IwPolyEdge*>& theirs = r->m_loop->m_edges;
-  IwTA<IwPolyEdge*> spliced;
+  const IwPolyEdgeList& mine = loop->m_edges;
+  const IwPolyEdgeList& theirs = r->m_loop->m_edges;
+  // Built aside (the loops are read meanwhile), on the stack for all but large loops.
+  IwPolyList<IwPolyEdge*, 32> spliced;
   spliced.ReSize(mine.GetSize() + theirs.GetSize());
   // Each loop from the side after the shared one round to the side before it.
-  const auto appendAfter = [&spliced](const IwTA<IwPolyEdge*>& sides, uint32_t shared) {
+  const auto appendAfter = [&spliced](const IwPolyEdgeList& sides, uint32_t shared) {
     const uint32_t n = sides.GetSize();
     uint32_t at = shared % n;
     for (uint32_t k = 1; k < n; ++k) {
@@ -160,7 +161,7 @@ bool IwPolyBrep::mergeAcrossEdge(IwPolyEdge* edge, uint32_t pass, std::vector<Iw
     dead.push_back(spliced[1]);
     spliced.RemoveAll();
   }
-  loop->m_edges = std::move(spliced);
+  loop->m_edges.Assign(spliced.data(), spliced.GetSize());
   for (IwPolyEdge* e : loop->m_edges) e->m_loop = loop;
   renumber(loop->m_edges);
   // g's holes move to f; g's outer loop is empty now.

@@ -20,7 +20,7 @@ IwStatus IwPolyBrep::DoSectioning(const IwPoint3d& point, const IwVector3d& norm
     if (along.Unitize() != IW_SUCCESS) continue;  // the face is parallel to the plane
     crossings.clear();
     for (const IwPolyLoop* loop : face->PolyLoops()) {
-      const IwTA<IwPolyEdge*>& edges = loop->PolyEdges();
+      const IwPolyEdgeList& edges = loop->PolyEdges();
       for (const IwPolyEdge* e : edges) {
         const IwPoint3d& p = e->GetStartPoint();
         const IwPoint3d& q = e->GetEndPoint();

@@ -143,7 +143,7 @@ IwStatus IwPolyMerge::MakeFace(IwPolyFace* face, int32_t reverse, IwPolyFace** m
   copy->SetLongValue(face->GetLongValue());
   copy->SetMaxDeviation(face->GetMaxDeviation());
   for (const IwPolyLoop* loop : face->PolyLoops()) {
-    const IwTA<IwPolyEdge*>& edges = loop->PolyEdges();
+    const IwPolyEdgeList& edges = loop->PolyEdges();
     const uint32_t n = edges.GetSize();
     std::vector<IwPolyVertex*>& corners = m_corners;
     std::vector<const IwPolyEdge*>& sources = m_sources;

@@ -489,7 +489,7 @@ TEST_F(IwPolyBrepTest, StlOfAConcaveFaceCoversItExactly) {
   ASSERT_EQ(read->PolyFaces().GetSize(), 4u);
   double area = 0.0;
   for (IwPolyFace* f : read->PolyFaces()) {
-    const IwTA<IwPolyEdge*>& e = f->PolyLoops()[0]->PolyEdges();
+    const IwPolyEdgeList& e = f->PolyLoops()[0]->PolyEdges();
     const IwVector3d n = (e[1]->GetStartPoint() - e[0]->GetStartPoint()).Cross(e[2]->GetStartPoint() - e[0]->GetStartPoint());
     EXPECT_GT(n.z(), 0.0);  // every triangle keeps the face's sense
     area += 0.5 * n.z();
@@ -745,7 +745,7 @@ namespace {
 double totalArea(const IwPolyBrep& brep) {
   double area = 0.0;
   for (IwPolyFace* f : brep.PolyFaces()) {
-    const IwTA<IwPolyEdge*>& e = f->PolyLoops()[0]->PolyEdges();
+    const IwPolyEdgeList& e = f->PolyLoops()[0]->PolyEdges();
     IwVector3d sum;
     for (size_t k = 1; k + 1 < e.GetSize(); ++k)
       sum += (e[k]->GetStartPoint() - e[0]->GetStartPoint()).Cross(e[k + 1]->GetStartPoint() - e[0]->GetStartPoint());
@@ -894,8 +894,8 @@ TEST_F(IwPolyBrepTest, CoplanarCleanupMergesAsTheRestartingScanDoes) {
       EXPECT_EQ(ours->GetStoredNormal(), theirs->GetStoredNormal());
       ASSERT_EQ(ours->PolyLoops().GetSize(), theirs->PolyLoops().GetSize());
       for (uint32_t l = 0; l < ours->PolyLoops().GetSize(); ++l) {
-        const IwTA<IwPolyEdge*>& a = ours->PolyLoops()[l]->PolyEdges();
-        const IwTA<IwPolyEdge*>& b = theirs->PolyLoops()[l]->PolyEdges();
+        const IwPolyEdgeList& a = ours->PolyLoops()[l]->PolyEdges();
+        const IwPolyEdgeList& b = theirs->PolyLoops()[l]->PolyEdges();
         ASSERT_EQ(a.GetSize(), b.GetSize());
         for (uint32_t e = 0; e < a.GetSize(); ++e) EXPECT_EQ(a[e]->GetStartPoint(), b[e]->GetStartPoint());
       }

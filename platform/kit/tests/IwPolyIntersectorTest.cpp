@@ -418,7 +418,7 @@ TEST_F(IwPolyIntersectorTest, ImprintingCutsAnOpenGridAlongASheet) {
   for (IwPolyFace* f : out->PolyFaces()) {
     indices.insert(f->GetUserIndex1());
     IwVector3d n;
-    const IwTA<IwPolyEdge*>& loop = f->PolyLoops()[0]->PolyEdges();
+    const IwPolyEdgeList& loop = f->PolyLoops()[0]->PolyEdges();
     for (const IwPolyEdge* e : loop) n += e->GetStartPoint().Cross(e->GetEndPoint());
     area += n.Length() / 2.0;
   }

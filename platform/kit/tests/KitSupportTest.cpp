@@ -3,6 +3,7 @@
 #include "platform/kit/IwCurve.h"
 #include "platform/kit/IwExtent.h"
 #include "platform/kit/IwOs.h"
+#include "platform/kit/IwPolyList.h"
 #include "platform/kit/IwSurface.h"
 #include "platform/kit/IwTA.h"
 #include "platform/kit/IwVector.h"
@@ -11,7 +12,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 TEST(IwTATest, SizesAddsFindsAndClears) {
   IwTA<int> list;
@@ -27,6 +31,77 @@ TEST(IwTATest, SizesAddsFindsAndClears) {
   EXPECT_EQ(index, 1u);
   list.RemoveAll();
   EXPECT_EQ(list.GetSize(), 0u);
+}
+
+// The list holding its first items inline against std::vector under random edits, copies and
+// moves: the crossings between inline and heap storage (both ways, through moves and
+// assignment) are where items would be lost.
+TEST(IwPolyListTest, FollowsAVectorThroughEditsCopiesAndMoves) {
+  using List = IwPolyList<int, 4>;
+  std::mt19937 random(7);
+  List list;
+  std::vector<int> model;
+  const auto same = [&](const List& l, const std::vector<int>& m) {
+    ASSERT_EQ(l.GetSize(), m.size());
+    EXPECT_TRUE(std::equal(m.begin(), m.end(), l.begin()));
+  };
+  for (int step = 0; step < 4000; ++step) {
+    const int value = static_cast<int>(random() % 1000);
+    switch (random() % 9) {
+      case 0:
+      case 1:
+      case 2:
+        list.Add(value);
+        model.push_back(value);
+        break;
+      case 3:
+        if (!model.empty()) {
+          const uint32_t at = static_cast<uint32_t>(random() % model.size());
+          list.RemoveAt(at);
+          model.erase(model.begin() + at);
+        }
+        break;
+      case 4: {
+        const uint32_t n = static_cast<uint32_t>(random() % 10);
+        list.SetSize(n);
+        model.resize(n);
+        break;
+      }
+      case 5: {
+        List copy(list);
+        list = std::move(copy);
+        EXPECT_EQ(copy.GetSize(), 0u);
+        break;
+      }
+      case 6: {
+        List moved(std::move(list));
+        same(moved, model);
+        list = moved;
+        break;
+      }
+      case 7: {
+        const std::vector<int> items(random() % 9, value);
+        list.Assign(items.data(), static_cast<uint32_t>(items.size()));
+        model = items;
+        break;
+      }
+      case 8:
+        // An item of its own, added as the list grows.
+        if (!model.empty()) {
+          list.Add(list[0]);
+          model.push_back(model[0]);
+        }
+        break;
+    }
+    same(list, model);
+    if (testing::Test::HasFailure()) FAIL() << "after step " << step;
+  }
+  uint32_t index = 99;
+  list.Assign(std::vector<int>{3, 5, 5}.data(), 3);
+  EXPECT_TRUE(list.FindElement(5, index));
+  EXPECT_EQ(index, 1u);
+  EXPECT_FALSE(list.FindElement(8, index));
+  EXPECT_EQ(index, 1u);
 }
 
 TEST(IwVectorTest, PointEqualityIsRelative) {

@@ -174,8 +174,8 @@ TEST(PolyBrepConversionTest, CloseCornersOfOneFaceBecomeOneVertex) {
   IwPolyBrep brep(0.001);
   ASSERT_EQ(VxSMLibDataConvertor::VxToIw(brep, mesh, nullptr, 0.01, 0.0), 1000);
   EXPECT_EQ(brep.PolyVertices().GetSize(), 4u);
-  const IwTA<IwPolyEdge*>& quad = brep.PolyFaces()[0]->PolyLoops()[0]->PolyEdges();
-  const IwTA<IwPolyEdge*>& triangle = brep.PolyFaces()[1]->PolyLoops()[0]->PolyEdges();
+  const IwPolyEdgeList& quad = brep.PolyFaces()[0]->PolyLoops()[0]->PolyEdges();
+  const IwPolyEdgeList& triangle = brep.PolyFaces()[1]->PolyLoops()[0]->PolyEdges();
   EXPECT_EQ(quad[2]->GetStartVertex(), quad[1]->GetStartVertex());
   EXPECT_EQ(triangle[0]->GetStartVertex(), quad[1]->GetStartVertex());
   EXPECT_EQ(triangle[2]->GetRadial(), quad[2]);  // sewn across the quad's side from point 2 to 3
