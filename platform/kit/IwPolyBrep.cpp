@@ -232,6 +232,27 @@ void IwPolyBrep::Reserve(uint32_t faces, uint32_t edges, uint32_t vertices) {
   m_vertices.ReSize(vertices);
 }
 
+bool IwPolyBrep::GetCornerVertexPositions(std::vector<uint32_t>& corners) const {
+  // Positions through a table over the vertex pool's slots, as the images find them.
+  constexpr uint32_t kAbsent = UINT32_MAX;
+  const IwPolyPool<IwPolyVertex>::Slots slots(m_vertexPool);
+  std::vector<uint32_t> positionAt(m_vertexPool.SlotCount(), kAbsent);
+  for (uint32_t k = 0; k < m_vertices.GetSize(); ++k) positionAt[slots.Of(m_vertices[k])] = k;
+  corners.clear();
+  corners.reserve(m_edges.GetSize());
+  for (const IwPolyFace* f : m_faces)
+    for (const IwPolyLoop* loop : f->m_loops)
+      for (const IwPolyEdge* e : loop->m_edges) {
+        const uint32_t position = positionAt[slots.Of(e->m_start)];
+        if (position == kAbsent) {
+          corners.clear();
+          return false;
+        }
+        corners.push_back(position);
+      }
+  return true;
+}
+
 IwPolyEdge* IwPolyBrep::newEdge(IwPolyLoop* loop, IwPolyVertex* start) {
   IwPolyEdge* e = m_edgePool.create(loop, start);
   m_edges.Add(e);

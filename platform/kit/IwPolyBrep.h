@@ -210,6 +210,10 @@ public:
   // Room in the lists for this many faces, half-edges and vertices in all (our addition: a
   // builder that knows its sizes spares the lists their regrowth).
   void Reserve(uint32_t faces, uint32_t edges, uint32_t vertices);
+  // For every corner, face after face, loop after loop and side after side, the position of its
+  // start vertex in PolyVertices() (our addition: a mesh sharing one point per vertex in one
+  // walk). False, corners emptied, when a corner's vertex is not in the list.
+  bool GetCornerVertexPositions(std::vector<uint32_t>& corners) const;
 
   // p' = O + R·diag(scale)·p on every vertex (R's columns the placement's axes); a map with a
   // negative determinant reverses every loop, so that closed shells keep outward normals. Stored

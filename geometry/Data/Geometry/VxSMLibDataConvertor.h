@@ -134,6 +134,11 @@ public:
                     QsArray<int>* secondUserIndices, QsArray<int>*, QsArray<int>*);
   static int IwToVx(VxFaceSetData& mesh, const IwPolyBrep& brep, QsArray<int>* firstUserIndices,
                     QsArray<int>* secondUserIndices, QsArray<int>*, QsArray<int>*);
+  // The b-rep's faces as IwToVx makes them, the corners of one vertex sharing its point, points
+  // numbered in the order of first use. Cleaning coincident points afterwards gives what it
+  // gives after IwToVx, whose every corner has a point of its own, without making and sorting
+  // those. 1000.
+  static int IwToVxSharingPoints(VxFaceSetData& mesh, const IwPolyBrep& brep);
   // Debugging entry: the union of the two STL files written to "booleanResult.stl" in the
   // working folder; nothing is written when a file cannot be read or the union fails.
   static void booleanOperation(const char* firstFile, const char* secondFile);

@@ -342,6 +342,34 @@ int VxSMLibDataConvertor::IwToVx(VxFaceSetData& mesh, const IwPolyBrep& brep, Qs
   return IwToVx(mesh, brep.PolyFaces(), firstUserIndices, secondUserIndices, third, fourth);
 }
 
+int VxSMLibDataConvertor::IwToVxSharingPoints(VxFaceSetData& mesh, const IwPolyBrep& brep) {
+  std::vector<uint32_t> corners;
+  if (!brep.GetCornerVertexPositions(corners)) return IwToVx(mesh, brep, nullptr, nullptr, nullptr, nullptr);
+  mesh.clearData();
+  const IwTA<IwPolyVertex*>& vertices = brep.PolyVertices();
+  std::vector<int> pointOf(vertices.GetSize(), -1);
+  mesh.m_vertices.reserve(static_cast<int>(corners.size()));
+  size_t corner = 0;
+  for (const IwPolyFace* face : brep.PolyFaces()) {
+    for (const IwPolyLoop* loop : face->PolyLoops()) {
+      const uint32_t n = loop->PolyEdges().GetSize();
+      for (uint32_t k = 0; k < n; ++k) {
+        const uint32_t v = corners[corner++];
+        int& point = pointOf[v];
+        if (point < 0) {
+          point = mesh.m_points.size();
+          mesh.m_points.push_back(narrowedPoint(vertices[v]->GetPoint()));
+        }
+        mesh.m_vertices.push_back(point);
+      }
+      mesh.m_loops.push_back(mesh.m_loops.back() + static_cast<int>(n));
+    }
+    mesh.m_faces.push_back(mesh.m_faces.back() + static_cast<int>(face->PolyLoops().GetSize()));
+  }
+  mesh.m_numAddedPoints = mesh.m_points.size();
+  return 1000;
+}
+
 void VxSMLibDataConvertor::booleanOperation(const char* firstFile, const char* secondFile) {
   IwContext& context = VxSolidaneGlobals::getIwContext();
   IwPolyBrep* first = nullptr;

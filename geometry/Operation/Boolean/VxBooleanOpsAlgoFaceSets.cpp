@@ -231,7 +231,9 @@ bool VxBooleanOpsAlgo::computeResultFSFSNoBasicParts(VxAlgoResult& result, Boole
 
   auto mesh = std::make_unique<VxFaceSetData>();
   if (out) {
-    VxSMLibDataConvertor::IwToVx(*mesh, *out, nullptr, nullptr, nullptr, nullptr);
+    // One point per vertex: the clean then merges what it would of a point per corner, in far
+    // fewer points.
+    VxSMLibDataConvertor::IwToVxSharingPoints(*mesh, *out);
     mesh->cleanFaceSet(true, nullptr, nullptr);
   }
   result.setResult(VxTypedDataPtr(mesh.release()));

@@ -11,6 +11,7 @@
 #include "geometry/Data/Geometry/tests/TestHelpers.h"
 #include "platform/kit/IwBrep.h"
 #include "platform/kit/IwPolyBrep.h"
+#include "platform/kit/tests/KitPolyShapes.h"
 #include "platform/kit/tests/KitTestShapes.h"
 
 #include <gtest/gtest.h>
@@ -251,6 +252,57 @@ TEST(PolyBrepConversionTest, CornersOfOnePointWeldAsCornersOnCopiesOfIt) {
         ASSERT_EQ(ia, ib) << seed << " " << tolerance << " half-edge " << k;
       }
     }
+}
+
+// A mesh sharing one point per vertex cleans to the mesh of a point per corner: vertices listed
+// in another order than their first use, one never used, two at one place, two within the
+// clean's tolerance, a face with a hole, and jittered grids whose close copies the clean merges.
+TEST(PolyBrepConversionTest, SharedPointsCleanAsPointsPerCorner) {
+  std::vector<std::unique_ptr<IwPolyBrep>> breps;
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    breps.emplace_back(new IwPolyBrep(0.0));
+    ASSERT_EQ(VxSMLibDataConvertor::VxToIw(*breps.back(), jitteredGrid(seed, 4e-5f), nullptr, 1e-9, 0.0), 1000);
+  }
+  IwPolyBrep* brep = new IwPolyBrep(1e-7);
+  breps.emplace_back(brep);
+  const IwPoint3d at[] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {1, 1, 0},        {1, 3, 0},
+                          {3, 3, 0}, {3, 1, 0}, {4, 0, 0}, {9, 9, 9}, {4.000001, 4, 0}, {8, 2, 0}};
+  std::vector<IwPolyVertex*> v(12);
+  for (int k = 11; k >= 0; --k) v[k] = brep->AddVertex(at[k], 1e-7);
+  IwPolyFace* holed = new IwPolyFace(1e-7, *brep);
+  for (const std::vector<int>& loop : {std::vector<int>{0, 1, 2, 3}, std::vector<int>{4, 5, 6, 7}}) {
+    holed->StartEdgeLoop();
+    IwPolyEdge* edge = nullptr;
+    for (size_t k = 0; k < loop.size(); ++k) {
+      IwPolyVertex* a = v[loop[k]];
+      IwPolyVertex* b = v[loop[(k + 1) % loop.size()]];
+      holed->AddEdge(1e-7, a->GetPoint(), b->GetPoint(), a, b, *brep, edge);
+    }
+    holed->FinishEdgeLoop(*brep);
+  }
+  polyFaceOf(*brep, {v[8], v[11], v[10]});
+
+  for (size_t b = 0; b < breps.size(); ++b) {
+    VxFaceSetData perCorner, shared;
+    ASSERT_EQ(VxSMLibDataConvertor::IwToVx(perCorner, *breps[b], nullptr, nullptr, nullptr, nullptr), 1000);
+    ASSERT_EQ(VxSMLibDataConvertor::IwToVxSharingPoints(shared, *breps[b]), 1000);
+    EXPECT_EQ(shared.m_vertices.size(), perCorner.m_vertices.size());
+    const int beforeClean = shared.m_points.size();
+    perCorner.cleanFaceSet(true, nullptr, nullptr);
+    shared.cleanFaceSet(true, nullptr, nullptr);
+    EXPECT_EQ(shared.m_points, perCorner.m_points) << b;
+    EXPECT_EQ(shared.m_vertices, perCorner.m_vertices) << b;
+    EXPECT_EQ(shared.m_loops, perCorner.m_loops) << b;
+    EXPECT_EQ(shared.m_faces, perCorner.m_faces) << b;
+    EXPECT_EQ(shared.m_numAddedPoints, perCorner.m_numAddedPoints) << b;
+    // The clean merged points in every case: close copies, or two vertices at one place.
+    EXPECT_LT(shared.m_points.size(), beforeClean) << b;
+    if (b + 1 == breps.size()) {
+      EXPECT_EQ(beforeClean, 11);  // every vertex but the unused one
+      EXPECT_EQ(shared.m_points.size(), 9);
+      EXPECT_EQ(shared.m_loops, A({0, 4, 8, 11}));
+    }
+  }
 }
 
 TEST(PolyBrepConversionTest, PlanarFacesFromAMesh) {
