@@ -27,14 +27,6 @@ void copySlots(const IwTopology& from, IwTopology& to) {
 
 // ---- Half-edges ----
 
-IwPolyVertex* IwPolyEdge::GetEndVertex() const { return GetNext()->m_start; }
-
-// Positions wrap round the loop; the division is left for positions outside the list.
-IwPolyEdge* IwPolyEdge::GetNext() const {
-  const IwPolyEdgeList& edges = m_loop->m_edges;
-  const uint32_t n = edges.GetSize(), next = m_index + 1;
-  return edges[next < n ? next : next % n];
-}
 
 IwPolyEdge* IwPolyEdge::GetPrevious() const {
   const IwPolyEdgeList& edges = m_loop->m_edges;
@@ -42,7 +34,6 @@ IwPolyEdge* IwPolyEdge::GetPrevious() const {
   return edges[m_index >= 1 && m_index <= n ? m_index - 1 : (m_index + n - 1) % n];
 }
 
-IwPolyFace* IwPolyEdge::GetPolyFace() const { return m_loop->m_face; }
 
 void IwPolyLoop::GetPolyEdges(IwTA<IwPolyEdge*>& edges) const {
   edges.SetSize(m_edges.GetSize());

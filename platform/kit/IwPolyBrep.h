@@ -115,6 +115,18 @@ private:
   IwPolyEdgeList m_edges;
 };
 
+// Inline: asked for every half-edge in the kit's inner loops.
+inline IwPolyFace* IwPolyEdge::GetPolyFace() const { return m_loop->m_face; }
+
+// Positions wrap round the loop; the division is left for positions outside the list.
+inline IwPolyEdge* IwPolyEdge::GetNext() const {
+  const IwPolyEdgeList& edges = m_loop->m_edges;
+  const uint32_t n = edges.GetSize(), next = m_index + 1;
+  return edges[next < n ? next : next % n];
+}
+
+inline IwPolyVertex* IwPolyEdge::GetEndVertex() const { return GetNext()->m_start; }
+
 // A planar polygon of the b-rep. Constructed with the context's new, it enters the b-rep's face
 // list at once and belongs to the b-rep. Loops are built edge by edge: StartEdgeLoop, AddEdge for
 // every side in order, FinishEdgeLoop.

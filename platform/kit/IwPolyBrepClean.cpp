@@ -22,8 +22,22 @@ void compact(IwTA<T*>& list, const Dead& dead) {
   list.SetSize(kept);
 }
 
-// IwVector3d::Length, inline: the clean-up asks it three times for every edge it offers.
-double cleanupLength(const IwVector3d& v) { return std::sqrt(v.Dot(v)); }
+// length(v) < limit and length(v) >= limit, as the square root answers them (NaN: false): the
+// squared length settles all but a narrow band round the limit, where the root decides. The
+// clean-up asks three such questions for every edge it offers.
+bool lengthBelow(const IwVector3d& v, double limit) {
+  const double q = v.Dot(v);
+  if (q < 0.81 * limit * limit) return true;
+  if (q > 1.21 * limit * limit) return false;
+  return std::sqrt(q) < limit;
+}
+
+bool lengthAtLeast(const IwVector3d& v, double limit) {
+  const double q = v.Dot(v);
+  if (q > 1.21 * limit * limit) return true;
+  if (q < 0.81 * limit * limit) return false;
+  return std::sqrt(q) >= limit;
+}
 
 }  // namespace
 
@@ -41,7 +55,8 @@ IwVector3d IwPolyBrep::currentNormal(IwPolyFace& face, uint32_t pass) {
 bool IwPolyBrep::coplanar(IwPolyFace& a, IwPolyFace& b, uint32_t pass) {
   const IwVector3d na = currentNormal(a, pass);
   const IwVector3d nb = currentNormal(b, pass);
-  if (cleanupLength(na) < 0.5 || cleanupLength(nb) < 0.5 || cleanupLength(na - nb) >= 1e-6) return false;
+  // Neighbours mostly differ in their normals: that test first.
+  if (lengthAtLeast(na - nb, 1e-6) || lengthBelow(na, 0.5) || lengthBelow(nb, 0.5)) return false;
   const IwPoint3d origin = a.m_loops[0]->m_edges[0]->GetStartPoint();
   for (const IwPolyLoop* loop : b.m_loops)
     for (const IwPolyEdge* e : loop->m_edges)

@@ -23,15 +23,6 @@ bool IwVector3d::operator==(const IwVector3d& v) const {
   return pointsEqual(a, b, 3);
 }
 
-double IwVector3d::Length() const { return std::sqrt(Dot(*this)); }
-
-IwStatus IwVector3d::Unitize() {
-  const double length = Length();
-  if (!(length > 0.0) || !std::isfinite(length)) return IW_FAILURE;
-  *this = *this / length;
-  return IW_SUCCESS;
-}
-
 IwStatus IwVector3d::AngleBetween(const IwVector3d& v, double& angle) const {
   const double lengths = Length() * v.Length();
   if (!(lengths > 0.0) || !std::isfinite(lengths)) return IW_FAILURE;

@@ -31,11 +31,20 @@ public:
   IwVector3d Cross(const IwVector3d& v) const {
     return {m_y * v.m_z - m_z * v.m_y, m_z * v.m_x - m_x * v.m_z, m_x * v.m_y - m_y * v.m_x};
   }
-  double Length() const;
+  // Inline (the builtins spare every includer <cmath>): the polygonal code asks them in its
+  // innermost loops.
+  double Length() const { return __builtin_sqrt(Dot(*this)); }
   double DistanceBetween(const IwVector3d& v) const { return (*this - v).Length(); }
 
   // Scales to length 1; 1001 (unchanged) for a zero or non-finite vector.
-  IwStatus Unitize();
+  IwStatus Unitize() {
+    const double length = Length();
+    if (!(length > 0.0) || !__builtin_isfinite(length)) return IW_FAILURE;
+    m_x /= length;
+    m_y /= length;
+    m_z /= length;
+    return IW_SUCCESS;
+  }
   // Angle to v in radians, 0 … pi; 1001 when either vector is zero.
   IwStatus AngleBetween(const IwVector3d& v, double& angle) const;
   // Angle from this vector to v counter-clockwise about axis, 0 … 2 pi.

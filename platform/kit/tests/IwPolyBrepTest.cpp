@@ -472,6 +472,29 @@ TEST_F(IwPolyBrepTest, CoplanarNeighboursMergeAndCollinearVerticesDissolve) {
 
 namespace {
 
+// Two triangles on a hinge merge exactly when their normals differ by less than 1e-6, also
+// just either side of it (where the squared lengths leave the answer to the square root).
+TEST_F(IwPolyBrepTest, CoplanarCleanupMergesBelowTheNormalLimitOnly) {
+  int mergedCases = 0, keptCases = 0;
+  for (double lift : {0.5e-6, 0.93e-6, 0.99e-6, 0.999e-6, 1.001e-6, 1.01e-6, 1.07e-6, 2e-6}) {
+    IwPolyBrep brep(1e-5);
+    IwPolyVertex* a = brep.AddVertex(IwPoint3d(0, 0, 0), 1e-5);
+    IwPolyVertex* b = brep.AddVertex(IwPoint3d(1, 0, 0), 1e-5);
+    IwPolyFace* up = polyFaceOf(brep, {a, b, brep.AddVertex(IwPoint3d(0.5, 1, 0), 1e-5)});
+    IwPolyFace* down = polyFaceOf(brep, {b, a, brep.AddVertex(IwPoint3d(0.5, -1, lift), 1e-5)});
+    sewPoly(brep);
+    const IwVector3d apart = up->GetNormal(1, 1, nullptr) - down->GetNormal(1, 1, nullptr);
+    const bool below = std::sqrt(apart.Dot(apart)) < 1e-6;
+    int32_t merged = 0;
+    ASSERT_EQ(brep.CleanupCoPlanarFaces(merged), IW_SUCCESS);
+    EXPECT_EQ(merged, below ? 1 : 0) << lift;
+    EXPECT_EQ(brep.PolyFaces().GetSize(), below ? 1u : 2u) << lift;
+    (below ? mergedCases : keptCases)++;
+  }
+  EXPECT_EQ(mergedCases, 4);
+  EXPECT_EQ(keptCases, 4);
+}
+
 TEST_F(IwPolyBrepTest, StlOfAConcaveFaceCoversItExactly) {
   // An L-shaped face: a fan from its first corner would leave its notch covered.
   IwPolyBrep brep(1e-6);
