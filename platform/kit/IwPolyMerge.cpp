@@ -324,13 +324,8 @@ IwStatus IwPolyMerge::combineInPlace(int32_t op, IwPolyBrep*& out) {
   for (IwPolyFace* f : removed) dead.Add(f);
   status = m_intersector.DeleteFaces(dead);
   if (status != IW_SUCCESS) return status;
-  if (!(m_cookieCutter && op != 0)) {
-    ReserveForCopies(added.data(), added.size());
-    for (IwPolyFace* f : added) {
-      status = MakeFace(f, op == 2);
-      if (status != IW_SUCCESS) return status;
-    }
-  }
+  if (!(m_cookieCutter && op != 0) && (status = MakeFaces(added.data(), added.size(), op == 2)) != IW_SUCCESS)
+    return status;
   DeleteOtherBrep();
   if (m_removeCoplanar && (status = RemoveCoPlanarEdges()) != IW_SUCCESS) return status;
   m_a->DeleteCPolyFaces();

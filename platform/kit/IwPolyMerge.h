@@ -127,6 +127,9 @@ protected:
   // Room in the primary b-rep's lists for copies of count faces (from faces on): many copies
   // in a row then do not regrow lists of hundreds of thousands of entries.
   void ReserveForCopies(IwPolyFace* const* faces, size_t count);
+  // MakeFace for count faces in order (our addition), room reserved first; stops at the first
+  // failure and answers it.
+  IwStatus MakeFaces(IwPolyFace* const* faces, size_t count, int32_t reverse);
   // Merges the coplanar neighbours of the primary b-rep (IwPolyBrep::CleanupCoPlanarFaces);
   // 1001 without a primary b-rep.
   IwStatus RemoveCoPlanarEdges();

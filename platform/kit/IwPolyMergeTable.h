@@ -33,6 +33,10 @@ public:
     ++m_count;
     return {&m_slots[s].second, true};
   }
+  // Asks the processor for key's home slot ahead of a Find or Insert.
+  void Prefetch(const Key& key) const {
+    if (!m_slots.empty()) __builtin_prefetch(&m_slots[home(key)]);
+  }
   // Removes the entry of key, if any.
   void Erase(const Key& key) {
     if (m_slots.empty()) return;

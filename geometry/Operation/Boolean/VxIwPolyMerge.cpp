@@ -193,11 +193,8 @@ IwStatus VxIwPolyMerge::ManifoldBoolean(int32_t type, IwPolyBrep*& result) {
   status = intersector.DeleteFaces(removed);
   if (status != IW_SUCCESS) return reportMergeFailure(status, 548);
   if (!GetCookieCutter()) {
-    ReserveForCopies(added.data(), added.GetSize());
-    for (uint32_t k = 0; k < added.GetSize(); ++k) {
-      status = MakeFace(added[k], type == 2 ? 1 : 0);
-      if (status != IW_SUCCESS) return reportMergeFailure(status, 564);
-    }
+    status = MakeFaces(added.data(), added.GetSize(), type == 2 ? 1 : 0);
+    if (status != IW_SUCCESS) return reportMergeFailure(status, 564);
   }
   other->Notify(4);
   if (type != 4) DeleteOtherBrep();
