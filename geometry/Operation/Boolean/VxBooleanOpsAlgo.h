@@ -238,6 +238,12 @@ protected:
   // (m_cleanedImages). The first run so copies no b-rep, and the images take about a sixth
   // of a b-rep's memory.
   IwPolyBrep* cleanedCopy(int index);
+  // The part of cleanedCopy that makes the clean-up's image: operand index's b-rep, its image
+  // taken, cleaned and imaged again, handed over to be freed (the caller frees it before
+  // building from the image, which then takes the memory it gives back). Null when the image
+  // of the clean-up exists already or the operand has no b-rep. Touches operand index's
+  // members only.
+  std::unique_ptr<IwPolyBrep> cleanUp(int index);
   // Code 8: the intersection edges of copies of the two b-reps, chained into polylines.
   bool intersectionCurves(VxAlgoResult& result);
   bool computeResultFSPLS(VxAlgoResult& result, BooleanOpType op);

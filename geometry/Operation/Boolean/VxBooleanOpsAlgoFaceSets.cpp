@@ -2,7 +2,9 @@
 // operation and its switches, on fresh copies of the operands' b-reps, and what the kit returns
 // turned into meshes or pieces.
 
+#include <exception>
 #include <memory>
+#include <thread>
 
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
@@ -114,25 +116,28 @@ IwPolyBrep* VxBooleanOpsAlgo::uncleanedCopy(int index) {
   return m_polyBrepImages[index] ? new (context) IwPolyBrep(*m_polyBrepImages[index]) : nullptr;
 }
 
-IwPolyBrep* VxBooleanOpsAlgo::cleanedCopy(int index) {
-  IwContext& context = VxSolidaneGlobals::getIwContext();
-  if (m_cleanedImages[index]) return new (context) IwPolyBrep(*m_cleanedImages[index]);
+std::unique_ptr<IwPolyBrep> VxBooleanOpsAlgo::cleanUp(int index) {
+  if (m_cleanedImages[index]) return nullptr;
   // The copies keep every list's order, value and slot, so the clean-up merges the same faces
   // in the same order on the operand's b-rep as on a copy of it, and a copy of the outcome is
   // what an image of it gives.
   std::unique_ptr<IwPolyBrep> cleaned = takeIntoImage(index);
   if (!cleaned) {
     if (!m_polyBrepImages[index]) return nullptr;
-    cleaned.reset(new (context) IwPolyBrep(*m_polyBrepImages[index]));
+    cleaned.reset(new (VxSolidaneGlobals::getIwContext()) IwPolyBrep(*m_polyBrepImages[index]));
   }
   int32_t merged = 0;
   cleaned->CleanupCoPlanarFaces(merged);
   m_cleanedImages[index] = new IwPolyBrepImage(*cleaned);
+  return cleaned;
+}
+
+IwPolyBrep* VxBooleanOpsAlgo::cleanedCopy(int index) {
   // The merge gets the b-rep rebuilt from the image, as later runs do: made on the memory the
   // cleaned one gives back, its objects lie in list order and were just written, and the merge
   // runs markedly faster on it than on the cleaned b-rep itself.
-  cleaned.reset();
-  return new (context) IwPolyBrep(*m_cleanedImages[index]);
+  cleanUp(index).reset();
+  return m_cleanedImages[index] ? new (VxSolidaneGlobals::getIwContext()) IwPolyBrep(*m_cleanedImages[index]) : nullptr;
 }
 
 bool VxBooleanOpsAlgo::mergeCopies(std::unique_ptr<IwPolyBrep>& copyA, std::unique_ptr<IwPolyBrep>& copyB,
@@ -145,7 +150,25 @@ bool VxBooleanOpsAlgo::mergeCopies(std::unique_ptr<IwPolyBrep>& copyA, std::uniq
   // The merge consumes its operands: it gets fresh b-reps, so the operands serve the next run
   // too. A copy keeps every list's order, value and slot (and the operand's tolerance), as the
   // round trip through IwPolyBrepData does, without its tables.
-  copyA.reset(cleaned ? cleanedCopy(0) : uncleanedCopy(0));
+  if (cleaned && !m_cleanedImages[0] && !m_cleanedImages[1]) {
+    // The first run's two clean-ups are independent (each reads and changes its own operand's
+    // b-rep and images only, and the kit keeps no other state): the second operand's runs on
+    // a thread of its own meanwhile, which joins before its b-rep is built.
+    std::exception_ptr failure;
+    {
+      std::jthread second([&] {
+        try {
+          cleanUp(1).reset();
+        } catch (...) {
+          failure = std::current_exception();
+        }
+      });
+      copyA.reset(cleanedCopy(0));
+    }
+    if (failure) std::rethrow_exception(failure);
+  } else {
+    copyA.reset(cleaned ? cleanedCopy(0) : uncleanedCopy(0));
+  }
   copyB.reset(cleaned ? cleanedCopy(1) : uncleanedCopy(1));
   return copyA && copyB;
 }
