@@ -9,6 +9,7 @@
 #include "platform/kit/IwTA.h"
 #include "platform/kit/IwVector.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -180,6 +181,29 @@ private:
   // Kit-internal scratch mark of one pass (IwPolyBrep::newPass).
   uint32_t m_pass = 0;
 };
+
+// For walks over faces in an order other than memory's (our addition): fetches ahead, in
+// stages, what a walk reads of faces[k..], each stage one step of the chain that leads there
+// and read by the stage before: the face at k + 6·step, its outer loop at k + 4·step, that
+// loop's sides at k + 2·step, their start vertices at k + step, each of which is also handed
+// to corner (for what the walk looks up by vertex). Call it at every k before visiting
+// faces[k]; the less work a face takes, the longer the step must be for the fetches to arrive.
+template <class Corner>
+void iwPolyFetchAhead(const IwPolyFace* const* faces, size_t count, size_t k, size_t step, const Corner& corner) {
+  const auto outer = [](const IwPolyFace* f) { return f && f->PolyLoops().GetSize() ? f->PolyLoops()[0] : nullptr; };
+  if (k + 6 * step < count) __builtin_prefetch(faces[k + 6 * step]);
+  if (k + 4 * step < count)
+    if (const IwPolyLoop* loop = outer(faces[k + 4 * step])) __builtin_prefetch(loop);
+  if (k + 2 * step < count)
+    if (const IwPolyLoop* loop = outer(faces[k + 2 * step]))
+      for (const IwPolyEdge* e : loop->PolyEdges()) __builtin_prefetch(e);
+  if (k + step < count)
+    if (const IwPolyLoop* loop = outer(faces[k + step]))
+      for (const IwPolyEdge* e : loop->PolyEdges()) {
+        __builtin_prefetch(e->GetStartVertex());
+        corner(e->GetStartVertex());
+      }
+}
 
 class IwPolyBrep : public IwObject {
 public:

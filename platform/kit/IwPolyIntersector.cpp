@@ -843,18 +843,40 @@ void IwPolyIntersector::nearTriangles(const IwExtent3d& all, double tolerance) {
     }
   }
   const IwVector3d grow(tolerance, tolerance, tolerance);
-  const double cells = std::clamp(3.0 * std::cbrt(static_cast<double>(boxes[1].size())), 4.0, 256.0);
+  // A face whose box, grown by the tolerance, misses the box of all the other's faces meets
+  // none of them: it stays out of the grid and asks it nothing. The tests are the grid's own,
+  // on boxes grown the way its queries grow them, so the faces found near are the same.
+  IwExtent3d whole[2];
+  for (int s = 0; s < 2; ++s)
+    for (const IwExtent3d& box : boxes[s])
+      if (!box.IsEmpty()) {
+        whole[s].AddPoint(box.GetMin());
+        whole[s].AddPoint(box.GetMax());
+      }
+  const auto meets = [](const IwExtent3d& box, const IwExtent3d& other) {
+    if (box.IsEmpty() || other.IsEmpty()) return false;
+    for (int c = 0; c < 3; ++c)
+      if (other.GetMin()[c] > box.GetMax()[c] || other.GetMax()[c] < box.GetMin()[c]) return false;
+    return true;
+  };
+  const IwExtent3d wholeGrown(whole[0].GetMin() - grow, whole[0].GetMax() + grow);
+  std::vector<uint32_t> filed;
+  for (uint32_t k = 0; k < boxes[1].size(); ++k)
+    if (meets(wholeGrown, boxes[1][k])) filed.push_back(k);
+  const double cells = std::clamp(3.0 * std::cbrt(static_cast<double>(filed.size())), 4.0, 256.0);
   IwTree tree(IwExtent3d(all.GetMin() - grow, all.GetMax() + grow), static_cast<uint32_t>(cells));
   // Without a grid (no point at all) every face counts as near.
   std::vector<char> near[2] = {std::vector<char>(boxes[0].size(), !tree.IsValid()),
                                std::vector<char>(boxes[1].size(), !tree.IsValid())};
-  for (uint32_t k = 0; k < boxes[1].size() && tree.IsValid(); ++k)
-    if (!boxes[1][k].IsEmpty()) tree.AddToSpatialTree(boxes[1][k], indexObject(k), 0);
+  for (size_t f = 0; f < filed.size() && tree.IsValid(); ++f)
+    tree.AddToSpatialTree(boxes[1][filed[f]], indexObject(filed[f]), 0);
   IwTA<IwObject*> found;
   for (uint32_t k = 0; k < boxes[0].size() && tree.IsValid(); ++k) {
     if (boxes[0][k].IsEmpty()) continue;
+    const IwExtent3d query(boxes[0][k].GetMin() - grow, boxes[0][k].GetMax() + grow);
+    if (!meets(query, whole[1])) continue;
     found.RemoveAll();
-    tree.GetObjectsInBox(IwExtent3d(boxes[0][k].GetMin() - grow, boxes[0][k].GetMax() + grow), found);
+    tree.GetObjectsInBox(query, found);
     if (found.GetSize()) near[0][k] = 1;
     for (IwObject* o : found) near[1][objectIndex(o)] = 1;
   }

@@ -10,7 +10,8 @@
 // calls) over storage that holds its first N items in the object itself. Nearly every loop of
 // a mesh has three or four sides and nearly every face one loop, so a face and its loop need no
 // allocation of their own beyond the objects, and walking a face reads its loop and sides
-// without a further jump through memory. Items are pointers (trivially copied). Kit-internal.
+// without a further jump through memory. Items are pointers (trivially copied). Callers meet it
+// through IwPolyLoop::PolyEdges and IwPolyFace::PolyLoops.
 template <class T, uint32_t N>
 class IwPolyList {
   static_assert(std::is_trivially_copyable<T>::value, "the list copies its items as bytes");

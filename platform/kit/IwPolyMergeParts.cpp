@@ -190,23 +190,9 @@ IwStatus IwPolyMerge::MakeFace(IwPolyFace* face, int32_t reverse, IwPolyFace** m
 IwStatus IwPolyMerge::MakeFaces(IwPolyFace* const* faces, size_t count, int32_t reverse) {
   ReserveForCopies(faces, count);
   // A copy reads the face, its loops, their sides, the sides' start vertices and those
-  // vertices' entries in the table of copies, all scattered over memory and each found through
-  // the one before. The faces ahead are fetched in stages, one step of that chain per stage,
-  // while the current one is copied.
-  const auto firstLoop = [](const IwPolyFace* f) { return f && f->PolyLoops().GetSize() ? f->PolyLoops()[0] : nullptr; };
+  // vertices' entries in the table of copies, scattered over memory: fetched ahead.
   for (size_t k = 0; k < count; ++k) {
-    if (k + 12 < count) __builtin_prefetch(faces[k + 12]);
-    if (k + 8 < count)
-      if (const IwPolyLoop* loop = firstLoop(faces[k + 8])) __builtin_prefetch(loop);
-    if (k + 4 < count)
-      if (const IwPolyLoop* loop = firstLoop(faces[k + 4]))
-        for (const IwPolyEdge* e : loop->PolyEdges()) __builtin_prefetch(e);
-    if (k + 2 < count)
-      if (const IwPolyLoop* loop = firstLoop(faces[k + 2]))
-        for (const IwPolyEdge* e : loop->PolyEdges()) {
-          __builtin_prefetch(e->GetStartVertex());
-          m_madeVertices.Prefetch(e->GetStartVertex());
-        }
+    iwPolyFetchAhead(faces, count, k, 2, [this](const IwPolyVertex* v) { m_madeVertices.Prefetch(v); });
     const IwStatus status = MakeFace(faces[k], reverse);
     if (status != IW_SUCCESS) return status;
   }

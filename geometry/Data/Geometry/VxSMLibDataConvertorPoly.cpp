@@ -299,22 +299,24 @@ int VxSMLibDataConvertor::VxToIw(IwBrep*& brep, const VxFaceSetData& mesh, bool 
 int VxSMLibDataConvertor::IwToVx(VxFaceSetData& mesh, const IwPolyFace* face, QsArray<int>*, QsArray<int>*) {
   if (!face) return 1001;
   if (mesh.m_allQuads) mesh.generateFacesLoopsForQuadSet();
-  QsArray<Vector3f> points;
+  // Every corner a point of its own, appended as it comes (what adding the face's points at
+  // its end gives).
+  const int before = mesh.m_points.size();
   int loopsTaken = 0;
   for (const IwPolyLoop* loop : face->PolyLoops()) {
     if (!loop) continue;
     int entries = 0;
     for (const IwPolyEdge* edge : loop->PolyEdges()) {
       if (!edge || !edge->GetStartVertex()) continue;
-      mesh.m_vertices.push_back(mesh.m_points.size() + points.size());
-      points.push_back(narrowedPoint(edge->GetStartVertex()->GetPoint()));
+      mesh.m_vertices.push_back(mesh.m_points.size());
+      mesh.m_points.push_back(narrowedPoint(edge->GetStartVertex()->GetPoint()));
       ++entries;
     }
     mesh.m_loops.push_back(mesh.m_loops.back() + entries);
     ++loopsTaken;
   }
   mesh.m_faces.push_back(mesh.m_faces.back() + loopsTaken);
-  if (!points.empty()) mesh.addPoints(points.size(), points.begin());
+  mesh.m_numAddedPoints += mesh.m_points.size() - before;
   return 1000;
 }
 
@@ -327,7 +329,16 @@ int VxSMLibDataConvertor::IwToVx(VxFaceSetData& mesh, const IwTA<IwPolyFace*>& f
     first.reserve(static_cast<int>(faces.GetSize()));
     second.reserve(static_cast<int>(faces.GetSize()));
   }
-  for (const IwPolyFace* face : faces) {
+  // Room for a triangle's worth a face (counting exactly would read every face once more).
+  const int estimate = static_cast<int>(faces.GetSize());
+  mesh.m_points.reserve(3 * estimate);
+  mesh.m_vertices.reserve(3 * estimate);
+  mesh.m_loops.reserve(estimate + 1);
+  mesh.m_faces.reserve(estimate + 1);
+  // The lists come in any order (the merge's in the order of its regions): faces fetched ahead.
+  for (uint32_t k = 0; k < faces.GetSize(); ++k) {
+    iwPolyFetchAhead(faces.data(), faces.GetSize(), k, 8, [](const IwPolyVertex*) {});
+    const IwPolyFace* face = faces[k];
     if (IwToVx(mesh, face, nullptr, nullptr) != 1000 || !wantIndices) continue;
     first.push_back(static_cast<int>(face->GetUserIndex1()));
     second.push_back(static_cast<int>(face->GetUserIndex2()));

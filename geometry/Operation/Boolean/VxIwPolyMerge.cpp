@@ -5,6 +5,9 @@
 #include "platform/kit/IwPolyBrep.h"
 #include "platform/kit/IwPolyIntersector.h"
 
+#include <functional>
+#include <thread>
+
 namespace {
 
 // The source name the error reports carry, as the callers' logs know it.
@@ -185,10 +188,17 @@ IwStatus VxIwPolyMerge::ManifoldBoolean(int32_t type, IwPolyBrep*& result) {
     }
   }
 
-  VxSMLibDataConvertor::IwToVx(removedPrimaryFaces, removed, nullptr, nullptr, nullptr, nullptr);
-  VxSMLibDataConvertor::IwToVx(keptPrimaryFaces, kept, nullptr, nullptr, nullptr, nullptr);
-  VxSMLibDataConvertor::IwToVx(droppedOtherFaces, dropped, nullptr, nullptr, nullptr, nullptr);
-  VxSMLibDataConvertor::IwToVx(addedOtherFaces, added, nullptr, nullptr, nullptr, nullptr);
+  {
+    // The four lists become meshes side by side: each conversion only reads its faces and
+    // fills its own mesh, and together they read every face of both b-reps.
+    const auto convert = [](VxFaceSetData& mesh, const IwTA<IwPolyFace*>& faces) {
+      VxSMLibDataConvertor::IwToVx(mesh, faces, nullptr, nullptr, nullptr, nullptr);
+    };
+    std::jthread first(convert, std::ref(removedPrimaryFaces), std::cref(removed));
+    std::jthread second(convert, std::ref(droppedOtherFaces), std::cref(dropped));
+    std::jthread third(convert, std::ref(addedOtherFaces), std::cref(added));
+    convert(keptPrimaryFaces, kept);
+  }
 
   status = intersector.DeleteFaces(removed);
   if (status != IW_SUCCESS) return reportMergeFailure(status, 548);
