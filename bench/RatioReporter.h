@@ -1,27 +1,36 @@
 #pragma once
 
 // The console table of Google Benchmark, keeping each run's time per iteration so that a
-// benchmark program can print our time over the peer library's after the runs.
+// benchmark program can print our time over the peer library's after the runs. A benchmark
+// repeated (Repetitions) counts with the median of its repetitions, which a busy machine
+// disturbs far less than a single run.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
       if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-        m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        m_times[run.benchmark_name()].push_back(run.GetAdjustedRealTime());
     ConsoleReporter::ReportRuns(runs);
   }
 
-  // The time per iteration of a run by name, 0 when it did not run.
+  // The time per iteration of a run by name (the median of its repetitions), 0 when it did not
+  // run.
   double time(const std::string& name) const {
     const auto it = m_times.find(name);
-    return it == m_times.end() ? 0.0 : it->second;
+    if (it == m_times.end() || it->second.empty()) return 0.0;
+    std::vector<double> times = it->second;
+    std::sort(times.begin(), times.end());
+    const size_t n = times.size();
+    return n % 2 ? times[n / 2] : 0.5 * (times[n / 2 - 1] + times[n / 2]);
   }
 
   // ours / peer, or 0 when either did not run.
@@ -37,7 +46,7 @@ public:
   }
 
 private:
-  std::map<std::string, double> m_times;
+  std::map<std::string, std::vector<double>> m_times;
 };
 
 // Runs the registered benchmarks through reporter; false on unrecognised arguments.
