@@ -2,9 +2,7 @@
 // operation and its switches, on fresh copies of the operands' b-reps, and what the kit returns
 // turned into meshes or pieces.
 
-#include <exception>
 #include <memory>
-#include <thread>
 
 #include "geometry/Data/Geometry/VxFaceSetData.h"
 #include "geometry/Data/Geometry/VxPolylineSetData.h"
@@ -13,6 +11,7 @@
 #include "geometry/Operation/Boolean/VxAlgoResult.h"
 #include "geometry/Operation/Boolean/IwPolyMerge2.h"
 #include "geometry/Operation/Boolean/VxBooleanOpsAlgo.h"
+#include "geometry/Operation/Boolean/VxSideBySide.h"
 #include "platform/kit/IwOs.h"
 #include "platform/kit/IwPolyBrep.h"
 #include "platform/kit/IwPolyBrepData.h"
@@ -154,18 +153,7 @@ bool VxBooleanOpsAlgo::mergeCopies(std::unique_ptr<IwPolyBrep>& copyA, std::uniq
     // The first run's two clean-ups are independent (each reads and changes its own operand's
     // b-rep and images only, and the kit keeps no other state): the second operand's runs on
     // a thread of its own meanwhile, which joins before its b-rep is built.
-    std::exception_ptr failure;
-    {
-      std::jthread second([&] {
-        try {
-          cleanUp(1).reset();
-        } catch (...) {
-          failure = std::current_exception();
-        }
-      });
-      copyA.reset(cleanedCopy(0));
-    }
-    if (failure) std::rethrow_exception(failure);
+    runSideBySide({[&] { copyA.reset(cleanedCopy(0)); }, [this] { cleanUp(1).reset(); }});
   } else {
     copyA.reset(cleaned ? cleanedCopy(0) : uncleanedCopy(0));
   }

@@ -1,12 +1,10 @@
 #include "geometry/Operation/Boolean/VxIwPolyMerge.h"
 
 #include "geometry/Data/Geometry/VxSMLibDataConvertor.h"
+#include "geometry/Operation/Boolean/VxSideBySide.h"
 #include "platform/kit/IwOs.h"
 #include "platform/kit/IwPolyBrep.h"
 #include "platform/kit/IwPolyIntersector.h"
-
-#include <functional>
-#include <thread>
 
 namespace {
 
@@ -188,17 +186,13 @@ IwStatus VxIwPolyMerge::ManifoldBoolean(int32_t type, IwPolyBrep*& result) {
     }
   }
 
-  {
-    // The four lists become meshes side by side: each conversion only reads its faces and
-    // fills its own mesh, and together they read every face of both b-reps.
-    const auto convert = [](VxFaceSetData& mesh, const IwTA<IwPolyFace*>& faces) {
-      VxSMLibDataConvertor::IwToVx(mesh, faces, nullptr, nullptr, nullptr, nullptr);
-    };
-    std::jthread first(convert, std::ref(removedPrimaryFaces), std::cref(removed));
-    std::jthread second(convert, std::ref(droppedOtherFaces), std::cref(dropped));
-    std::jthread third(convert, std::ref(addedOtherFaces), std::cref(added));
-    convert(keptPrimaryFaces, kept);
-  }
+  // The four lists become meshes side by side: each conversion only reads its faces and fills
+  // its own mesh, and together they read every face of both b-reps.
+  const auto convert = [](VxFaceSetData& mesh, const IwTA<IwPolyFace*>& faces) {
+    return [&mesh, &faces] { VxSMLibDataConvertor::IwToVx(mesh, faces, nullptr, nullptr, nullptr, nullptr); };
+  };
+  runSideBySide({convert(keptPrimaryFaces, kept), convert(removedPrimaryFaces, removed),
+                 convert(droppedOtherFaces, dropped), convert(addedOtherFaces, added)});
 
   status = intersector.DeleteFaces(removed);
   if (status != IW_SUCCESS) return reportMergeFailure(status, 548);
