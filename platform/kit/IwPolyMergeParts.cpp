@@ -95,6 +95,8 @@ IwStatus IwPolyMerge::my_collect_faces(IwPolyFace* seed, IwTA<IwPolyFace*>& regi
   seed->SetMark2(mark);
   region.Add(seed);
   for (uint32_t next = region.GetSize() - 1; next < region.GetSize(); ++next) {
+    // The queue's faces lie anywhere in memory: fetched ahead.
+    iwPolyFetchAhead(region.data(), region.GetSize(), next, 2, [](const IwPolyVertex*) {});
     const IwPolyFace* f = region[next];
     for (const IwPolyLoop* loop : f->PolyLoops())
       for (const IwPolyEdge* e : loop->PolyEdges()) {
