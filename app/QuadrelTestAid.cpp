@@ -87,13 +87,19 @@ private:
 };
 
 // The view of that index when it can draw: a size, a graphic driver, and a canvas that the
-// toolkit shows and the window system has mapped. Else null.
+// toolkit shows and the window system has mapped at the view's size. Else null. The toolkit
+// lays its windows out on its next frame: until then the window system still has the canvas at
+// its first size, and a frame drawn or read then would be cut to it.
 FView* drawableView(int index) {
   FView* view = FViewServer::getView(index);
   if (!view || view->getWidth() <= 0 || view->getHeight() <= 0 || !view->getGraphicDriver())
     return nullptr;
   wxWindow* peer = view->getWxWindow();
-  return peer && peer->IsShownOnScreen() && Wgl::isViewable(peer) ? view : nullptr;
+  int width = 0, height = 0;
+  return peer && peer->IsShownOnScreen() && Wgl::isViewable(peer) && Wgl::windowSize(peer, width, height) &&
+                 width == view->getWidth() && height == view->getHeight()
+             ? view
+             : nullptr;
 }
 
 // The class of the renderer drawing the view ("none" without one): a test tells by it whether

@@ -507,6 +507,14 @@ bool isViewable(wxWindow* canvas) {
   return canvasWindow(canvas, attributes) && attributes.map_state == IsViewable;
 }
 
+bool windowSize(wxWindow* canvas, int& width, int& height) {
+  XWindowAttributes attributes;
+  if (!canvasWindow(canvas, attributes)) return false;
+  width = attributes.width;
+  height = attributes.height;
+  return true;
+}
+
 bool screenPosition(wxWindow* canvas, int& x, int& y) {
   XWindowAttributes attributes;
   const Window id = canvasWindow(canvas, attributes);

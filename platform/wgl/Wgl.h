@@ -107,10 +107,13 @@ wxWindow* makeCanvas(wxWindow* parent, const WglPixelFormat& format);
 // What the window system shows of a canvas (a wxGLCanvas), as a user sees it. The requests sent
 // so far, presented frames included, are carried out first. False for another window.
 // - isViewable: the canvas and all its parents are mapped.
+// - windowSize: its size as the window system has it (the toolkit hands a new size on to the
+//   window system later than it reports it).
 // - screenPosition: where its top-left pixel lies on the screen.
 // - readScreen: its pixels as the screen holds them (rows top-down; red, green, blue), whatever
 //   covers it included; false unless it is viewable and lies whole on the screen.
 bool isViewable(wxWindow* canvas);
+bool windowSize(wxWindow* canvas, int& width, int& height);
 bool screenPosition(wxWindow* canvas, int& x, int& y);
 bool readScreen(wxWindow* canvas, int& width, int& height, std::vector<uint8_t>& rgb);
 // Waits until the window system has carried out every request sent so far: frames presented
