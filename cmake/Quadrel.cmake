@@ -105,10 +105,13 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/GuiSanitizerDefaults.cpp.in
 
 # quadrel_add_tests(<name> <sources...> LIBS <libs...> [LABELS <labels...>]
 #                   [ENVIRONMENT <VAR=value...>] [OWN_DISPLAY] [RESOURCE_LOCK <name>])
-# One GoogleTest executable, its cases registered with CTest one by one. OWN_DISPLAY gives each
-# test an X server of its own (tools/own-display.sh), for tests that read the screen back or
-# simulate input, which a window of a test running beside them would cover. Tests of one
-# RESOURCE_LOCK never run at the same time.
+# One GoogleTest executable, registered with CTest suite by suite (cmake/GTestSuites.cmake: a
+# start of a sanitized program costs more than most suites' cases together). Window programs
+# (labelled gui or OWN_DISPLAY) register their cases one by one: each case gets a process of its
+# own, with no window or toolkit state left by the cases before it.
+# OWN_DISPLAY gives each test an X server of its own (tools/own-display.sh), for tests that read
+# the screen back or simulate input, which a window of a test running beside them would cover.
+# Tests of one RESOURCE_LOCK never run at the same time.
 function(quadrel_add_tests name)
   if(NOT QUADREL_TESTS)
     return()
@@ -139,8 +142,27 @@ function(quadrel_add_tests name)
   if(ARG_RESOURCE_LOCK)
     list(APPEND props RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests PROPERTIES ${props})
+  if(ARG_OWN_DISPLAY OR "gui" IN_LIST ARG_LABELS)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests PROPERTIES ${props})
+    return()
+  endif()
+  # The suites are listed when CTest starts, after the program was built, as
+  # gtest_discover_tests does for cases. The properties are bracketed, so that the lists of
+  # LABELS and ENVIRONMENT stay one value each.
+  set(properties "TIMEOUT 300")
+  foreach(key LABELS ENVIRONMENT RESOURCE_LOCK)
+    if(ARG_${key})
+      string(APPEND properties " ${key} [==[${ARG_${key}}]==]")
+    endif()
+  endforeach()
+  set(QUADREL_SUITES_NAME ${name})
+  set(QUADREL_SUITES_BASE ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites)
+  set(QUADREL_SUITES_DIR ${CMAKE_BINARY_DIR}/tests)
+  file(CONFIGURE OUTPUT ${QUADREL_SUITES_BASE}_properties.txt CONTENT "${properties}" @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/GTestSuitesInclude.cmake.in ${QUADREL_SUITES_BASE}_include.cmake.in @ONLY)
+  file(GENERATE OUTPUT ${QUADREL_SUITES_BASE}_include.cmake INPUT ${QUADREL_SUITES_BASE}_include.cmake.in)
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${QUADREL_SUITES_BASE}_include.cmake)
 endfunction()
 
 # quadrel_glob(<var> <folder>): the .cpp files of one folder (not its subfolders).
