@@ -355,8 +355,13 @@ IwStatus IwPolyIntersector::DeleteFaces(const IwTA<IwPolyFace*>& faces) {
   for (IwPolyFace* f : brep->PolyFaces()) f->m_pass = f->m_pass == listed ? held : 0;
   for (const IwPolyFace* f : dead)
     if (f->m_pass != held) return IW_FAILURE;
-  // Faces the last intersection has not cut into triangles yet are cut before they go.
-  if (m_deferred[0]) triangulateDeferred(0, held);
+  // Faces the last intersection has not cut into triangles yet go without them.
+  if (m_deferred[0])
+    for (FaceTriangles& entry : m_faceTriangles[0])
+      if (entry.store == kDeferred && entry.face->m_pass == held) {
+        entry.store = kGone;
+        --m_deferred[0];
+      }
   brep->removeFaces(dead, [this](uint32_t gone) { pruneLists(gone); });
   ++m_generation;
   return IW_SUCCESS;
@@ -905,10 +910,10 @@ void IwPolyIntersector::nearTriangles(const IwExtent3d& all, double tolerance) {
   }
 }
 
-void IwPolyIntersector::triangulateDeferred(int side, uint32_t mark) {
+void IwPolyIntersector::triangulateDeferred(int side) {
   std::vector<const IwPolyFace*> faces;
   for (const FaceTriangles& entry : m_faceTriangles[side])
-    if (entry.store == kDeferred && (mark == 0 || entry.face->m_pass == mark)) faces.push_back(entry.face);
+    if (entry.store == kDeferred) faces.push_back(entry.face);
   if (faces.empty()) return;
   std::vector<IwPolyTri>& later = m_laterTriangles[side];
   // The new triangles follow the earlier ones of this store, in their faces' order.
@@ -930,10 +935,11 @@ void IwPolyIntersector::triangulateDeferred(int side, uint32_t mark) {
 const std::vector<IwPolyTri>& IwPolyIntersector::Triangles(int side) {
   if (m_deferred[side] == 0 && m_laterTriangles[side].empty()) return m_triangles[side];
   if (m_allTriangles[side].empty()) {
-    triangulateDeferred(side, 0);
+    triangulateDeferred(side);
     std::vector<IwPolyTri>& out = m_allTriangles[side];
     out.reserve(m_triangles[side].size() + m_laterTriangles[side].size());
     for (const FaceTriangles& entry : m_faceTriangles[side]) {
+      if (entry.store == kGone) continue;
       const std::vector<IwPolyTri>& from = entry.store == kNear ? m_triangles[side] : m_laterTriangles[side];
       out.insert(out.end(), from.begin() + entry.begin, from.begin() + entry.end);
     }

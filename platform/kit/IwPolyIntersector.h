@@ -106,8 +106,9 @@ public:
 
   // The triangles of b-rep 0 (primary) or 1 (other) as the last intersection found the surface
   // (which the insertion did not move), in face order. The intersection cuts only the faces
-  // near the other b-rep; the rest are cut on the first call (or, for faces DeleteFaces
-  // removes, just before they go). Kit-internal.
+  // near the other b-rep; the rest are cut on the first call. Faces DeleteFaces removed before
+  // they were cut are left out: cutting them as they go cost a merge that never asks for the
+  // triangles (most do not) a tenth of its time. Kit-internal.
   const std::vector<IwPolyTri>& Triangles(int side);
 
 private:
@@ -116,9 +117,8 @@ private:
   // whose boxes, grown by the tolerance, meet a face box of the other side: no other triangle
   // can meet the other b-rep.
   void nearTriangles(const IwExtent3d& all, double tolerance);
-  // Cuts the faces of side not cut yet (those whose pass is mark, unless mark is 0) into
-  // m_laterTriangles.
-  void triangulateDeferred(int side, uint32_t mark);
+  // Cuts the faces of side not cut yet into m_laterTriangles.
+  void triangulateDeferred(int side);
   // While the primary b-rep deletes faces: the entries whose objects carry the pass number
   // gone (about to be destroyed) become null.
   void pruneLists(uint32_t gone);
@@ -132,9 +132,9 @@ private:
   IwTA<IwPolyEdge*> m_edges[2];
   IwTA<IwPolyVertex*> m_vertices[2];
   IwTA<IwPolyFace*> m_related[2];
-  // Where the triangles of one face are: m_triangles (kNear), m_laterTriangles (kLater), or
-  // not made yet (kDeferred).
-  enum Store : uint8_t { kNear, kLater, kDeferred };
+  // Where the triangles of one face are: m_triangles (kNear), m_laterTriangles (kLater), not
+  // made yet (kDeferred), or nowhere, the face deleted before they were made (kGone).
+  enum Store : uint8_t { kNear, kLater, kDeferred, kGone };
   struct FaceTriangles {
     const IwPolyFace* face = nullptr;
     uint32_t begin = 0, end = 0;

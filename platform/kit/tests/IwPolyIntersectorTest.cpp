@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -204,8 +205,9 @@ TEST_F(IwPolyIntersectorTest, ApartOrMissingBrepsGiveNoCommonEdges) {
 }
 
 // The triangles the intersection hands on (for the rays through untouched regions) are those of
-// every face as it was, in face order, whether a face met the other b-rep or not, and also when
-// faces went before they were asked for: a face far from the other box, one the curve cut.
+// every face as it was, in face order, whether a face met the other b-rep or not. A face deleted
+// before they were asked for keeps its triangles when the intersection had cut it (it met the
+// other b-rep) and is left out when it had not (far from the other box).
 TEST_F(IwPolyIntersectorTest, TrianglesAreThoseOfEveryFaceBeforeTheCut) {
   enum class Deleted { kNone, kFarFace, kCutFace };
   for (const Deleted deleted : {Deleted::kNone, Deleted::kFarFace, Deleted::kCutFace}) {
@@ -227,6 +229,10 @@ TEST_F(IwPolyIntersectorTest, TrianglesAreThoseOfEveryFaceBeforeTheCut) {
     };
     IwTA<IwPolyFace*> gone;
     if (deleted != Deleted::kNone) gone.Add(faceAtX(deleted == Deleted::kFarFace ? 0.0 : 1.0));
+    if (deleted == Deleted::kFarFace)
+      before[0].erase(std::remove_if(before[0].begin(), before[0].end(),
+                                     [&gone](const IwPolyTri& t) { return t.face == gone[0]; }),
+                      before[0].end());
     IwPolyIntersector pi(m_context, a, b, 1e-7);
     ASSERT_EQ(pi.IntersectInsertRelate(), IW_SUCCESS);
     ASSERT_EQ(pi.DeleteFaces(gone), IW_SUCCESS);
