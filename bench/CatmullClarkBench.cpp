@@ -8,6 +8,7 @@
 // the peer's fastest full recomputation. Before timing, both sides must give the same points
 // and texture values (the two number them apart, so they are compared as sets). Reported as
 // ratios of times.
+#include "bench/KeepFreedMemory.h"
 #include "bench/RatioReporter.h"
 #include "bench/SameResults.h"
 
@@ -23,7 +24,6 @@
 #include <opensubdiv/far/topologyRefinerFactory.h>
 
 #include <cstdio>
-#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -301,11 +301,7 @@ BENCHMARK(BM_OpenSubdiv_FullStencilUpdate)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Both libraries allocate level arrays of tens of megabytes on every run. Left to the
-  // defaults, each run maps them afresh and the times measure the page faults of the machine;
-  // keeping freed memory in the heap lets the runs measure the subdivision itself.
-  mallopt(M_MMAP_MAX, 0);
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  keepFreedMemoryInTheHeap();
   RatioReporter reporter;
   if (!runBenchmarks(argc, argv, reporter)) return 1;
   for (int t : {0, 1})

@@ -7,8 +7,10 @@
 // timed part (computeResult works on copies of them). Before timing, both results must enclose
 // the same volume. The engine keeps each operand's coplanar clean-up between runs: a first run
 // on operands just set, which makes them, is timed too (its second operand's clean-up runs on a
-// thread of its own; the times are wall-clock times).
+// thread of its own; the times are wall-clock times). Freed memory stays in the heap for both
+// sides (keepFreedMemoryInTheHeap).
 
+#include "bench/KeepFreedMemory.h"
 #include "bench/MeshBooleanPeers.h"
 #include "bench/RatioReporter.h"
 #include "bench/SameResults.h"
@@ -98,6 +100,7 @@ BENCHMARK(BM_Cgal)->Args({20000, 1})->Args({20000, 3})->Args({100000, 1})->Args(
 }  // namespace
 
 int main(int argc, char** argv) {
+  keepFreedMemoryInTheHeap();
   RatioReporter reporter;
   if (!runBenchmarks(argc, argv, reporter)) return 1;
   for (const char* size : {"20000", "100000"})

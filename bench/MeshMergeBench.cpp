@@ -10,8 +10,10 @@
 //   two boxes of 24 x 24 x 24 unit cubes, their sides tessellated on the unit grid (two
 //   triangles a square), the second moved by whole units (12, 12, 0), so that their tops and
 //   bottoms lie in common planes and share grid lines there.
-// Before timing, both results must enclose the same volume.
+// Before timing, both results must enclose the same volume. Freed memory stays in the heap for
+// both sides (keepFreedMemoryInTheHeap).
 
+#include "bench/KeepFreedMemory.h"
 #include "bench/MeshBooleanPeers.h"
 #include "bench/RatioReporter.h"
 #include "bench/SameResults.h"
@@ -211,6 +213,7 @@ BENCHMARK(BM_GridsCgal)->Arg(1)->Arg(3)->Iterations(1)->Repetitions(5)->Unit(ben
 }  // namespace
 
 int main(int argc, char** argv) {
+  keepFreedMemoryInTheHeap();
   RatioReporter reporter;
   if (!runBenchmarks(argc, argv, reporter)) return 1;
   for (const char* size : {"20000", "100000"})

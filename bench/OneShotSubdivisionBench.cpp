@@ -4,6 +4,7 @@
 // of 40,000 faces: our build against CGAL's DooSabin_subdivision on a copy of a Surface_mesh.
 // Before timing, both sides of each pair must give the same points (the two number them apart,
 // so they are compared as sets) and as many faces. Reported as ratios of times.
+#include "bench/KeepFreedMemory.h"
 #include "bench/RatioReporter.h"
 #include "bench/SameResults.h"
 
@@ -21,7 +22,6 @@
 #include <CGAL/Surface_mesh.h>
 #include <CGAL/subdivision_method_3.h>
 
-#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -228,10 +228,7 @@ BENCHMARK(BM_CGAL_DooSabin)->Apply(dooSabinArgs);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Level arrays of tens of megabytes on every run: keep freed memory in the heap so that the
-  // runs measure the subdivision rather than the page faults (as in the Catmull-Clark bench).
-  mallopt(M_MMAP_MAX, 0);
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  keepFreedMemoryInTheHeap();
   RatioReporter reporter;
   if (!runBenchmarks(argc, argv, reporter)) return 1;
   const std::string warm = "/min_warmup_time:" + std::to_string(k_warmUp).substr(0, 5);

@@ -12,6 +12,7 @@
 // inverted ring by ring); our side starts from the torus points themselves. Before timing, both
 // must then give the same points (compared as sets: Bfr repeats the points that neighbouring
 // faces share): two smooth surfaces through the same points of the torus.
+#include "bench/KeepFreedMemory.h"
 #include "bench/RatioReporter.h"
 #include "bench/SameResults.h"
 
@@ -25,7 +26,6 @@
 #include <opensubdiv/far/topologyDescriptor.h>
 #include <opensubdiv/far/topologyRefinerFactory.h>
 
-#include <malloc.h>
 #include <memory>
 #include <vector>
 
@@ -164,10 +164,7 @@ BENCHMARK(BM_OpenSubdiv_Bfr)->Unit(benchmark::kMillisecond)->MinWarmUpTime(k_war
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Output arrays of tens of megabytes on every run: keep freed memory in the heap so that the
-  // runs measure the surfaces rather than the page faults.
-  mallopt(M_MMAP_MAX, 0);
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  keepFreedMemoryInTheHeap();
   // The first build would otherwise pay for bringing a few hundred megabytes of fresh heap into
   // the process (page faults are slow on a loaded virtual machine), which the warm-up time does
   // not always absorb: touch them once, for both sides alike.
