@@ -139,8 +139,10 @@ function(quadrel_add_tests name)
     set_target_properties(${name} PROPERTIES
                           CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tools/own-display.sh)
   endif()
+  # Tests of one lock run one after another: started first (a high cost), their chain runs
+  # beside the other tests instead of after them.
   if(ARG_RESOURCE_LOCK)
-    list(APPEND props RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+    list(APPEND props RESOURCE_LOCK ${ARG_RESOURCE_LOCK} COST 1000)
   endif()
   if(ARG_OWN_DISPLAY OR "gui" IN_LIST ARG_LABELS)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
@@ -156,6 +158,9 @@ function(quadrel_add_tests name)
       string(APPEND properties " ${key} [==[${ARG_${key}}]==]")
     endif()
   endforeach()
+  if(ARG_RESOURCE_LOCK)
+    string(APPEND properties " COST 1000")
+  endif()
   set(QUADREL_SUITES_NAME ${name})
   set(QUADREL_SUITES_BASE ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites)
   set(QUADREL_SUITES_DIR ${CMAKE_BINARY_DIR}/tests)
