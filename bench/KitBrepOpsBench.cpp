@@ -57,6 +57,10 @@ IwBSplineSurface* kitPatch(const IwVector3d& p00, const IwVector3d& p01, const I
   return s;
 }
 
+// GCC 12 at -O3 reads OpenCASCADE's two-by-two array set-up as indexing past its row table
+// (-Warray-bounds), a false report inside the library's header.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
 Handle(Geom_BSplineSurface) occPatch(const IwVector3d& p00, const IwVector3d& p01, const IwVector3d& p10,
                                      const IwVector3d& p11) {
   TColgp_Array2OfPnt poles(1, 2, 1, 2);
@@ -70,6 +74,7 @@ Handle(Geom_BSplineSurface) occPatch(const IwVector3d& p00, const IwVector3d& p0
   mults(1) = mults(2) = 2;
   return new Geom_BSplineSurface(poles, knots, knots, mults, mults, 1, 1);
 }
+#pragma GCC diagnostic pop
 
 // The kit box from corner to corner + size as one sewn solid.
 IwBrep* kitBox(const IwVector3d& corner, double size) {

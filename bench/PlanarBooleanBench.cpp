@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
   const char* names[] = {"union", "intersection", "difference"};
   for (int n : {1000, 10000})
     for (int op : {0, 1, 2}) {
-      const std::string args = "/" + std::to_string(n) + "/" + std::to_string(op);
+      const std::string args = std::string("/").append(std::to_string(n)).append("/").append(std::to_string(op));
       const std::string label = std::string("Planar boolean, ") + names[op] + " of two stars of " +
                                 std::to_string(n) + " vertices, Solidane / Clipper time";
       reporter.printRatio(label.c_str(), "BM_Solidane" + args, "BM_Clipper" + args);

@@ -30,8 +30,11 @@ public:
   }
   void equal(long long ours, long long peer, const char* what, long long index = -1) {
     if (ours == peer) return;
-    fail(std::string(what) + (index < 0 ? std::string() : " " + std::to_string(index)) + ": ours " +
-         std::to_string(ours) + ", peer " + std::to_string(peer));
+    // Appended piece by piece: GCC 12 at -O3 takes "text" + std::string&& for an overflow.
+    std::string message = what;
+    if (index >= 0) message.append(" ").append(std::to_string(index));
+    message.append(": ours ").append(std::to_string(ours)).append(", peer ").append(std::to_string(peer));
+    fail(message);
   }
   void expect(bool holds, const std::string& what) {
     if (!holds) fail(what);

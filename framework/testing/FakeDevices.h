@@ -94,7 +94,7 @@ inline std::vector<std::string>& recordedCameraCommands() {
 
 inline scw_object* recordCameraCommand(int count, scw_object** words) {
   std::string text;
-  for (int i = 0; i < count; ++i) text += (i ? " " : "") + words[i]->text.ToStdString();
+  for (int i = 0; i < count; ++i) text.append(i ? " " : "").append(words[i]->text.ToStdString());
   recordedCameraCommands().push_back(text);
   return nullptr;
 }

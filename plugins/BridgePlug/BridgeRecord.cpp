@@ -119,7 +119,7 @@ public:
     return n;
   }
   void fail(const char* what, const char* why) {
-    if (ok()) m_error = std::string(what) + " " + why;
+    if (ok()) m_error.append(what).append(" ").append(why);
   }
 
 private:

@@ -121,8 +121,8 @@ void ProgramTest::writeUserPreferences(const std::string& entries) {
 std::string ProgramTest::commandLine(const std::vector<std::string>& given) const {
   const fs::path home = m_root / "home";
   std::string arguments;
-  for (const std::string& argument : given) arguments += " " + shellQuoted(argument);
-  return "cd " + shellQuoted(m_root) + " && exec env HOME=" + shellQuoted(home) +
+  for (const std::string& argument : given) arguments.append(" ").append(shellQuoted(argument));
+  return std::string("cd ").append(shellQuoted(m_root)) + " && exec env HOME=" + shellQuoted(home) +
          " XDG_DATA_HOME=" + shellQuoted(home / ".local/share") +
          " XDG_CONFIG_HOME=" + shellQuoted(home / ".config") +
          " XDG_CACHE_HOME=" + shellQuoted(home / ".cache") +

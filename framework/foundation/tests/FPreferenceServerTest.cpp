@@ -117,7 +117,7 @@ TEST_F(FPreferenceServerTest, ValueTextsReadInTheCLocale) {
                {"string", " a&amp;b ", " a&b "}};
   std::string entries;
   for (size_t i = 0; i < std::size(cases); ++i) {
-    const std::string id = "v" + std::to_string(i);
+    const std::string id = std::string("v").append(std::to_string(i));
     entries += entry(id.c_str(), cases[i].type, cases[i].text);
   }
   writeBytes(userFile(), document(entries));
@@ -125,7 +125,7 @@ TEST_F(FPreferenceServerTest, ValueTextsReadInTheCLocale) {
   ASSERT_TRUE(OpenPreferenceServer::loadFile(userFile()));
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(std::string(cases[i].type) + " '" + cases[i].text + "'");
-    const Param* p = Preferences::find("v" + std::to_string(i));
+    const Param* p = Preferences::find(std::string("v").append(std::to_string(i)));
     ASSERT_NE(p, nullptr);
     wxString got;
     switch (p->getType()) {

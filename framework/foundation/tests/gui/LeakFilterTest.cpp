@@ -23,8 +23,8 @@ struct Probe {
 uintptr_t s_hiddenProbe = 0;
 
 // A source function of the toolkit's main loop: it makes a probe, keeps no pointer to it and
-// asks not to be called again.
-int makeProbe(void*) {
+// asks not to be called again. Used only where the build has LeakSanitizer.
+[[maybe_unused]] int makeProbe(void*) {
   s_hiddenProbe = ~reinterpret_cast<uintptr_t>(new Probe);
   return 0;
 }
