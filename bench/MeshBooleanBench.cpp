@@ -14,7 +14,6 @@
 #include "bench/MeshBooleanPeers.h"
 #include "bench/RatioReporter.h"
 #include "bench/SameResults.h"
-#include "geometry/Operation/tests/UvSphereMesh.h"
 
 #include <cmath>
 #include <map>
@@ -26,37 +25,13 @@ namespace {
 
 using namespace meshpeers;
 
-// Two spheres of about `triangles` triangles each, the second moved by 0.6 along a slanted line.
-struct Input {
-  VxFaceSetData a, b;
-  VxFaceSetDesc descA, descB;
-  VxBooleanOpsAlgo algo;
-  Mesh ma, mb;
-};
-
-Input& input(int triangles) {
-  static std::map<int, std::unique_ptr<Input>> inputs;
-  std::unique_ptr<Input>& in = inputs[triangles];
-  if (in) return *in;
-  in = std::make_unique<Input>();
-  in->a = uvSphereMeshOfAbout(triangles, Vector3f(0, 0, 0));
-  in->b = uvSphereMeshOfAbout(triangles, Vector3f(0.6f, 0.13f, 0.07f));
-  in->descA = VxFaceSetDesc(in->a);
-  in->descB = VxFaceSetDesc(in->b);
-  in->algo.setObject(VxTypedDataPtr(&in->descA), nullptr, nullptr, 0);
-  in->algo.setObject(VxTypedDataPtr(&in->descB), nullptr, nullptr, 1);
-  in->ma = meshOf(in->a);
-  in->mb = meshOf(in->b);
-  return *in;
-}
-
 const Agreement& sameVolume(int triangles, int code) {
   static std::map<std::pair<int, int>, Agreement> checked;
   const auto key = std::make_pair(triangles, code);
   const auto found = checked.find(key);
   if (found != checked.end()) return found->second;
   Agreement& same = checked[key];
-  Input& in = input(triangles);
+  Operands& in = offsetSpheres(triangles);
   checkSameVolume(same, in.algo, in.ma, in.mb, code);
   return same;
 }
@@ -64,7 +39,7 @@ const Agreement& sameVolume(int triangles, int code) {
 void BM_Ours(benchmark::State& state) {
   const int triangles = static_cast<int>(state.range(0)), code = static_cast<int>(state.range(1));
   if (sameVolume(triangles, code).skipIfDiffer(state)) return;
-  Input& in = input(triangles);
+  Operands& in = offsetSpheres(triangles);
   for (auto _ : state) {
     LastMesh result;
     in.algo.computeResult(result, static_cast<VxBooleanOpsAlgo::BooleanOpType>(code));
@@ -79,14 +54,14 @@ void BM_Ours(benchmark::State& state) {
 void BM_OursFirstRun(benchmark::State& state) {
   const int triangles = static_cast<int>(state.range(0)), code = static_cast<int>(state.range(1));
   if (sameVolume(triangles, code).skipIfDiffer(state)) return;
-  Input& in = input(triangles);
+  Operands& in = offsetSpheres(triangles);
   timeFirstRun(state, in.descA, in.descB, code);
 }
 
 void BM_Cgal(benchmark::State& state) {
   const int triangles = static_cast<int>(state.range(0)), code = static_cast<int>(state.range(1));
   if (sameVolume(triangles, code).skipIfDiffer(state)) return;
-  Input& in = input(triangles);
+  Operands& in = offsetSpheres(triangles);
   timeCgalBoolean(state, in.ma, in.mb, code == 1);
 }
 

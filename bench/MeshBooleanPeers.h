@@ -1,8 +1,9 @@
 #pragma once
 
 // What the mesh boolean benchmarks share: CGAL's side (Surface_mesh copies of our triangles,
-// Epick, and its corefinement union or difference), the volume our result encloses, a result
-// holder keeping the last mesh, and the timed first run of the engine on operands just set.
+// Epick, and its corefinement union or difference), the operands of both sides (the offset
+// spheres among them), the volume our result encloses, a result holder keeping the last mesh,
+// and the timed first run of the engine on operands just set.
 
 #include "bench/SameResults.h"
 #include "geometry/Data/Geometry/VxFaceSetData.h"
@@ -10,6 +11,7 @@
 #include "geometry/Data/Geometry/VxPolygonMeasures.h"
 #include "geometry/Operation/Boolean/VxAlgoResult.h"
 #include "geometry/Operation/Boolean/VxBooleanOpsAlgo.h"
+#include "geometry/Operation/tests/UvSphereMesh.h"
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
@@ -17,7 +19,9 @@
 #include <CGAL/Surface_mesh.h>
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace meshpeers {
@@ -38,11 +42,16 @@ inline Mesh meshOf(const VxFaceSetData& s) {
   return m;
 }
 
-// CGAL's union (uniting) or difference a − b of copies of a and b.
-inline bool cgalBoolean(const Mesh& a, const Mesh& b, bool uniting, Mesh& out) {
-  Mesh first = a, second = b;
+// CGAL's union (uniting) or difference first − second; corefining changes both operands.
+inline bool corefine(Mesh& first, Mesh& second, bool uniting, Mesh& out) {
   return uniting ? PMP::corefine_and_compute_union(first, second, out)
                  : PMP::corefine_and_compute_difference(first, second, out);
+}
+
+// The same of copies of a and b.
+inline bool cgalBoolean(const Mesh& a, const Mesh& b, bool uniting, Mesh& out) {
+  Mesh first = a, second = b;
+  return corefine(first, second, uniting, out);
 }
 
 // The same, timed without the copies.
@@ -51,10 +60,7 @@ inline void timeCgalBoolean(benchmark::State& state, const Mesh& a, const Mesh& 
     state.PauseTiming();
     Mesh first = a, second = b, out;
     state.ResumeTiming();
-    if (uniting)
-      PMP::corefine_and_compute_union(first, second, out);
-    else
-      PMP::corefine_and_compute_difference(first, second, out);
+    corefine(first, second, uniting, out);
     benchmark::DoNotOptimize(out.number_of_faces());
   }
 }
@@ -77,6 +83,37 @@ public:
   }
   std::unique_ptr<VxFaceSetData> mesh;
 };
+
+// Two operands as both sides take them: the meshes, set on one engine, and as CGAL meshes.
+struct Operands {
+  Operands(VxFaceSetData first, VxFaceSetData second) : a(std::move(first)), b(std::move(second)) {
+    descA = VxFaceSetDesc(a);
+    descB = VxFaceSetDesc(b);
+    algo.setObject(VxTypedDataPtr(&descA), nullptr, nullptr, 0);
+    algo.setObject(VxTypedDataPtr(&descB), nullptr, nullptr, 1);
+    ma = meshOf(a);
+    mb = meshOf(b);
+  }
+  // The descriptions and the engine point into a and b.
+  Operands(const Operands&) = delete;
+  Operands& operator=(const Operands&) = delete;
+
+  VxFaceSetData a, b;
+  VxFaceSetDesc descA, descB;
+  VxBooleanOpsAlgo algo;
+  Mesh ma, mb;
+};
+
+// Two UV spheres of about `triangles` triangles each, the second moved by 0.6 along a slanted
+// line; made once for each size.
+inline Operands& offsetSpheres(int triangles) {
+  static std::map<int, std::unique_ptr<Operands>> made;
+  std::unique_ptr<Operands>& in = made[triangles];
+  if (!in)
+    in = std::make_unique<Operands>(uvSphereMeshOfAbout(triangles, Vector3f(0, 0, 0)),
+                                    uvSphereMeshOfAbout(triangles, Vector3f(0.6f, 0.13f, 0.07f)));
+  return *in;
+}
 
 // Whether code 1 (union) or 3 (A − B) of the engine and CGAL's on the same triangles enclose the
 // same volume.

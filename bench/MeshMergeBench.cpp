@@ -20,7 +20,6 @@
 #include "geometry/Data/Geometry/VxSMLibDataConvertor.h"
 #include "geometry/Data/Geometry/VxSolidaneGlobals.h"
 #include "geometry/Operation/Boolean/VxIwPolyMerge.h"
-#include "geometry/Operation/tests/UvSphereMesh.h"
 #include "platform/kit/IwPolyBrep.h"
 #include "platform/kit/IwPolyBrepImage.h"
 
@@ -41,10 +40,12 @@ constexpr double kMergeAngle = 0.3490658503988659;
 
 // ---- The merge on the spheres ----
 
+// The offset spheres as the engine converts them, and CGAL's meshes of them.
 struct Spheres {
   std::unique_ptr<IwPolyBrepImage> a, b;
   double tolerance = 0.0;
-  Mesh ma, mb;
+  const Mesh* ma = nullptr;
+  const Mesh* mb = nullptr;
 };
 
 std::unique_ptr<IwPolyBrepImage> imageOf(const VxFaceSetData& mesh, double& tolerance) {
@@ -59,12 +60,11 @@ Spheres& spheres(int triangles) {
   std::unique_ptr<Spheres>& in = made[triangles];
   if (in) return *in;
   in = std::make_unique<Spheres>();
-  const VxFaceSetData a = uvSphereMeshOfAbout(triangles, Vector3f(0, 0, 0));
-  const VxFaceSetData b = uvSphereMeshOfAbout(triangles, Vector3f(0.6f, 0.13f, 0.07f));
-  in->a = imageOf(a, in->tolerance);
-  in->b = imageOf(b, in->tolerance);
-  in->ma = meshOf(a);
-  in->mb = meshOf(b);
+  const Operands& operands = offsetSpheres(triangles);
+  in->a = imageOf(operands.a, in->tolerance);
+  in->b = imageOf(operands.b, in->tolerance);
+  in->ma = &operands.ma;
+  in->mb = &operands.mb;
   return *in;
 }
 
@@ -88,7 +88,7 @@ const Agreement& sameMergeVolume(int triangles, int type) {
       merged(in, type, std::make_unique<IwPolyBrep>(*in.a), std::make_unique<IwPolyBrep>(*in.b));
   same.expect(out != nullptr, "our merge failed");
   Mesh cgal;
-  same.expect(cgalBoolean(in.ma, in.mb, type == 0, cgal), "CGAL's boolean failed");
+  same.expect(cgalBoolean(*in.ma, *in.mb, type == 0, cgal), "CGAL's boolean failed");
   if (out) same.near(out->GetEnclosedVolume(), PMP::volume(cgal), 1e-4, "enclosed volume");
   return same;
 }
@@ -111,7 +111,7 @@ void BM_MergeCgal(benchmark::State& state) {
   const int triangles = static_cast<int>(state.range(0)), type = static_cast<int>(state.range(1));
   if (sameMergeVolume(triangles, type).skipIfDiffer(state)) return;
   Spheres& in = spheres(triangles);
-  timeCgalBoolean(state, in.ma, in.mb, type == 0);
+  timeCgalBoolean(state, *in.ma, *in.mb, type == 0);
 }
 
 // ---- computeResult on the grids of unit cubes ----
@@ -156,25 +156,10 @@ VxFaceSetData unitCubeGrid(int n, const Vector3f& origin) {
 
 constexpr int kGrid = 24;
 
-struct Grids {
-  VxFaceSetData a, b;
-  VxFaceSetDesc descA, descB;
-  VxBooleanOpsAlgo algo;
-  Mesh ma, mb;
-};
-
-Grids& grids() {
-  static std::unique_ptr<Grids> in;
-  if (in) return *in;
-  in = std::make_unique<Grids>();
-  in->a = unitCubeGrid(kGrid, Vector3f(0, 0, 0));
-  in->b = unitCubeGrid(kGrid, Vector3f(kGrid / 2, kGrid / 2, 0));
-  in->descA = VxFaceSetDesc(in->a);
-  in->descB = VxFaceSetDesc(in->b);
-  in->algo.setObject(VxTypedDataPtr(&in->descA), nullptr, nullptr, 0);
-  in->algo.setObject(VxTypedDataPtr(&in->descB), nullptr, nullptr, 1);
-  in->ma = meshOf(in->a);
-  in->mb = meshOf(in->b);
+// The two grids, made once.
+Operands& grids() {
+  static const std::unique_ptr<Operands> in = std::make_unique<Operands>(
+      unitCubeGrid(kGrid, Vector3f(0, 0, 0)), unitCubeGrid(kGrid, Vector3f(kGrid / 2, kGrid / 2, 0)));
   return *in;
 }
 
@@ -182,7 +167,7 @@ const Agreement& sameGridVolume(int code) {
   static std::map<int, Agreement> checked;
   if (const auto found = checked.find(code); found != checked.end()) return found->second;
   Agreement& same = checked[code];
-  Grids& in = grids();
+  Operands& in = grids();
   checkSameVolume(same, in.algo, in.ma, in.mb, code);
   return same;
 }
@@ -191,14 +176,14 @@ const Agreement& sameGridVolume(int code) {
 void BM_Grids(benchmark::State& state) {
   const int code = static_cast<int>(state.range(0));
   if (sameGridVolume(code).skipIfDiffer(state)) return;
-  Grids& in = grids();
+  Operands& in = grids();
   timeFirstRun(state, in.descA, in.descB, code);
 }
 
 void BM_GridsCgal(benchmark::State& state) {
   const int code = static_cast<int>(state.range(0));
   if (sameGridVolume(code).skipIfDiffer(state)) return;
-  Grids& in = grids();
+  Operands& in = grids();
   timeCgalBoolean(state, in.ma, in.mb, code == 1);
 }
 

@@ -65,6 +65,12 @@ public:
   bool IsEmpty() const {
     return !(m_min.x() <= m_max.x() && m_min.y() <= m_max.y() && m_min.z() <= m_max.z());
   }
+  // The two closed boxes share a point: no axis separates them (our addition).
+  bool Meets(const IwExtent3d& other) const {
+    for (int c = 0; c < 3; ++c)
+      if (other.m_min[c] > m_max[c] || other.m_max[c] < m_min[c]) return false;
+    return true;
+  }
   void AddPoint(const IwVector3d& p) {
     if (IsEmpty()) {
       m_min = m_max = p;

@@ -27,13 +27,11 @@ void copySlots(const IwTopology& from, IwTopology& to) {
 
 // ---- Half-edges ----
 
-
 IwPolyEdge* IwPolyEdge::GetPrevious() const {
   const IwPolyEdgeList& edges = m_loop->m_edges;
   const uint32_t n = edges.GetSize();
   return edges[m_index >= 1 && m_index <= n ? m_index - 1 : (m_index + n - 1) % n];
 }
-
 
 void IwPolyLoop::GetPolyEdges(IwTA<IwPolyEdge*>& edges) const {
   edges.SetSize(m_edges.GetSize());

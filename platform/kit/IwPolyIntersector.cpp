@@ -859,10 +859,7 @@ void IwPolyIntersector::nearTriangles(const IwExtent3d& all, double tolerance) {
         whole[s].AddPoint(box.GetMax());
       }
   const auto meets = [](const IwExtent3d& box, const IwExtent3d& other) {
-    if (box.IsEmpty() || other.IsEmpty()) return false;
-    for (int c = 0; c < 3; ++c)
-      if (other.GetMin()[c] > box.GetMax()[c] || other.GetMax()[c] < box.GetMin()[c]) return false;
-    return true;
+    return !box.IsEmpty() && !other.IsEmpty() && box.Meets(other);
   };
   const IwExtent3d wholeGrown(whole[0].GetMin() - grow, whole[0].GetMax() + grow);
   std::vector<uint32_t> filed;

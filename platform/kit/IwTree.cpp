@@ -52,11 +52,6 @@ IwStatus IwTree::AddToSpatialTree(const IwExtent3d& box, IwObject* object, int32
 
 IwStatus IwTree::GetObjectsInBox(const IwExtent3d& box, IwTA<IwObject*>& objects) const {
   if (!m_valid || !finiteBox(box)) return IW_FAILURE;
-  const auto meets = [&box](const IwExtent3d& other) {
-    for (int c = 0; c < 3; ++c)
-      if (other.GetMin()[c] > box.GetMax()[c] || other.GetMax()[c] < box.GetMin()[c]) return false;
-    return true;
-  };
   int32_t lo[3], hi[3];
   cellOf(box.GetMin(), lo);
   cellOf(box.GetMax(), hi);
@@ -65,7 +60,7 @@ IwStatus IwTree::GetObjectsInBox(const IwExtent3d& box, IwTA<IwObject*>& objects
   found.clear();
   if (cells >= static_cast<double>(m_entries.size())) {
     for (uint32_t e = 0; e < m_entries.size(); ++e)
-      if (meets(m_entries[e].box)) found.push_back(e);
+      if (box.Meets(m_entries[e].box)) found.push_back(e);
   } else {
     if (++m_query == 0) {  // the stamps wrapped: start them again
       std::fill(m_seen.begin(), m_seen.end(), 0);
@@ -79,7 +74,7 @@ IwStatus IwTree::GetObjectsInBox(const IwExtent3d& box, IwTA<IwObject*>& objects
             const uint32_t e = m_filings[f].entry;
             if (m_seen[e] != m_query) {
               m_seen[e] = m_query;
-              if (meets(m_entries[e].box)) found.push_back(e);
+              if (box.Meets(m_entries[e].box)) found.push_back(e);
             }
           }
     std::sort(found.begin(), found.end());
